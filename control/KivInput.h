@@ -1,0 +1,145 @@
+#pragma once
+// KivInput: a single-line data-entry field. It embeds one masked edit box that
+// does all the editing, owns the entry rules and their settings, forwards the
+// box's key and change events to the host, and checks a finished entry when
+// the box loses the focus.
+//
+// Everything runs on the container's thread, one event at a time. Failures of
+// the box, the container or a conversion are PlatformErrors; they end the
+// member the host called and reach it as that member's failure.
+
+#include <array>
+#include <cstdint>
+
+#include "control/Enums.h"
+#include "platform/ControlSite.h"
+#include "platform/EditBox.h"
+#include "platform/oleaut/Platform.h"
+#include "platform/oleaut/Variant.h"
+
+namespace kiv {
+
+class KivInput final : public IEditBoxEvents {
+ public:
+  // The control becomes the box's event handler. `box`, the site's services
+  // and `platform` must outlive the control.
+  KivInput(IEditBox& box, const ControlSite& site, const Platform& platform);
+  ~KivInput() override;
+  KivInput(const KivInput&) = delete;
+  KivInput& operator=(const KivInput&) = delete;
+
+  // --- calls from the container ---------------------------------------------
+  void UserControl_InitProperties();  // creation defaults of a new control
+  void UserControl_Resize();          // the box fills the control
+  // Saving and loading the settings (defined in the persistence library).
+  void UserControl_WriteProperties(IPropertyBag& bag);
+  void UserControl_ReadProperties(IPropertyBag& bag);
+
+  // --- property surface ------------------------------------------------------
+  eTypeInput GetTypeInput() const;
+  void PutTypeInput(eTypeInput t);
+  Variant GetMinNum();
+  void PutMinNum(const Variant& v);
+  Variant GetMaxNum();
+  void PutMaxNum(const Variant& v);
+  Variant GetMinDate();
+  void PutMinDate(const Variant& v);
+  Variant GetMaxDate();
+  void PutMaxDate(const Variant& v);
+  eMinMaxDateVar GetMinDateVar() const;
+  void PutMinDateVar(eMinMaxDateVar c);
+  eMinMaxDateVar GetMaxDateVar() const;
+  void PutMaxDateVar(eMinMaxDateVar c);
+  bool GetAllowEmpty() const;
+  void PutAllowEmpty(bool v);
+  eLUCase GetLUCase() const;
+  void PutLUCase(eLUCase v);
+  std::int16_t GetDec() const;
+  void PutDec(std::int16_t n);
+  // Shows the about box modally (defined in the designer library).
+  void ShowAboutBox();
+  bool GetSelectWhenFocus() const;
+  void PutSelectWhenFocus(bool v);
+  bool GetAllowMsgBox() const;
+  void PutAllowMsgBox(bool v);
+  // Passed through to the box.
+  std::int32_t GetBackColor();
+  void PutBackColor(std::int32_t v);
+  std::int32_t GetForeColor();
+  void PutForeColor(std::int32_t v);
+  bool GetEnabled();
+  void PutEnabled(bool v);
+  std::int32_t GetMousePointer();
+  void PutMousePointer(std::int32_t v);
+  FontRef GetFont();
+  void PutRefFont(FontRef font);
+  std::int16_t GetMaxLength();
+  void PutMaxLength(std::int16_t v);
+  std::int32_t GetSelLength();
+  void PutSelLength(std::int32_t v);
+  std::int32_t GetSelStart();
+  void PutSelStart(std::int32_t v);
+  Text GetSelText();
+  void PutSelText(const Text& v);
+  Text GetMask();
+  void PutMask(const Text& mask);
+  Text GetText();
+  void PutText(Text t);  // the text protocol
+
+  // --- handlers of the box's events -----------------------------------------
+  void MaskEd_Change();
+  void MaskEd_KeyDown(std::int16_t& keyCode, std::int16_t& shift);
+  void MaskEd_KeyPress(std::int16_t& keyAscii);
+  void MaskEd_KeyUp(std::int16_t& keyCode, std::int16_t& shift);
+  void MaskEd_GotFocus();
+  void MaskEd_LostFocus();
+
+  // --- internal operations (not reachable through automation) ---------------
+  // The check of a finished entry; sMsg receives the refusal text.
+  bool ValidateText(Text& sMsg);
+  // Message slots 1..8 of the latest refusal with each code.
+  const Text& ErrorMessage(int code) const;
+
+  IEditBox& Box() { return box_; }
+  const ControlSite& Site() const { return site_; }
+  const Platform& PlatformServices() const { return platform_; }
+
+ private:
+  friend class ControlPersistence;
+
+  // IEditBoxEvents
+  void OnChange() override { MaskEd_Change(); }
+  void OnKeyDown(std::int16_t& keyCode, std::int16_t& shift) override { MaskEd_KeyDown(keyCode, shift); }
+  void OnKeyPress(std::int16_t& keyAscii) override { MaskEd_KeyPress(keyAscii); }
+  void OnKeyUp(std::int16_t& keyCode, std::int16_t& shift) override { MaskEd_KeyUp(keyCode, shift); }
+  void OnGotFocus() override { MaskEd_GotFocus(); }
+  void OnLostFocus() override { MaskEd_LostFocus(); }
+
+  void ApplyTypeMask();
+  bool FilterKey(std::int16_t& keyAscii);
+  void Announce(TextView name);
+
+  IEditBox& box_;
+  ControlSite site_;
+  const Platform& platform_;
+
+  // Members, in the order of their declaration.
+  bool m_Updating = false;
+  bool m_AllowMsgBox = false;
+  bool m_SelectWhenFocus = false;
+  eTypeInput m_TypeInput = ccString;
+  Variant m_MinNum;
+  Variant m_MaxNum;
+  Variant m_MinDate;
+  eMinMaxDateVar m_MinDateVar = vvNoVar;
+  Variant m_MaxDate;
+  eMinMaxDateVar m_MaxDateVar = vvNoVar;
+  bool m_AllowEmpty = false;
+  eLUCase m_LUCase = noCase;
+  std::int16_t m_Dec = 0;
+  std::array<Text, 8> m_ErrorMessages;  // slot i at index i - 1
+
+  int m_BoundDepth = 0;  // depth of the mutual calls of the bound setters
+};
+
+}  // namespace kiv

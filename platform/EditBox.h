@@ -1,0 +1,114 @@
+#pragma once
+// The masked edit box the control embeds: what the control relies on.
+// Every member may fail with a PlatformError (a refused value is
+// InvalidPropertyValue). Numbers in comments are the dispatch identifiers.
+
+#include <cstdint>
+
+#include "platform/oleaut/Font.h"
+#include "platform/oleaut/Text.h"
+
+namespace kiv {
+
+namespace editbox_dispid {
+inline constexpr std::int32_t MousePointer = 5;
+inline constexpr std::int32_t MaxLength = 13;
+inline constexpr std::int32_t Mask = 16;
+inline constexpr std::int32_t SelLength = 17;
+inline constexpr std::int32_t SelStart = 18;
+inline constexpr std::int32_t SelText = 19;
+inline constexpr std::int32_t ClipText = 20;
+inline constexpr std::int32_t Text = 22;
+inline constexpr std::int32_t BackColor = -501;
+inline constexpr std::int32_t Font = -512;
+inline constexpr std::int32_t ForeColor = -513;
+inline constexpr std::int32_t Enabled = static_cast<std::int32_t>(0x8001000Du);
+inline constexpr std::int32_t Left = static_cast<std::int32_t>(0x80010003u);
+inline constexpr std::int32_t Top = static_cast<std::int32_t>(0x80010004u);
+inline constexpr std::int32_t Width = static_cast<std::int32_t>(0x80010005u);
+inline constexpr std::int32_t Height = static_cast<std::int32_t>(0x80010006u);
+inline constexpr std::int32_t SetFocus = static_cast<std::int32_t>(0x80011000u);
+}  // namespace editbox_dispid
+
+// Virtual-key numbers, the same in every front end.
+namespace vk {
+inline constexpr std::int16_t Back = 8;
+inline constexpr std::int16_t Tab = 9;
+inline constexpr std::int16_t Return = 13;
+inline constexpr std::int16_t Shift = 16;
+inline constexpr std::int16_t End = 35;
+inline constexpr std::int16_t Home = 36;
+inline constexpr std::int16_t Left = 37;
+inline constexpr std::int16_t Up = 38;
+inline constexpr std::int16_t Right = 39;
+inline constexpr std::int16_t Down = 40;
+inline constexpr std::int16_t Delete = 46;
+}  // namespace vk
+
+// The box's events, raised synchronously to the control that handles them.
+// Key arguments are the box's own variables, by reference: the box acts on
+// what the handler leaves (KeyAscii 0 discards the character, another code is
+// entered instead; a changed KeyCode is what the box's own key handling sees).
+class IEditBoxEvents {
+ public:
+  virtual ~IEditBoxEvents() = default;
+  virtual void OnChange() = 0;
+  virtual void OnKeyDown(std::int16_t& keyCode, std::int16_t& shift) = 0;
+  virtual void OnKeyPress(std::int16_t& keyAscii) = 0;
+  virtual void OnKeyUp(std::int16_t& keyCode, std::int16_t& shift) = 0;
+  virtual void OnGotFocus() = 0;
+  virtual void OnLostFocus() = 0;
+};
+
+class IEditBox {
+ public:
+  virtual ~IEditBox() = default;
+
+  // The handler of the box's events; nullptr for none.
+  virtual void SetEventSink(IEditBoxEvents* sink) = 0;
+
+  // The whole text shown, literals and prompts included. Put with no mask
+  // stores the text unchanged; under a mask a text that does not fit the
+  // layout fails with InvalidPropertyValue and changes nothing.
+  virtual Text GetText() = 0;
+  virtual void PutText(const Text& text) = 0;
+  // "#" a digit position, other characters literals; empty is no mask.
+  virtual Text GetMask() = 0;
+  virtual void PutMask(const Text& mask) = 0;
+  // Only the typed characters, in order; equal to Text with no mask.
+  virtual Text GetClipText() = 0;
+
+  virtual std::int32_t GetSelStart() = 0;
+  virtual void PutSelStart(std::int32_t v) = 0;
+  virtual std::int32_t GetSelLength() = 0;
+  virtual void PutSelLength(std::int32_t v) = 0;
+  virtual Text GetSelText() = 0;
+  virtual void PutSelText(const Text& v) = 0;
+  virtual std::int16_t GetMaxLength() = 0;
+  virtual void PutMaxLength(std::int16_t v) = 0;
+  virtual std::int32_t GetMousePointer() = 0;
+  virtual void PutMousePointer(std::int32_t v) = 0;
+  virtual OleColor GetBackColor() = 0;
+  virtual void PutBackColor(OleColor v) = 0;
+  virtual OleColor GetForeColor() = 0;
+  virtual void PutForeColor(OleColor v) = 0;
+  virtual FontRef GetFont() = 0;
+  // By reference: the box keeps this very object. A null font is ObjectRequired.
+  virtual void PutRefFont(FontRef font) = 0;
+
+  // Supplied by the container for each control it holds.
+  virtual bool GetEnabled() = 0;
+  virtual void PutEnabled(bool v) = 0;
+  virtual float GetLeft() = 0;
+  virtual void PutLeft(float v) = 0;
+  virtual float GetTop() = 0;
+  virtual void PutTop(float v) = 0;
+  virtual float GetWidth() = 0;
+  virtual void PutWidth(float v) = 0;
+  virtual float GetHeight() = 0;
+  virtual void PutHeight(float v) = 0;
+  // Moves the keyboard focus into the box.
+  virtual void SetFocus() = 0;
+};
+
+}  // namespace kiv

@@ -1,0 +1,63 @@
+#pragma once
+// The user's regional settings as a value, and the providers that give the
+// settings in force at the moment of a call. Nothing about the locale is
+// cached by callers: every conversion asks its provider again.
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace kiv {
+
+enum class DateOrder { DMY, MDY, YMD };
+
+struct RegionalSettings {
+  std::string localeName = "en_US";  // ICU locale id, also used for case rules
+  char16_t decimalSeparator = u'.';
+  char16_t groupingSeparator = u',';
+  DateOrder dateOrder = DateOrder::MDY;
+  char16_t dateSeparator = u'/';
+  // Two-digit years fall into [twoDigitYearStart, twoDigitYearStart + 99].
+  int twoDigitYearStart = 1930;
+
+  // The settings of an ICU locale ("es_ES", "en-US", "de_DE"), read from ICU's
+  // data. An unknown name gives ICU's root settings.
+  static RegionalSettings ForLocale(std::string_view name);
+
+  friend bool operator==(const RegionalSettings&, const RegionalSettings&) = default;
+};
+
+class ILocaleProvider {
+ public:
+  virtual ~ILocaleProvider() = default;
+  virtual RegionalSettings Current() const = 0;
+};
+
+// The user's environment: LC_ALL, then LC_NUMERIC (numbers) and LC_TIME
+// (dates), then LANG, read at every call. "es_ES.UTF-8@euro" is taken as
+// "es_ES"; "C", "POSIX" or nothing set give en_US. The ICU data of each locale
+// name is looked up once and kept, keyed by that name.
+class EnvironmentLocaleProvider final : public ILocaleProvider {
+ public:
+  RegionalSettings Current() const override;
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::unordered_map<std::string, RegionalSettings> byName_;
+  const RegionalSettings& Lookup(const std::string& name) const;
+};
+
+// Settings given explicitly; tests and hosts change them while controls run.
+class FixedLocaleProvider final : public ILocaleProvider {
+ public:
+  explicit FixedLocaleProvider(RegionalSettings settings = RegionalSettings::ForLocale("en_US"))
+      : settings_(std::move(settings)) {}
+  RegionalSettings Current() const override { return settings_; }
+  void Set(RegionalSettings settings) { settings_ = std::move(settings); }
+
+ private:
+  RegionalSettings settings_;
+};
+
+}  // namespace kiv

@@ -1,0 +1,27 @@
+#pragma once
+// Text is UTF-16, as the automation runtime keeps it. Positions that the
+// control's operations count are 1-based; caret positions are 0-based.
+
+#include <string>
+#include <string_view>
+
+namespace kiv {
+
+using Text = std::u16string;
+using TextView = std::u16string_view;
+
+// Conversions for logs, transcripts, file names and tests.
+std::string ToUtf8(TextView text);
+// Throws PlatformError(InvalidProcedureCall) for bytes that are not UTF-8.
+Text FromUtf8(std::string_view utf8);
+bool IsValidUtf8(std::string_view utf8);
+
+// Position (1-based) of the first occurrence of `what` in `text` at or after
+// position `start` (1-based); 0 when there is none.
+std::size_t InStr(TextView text, TextView what, std::size_t start = 1);
+
+// Trim leading and trailing blanks (spaces only, as the runtime's Trim does).
+Text Trim(TextView text);
+
+}  // namespace kiv
+

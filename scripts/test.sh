@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds and runs every test: a g++ debug build and a clang build with the
+# address and undefined-behaviour sanitizers, warnings as errors in both.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+jobs=$(nproc)
+for preset in debug asan; do
+  echo "== $preset =="
+  cmake --preset "$preset" -DKIVINPUT_WERROR=ON >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
+done
