@@ -1,4 +1,5 @@
 # Shared compile settings and the helper that declares one library per layer.
+include(GNUInstallDirs)
 
 add_library(kivinput_options INTERFACE)
 add_library(KivInput::options ALIAS kivinput_options)
@@ -41,6 +42,7 @@ function(kivinput_add_library name)
   target_include_directories(kivinput_${name} ${scope}
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/kivinput>)
+  target_compile_features(kivinput_${name} ${scope} cxx_std_20)
   target_link_libraries(kivinput_${name} ${scope} ${ARG_DEPS} $<BUILD_INTERFACE:kivinput_options>)
   set(KIVINPUT_LIBRARIES ${KIVINPUT_LIBRARIES} kivinput_${name} PARENT_SCOPE)
 endfunction()
