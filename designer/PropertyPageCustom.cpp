@@ -1,0 +1,190 @@
+#include "designer/PropertyPageCustom.h"
+
+#include <string>
+
+#include "platform/oleaut/Conversions.h"
+#include "platform/oleaut/Errors.h"
+#include "platform/oleaut/Variant.h"
+
+namespace kiv::designer {
+
+namespace {
+
+constexpr std::array<PageTransfer, 10> kTransfers{{
+    {u"Mask", u"txtMask"},
+    {u"MaxLength", u"txtMaxLength"},
+    {u"AllowMsgBox", u"chkAllowMsgBox"},
+    {u"SelectWhenFocus", u"chkSelectWhenFocus"},
+    {u"Dec", u"txtDec"},
+    {u"AllowEmpty", u"chkAllowEmpty"},
+    {u"MaxDate", u"txtMaxDate"},
+    {u"MinDate", u"txtMinDate"},
+    {u"MaxNum", u"txtMaxNum"},
+    {u"MinNum", u"txtMinNum"},
+}};
+
+// Late-bound access by name: the member's DISPID is looked up, then the get
+// or put is invoked. A failure becomes a PlatformError carrying the member's
+// error number.
+[[noreturn]] void RaiseInvokeFailure(HResult h, const ExcepInfo& excep) {
+  if (h == hr::Exception) {
+    const auto code = static_cast<ErrorCode>(excep.number != 0 ? excep.number
+                                                               : static_cast<std::int32_t>(ErrorCode::AutomationError));
+    if (excep.description.empty()) Raise(code);
+    Raise(code, ToUtf8(excep.description));
+  }
+  if (h == hr::UnknownName || h == hr::MemberNotFound) Raise(ErrorCode::MemberNotFound);
+  if (h == hr::TypeMismatch) Raise(ErrorCode::TypeMismatch);
+  if (h == hr::BadParamCount) Raise(ErrorCode::WrongArgumentCount);
+  Raise(ErrorCode::AutomationError);
+}
+
+std::int32_t DispidOf(IDispatchObject& obj, TextView name) {
+  std::int32_t dispid = 0;
+  const HResult h = obj.GetIDOfName(name, dispid);
+  if (!hr::Succeeded(h)) RaiseInvokeFailure(h, {});
+  return dispid;
+}
+
+Variant ReadByName(IDispatchObject& obj, TextView name) {
+  const std::int32_t dispid = DispidOf(obj, name);
+  Variant result;
+  ExcepInfo excep;
+  const HResult h = obj.Invoke(dispid, dispatch::PropertyGet, {}, &result, &excep);
+  if (!hr::Succeeded(h)) RaiseInvokeFailure(h, excep);
+  return result;
+}
+
+void WriteByName(IDispatchObject& obj, TextView name, Variant value) {
+  const std::int32_t dispid = DispidOf(obj, name);
+  ExcepInfo excep;
+  const HResult h = obj.Invoke(dispid, dispatch::PropertyPut, std::span<Variant>(&value, 1), nullptr, &excep);
+  if (!hr::Succeeded(h)) RaiseInvokeFailure(h, excep);
+}
+
+// The failure of one transfer step, told with the property it concerned.
+[[noreturn]] void RaiseAt(std::u16string_view property, const PlatformError& e) {
+  throw PlatformError(e.code(), ToUtf8(property) + ": " + e.description());
+}
+
+}  // namespace
+
+std::span<const PageTransfer> CustomPageTransfers() { return kTransfers; }
+
+PropertyPageCustom::PropertyPageCustom(IPropertyPageSite& site, const ILocaleProvider& locale)
+    : site_(site), locale_(locale) {}
+
+std::size_t PropertyPageCustom::FieldIndex(std::u16string_view name, FieldKind kind) const {
+  const auto fields = CustomPageForm().fields;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i].name != name) continue;
+    if (fields[i].kind != kind) {
+      Raise(ErrorCode::InvalidProcedureCall, "page Custom: " + ToUtf8(name) + " is a " +
+                                                 std::string(FieldKindName(fields[i].kind)) + ", not a " +
+                                                 std::string(FieldKindName(kind)));
+    }
+    return i;
+  }
+  Raise(ErrorCode::InvalidProcedureCall, "page Custom: no field named " + ToUtf8(name));
+}
+
+const Text& PropertyPageCustom::FieldText(std::u16string_view textBox) const {
+  return texts_[FieldIndex(textBox, FieldKind::TextBox)];
+}
+
+void PropertyPageCustom::SetFieldText(std::u16string_view textBox, Text text) {
+  const std::size_t i = FieldIndex(textBox, FieldKind::TextBox);
+  if (texts_[i] == text) return;
+  texts_[i] = std::move(text);
+  RaiseFieldEvent(i);
+}
+
+int PropertyPageCustom::CheckValue(std::u16string_view checkBox) const {
+  return checks_[FieldIndex(checkBox, FieldKind::CheckBox)];
+}
+
+void PropertyPageCustom::SetCheckValue(std::u16string_view checkBox, int value) {
+  const std::size_t i = FieldIndex(checkBox, FieldKind::CheckBox);
+  if (value < kUnchecked || value > kGrayed) {
+    Raise(ErrorCode::InvalidPropertyValue,
+          "page Custom: " + ToUtf8(checkBox) + " takes 0, 1 or 2, not " + std::to_string(value));
+  }
+  if (checks_[i] == value) return;
+  checks_[i] = value;
+  RaiseFieldEvent(i);
+}
+
+void PropertyPageCustom::ClickCheck(std::u16string_view checkBox) {
+  SetCheckValue(checkBox, CheckValue(checkBox) == kChecked ? kUnchecked : kChecked);
+}
+
+void PropertyPageCustom::RaiseFieldEvent(std::size_t index) {
+  const std::u16string_view name = CustomPageForm().fields[index].name;
+  if (name == u"txtMask") txtMask_Change();
+  else if (name == u"txtMaxLength") txtMaxLength_Change();
+  else if (name == u"txtDec") txtDec_Change();
+  else if (name == u"txtMaxDate") txtMaxDate_Change();
+  else if (name == u"txtMinDate") txtMinDate_Change();
+  else if (name == u"txtMaxNum") txtMaxNum_Change();
+  else if (name == u"txtMinNum") txtMinNum_Change();
+  else if (name == u"chkAllowMsgBox") chkAllowMsgBox_Click();
+  else if (name == u"chkSelectWhenFocus") chkSelectWhenFocus_Click();
+  else if (name == u"chkAllowEmpty") chkAllowEmpty_Click();
+}
+
+void PropertyPageCustom::PropertyPage_SelectionChanged() {
+  for (const PageTransfer& t : kTransfers) {
+    const FieldKind kind = FindCustomField(t.field)->kind;
+    try {
+      const DispatchRef control = site_.SelectedControl(0);
+      const Variant value = ReadByName(*control, t.property);
+      const RegionalSettings rs = locale_.Current();
+      if (kind == FieldKind::CheckBox) {
+        // The property combined with 1 by a bitwise and: true (-1) checks.
+        SetCheckValue(t.field, static_cast<int>(oleaut::ToLong(value, rs) & 1));
+      } else {
+        // Numbers with the locale's separator, dates in the short date form,
+        // an empty bound as the empty text.
+        SetFieldText(t.field, oleaut::ToText(value, rs));
+      }
+    } catch (const PlatformError& e) {
+      RaiseAt(t.property, e);
+    }
+  }
+}
+
+void PropertyPageCustom::PropertyPage_ApplyChanges() {
+  for (const PageTransfer& t : kTransfers) {
+    const FieldKind kind = FindCustomField(t.field)->kind;
+    try {
+      const DispatchRef control = site_.SelectedControl(0);
+      Variant value;
+      if (kind == FieldKind::CheckBox) {
+        value = Variant::Boolean(CheckValue(t.field) == kChecked);
+      } else if (t.property == u"MaxLength" || t.property == u"Dec") {
+        // 16-bit integers: the text goes through the locale-aware conversion,
+        // which refuses an empty or non-numeric text.
+        value = Variant::Integer(oleaut::ToInteger(Variant::String(FieldText(t.field)), locale_.Current()));
+      } else {
+        // The mask unchanged; the bounds as text, for their setters to judge.
+        value = Variant::String(FieldText(t.field));
+      }
+      WriteByName(*control, t.property, std::move(value));
+    } catch (const PlatformError& e) {
+      RaiseAt(t.property, e);
+    }
+  }
+}
+
+void PropertyPageCustom::txtMask_Change() { site_.SetChanged(true); }
+void PropertyPageCustom::txtMaxLength_Change() { site_.SetChanged(true); }
+void PropertyPageCustom::txtDec_Change() { site_.SetChanged(true); }
+void PropertyPageCustom::txtMaxDate_Change() { site_.SetChanged(true); }
+void PropertyPageCustom::txtMinDate_Change() { site_.SetChanged(true); }
+void PropertyPageCustom::txtMaxNum_Change() { site_.SetChanged(true); }
+void PropertyPageCustom::txtMinNum_Change() { site_.SetChanged(true); }
+void PropertyPageCustom::chkAllowMsgBox_Click() { site_.SetChanged(true); }
+void PropertyPageCustom::chkSelectWhenFocus_Click() { site_.SetChanged(true); }
+void PropertyPageCustom::chkAllowEmpty_Click() { site_.SetChanged(true); }
+
+}  // namespace kiv::designer

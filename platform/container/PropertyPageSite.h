@@ -1,0 +1,80 @@
+#pragma once
+// Property pages and the container services they use: the selected controls,
+// reached late-bound, and the page's changed flag. The headless site keeps a
+// selection given by its host and drives one page.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/Dispatch.h"
+#include "platform/oleaut/Errors.h"
+
+namespace kiv {
+
+// What a page asks of its container.
+class IPropertyPageSite {
+ public:
+  virtual ~IPropertyPageSite() = default;
+  // The selected control at `index` (0 is the first); fails with
+  // InvalidProcedureCall when there is none.
+  virtual DispatchRef SelectedControl(std::size_t index) = 0;
+  virtual std::size_t SelectedCount() const = 0;
+  // Tells the container that the page holds edits to apply.
+  virtual void SetChanged(bool changed) = 0;
+};
+
+// What the container calls on a page.
+class IPropertyPage {
+ public:
+  virtual ~IPropertyPage() = default;
+  // The selection was set or changed: load the fields.
+  virtual void PropertyPage_SelectionChanged() = 0;
+  // The user applied the sheet: write the fields back.
+  virtual void PropertyPage_ApplyChanges() = 0;
+};
+
+class HeadlessPropertyPageSite final : public IPropertyPageSite {
+ public:
+  // The page this site drives; null detaches it. The page must outlive its
+  // attachment.
+  void Attach(IPropertyPage* page) { page_ = page; }
+
+  // Sets the selection (one or more controls, in the designer's order) and
+  // tells the attached page, as the container does when the page opens and
+  // whenever the selection changes. A failure of the page goes to the caller.
+  void Select(std::vector<DispatchRef> controls);
+
+  // Applies the sheet: the page writes its fields back. On success the changed
+  // flag is cleared; on failure it stays set and the failure goes to the
+  // caller (the edits are still there to correct and apply again).
+  void Apply();
+
+  bool Changed() const { return changed_; }
+
+  // IPropertyPageSite
+  DispatchRef SelectedControl(std::size_t index) override;
+  std::size_t SelectedCount() const override { return selection_.size(); }
+  void SetChanged(bool changed) override { changed_ = changed; }
+
+  // --- for tests and transcripts --------------------------------------------
+  // Called with the index before each access to the selection is answered.
+  void SetAccessObserver(std::function<void(std::size_t index)> observer) { observer_ = std::move(observer); }
+  // Number of accesses to the selection since the site was made.
+  std::size_t AccessCount() const { return accesses_; }
+  // Makes the `nth` access from now (1 = the next one) fail with `code`; the
+  // accesses before and after it are answered normally.
+  void FailAccess(std::size_t nth, ErrorCode code = ErrorCode::AutomationError);
+
+ private:
+  IPropertyPage* page_ = nullptr;
+  std::vector<DispatchRef> selection_;
+  bool changed_ = false;
+  std::function<void(std::size_t)> observer_;
+  std::size_t accesses_ = 0;
+  std::size_t failAt_ = 0;  // access number that fails; 0 = none
+  ErrorCode failCode_ = ErrorCode::AutomationError;
+};
+
+}  // namespace kiv
