@@ -1,0 +1,209 @@
+#include "platform/oleaut/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <system_error>
+
+#include "platform/oleaut/Errors.h"
+
+namespace kiv::oleaut {
+
+namespace {
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+// A number taken apart into ASCII pieces, ready for std::from_chars.
+class NumberBuilder {
+ public:
+  void Sign(bool negative) { negative_ = negative; }
+  void IntegerDigit(char16_t c) { Push(c, true); }
+  void FractionDigit(char16_t c) {
+    if (!fraction_) {
+      if (mantissa_.empty()) mantissa_ += '0';
+      mantissa_ += '.';
+      fraction_ = true;
+    }
+    Push(c, false);
+  }
+  bool HasDigits() const { return digits_ > 0; }
+
+  // Adds one exponent digit, keeping the value bounded: any exponent beyond
+  // a few thousand is out of range anyway.
+  void ExponentDigit(char16_t c) {
+    if (exponent_ < 100000) exponent_ = exponent_ * 10 + (c - u'0');
+  }
+  void ExponentSign(bool negative) { exponentNegative_ = negative; }
+
+  NumberReading Finish() const {
+    if (digits_ == 0) return {};
+    if (!nonZero_) return {NumberStatus::Ok, negative_ ? -0.0 : 0.0};
+    const long exponent = exponentNegative_ ? -exponent_ : exponent_;
+    std::string text = mantissa_;
+    text += 'e';
+    text += std::to_string(exponent);
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range || !std::isfinite(value)) {
+      // Decimal magnitude: position of the first significant digit plus the exponent.
+      if (Magnitude() + exponent > 0) return {NumberStatus::OutOfRange, 0.0};
+      return {NumberStatus::Ok, negative_ ? -0.0 : 0.0};  // too small: underflows to zero
+    }
+    if (ec != std::errc() || end != text.data() + text.size()) return {};
+    return {NumberStatus::Ok, negative_ ? -value : value};
+  }
+
+ private:
+  void Push(char16_t c, bool integerPart) {
+    ++digits_;
+    if (c != u'0') nonZero_ = true;
+    if (integerPart) {
+      if (nonZero_) ++significantIntegerDigits_;
+    } else if (!nonZero_) {
+      ++leadingFractionZeros_;
+    }
+    mantissa_ += static_cast<char>(c);
+  }
+
+  // The power of ten of the first significant digit, plus one: 1 for "5",
+  // 3 for "123", -1 for "0,05".
+  long Magnitude() const {
+    return significantIntegerDigits_ > 0 ? significantIntegerDigits_ : -leadingFractionZeros_;
+  }
+
+  std::string mantissa_;
+  bool negative_ = false;
+  bool fraction_ = false;
+  bool nonZero_ = false;
+  long digits_ = 0;
+  long significantIntegerDigits_ = 0;
+  long leadingFractionZeros_ = 0;
+  long exponent_ = 0;
+  bool exponentNegative_ = false;
+};
+
+}  // namespace
+
+NumberReading ReadLocaleNumber(TextView text, const RegionalSettings& rs) {
+  const char16_t decimal = rs.decimalSeparator;
+  const char16_t group = rs.groupingSeparator;
+  const bool grouping = group != decimal && !IsDigit(group);
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  auto at = [&](std::size_t k) { return k < n ? text[k] : u'\0'; };
+
+  while (i < n && IsBlank(text[i])) ++i;
+  NumberBuilder number;
+  if (at(i) == u'+' || at(i) == u'-') {
+    number.Sign(text[i] == u'-');
+    ++i;
+  }
+
+  // Integer part: plain digits, or groups of three after a first group of one to three.
+  std::size_t groupLength = 0;
+  bool grouped = false;
+  while (i < n) {
+    const char16_t c = text[i];
+    if (IsDigit(c)) {
+      number.IntegerDigit(c);
+      ++groupLength;
+      if (grouped && groupLength > 3) return {};
+      ++i;
+    } else if (grouping && c == group) {
+      if (groupLength == 0 || (!grouped && groupLength > 3) || (grouped && groupLength != 3)) return {};
+      grouped = true;
+      groupLength = 0;
+      ++i;
+    } else {
+      break;
+    }
+  }
+  if (grouped && groupLength != 3) return {};
+
+  if (at(i) == decimal) {
+    ++i;
+    while (i < n && IsDigit(text[i])) number.FractionDigit(text[i++]);
+  }
+  if (!number.HasDigits()) return {};
+
+  if (at(i) == u'E' || at(i) == u'e') {
+    ++i;
+    if (at(i) == u'+' || at(i) == u'-') {
+      number.ExponentSign(text[i] == u'-');
+      ++i;
+    }
+    if (!IsDigit(at(i))) return {};
+    while (i < n && IsDigit(text[i])) number.ExponentDigit(text[i++]);
+  }
+
+  while (i < n && IsBlank(text[i])) ++i;
+  if (i != n) return {};
+  return number.Finish();
+}
+
+double LeadingNumber(TextView text, char16_t decimalSeparator) {
+  // Blanks, tabs and line feeds do not count, wherever they stand.
+  Text packed;
+  packed.reserve(text.size());
+  for (const char16_t c : text) {
+    if (c != u' ' && c != u'\t' && c != u'\n') packed += c;
+  }
+  const std::size_t n = packed.size();
+  auto at = [&](std::size_t k) { return k < n ? packed[k] : u'\0'; };
+
+  std::size_t i = 0;
+  NumberBuilder number;
+  if (at(i) == u'+' || at(i) == u'-') {
+    number.Sign(packed[i] == u'-');
+    ++i;
+  }
+  while (IsDigit(at(i))) number.IntegerDigit(packed[i++]);
+  if (at(i) == decimalSeparator) {
+    ++i;
+    while (IsDigit(at(i))) number.FractionDigit(packed[i++]);
+  }
+  if (!number.HasDigits()) return 0.0;
+
+  // An exponent counts only when digits follow it.
+  if (at(i) == u'E' || at(i) == u'e') {
+    std::size_t k = i + 1;
+    bool negative = false;
+    if (at(k) == u'+' || at(k) == u'-') negative = packed[k++] == u'-';
+    if (IsDigit(at(k))) {
+      number.ExponentSign(negative);
+      while (IsDigit(at(k))) number.ExponentDigit(packed[k++]);
+    }
+  }
+  const NumberReading r = number.Finish();
+  if (r.status == NumberStatus::OutOfRange) Raise(ErrorCode::Overflow);
+  return r.value;
+}
+
+Text FormatNumber(double value, int significantDigits, char16_t decimalSeparator) {
+  if (std::isnan(value)) return u"NaN";
+  if (std::isinf(value)) return value < 0 ? u"-Infinity" : u"Infinity";
+  if (value == 0.0) return u"0";  // also for -0
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, significantDigits);
+  Text out;
+  out.reserve(static_cast<std::size_t>(r.ptr - buf));
+  for (const char* p = buf; p != r.ptr; ++p) {
+    if (*p == '.') {
+      out += decimalSeparator;
+    } else if (*p == 'e') {
+      out += u'E';
+    } else {
+      out += static_cast<char16_t>(*p);
+    }
+  }
+  return out;
+}
+
+Text FormatInteger(std::int64_t value) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  return Text(buf, r.ptr);
+}
+
+}  // namespace kiv::oleaut
