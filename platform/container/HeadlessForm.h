@@ -1,0 +1,106 @@
+#pragma once
+// A headless form: controls in tab order, the active control, focus moves,
+// the keyboard and queued keystrokes, as a form runtime handles them.
+//
+// Focus moves. The form's ActiveControl becomes the new control first; then
+// the old control gets LostFocus, then the new one GotFocus. A move asked for
+// while focus events are being delivered (a SetFocus inside LostFocus)
+// supersedes the pending one: the control that was about to get the focus
+// gets no event at all, and the focus goes where it was last sent. A loop of
+// handlers that keep sending the focus on ends with OutOfStackSpace.
+//
+// Keys. PressKey sends one key to the focused control, except Tab, which the
+// form keeps for itself (Shift+Tab goes backwards). Keys sent with SendKeys
+// are queued and handled only when the current key (or focus move) is done;
+// with `wait` they are handled before SendKeys returns. "{TAB}" moves the
+// focus to the next control that can take it, in tab order, wrapping.
+//
+// A failure inside a key or a focus event goes to the caller of the form's
+// operation; keys still queued are handled at the next operation.
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "platform/container/HeadlessControl.h"
+#include "platform/container/HeadlessEditSlot.h"
+#include "platform/container/HostRecords.h"
+#include "platform/container/KeySequence.h"
+
+namespace kiv {
+
+class HeadlessForm final : public IFormView {
+ public:
+  explicit HeadlessForm(Text name = u"Form1");
+  ~HeadlessForm() override;
+  HeadlessForm(const HeadlessForm&) = delete;
+  HeadlessForm& operator=(const HeadlessForm&) = delete;
+
+  const Text& FormName() const { return name_; }
+  // The caption of a message box shown without one.
+  const Text& DefaultCaption() const { return defaultCaption_; }
+  void SetDefaultCaption(Text caption) { defaultCaption_ = std::move(caption); }
+
+  // Controls are appended to the tab order; references stay valid as long as
+  // the form. Names need not be unique (control arrays share one).
+  HeadlessEditSlot& AddEdit(Text name, Text tag = u"");
+  HeadlessButton& AddButton(Text name, Text tag = u"");
+  std::size_t ControlCount() const { return controls_.size(); }
+  HeadlessControl& ControlAt(std::size_t tabIndex);
+  // The first control in tab order with that name; InvalidProcedureCall
+  // when there is none (or, for Edit, when it is not an edit control).
+  HeadlessControl& Control(TextView name);
+  HeadlessEditSlot& Edit(TextView name);
+
+  // The control that has the focus; nullptr when none has.
+  HeadlessControl* Active() const { return active_; }
+  // IFormView: fails with ObjectRequired when no control has the focus.
+  IControlView& ActiveControl() override;
+
+  // Moves the focus (see above). A control that cannot take the focus (a
+  // disabled one) is InvalidProcedureCall. Queued keys are handled after.
+  void Focus(HeadlessControl& control);
+  void Focus(TextView name) { Focus(Control(name)); }
+  // A Tab key as the form handles it: the focused control sees no key. With
+  // no control focused the first one that can take the focus gets it.
+  void Tab(bool backwards = false);
+  // One key into the focused control (InvalidProcedureCall when none has the
+  // focus), then the queued keys.
+  void PressKey(std::int16_t keyCode, std::int16_t shift, char16_t ch);
+  // One key for each code unit, as MaskedEditBox::TypeText derives them.
+  void Type(TextView text);
+
+  // Queues keys in SendKeys notation (KeySequence.h); with `wait` they are
+  // handled at once.
+  void SendKeys(TextView keys, bool wait);
+  // Handles queued keys now (as a message loop does when it is idle).
+  void ProcessPendingKeys();
+  std::size_t PendingKeyCount() const { return pending_.size(); }
+
+  // Every focus event delivered, in order.
+  const std::vector<FocusEvent>& FocusLog() const { return focusLog_; }
+  void ClearFocusLog() { focusLog_.clear(); }
+
+ private:
+  // Counts nested form operations; the outermost one handles queued keys.
+  class Operation;
+
+  void MoveFocus(HeadlessControl& target);
+  void DeliverFocusEvents();
+  void HandleStroke(const KeyStroke& k);
+  HeadlessControl* NextFocusable(HeadlessControl* from, bool backwards) const;
+
+  Text name_;
+  Text defaultCaption_ = u"KivInput";
+  std::vector<std::unique_ptr<HeadlessControl>> controls_;
+  HeadlessControl* active_ = nullptr;   // the form's ActiveControl
+  HeadlessControl* focused_ = nullptr;  // the control whose GotFocus was delivered last
+  bool delivering_ = false;
+  int depth_ = 0;
+  bool pumping_ = false;
+  std::deque<KeyStroke> pending_;
+  std::vector<FocusEvent> focusLog_;
+};
+
+}  // namespace kiv

@@ -1,0 +1,71 @@
+#pragma once
+// What a headless container records of a control's calls: the events raised
+// to the host, the message boxes shown, the forms shown, the focus moves.
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "platform/oleaut/Text.h"
+
+namespace kiv {
+
+enum class HostEvent : std::uint8_t { KeyDown, KeyPress, KeyUp, Change, Error };
+
+// One event as the control raised it (the arguments before the host's
+// handler ran).
+struct RaisedEvent {
+  HostEvent event = HostEvent::Change;
+  std::int16_t keyCode = 0;
+  std::int16_t shift = 0;
+  std::int16_t keyAscii = 0;
+  Text code;
+  Text message;
+
+  static RaisedEvent KeyDown(std::int16_t keyCode, std::int16_t shift) {
+    return {HostEvent::KeyDown, keyCode, shift, 0, {}, {}};
+  }
+  static RaisedEvent KeyPress(std::int16_t keyAscii) { return {HostEvent::KeyPress, 0, 0, keyAscii, {}, {}}; }
+  static RaisedEvent KeyUp(std::int16_t keyCode, std::int16_t shift) {
+    return {HostEvent::KeyUp, keyCode, shift, 0, {}, {}};
+  }
+  static RaisedEvent Change() { return {}; }
+  static RaisedEvent Error(Text code, Text message) {
+    return {HostEvent::Error, 0, 0, 0, std::move(code), std::move(message)};
+  }
+  friend bool operator==(const RaisedEvent&, const RaisedEvent&) = default;
+};
+
+struct MessageBoxCall {
+  Text prompt;
+  std::int32_t style = 0;
+  Text caption;       // as the control passed it
+  Text shownCaption;  // the form's default caption when that was empty
+  friend bool operator==(const MessageBoxCall&, const MessageBoxCall&) = default;
+};
+
+struct FormShow {
+  Text formName;
+  std::int32_t style = 0;
+  friend bool operator==(const FormShow&, const FormShow&) = default;
+};
+
+// A focus event delivered to a control, with the form's active control at
+// that moment (empty when there was none).
+struct FocusEvent {
+  enum Kind : std::uint8_t { Got, Lost };
+  Kind kind = Got;
+  Text control;
+  Text activeControl;
+  friend bool operator==(const FocusEvent&, const FocusEvent&) = default;
+};
+
+// For logs and test failure messages: "KeyPress(97)", "Error(\"4\", \"...\")".
+std::string Describe(const RaisedEvent& e);
+std::string Describe(const MessageBoxCall& m);
+std::string Describe(const FocusEvent& f);
+void PrintTo(const RaisedEvent& e, std::ostream* os);
+void PrintTo(const MessageBoxCall& m, std::ostream* os);
+void PrintTo(const FocusEvent& f, std::ostream* os);
+
+}  // namespace kiv

@@ -1,0 +1,44 @@
+#pragma once
+// The services of a headless control that tests can make fail, and the
+// switchboard that remembers which of them fail and with what error.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/oleaut/Errors.h"
+
+namespace kiv {
+
+enum class Service : std::uint8_t {
+  ChangeNotifier,  // PropertyChanged
+  Events,          // every event raised to the host
+  MessageBox,      // the modal message box
+  Keystrokes,      // SendKeys
+  Extender,        // Name, Tag and Parent of the extender (also as the active control)
+  ActiveControl,   // the Parent's ActiveControl, read through this control's extender
+  Ambient,         // the ambient font and the inner size
+  Forms,           // showing and unloading forms
+  Focus,           // SetFocus of the box
+};
+inline constexpr std::size_t kServiceCount = 9;
+
+std::string_view ServiceName(Service s);  // "MessageBox", ...
+
+class ServiceFailures {
+ public:
+  // While set, every call of the service throws PlatformError(code).
+  void Set(Service s, bool fail, ErrorCode code = ErrorCode::AutomationError) {
+    slots_[static_cast<std::size_t>(s)] = fail ? std::optional<ErrorCode>(code) : std::nullopt;
+  }
+  bool Failing(Service s) const { return slots_[static_cast<std::size_t>(s)].has_value(); }
+  // Throws when the service is set to fail; `who` names the control.
+  void Check(Service s, std::string_view who) const;
+
+ private:
+  std::array<std::optional<ErrorCode>, kServiceCount> slots_{};
+};
+
+}  // namespace kiv
