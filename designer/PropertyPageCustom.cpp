@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/automation/DispatchCalls.h"
 #include "platform/oleaut/Conversions.h"
 #include "platform/oleaut/Errors.h"
 #include "platform/oleaut/Variant.h"
@@ -22,45 +23,6 @@ constexpr std::array<PageTransfer, 10> kTransfers{{
     {u"MaxNum", u"txtMaxNum"},
     {u"MinNum", u"txtMinNum"},
 }};
-
-// Late-bound access by name: the member's DISPID is looked up, then the get
-// or put is invoked. A failure becomes a PlatformError carrying the member's
-// error number.
-[[noreturn]] void RaiseInvokeFailure(HResult h, const ExcepInfo& excep) {
-  if (h == hr::Exception) {
-    const auto code = static_cast<ErrorCode>(excep.number != 0 ? excep.number
-                                                               : static_cast<std::int32_t>(ErrorCode::AutomationError));
-    if (excep.description.empty()) Raise(code);
-    Raise(code, ToUtf8(excep.description));
-  }
-  if (h == hr::UnknownName || h == hr::MemberNotFound) Raise(ErrorCode::MemberNotFound);
-  if (h == hr::TypeMismatch) Raise(ErrorCode::TypeMismatch);
-  if (h == hr::BadParamCount) Raise(ErrorCode::WrongArgumentCount);
-  Raise(ErrorCode::AutomationError);
-}
-
-std::int32_t DispidOf(IDispatchObject& obj, TextView name) {
-  std::int32_t dispid = 0;
-  const HResult h = obj.GetIDOfName(name, dispid);
-  if (!hr::Succeeded(h)) RaiseInvokeFailure(h, {});
-  return dispid;
-}
-
-Variant ReadByName(IDispatchObject& obj, TextView name) {
-  const std::int32_t dispid = DispidOf(obj, name);
-  Variant result;
-  ExcepInfo excep;
-  const HResult h = obj.Invoke(dispid, dispatch::PropertyGet, {}, &result, &excep);
-  if (!hr::Succeeded(h)) RaiseInvokeFailure(h, excep);
-  return result;
-}
-
-void WriteByName(IDispatchObject& obj, TextView name, Variant value) {
-  const std::int32_t dispid = DispidOf(obj, name);
-  ExcepInfo excep;
-  const HResult h = obj.Invoke(dispid, dispatch::PropertyPut, std::span<Variant>(&value, 1), nullptr, &excep);
-  if (!hr::Succeeded(h)) RaiseInvokeFailure(h, excep);
-}
 
 // The failure of one transfer step, told with the property it concerned.
 [[noreturn]] void RaiseAt(std::u16string_view property, const PlatformError& e) {
@@ -137,7 +99,7 @@ void PropertyPageCustom::PropertyPage_SelectionChanged() {
     const FieldKind kind = FindCustomField(t.field)->kind;
     try {
       const DispatchRef control = site_.SelectedControl(0);
-      const Variant value = ReadByName(*control, t.property);
+      const Variant value = GetProperty(*control, t.property);
       const RegionalSettings rs = locale_.Current();
       if (kind == FieldKind::CheckBox) {
         // The property combined with 1 by a bitwise and: true (-1) checks.
@@ -169,7 +131,7 @@ void PropertyPageCustom::PropertyPage_ApplyChanges() {
         // The mask unchanged; the bounds as text, for their setters to judge.
         value = Variant::String(FieldText(t.field));
       }
-      WriteByName(*control, t.property, std::move(value));
+      PutProperty(*control, t.property, value);
     } catch (const PlatformError& e) {
       RaiseAt(t.property, e);
     }
