@@ -117,7 +117,18 @@ class KivInput final : public IEditBoxEvents {
 
   void ApplyTypeMask();
   bool FilterKey(std::int16_t& keyAscii);
+  bool SignFlip(std::int16_t& keyAscii);
   void Announce(TextView name);
+  RegionalSettings Settings() const { return platform_.Settings(); }
+  Variant ToNumber(const Variant& v) const;
+  Variant ToDate(const Variant& v) const;
+
+  // Steps of ValidateText (validation/).
+  void Report(int code, Text message, bool& result, Text& sMsg);
+  bool CheckNumberRange(bool& result, Text& sMsg);
+  bool CheckDate(bool& result, Text& sMsg);
+  bool CheckTime(bool& result, Text& sMsg);
+  Variant NumberBoundForCheck(const Variant& stored) const;
 
   IEditBox& box_;
   ControlSite site_;

@@ -1,0 +1,87 @@
+#include "control/KivInput.h"
+
+#include <string>
+
+#include "platform/oleaut/Errors.h"
+
+namespace kiv {
+
+KivInput::KivInput(IEditBox& box, const ControlSite& site, const Platform& platform)
+    : box_(box), site_(site), platform_(platform) {
+  box_.SetEventSink(this);
+}
+
+KivInput::~KivInput() { box_.SetEventSink(nullptr); }
+
+void KivInput::UserControl_InitProperties() {
+  // The members only: no setter runs, nothing is announced, the box keeps the
+  // settings it was created with.
+  m_TypeInput = ccString;
+  m_MinNum = Variant::Integer(0);
+  m_MaxNum = Variant::Long(2147483647);
+  m_MinDate = Variant(Text());
+  m_MinDateVar = vvNoVar;
+  m_MaxDate = Variant(Text());
+  m_MaxDateVar = vvNoVar;
+  m_AllowEmpty = true;
+  m_LUCase = noCase;
+  m_Dec = 2;
+  m_SelectWhenFocus = true;
+  m_AllowMsgBox = true;
+}
+
+void KivInput::UserControl_Resize() {
+  box_.PutLeft(0.0f);
+  box_.PutTop(0.0f);
+  box_.PutHeight(site_.ambient->ScaleHeight());
+  box_.PutWidth(site_.ambient->ScaleWidth());
+}
+
+void KivInput::MaskEd_Change() {
+  if (!m_Updating) site_.events->Change();
+}
+
+Text KivInput::GetMask() { return box_.GetMask(); }
+
+void KivInput::PutMask(const Text& mask) {
+  box_.PutMask(mask);
+  if (!m_Updating) Announce(u"Mask");
+}
+
+Text KivInput::GetText() { return box_.GetText(); }
+
+// The one way the control writes a text into the box: without a mask the box
+// stores the text unchanged, and the mask then goes back on. The box's Change
+// events during the rewrite are swallowed.
+void KivInput::PutText(Text t) {
+  const Text m = GetMask();
+  m_Updating = true;
+  try {
+    PutMask(Text());
+    box_.PutText(t);
+    PutMask(m);
+  } catch (const PlatformError&) {
+    // The box refused a step: give it its mask back and clear the flag before
+    // the failure goes on, so that later changes still reach the host.
+    try {
+      PutMask(m);
+    } catch (const PlatformError&) {
+      // The mask itself was refused; the first failure is the one reported.
+    }
+    m_Updating = false;
+    throw;
+  }
+  m_Updating = false;
+  Announce(u"Text");
+}
+
+void KivInput::Announce(TextView name) { site_.notifier->PropertyChanged(name); }
+
+const Text& KivInput::ErrorMessage(int code) const {
+  if (code < 1 || code > static_cast<int>(m_ErrorMessages.size())) {
+    Raise(ErrorCode::InvalidProcedureCall, "ErrorMessage: code " + std::to_string(code) + " is not 1 to 8");
+  }
+  return m_ErrorMessages[static_cast<std::size_t>(code - 1)];
+}
+
+}  // namespace kiv

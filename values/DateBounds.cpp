@@ -1,0 +1,95 @@
+#include "values/DateBounds.h"
+
+#include <string>
+
+#include "platform/oleaut/Conversions.h"
+#include "platform/oleaut/Errors.h"
+
+namespace kiv::values {
+
+Variant ToDate(const Variant& v, const RegionalSettings& rs) {
+  if (!v.IsEmptyText() && oleaut::IsDate(v, rs)) return Variant::Date(oleaut::ToDate(v, rs));
+  return Variant(Text());
+}
+
+namespace {
+
+// The five base bounds; today is read afresh wherever it is needed.
+double BaseBound(int base, const Platform& p) {
+  using namespace oleaut;
+  switch (base) {
+    case vvDate: return p.Today();
+    case vvBOM: return p.Today() - Day(p.Today()) + 1;
+    case vvEOM: {
+      const double d = AddMonths(p.Today(), 1);
+      return d - Day(d);
+    }
+    case vvBOY: {
+      const double d = AddMonths(p.Today(), 1 - Month(p.Today()));
+      return d - Day(d) + 1;
+    }
+    default: {  // vvEOY
+      const double d = AddMonths(p.Today(), 13 - Month(p.Today()));
+      return d - Day(d);
+    }
+  }
+}
+
+}  // namespace
+
+Variant ResolveDateVar(const Variant& stored, eMinMaxDateVar code, const Platform& platform) {
+  const auto c = static_cast<std::int32_t>(code);
+  if (c < 1 || c > 15) return ToDate(stored, platform.Settings());
+  if (c <= 5) return Variant::Date(BaseBound(c, platform));
+  // 6..15: the bases vvDate..vvEOY in turn, one day later (_Mas1, even codes)
+  // or one day earlier (_Menos1, odd codes).
+  const int base = (c - 6) / 2 + 1;
+  const double shift = (c % 2 == 0) ? 1.0 : -1.0;
+  return Variant::Date(BaseBound(base, platform) + shift);
+}
+
+std::optional<Text> TryCompleteDate(Text typed, const Text& fallback, const std::function<Text()>& readMask,
+                                    const RegionalSettings& rs) {
+  Text s = Trim(typed);
+  if (!oleaut::IsDate(Variant(s), rs) && s.find(u'/') == Text::npos) {
+    const std::size_t n = s.size();
+    Text day;
+    Text month;
+    Text year;
+    if (n == 7 || n == 8) {
+      year = s.substr(n - 4);
+      month = s.substr(n - 6, 2);
+      day = s.substr(0, n - 6);
+    } else if (n == 5 || n == 6) {
+      year = s.substr(n - 2);
+      month = s.substr(n - 4, 2);
+      day = s.substr(0, n - 4);
+      // The part of the mask after its first "/" at or after position 4 holds
+      // the year's digits; a two-digit year is widened when it asks for more.
+      const Text mask = readMask();
+      const std::size_t slash = InStr(mask, u"/", 4);
+      const std::size_t yearPart = slash > 0 ? mask.size() - slash : mask.size();
+      if (year.size() != yearPart) {
+        const Variant first(u"01/01/" + year);
+        if (!oleaut::IsDate(first, rs)) return std::nullopt;
+        const std::string wide = std::to_string(oleaut::Year(oleaut::ToDate(first, rs)));
+        year = Text(wide.begin(), wide.end());
+      }
+    }
+    s = day + u"/" + month + u"/" + year;
+  }
+  if (oleaut::IsDate(Variant(s), rs)) return s;
+  if (oleaut::IsDate(Variant(fallback), rs)) {
+    return oleaut::FormatShortDate(oleaut::ToDate(Variant(fallback), rs), rs);
+  }
+  return Text();
+}
+
+Text CompleteDate(Text typed, const Text& fallback, const std::function<Text()>& readMask,
+                  const RegionalSettings& rs) {
+  std::optional<Text> done = TryCompleteDate(std::move(typed), fallback, readMask, rs);
+  if (!done) Raise(ErrorCode::TypeMismatch, "CompleteDate: the last two characters do not form a year");
+  return *std::move(done);
+}
+
+}  // namespace kiv::values

@@ -1,0 +1,90 @@
+#include "values/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "platform/oleaut/Conversions.h"
+#include "platform/oleaut/Errors.h"
+
+namespace kiv::values {
+
+Variant ToNumber(const Variant& v, eTypeInput type, const RegionalSettings& rs) {
+  if (v.IsEmptyText()) return Variant(Text());  // Empty and Null too; never a number
+  if (!oleaut::IsNumeric(v, rs)) return Variant(Text());
+  switch (type) {
+    case ccInteger: return Variant::Integer(oleaut::ToInteger(v, rs));
+    case ccReal: return Variant::Double(oleaut::ToDouble(v, rs));
+    default: return Variant::Double(oleaut::Val(oleaut::ToText(v, rs)));
+  }
+}
+
+namespace {
+
+constexpr double kIntegerMin = -32768.0;
+constexpr double kIntegerMax = 32767.0;
+
+// The value rounded as the Integer conversion rounds, or nothing for no number.
+std::optional<double> RoundedValue(const Variant& v, const RegionalSettings& rs) {
+  if (v.IsEmptyText() || !oleaut::IsNumeric(v, rs)) return std::nullopt;
+  return std::nearbyint(oleaut::ToDouble(v, rs));  // the default rounding: halves to even
+}
+
+}  // namespace
+
+Variant ToClampedInteger(const Variant& v, const RegionalSettings& rs) {
+  const std::optional<double> r = RoundedValue(v, rs);
+  if (!r) return Variant(Text());
+  if (*r > kIntegerMax) return Variant::Integer(32767);
+  if (*r < kIntegerMin) return Variant::Integer(-32768);
+  return Variant::Integer(oleaut::ToInteger(v, rs));
+}
+
+Variant ToWideInteger(const Variant& v, const RegionalSettings& rs) {
+  const std::optional<double> r = RoundedValue(v, rs);
+  if (!r) return Variant(Text());
+  if (*r > kIntegerMax || *r < kIntegerMin) return Variant::Double(*r);
+  return Variant::Integer(oleaut::ToInteger(v, rs));
+}
+
+Text PlainIntegerText(const Variant& n, const RegionalSettings& rs) {
+  if (n.IsEmptyText()) return Text();
+  if (n.type() != VarType::Double) return oleaut::ToText(n, rs);
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, n.AsDouble(), std::chars_format::fixed, 0);
+  return Text(buf, r.ptr);
+}
+
+Text DecimalSeparator(const RegionalSettings& rs) {
+  const Text third = oleaut::ToText(Variant::Single(10.0f / 3.0f), rs);
+  return third.substr(1, 1);
+}
+
+Text NormalizeDecimal(TextView text, const RegionalSettings& rs) {
+  Text r = ReplaceAll(text, u".", DecimalSeparator(rs));
+  r = ReplaceAll(r, u",", DecimalSeparator(rs));
+  return r;
+}
+
+Text ReplaceAll(TextView text, TextView search, TextView replacement) {
+  if (search.empty()) Raise(ErrorCode::InvalidProcedureCall, "ReplaceAll: the search text is empty");
+  if (replacement.size() > 1 && replacement.find(search, 1) != TextView::npos) {
+    Raise(ErrorCode::InvalidProcedureCall, "ReplaceAll: the replacement holds the search text after its first character");
+  }
+  // Positions are 1-based, as the runtime counts them; size_t holds any length.
+  std::size_t pos = InStr(text, search, 1);
+  Text result(text);
+  while (pos > 0) {
+    const std::size_t head = pos - 1;
+    const std::size_t tail = result.size() - head - search.size();
+    result = result.substr(0, head) + Text(replacement) + result.substr(result.size() - tail);
+    pos = InStr(result, search, pos + 1);
+  }
+  return result;
+}
+
+Variant MaxOf(const Variant& a, const Variant& b) {
+  return Compare(a, b) == std::partial_ordering::greater ? a : b;
+}
+
+}  // namespace kiv::values
