@@ -1,0 +1,71 @@
+// Focus events of the box: the text is selected on entry, and the entry is
+// checked when the focus leaves for a control that is not exempt.
+
+#include "control/KivInput.h"
+#include "platform/oleaut/Conversions.h"
+#include "platform/oleaut/Errors.h"
+
+namespace kiv {
+
+namespace {
+
+Text LowerCase(TextView text, const RegionalSettings& rs) {
+  Text out(text);
+  for (char16_t& c : out) c = oleaut::ToLower(c, rs);
+  return out;
+}
+
+}  // namespace
+
+void KivInput::MaskEd_GotFocus() {
+  if (!GetSelectWhenFocus()) return;
+  box_.PutSelStart(0);
+  box_.PutSelLength(static_cast<std::int32_t>(box_.GetText().size()));
+}
+
+// Each step goes on after a failure of the platform: a failure in deciding
+// leads to the check, one in the check to the message box steps, and each of
+// those to the next.
+void KivInput::MaskEd_LostFocus() {
+  Text sMsg;
+
+  // 1. The check is skipped when the focus went to a control of the same name
+  //    (this control, or another of its array) or to one tagged "canfocus".
+  try {
+    IExtender& extender = *site_.extender;
+    IControlView& active = extender.Parent().ActiveControl();
+    const bool otherName = active.Name() != extender.Name();
+    const bool notExempt = LowerCase(active.Tag(), Settings()) != u"canfocus";
+    if (!(otherName && notExempt)) return;
+  } catch (const PlatformError&) {
+    // The active control cannot be read: check as for an ordinary control.
+  }
+
+  // 2. The check; in event mode the refusal has already reached the host.
+  try {
+    const bool accepted = ValidateText(sMsg);
+    if (accepted || !GetAllowMsgBox()) return;
+  } catch (const PlatformError&) {
+    // A check that failed goes on to the message box.
+  }
+
+  // 3. The focus goes back into the box before the message box opens.
+  try {
+    box_.SetFocus();
+  } catch (const PlatformError&) {
+  }
+
+  // 4. The message, with the information icon and the default caption.
+  try {
+    site_.messageBox->Show(sMsg, msgbox::Information | msgbox::OkOnly, Text());
+  } catch (const PlatformError&) {
+  }
+
+  // 5. The text is selected again after the message box has closed.
+  try {
+    MaskEd_GotFocus();
+  } catch (const PlatformError&) {
+  }
+}
+
+}  // namespace kiv

@@ -1,0 +1,75 @@
+#include "input/KeyFilter.h"
+
+#include "platform/oleaut/Conversions.h"
+#include "values/NumberText.h"
+
+namespace kiv::input {
+
+namespace {
+
+char16_t CharOf(std::int16_t keyAscii) { return static_cast<char16_t>(static_cast<std::uint16_t>(keyAscii)); }
+std::int16_t CodeOf(char16_t c) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(c)); }
+
+bool IsDigitKey(char16_t c, const RegionalSettings& rs) { return oleaut::IsNumeric(Variant(Text(1, c)), rs); }
+
+}  // namespace
+
+KeyDecision FilterKey(std::int16_t keyAscii, TextView text, const KeySettings& s, const RegionalSettings& rs) {
+  const Text sep = values::DecimalSeparator(rs);
+  const std::size_t pos = InStr(text, sep);
+
+  if (keyAscii == kEnter) return {KeyAction::SendTab, 0};
+  if (keyAscii == kBackspace) return {KeyAction::Pass, keyAscii};
+
+  char16_t c = CharOf(keyAscii);
+  switch (s.typeInput) {
+    case ccString:
+      if (s.luCase == toUpperCase) return {KeyAction::Pass, CodeOf(oleaut::ToUpper(c, rs))};
+      if (s.luCase == toLowerCase) return {KeyAction::Pass, CodeOf(oleaut::ToLower(c, rs))};
+      return {KeyAction::Pass, keyAscii};
+    case ccInteger:
+      if (IsDigitKey(c, rs)) return {KeyAction::Pass, keyAscii};
+      if (c == u'-') return {KeyAction::FlipSign, keyAscii};
+      return {KeyAction::Refuse, 0};
+    case ccReal: {
+      if (c == u'.' || c == u',') {
+        c = sep[0];
+        keyAscii = CodeOf(c);
+      }
+      if (IsDigitKey(c, rs)) {
+        // Characters from the separator to the end of the text, the separator
+        // included, exceed Dec exactly when the decimals are full.
+        if (pos > 0 && static_cast<long>(text.size() - pos + 1) > s.dec) return {KeyAction::Refuse, 0};
+        return {KeyAction::Pass, keyAscii};
+      }
+      if (c == sep[0]) {
+        if (s.dec == 0) return {KeyAction::Refuse, 0};
+        if (pos == 0) return {KeyAction::Pass, keyAscii};
+        return {KeyAction::Refuse, 0};
+      }
+      if (c == u'-') return {KeyAction::FlipSign, keyAscii};
+      return {KeyAction::Refuse, 0};
+    }
+    default: return {KeyAction::Pass, keyAscii};
+  }
+}
+
+Text FlipSign(TextView text, const RegionalSettings& rs) {
+  // Val reads "." as the decimal separator: the locale separator becomes "."
+  // and a "." that is not the separator becomes a character that ends the
+  // number.
+  const char16_t sep = values::DecimalSeparator(rs)[0];
+  Text readable(text);
+  for (char16_t& c : readable) {
+    if (c == sep) {
+      c = u'.';
+    } else if (c == u'.') {
+      c = u'\x01';
+    }
+  }
+  const double value = oleaut::Val(readable);
+  const double negated = value == 0.0 ? 0.0 : -value;
+  return oleaut::ToText(Variant::Double(negated), rs);
+}
+
+}  // namespace kiv::input

@@ -1,0 +1,17 @@
+#pragma once
+// A bound as it is written in a refusal message.
+
+#include "platform/oleaut/RegionalSettings.h"
+#include "platform/oleaut/Text.h"
+#include "platform/oleaut/Variant.h"
+
+namespace kiv::validation {
+
+// A number: its shortest decimal text with "." as the separator whatever the
+// locale, after one blank when it is zero or positive (" 100", "-5",
+// " 12.5"); integers have no decimal part. A Date: the locale's short date
+// form, without a blank (the message literal ends with one). Any other kind
+// fails with TypeMismatch.
+Text BoundText(const Variant& bound, const RegionalSettings& rs);
+
+}  // namespace kiv::validation
