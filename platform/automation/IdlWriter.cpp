@@ -51,7 +51,7 @@ std::string Quoted(std::string_view s) {
 
 std::string Hex(std::int32_t dispid) {
   char buf[16];
-  std::snprintf(buf, sizeof buf, "0x%08x", static_cast<unsigned>(dispid));
+  std::snprintf(buf, sizeof buf, "0x%08X", static_cast<unsigned>(dispid));
   return buf;
 }
 
@@ -117,6 +117,10 @@ void WriteFunction(std::string& out, const FunctionInfo& f) {
     case Accessor::Method: break;
   }
 
+  if (m.type == TypeRef::MousePointer && f.accessor == Accessor::Get) {
+    out += kIndent2;
+    out += "// the container runtime's mouse pointer enumeration, carried as its 32-bit value\n";
+  }
   out += kIndent2;
   out += "[" + attrs + "]  // slot " + std::to_string(f.slot) + "\n";
   out += kIndent2;
