@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <clocale>
+#include <cmath>
+#include <locale>
+#include <optional>
+
+#include "ErrorCodeOf.h"
+#include "LocaleFixtures.h"
+#include "platform/oleaut/Conversions.h"
+#include "platform/oleaut/Errors.h"
+#include "platform/oleaut/NumberText.h"
+
+namespace kiv::oleaut {
+namespace {
+
+using testing_oleaut::CodeOf;
+using testing_oleaut::English;
+using testing_oleaut::Spanish;
+using testing_oleaut::U8;
+
+// How one text reads as a number under a decimal comma (es_ES) and under a
+// decimal point (en_US); nullopt where it is not a number.
+struct TextReading {
+  const char16_t* text;
+  std::optional<double> spanish;
+  std::optional<double> english;
+};
+
+const TextReading kTexts[] = {
+    {u"1,5", 1.5, std::nullopt},        // the decimal comma is only a separator under es_ES
+    {u"1.5", std::nullopt, 1.5},        // "." groups under es_ES, but "5" is no group of three
+    {u"12", 12, 12},
+    {u"-7", -7, -7},
+    {u"+7", 7, 7},
+    {u" 12 ", 12, 12},                  // blanks around the number
+    {u"1.234,5", 1234.5, std::nullopt}, // grouping before the decimal comma
+    {u"1,234.5", std::nullopt, 1234.5},
+    {u"1,234,5", std::nullopt, std::nullopt},  // two decimal commas; en_US: "5" is no group
+    {u"1.234.567", 1234567, std::nullopt},
+    {u"1.23.456", std::nullopt, std::nullopt}, // a group of two is no group
+    {u"1234.567", std::nullopt, 1234.567},     // es_ES: a first group may not exceed three digits
+    {u".5", std::nullopt, 0.5},
+    {u",5", 0.5, std::nullopt},
+    {u"5,", 5, std::nullopt},                  // a separator with no digits after it
+    {u"1,5,", std::nullopt, std::nullopt},
+    {u"1e3", 1000, 1000},
+    {u"2,5E-1", 0.25, std::nullopt},
+    {u"1e", std::nullopt, std::nullopt},       // an exponent needs digits
+    {u"", std::nullopt, std::nullopt},
+    {u" ", std::nullopt, std::nullopt},
+    {u"-", std::nullopt, std::nullopt},
+    {u",", std::nullopt, std::nullopt},
+    {u"abc", std::nullopt, std::nullopt},
+    {u"12abc", std::nullopt, std::nullopt},
+    {u"1 2", std::nullopt, std::nullopt},      // a blank inside the number
+    {u"--1", std::nullopt, std::nullopt},
+    {u"1e-400", 0, 0},                         // too small: zero
+};
+
+TEST(NumericTextTest, NumericTestAcceptsExactlyWhatToDoubleReads) {
+  for (const auto& row : kTexts) {
+    for (const auto* rs : {&Spanish(), &English()}) {
+      const std::optional<double> expected = rs == &Spanish() ? row.spanish : row.english;
+      SCOPED_TRACE(U8(row.text) + " under " + rs->localeName);
+      const Variant v(row.text);
+      EXPECT_EQ(IsNumeric(v, *rs), expected.has_value());
+      if (expected) {
+        EXPECT_DOUBLE_EQ(ToDouble(v, *rs), *expected);
+      } else {
+        EXPECT_EQ(CodeOf([&] { ToDouble(v, *rs); }), ErrorCode::TypeMismatch);
+      }
+    }
+  }
+}
+
+TEST(NumericTextTest, NumericTestOfOtherKinds) {
+  struct Row {
+    Variant value;
+    bool numeric;
+  };
+  const Row rows[] = {
+      {Variant::Integer(3), true}, {Variant::Long(-3), true},   {Variant::Single(1.5f), true},
+      {Variant::Double(2.5), true}, {Variant::Boolean(true), true}, {Variant(), false},
+      {Variant::Null(), false},     {Variant::Date(35000), false},  {Variant::Object(MakeDefaultFont()), false},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(IsNumeric(row.value, Spanish()), row.numeric) << Describe(row.value);
+  }
+}
+
+TEST(NumericTextTest, NumberBeyondDoubleRangeIsNotNumericAndOverflows) {
+  const Variant huge(u"1e400");
+  EXPECT_FALSE(IsNumeric(huge, English()));
+  EXPECT_EQ(CodeOf([&] { ToDouble(huge, English()); }), ErrorCode::Overflow);
+}
+
+TEST(IntegerConversionTest, RoundsHalvesToEvenAndChecksTheRange) {
+  struct Row {
+    Variant value;
+    std::int16_t expected;
+  };
+  const Row rows[] = {
+      {Variant::Double(2.5), 2},        {Variant::Double(3.5), 4},      {Variant::Double(-2.5), -2},
+      {Variant::Double(-3.5), -4},      {Variant::Double(0.5), 0},      {Variant::Double(1.5), 2},
+      {Variant::Double(2.4999), 2},     {Variant::Double(2.5001), 3},   {Variant::Double(-0.4), 0},
+      {Variant(u"2,5"), 2},             {Variant(u"3,5"), 4},           {Variant(u"12"), 12},
+      {Variant(u"-7"), -7},             {Variant(u"32767"), 32767},     {Variant(u"-32768"), -32768},
+      {Variant::Double(32767.4), 32767},  // still rounds into the range
+      {Variant::Double(-32768.5), -32768},  // the half goes to the even -32768
+      {Variant::Long(-32768), -32768},  {Variant::Single(7.5f), 8},     {Variant::Boolean(true), -1},
+      {Variant::Boolean(false), 0},     {Variant(), 0},                 {Variant::Date(300.75), 301},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(ToInteger(row.value, Spanish()), row.expected) << Describe(row.value);
+  }
+}
+
+TEST(IntegerConversionTest, FailuresCarryTheirCode) {
+  struct Row {
+    Variant value;
+    ErrorCode code;
+  };
+  const Row rows[] = {
+      {Variant(u"40000"), ErrorCode::Overflow},
+      {Variant::Long(2147483647), ErrorCode::Overflow},
+      {Variant(u"32768"), ErrorCode::Overflow},
+      {Variant::Double(32767.5), ErrorCode::Overflow},  // the half rounds up to the even 32768
+      {Variant::Double(-32769), ErrorCode::Overflow},
+      {Variant::Double(std::nan("")), ErrorCode::Overflow},
+      {Variant(u"abc"), ErrorCode::TypeMismatch},
+      {Variant(u""), ErrorCode::TypeMismatch},
+      {Variant(u"1.5"), ErrorCode::TypeMismatch},  // not a number under a decimal comma
+      {Variant::Null(), ErrorCode::InvalidUseOfNull},
+      {Variant::Object(MakeDefaultFont()), ErrorCode::TypeMismatch},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(CodeOf([&] { ToInteger(row.value, Spanish()); }), row.code) << Describe(row.value);
+  }
+}
+
+TEST(IntegerConversionTest, DoesNotDependOnTheRoundingMode) {
+  const int saved = std::fegetround();
+  for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    std::fesetround(mode);
+    EXPECT_EQ(ToInteger(Variant::Double(2.5), English()), 2);
+    EXPECT_EQ(ToInteger(Variant::Double(-3.5), English()), -4);
+    EXPECT_EQ(ToLong(Variant::Double(2.6), English()), 3);
+  }
+  std::fesetround(saved);
+}
+
+TEST(LongConversionTest, ConvertsAndChecksThe32BitRange) {
+  EXPECT_EQ(ToLong(Variant::Long(2147483647), English()), 2147483647);
+  EXPECT_EQ(ToLong(Variant(u"40000"), English()), 40000);
+  EXPECT_EQ(ToLong(Variant(u"-2147483648"), English()), -2147483647 - 1);
+  EXPECT_EQ(ToLong(Variant::Double(4.5), English()), 4);
+  EXPECT_EQ(CodeOf([] { ToLong(Variant(u"2147483648"), English()); }), ErrorCode::Overflow);
+  EXPECT_EQ(CodeOf([] { ToLong(Variant::Double(2147483647.5), English()); }), ErrorCode::Overflow);
+}
+
+TEST(SingleConversionTest, OverflowsBeyondTheSingleRange) {
+  EXPECT_FLOAT_EQ(ToSingle(Variant(u"1,5"), Spanish()), 1.5f);
+  EXPECT_EQ(CodeOf([] { ToSingle(Variant::Double(1e39), English()); }), ErrorCode::Overflow);
+}
+
+TEST(BooleanConversionTest, NumbersAndWords) {
+  EXPECT_TRUE(ToBoolean(Variant::Integer(-1), English()));
+  EXPECT_TRUE(ToBoolean(Variant::Double(0.5), English()));
+  EXPECT_FALSE(ToBoolean(Variant::Integer(0), English()));
+  EXPECT_FALSE(ToBoolean(Variant(), English()));
+  EXPECT_TRUE(ToBoolean(Variant(u"true"), English()));
+  EXPECT_FALSE(ToBoolean(Variant(u"FALSE"), English()));
+  EXPECT_TRUE(ToBoolean(Variant(u"2,5"), Spanish()));
+  EXPECT_EQ(CodeOf([] { ToBoolean(Variant(u"yes"), English()); }), ErrorCode::TypeMismatch);
+  EXPECT_EQ(CodeOf([] { ToBoolean(Variant::Null(), English()); }), ErrorCode::InvalidUseOfNull);
+}
+
+TEST(NumberTextTest, NumbersAsTextUnderEachSeparator) {
+  struct Row {
+    Variant value;
+    const char16_t* spanish;
+    const char16_t* english;
+  };
+  const Row rows[] = {
+      {Variant::Single(10.0f / 3.0f), u"3,333333", u"3.333333"},  // Single keeps 7 digits
+      {Variant::Double(10.0 / 3.0), u"3,33333333333333", u"3.33333333333333"},  // Double 15
+      {Variant::Double(12.5), u"12,5", u"12.5"},
+      {Variant::Double(-0.25), u"-0,25", u"-0.25"},
+      {Variant::Double(1234567.0), u"1234567", u"1234567"},  // no grouping
+      {Variant::Double(1e15), u"1E+15", u"1E+15"},           // 16 digits need the exponent
+      {Variant::Double(123456789012345.0), u"123456789012345", u"123456789012345"},
+      {Variant::Double(0.00001), u"1E-05", u"1E-05"},
+      {Variant::Double(0.0001), u"0,0001", u"0.0001"},
+      {Variant::Double(-1.5e-7), u"-1,5E-07", u"-1.5E-07"},
+      {Variant::Double(-0.0), u"0", u"0"},
+      {Variant::Single(16777216.0f), u"1,677722E+07", u"1.677722E+07"},
+      {Variant::Integer(-7), u"-7", u"-7"},
+      {Variant::Integer(0), u"0", u"0"},
+      {Variant::Long(2147483647), u"2147483647", u"2147483647"},
+      {Variant::Boolean(true), u"True", u"True"},
+      {Variant::Boolean(false), u"False", u"False"},
+      {Variant(), u"", u""},
+      {Variant(u"as is"), u"as is", u"as is"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(U8(ToText(row.value, Spanish())), U8(row.spanish)) << Describe(row.value);
+    EXPECT_EQ(U8(ToText(row.value, English())), U8(row.english)) << Describe(row.value);
+  }
+}
+
+TEST(NumberTextTest, TextOfNullOrObjectFails) {
+  EXPECT_EQ(CodeOf([] { ToText(Variant::Null(), English()); }), ErrorCode::InvalidUseOfNull);
+  EXPECT_EQ(CodeOf([] { ToText(Variant::Object(MakeDefaultFont()), English()); }), ErrorCode::TypeMismatch);
+}
+
+TEST(NumberTextTest, TextIgnoresTheGlobalCLocale) {
+  const std::locale saved = std::locale::global(std::locale::classic());
+  const char* before = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string restore = before != nullptr ? before : "C";
+  // Whichever of these exists on the machine; the result must not move.
+  bool commaLocale = false;
+  for (const char* name : {"de_DE.UTF-8", "es_ES.UTF-8", "fr_FR.UTF-8"}) {
+    commaLocale = commaLocale || std::setlocale(LC_NUMERIC, name) != nullptr;
+  }
+  if (!commaLocale) {
+    std::locale::global(saved);
+    GTEST_SKIP() << "no decimal-comma C locale is installed";
+  }
+  EXPECT_EQ(U8(ToText(Variant::Double(12.5), English())), "12.5");
+  EXPECT_DOUBLE_EQ(ToDouble(Variant(u"12.5"), English()), 12.5);
+  std::setlocale(LC_NUMERIC, restore.c_str());
+  std::locale::global(saved);
+}
+
+TEST(NumberTextTest, WrittenNumbersReadBackToTheSameValue) {
+  for (const double x : {1.0 / 3.0, -2.75, 1e-300, 6.02214076e23, 123456.789}) {
+    for (const auto* rs : {&Spanish(), &English()}) {
+      const Text written = ToText(Variant::Double(x), *rs);
+      EXPECT_NEAR(ToDouble(Variant(written), *rs) / x, 1.0, 1e-14) << U8(written);
+    }
+  }
+}
+
+TEST(ValTest, LeadingNumberWithThePointAsTheOnlySeparator) {
+  struct Row {
+    const char16_t* text;
+    double expected;
+  };
+  const Row rows[] = {
+      {u"12", 12},      {u"1,5", 1},          {u" 12 ", 12},      {u" 1 2 ", 12},     // blanks are dropped
+      {u"1\t2\n3", 123}, {u"-", 0},           {u"", 0},           {u"abc", 0},
+      {u"12abc", 12},   {u"1.5", 1.5},        {u"-1.5x", -1.5},   {u".5", 0.5},
+      {u"1e3", 1000},   {u"1E-2", 0.01},      {u"2e", 2},         {u"2e+", 2},  // no exponent digits
+      {u"1.2.3", 1.2},  {u"+4", 4},           {u"- 4", -4},       {u"007", 7},
+      {u"1e-400", 0},
+  };
+  for (const auto& row : rows) {
+    EXPECT_DOUBLE_EQ(Val(row.text), row.expected) << U8(row.text);
+  }
+  EXPECT_EQ(CodeOf([] { Val(u"1e400"); }), ErrorCode::Overflow);
+}
+
+TEST(ValTest, LeadingNumberWithTheLocaleSeparator) {
+  EXPECT_DOUBLE_EQ(LeadingNumber(u"-12,5", u','), -12.5);
+  EXPECT_DOUBLE_EQ(LeadingNumber(u"12.5", u','), 12);
+}
+
+}  // namespace
+}  // namespace kiv::oleaut

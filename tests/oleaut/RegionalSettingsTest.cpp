@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "LocaleFixtures.h"
+#include "platform/oleaut/Conversions.h"
+#include "platform/oleaut/Platform.h"
+
+namespace kiv {
+namespace {
+
+using testing_oleaut::U8;
+
+TEST(RegionalSettingsTest, IcuDataOfTheUsualLocales) {
+  struct Row {
+    const char* name;
+    const char* localeName;
+    char16_t decimal;
+    char16_t grouping;
+    DateOrder order;
+    char16_t dateSeparator;
+  };
+  const Row rows[] = {
+      {"es_ES", "es_ES", u',', u'.', DateOrder::DMY, u'/'},
+      {"en_US", "en_US", u'.', u',', DateOrder::MDY, u'/'},
+      {"de_DE", "de_DE", u',', u'.', DateOrder::DMY, u'.'},
+      {"fr_FR", "fr_FR", u',', char16_t{0x202F}, DateOrder::DMY, u'/'},  // a narrow no-break space groups
+      {"en-GB", "en_GB", u'.', u',', DateOrder::DMY, u'/'},              // a language tag works too
+      {"ja_JP", "ja_JP", u'.', u',', DateOrder::YMD, u'/'},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const RegionalSettings rs = RegionalSettings::ForLocale(r.name);
+    EXPECT_EQ(rs.localeName, r.localeName);
+    EXPECT_EQ(rs.decimalSeparator, r.decimal);
+    EXPECT_EQ(rs.groupingSeparator, r.grouping);
+    EXPECT_EQ(rs.dateOrder, r.order);
+    EXPECT_EQ(rs.dateSeparator, r.dateSeparator);
+    EXPECT_EQ(rs.twoDigitYearStart, 1930);
+  }
+}
+
+TEST(RegionalSettingsTest, UnknownLocaleGivesTheRootSettings) {
+  const RegionalSettings rs = RegionalSettings::ForLocale("xx_YY");
+  EXPECT_EQ(rs.decimalSeparator, u'.');
+  EXPECT_EQ(rs.dateOrder, DateOrder::YMD);
+  EXPECT_EQ(rs.dateSeparator, u'-');
+  EXPECT_EQ(rs, RegionalSettings::ForLocale(""));
+}
+
+TEST(RegionalSettingsTest, DefaultValueIsEnglishUnitedStates) {
+  EXPECT_EQ(RegionalSettings{}, RegionalSettings::ForLocale("en_US"));
+}
+
+// Sets locale variables for one test and puts the old values back afterwards.
+class EnvironmentTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kVariables[] = {"LC_ALL", "LC_NUMERIC", "LC_TIME", "LC_CTYPE", "LANG"};
+
+  void SetUp() override {
+    for (const char* name : kVariables) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(value ? std::optional<std::string>(value) : std::nullopt);
+      unsetenv(name);
+    }
+  }
+  void TearDown() override {
+    for (std::size_t i = 0; i < saved_.size(); ++i) {
+      if (saved_[i]) {
+        setenv(kVariables[i], saved_[i]->c_str(), 1);
+      } else {
+        unsetenv(kVariables[i]);
+      }
+    }
+  }
+  static void Set(const char* name, const char* value) { setenv(name, value, 1); }
+
+  const EnvironmentLocaleProvider provider_;
+
+ private:
+  std::vector<std::optional<std::string>> saved_;
+};
+
+TEST_F(EnvironmentTest, FollowsChangesBetweenTwoCalls) {
+  Set("LANG", "es_ES.UTF-8");
+  const RegionalSettings first = provider_.Current();
+  EXPECT_EQ(first.decimalSeparator, u',');
+  EXPECT_EQ(U8(oleaut::ToText(Variant::Double(1.5), provider_.Current())), "1,5");
+
+  Set("LANG", "en_US.UTF-8");
+  EXPECT_EQ(provider_.Current().decimalSeparator, u'.');
+  EXPECT_EQ(U8(oleaut::ToText(Variant::Double(1.5), provider_.Current())), "1.5");
+
+  Set("LC_ALL", "de_DE.UTF-8@euro");  // LC_ALL goes before LANG
+  EXPECT_EQ(provider_.Current(), RegionalSettings::ForLocale("de_DE"));
+  unsetenv("LC_ALL");
+  EXPECT_EQ(provider_.Current(), RegionalSettings::ForLocale("en_US"));
+}
+
+TEST_F(EnvironmentTest, NumbersAndDatesFromTheirOwnVariables) {
+  Set("LANG", "fr_FR.UTF-8");
+  Set("LC_NUMERIC", "en_US.UTF-8");
+  Set("LC_TIME", "de_DE.UTF-8");
+  const RegionalSettings rs = provider_.Current();
+  EXPECT_EQ(rs.decimalSeparator, u'.');
+  EXPECT_EQ(rs.groupingSeparator, u',');
+  EXPECT_EQ(rs.dateOrder, DateOrder::DMY);
+  EXPECT_EQ(rs.dateSeparator, u'.');
+  EXPECT_EQ(rs.localeName, "fr_FR");  // case rules follow LC_CTYPE, here through LANG
+}
+
+TEST_F(EnvironmentTest, NamesWithoutLocaleDataMeanEnglishUnitedStates) {
+  for (const char* value : {"C", "POSIX", "C.UTF-8", ""}) {
+    Set("LANG", value);
+    EXPECT_EQ(provider_.Current(), RegionalSettings::ForLocale("en_US")) << "LANG=" << value;
+  }
+  unsetenv("LANG");
+  EXPECT_EQ(provider_.Current(), RegionalSettings::ForLocale("en_US"));
+  Set("LC_ALL", "");  // set but empty counts as not set
+  Set("LANG", "es_ES");
+  EXPECT_EQ(provider_.Current(), RegionalSettings::ForLocale("es_ES"));
+}
+
+TEST(FixedLocaleProviderTest, ChangingTheSettingsChangesTheNextCall) {
+  FixedLocaleProvider provider(RegionalSettings::ForLocale("es_ES"));
+  const Platform platform{&provider, DefaultPlatform().clock};
+  const Variant typed(u"1,5");
+  EXPECT_TRUE(oleaut::IsNumeric(typed, platform.Settings()));
+  EXPECT_EQ(U8(oleaut::FormatShortDate(oleaut::DateSerial(1998, 3, 1), platform.Settings())), "01/03/1998");
+
+  provider.Set(RegionalSettings::ForLocale("en_US"));
+  EXPECT_FALSE(oleaut::IsNumeric(typed, platform.Settings()));
+  EXPECT_EQ(U8(oleaut::FormatShortDate(oleaut::DateSerial(1998, 3, 1), platform.Settings())), "03/01/1998");
+}
+
+TEST(ClockTest, FixedClockIsPinnedAndMovable) {
+  FixedClock clock(oleaut::DateSerial(1998, 2, 20));
+  EXPECT_EQ(clock.Today(), oleaut::DateSerial(1998, 2, 20));
+  clock.Set(oleaut::DateSerial(2000, 2, 29));
+  EXPECT_EQ(clock.Today(), oleaut::DateSerial(2000, 2, 29));
+}
+
+TEST(ClockTest, SystemClockGivesTodayWithoutTime) {
+  const double today = DefaultPlatform().Today();
+  EXPECT_EQ(today, std::floor(today));
+  // Within a day of the UTC date, whatever the time zone.
+  const auto utcDays = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()).time_since_epoch().count();
+  const double utcSerial = static_cast<double>(utcDays) + 25569.0;  // 01/01/1970 is serial 25569
+  EXPECT_LE(std::fabs(today - utcSerial), 1.0);
+}
+
+}  // namespace
+}  // namespace kiv
