@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <optional>
 
 #include "ErrorCodeOf.h"
@@ -55,10 +54,14 @@ TEST(CivilDateTest, EveryDayRoundTripsAcrossCenturies) {
 }
 
 TEST(CivilDateTest, ImpossibleDaysAreRefusedBySerial) {
-  for (const auto& [y, m, d] : {std::array{1998, 2, 31}, std::array{1999, 2, 29}, std::array{1900, 2, 29},
-                                std::array{1998, 13, 1}, std::array{1998, 0, 1}, std::array{1998, 4, 31},
-                                std::array{99, 12, 31}, std::array{10000, 1, 1}}) {
-    EXPECT_EQ(CodeOf([&] { DateSerial(y, m, d); }), ErrorCode::InvalidProcedureCall) << d << "/" << m << "/" << y;
+  struct Row {
+    int y, m, d;
+  };
+  const Row rows[] = {{1998, 2, 31}, {1999, 2, 29}, {1900, 2, 29}, {1998, 13, 1},
+                      {1998, 0, 1},  {1998, 4, 31}, {99, 12, 31},  {10000, 1, 1}};
+  for (const Row& r : rows) {
+    EXPECT_EQ(CodeOf([&] { DateSerial(r.y, r.m, r.d); }), ErrorCode::InvalidProcedureCall)
+        << r.d << "/" << r.m << "/" << r.y;
   }
 }
 

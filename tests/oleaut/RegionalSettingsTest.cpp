@@ -80,7 +80,7 @@ class EnvironmentTest : public ::testing::Test {
   }
   static void Set(const char* name, const char* value) { setenv(name, value, 1); }
 
-  const EnvironmentLocaleProvider provider_;
+  EnvironmentLocaleProvider provider_;
 
  private:
   std::vector<std::optional<std::string>> saved_;
