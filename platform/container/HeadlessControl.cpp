@@ -1,0 +1,32 @@
+#include "platform/container/HeadlessControl.h"
+
+namespace kiv {
+
+HeadlessControl::HeadlessControl(HeadlessForm& form, Text name, Text tag)
+    : form_(form), name_(std::move(name)), tag_(std::move(tag)) {}
+
+Text HeadlessControl::Name() {
+  Check(Service::Extender);
+  return name_;
+}
+
+Text HeadlessControl::Tag() {
+  Check(Service::Extender);
+  return tag_;
+}
+
+void HeadlessControl::Check(Service s) const { failures_.Check(s, "control \"" + ToUtf8(name_) + "\""); }
+
+void HeadlessButton::FocusArrived() {
+  if (onGotFocus) onGotFocus();
+}
+
+void HeadlessButton::FocusLeft() {
+  if (onLostFocus) onLostFocus();
+}
+
+void HeadlessButton::KeyArrived(std::int16_t /*keyCode*/, std::int16_t /*shift*/, char16_t ch) {
+  if ((ch == u' ' || ch == u'\r') && onClick) onClick();
+}
+
+}  // namespace kiv
