@@ -1,0 +1,125 @@
+#include "persistence/FileAccess.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "persistence/FormFileError.h"
+
+namespace kiv::persistence {
+
+namespace {
+
+[[noreturn]] void Fail(const std::filesystem::path& path, ErrorCode code, const std::string& problem) {
+  throw FormFileError(code, {path.string(), "", "", ""}, problem);
+}
+
+[[noreturn]] void FailErrno(const std::filesystem::path& path, const std::string& doing, int error) {
+  const ErrorCode code = error == ENOENT ? ErrorCode::FileNotFound
+                         : (error == EACCES || error == EPERM) ? ErrorCode::PermissionDenied
+                                                               : ErrorCode::PathFileAccess;
+  Fail(path, code, doing + ": " + std::strerror(error));
+}
+
+// Closes a descriptor when it goes out of scope.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now and reports the result (a delayed write error shows here).
+  int Close() {
+    const int r = ::close(fd_);
+    fd_ = -1;
+    return r;
+  }
+
+ private:
+  int fd_;
+};
+
+void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& shown) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      FailErrno(shown, "cannot write the new contents", errno);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) FailErrno(path, "cannot open the file", errno);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) FailErrno(path, "cannot examine the file", errno);
+  if (!S_ISREG(st.st_mode)) Fail(path, ErrorCode::PathFileAccess, "this is not a regular file");
+  if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+    Fail(path, ErrorCode::InvalidFileFormat,
+         "the file is " + std::to_string(st.st_size) + " bytes long, more than the limit of " + std::to_string(maxBytes));
+  }
+  std::string bytes;
+  bytes.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t have = 0;
+  // Reads until the end, one byte beyond the limit at most: the file may grow
+  // while it is read.
+  for (;;) {
+    if (have == bytes.size()) {
+      if (bytes.size() > maxBytes) break;
+      bytes.resize(std::min(maxBytes + 1, bytes.size() + 65536));
+    }
+    const ssize_t n = ::read(fd.get(), bytes.data() + have, bytes.size() - have);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      FailErrno(path, "cannot read the file", errno);
+    }
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  if (have > maxBytes) {
+    Fail(path, ErrorCode::InvalidFileFormat, "the file is longer than the limit of " + std::to_string(maxBytes) + " bytes");
+  }
+  bytes.resize(have);
+  return bytes;
+}
+
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  FileDescriptor fd(::mkstemp(temp.data()));
+  if (fd.get() < 0) FailErrno(path, "cannot create a new file in the folder " + folder.string(), errno);
+  const std::filesystem::path tempPath(temp);
+  try {
+    // A new file keeps the permissions of the one it replaces.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) {
+      (void)::fchmod(fd.get(), old.st_mode & 07777);
+    } else {
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      (void)::fchmod(fd.get(), 0666 & ~mask);
+    }
+    WriteAll(fd.get(), bytes, path);
+    if (::fsync(fd.get()) != 0) FailErrno(path, "cannot flush the new contents to the disk", errno);
+    if (fd.Close() != 0) FailErrno(path, "cannot close the new file", errno);
+    if (::rename(tempPath.c_str(), path.c_str()) != 0) FailErrno(path, "cannot put the new file in place", errno);
+  } catch (...) {
+    ::unlink(tempPath.c_str());
+    throw;
+  }
+  // Make the rename itself durable; the file is in place whatever this gives.
+  FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) (void)::fsync(dir.get());
+}
+
+}  // namespace kiv::persistence

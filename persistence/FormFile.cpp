@@ -1,0 +1,297 @@
+#include "persistence/FormFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <tuple>
+
+#include "persistence/FormFileError.h"
+#include "persistence/JsonValues.h"
+#include "persistence/StoredProperties.h"
+
+namespace kiv::persistence {
+
+namespace {
+
+// Positions and sizes beyond this many twips (some 700 m) are no form's.
+constexpr double kMaxTwips = 1e9;
+
+// A parser message made safe to show: bytes that are not UTF-8 become "?".
+std::string Printable(std::string_view message) {
+  if (IsValidUtf8(message)) return std::string(message);
+  std::string out(message);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+  }
+  return out;
+}
+
+// The parser's message without its "[json.exception.parse_error.101] " tag.
+std::string ParserMessage(const nlohmann::json::exception& e) {
+  std::string_view m = e.what();
+  if (!m.empty() && m.front() == '[') {
+    auto end = m.find("] ");
+    if (end != std::string_view::npos) m.remove_prefix(end + 2);
+  }
+  return Printable(m);
+}
+
+class DocumentReader {
+ public:
+  DocumentReader(const std::string& file, const FormLimits& limits) : file_(file), limits_(limits) {}
+
+  FormDocument Read(std::string_view bytes) {
+    const Json root = Parse(bytes);
+    return Interpret(root);
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& field, const std::string& problem) const {
+    throw FormFileError(ErrorCode::InvalidFileFormat, {file_, control_, property_, field}, problem);
+  }
+
+  Json Parse(std::string_view bytes) {
+    if (bytes.size() > limits_.maxFileBytes) {
+      Fail("", "the file is " + std::to_string(bytes.size()) + " bytes long, more than the limit of " +
+                   std::to_string(limits_.maxFileBytes));
+    }
+    // Field names seen in each open object, to refuse a name given twice.
+    std::vector<std::vector<std::string>> open;
+    auto guard = [&](int depth, Json::parse_event_t event, Json& parsed) {
+      if (depth > limits_.maxDepth) {
+        Fail("", "arrays and objects are nested deeper than " + std::to_string(limits_.maxDepth) + " levels");
+      }
+      switch (event) {
+        case Json::parse_event_t::object_start: open.emplace_back(); break;
+        case Json::parse_event_t::object_end:
+          if (!open.empty()) open.pop_back();
+          break;
+        case Json::parse_event_t::key: {
+          const auto& key = parsed.get_ref<const std::string&>();
+          if (key.size() > kMaxTextBytes) Fail("", "a field name is longer than " + std::to_string(kMaxTextBytes) + " bytes");
+          if (!open.empty()) {
+            auto& seen = open.back();
+            if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+              Fail(Printable(key), "the field is given twice in one object");
+            }
+            seen.push_back(key);
+          }
+          break;
+        }
+        case Json::parse_event_t::value:
+          if (parsed.is_string() && parsed.get_ref<const std::string&>().size() > kMaxTextBytes) {
+            Fail("", "a text is " + std::to_string(parsed.get_ref<const std::string&>().size()) +
+                         " bytes long, more than the limit of " + std::to_string(kMaxTextBytes));
+          }
+          break;
+        default: break;
+      }
+      return true;
+    };
+    try {
+      return Json::parse(bytes.begin(), bytes.end(), guard);
+    } catch (const nlohmann::json::exception& e) {
+      Fail("", "the file is not valid JSON: " + ParserMessage(e));
+    }
+  }
+
+  const Json& Field(const Json& object, const char* name) const {
+    auto it = object.find(name);
+    if (it == object.end()) Fail(name, "the field is missing");
+    return *it;
+  }
+
+  void OnlyFields(const Json& object, std::initializer_list<const char*> names) const {
+    for (const auto& item : object.items()) {
+      const std::string& key = item.key();
+      if (std::none_of(names.begin(), names.end(), [&](const char* n) { return key == n; })) {
+        Fail(Printable(key), "the field is not part of the format");
+      }
+    }
+  }
+
+  Text TextField(const Json& object, const char* name) const {
+    const Json& j = Field(object, name);
+    if (!j.is_string()) Fail(name, "expected a text, found " + TypeName(j));
+    try {
+      return DecodeText(j);
+    } catch (const FormatProblem& p) {
+      Fail(name, p.what());
+    }
+  }
+
+  double TwipsField(const Json& object, const char* name, bool size) const {
+    const Json& j = Field(object, name);
+    if (!j.is_number()) Fail(name, "expected a number of twips, found " + TypeName(j));
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > kMaxTwips || (size && v < 0)) {
+      Fail(name, std::string("the value ") + j.dump() + " is outside " + (size ? "0" : "-1e9") + " to 1e9 twips");
+    }
+    return v;
+  }
+
+  static std::string TypeName(const Json& j) {
+    std::string t = j.type_name();  // "number", "string", ...
+    return t == "string" ? "a text" : (t == "array" || t == "object" ? "an " + t : "a " + t);
+  }
+
+  FormDocument Interpret(const Json& root) {
+    if (!root.is_object()) Fail("", "a form file holds one JSON object, found " + TypeName(root));
+    const Json& format = Field(root, "format");
+    if (!format.is_string() || format.get_ref<const std::string&>() != kFormFormatName) {
+      Fail("format", "this is not a form file: the format is " + Printable(format.dump()) + ", expected \"" +
+                         std::string(kFormFormatName) + "\"");
+    }
+    const Json& version = Field(root, "version");
+    if (!version.is_number_integer()) Fail("version", "expected a whole number, found " + TypeName(version));
+    if (version.is_number_unsigned() && version.get<std::uint64_t>() > static_cast<std::uint64_t>(kFormFormatVersion)) {
+      Fail("version", "the file was written by a newer version (" + version.dump() +
+                          ") of the format; this build reads versions 1 to " + std::to_string(kFormFormatVersion));
+    }
+    if (version.get<std::int64_t>() < 1) Fail("version", "there is no version " + version.dump() + " of the format");
+    // Version 1 is the only one so far; an older version would be brought up
+    // to the current one here, before the common reading below.
+    return ReadVersion1(root);
+  }
+
+  FormDocument ReadVersion1(const Json& root) {
+    OnlyFields(root, {"format", "version", "caption", "controls"});
+    FormDocument doc;
+    doc.caption = TextField(root, "caption");
+    const Json& controls = Field(root, "controls");
+    if (!controls.is_array()) Fail("controls", "expected an array, found " + TypeName(controls));
+    if (controls.size() > limits_.maxControls) {
+      Fail("controls", "the form has " + std::to_string(controls.size()) + " controls, more than the limit of " +
+                           std::to_string(limits_.maxControls));
+    }
+    doc.controls.reserve(controls.size());
+    std::vector<Text> names;
+    names.reserve(controls.size());
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      control_ = "#" + std::to_string(i + 1);
+      doc.controls.push_back(ReadControl(controls[i]));
+      names.push_back(doc.controls.back().name);
+    }
+    control_.clear();
+    std::vector<std::size_t> order(names.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
+    for (std::size_t k = 1; k < order.size(); ++k) {
+      if (names[order[k]] == names[order[k - 1]]) {
+        control_ = ToUtf8(names[order[k]]);
+        Fail("name", "two controls have this name (#" + std::to_string(std::min(order[k], order[k - 1]) + 1) +
+                         " and #" + std::to_string(std::max(order[k], order[k - 1]) + 1) + ")");
+      }
+    }
+    return doc;
+  }
+
+  ControlRecord ReadControl(const Json& j) {
+    if (!j.is_object()) Fail("", "a control must be an object, found " + TypeName(j));
+    ControlRecord c;
+    c.className = TextField(j, "class");
+    if (c.className.empty()) Fail("class", "the class is empty");
+    c.name = TextField(j, "name");
+    if (c.name.empty()) Fail("name", "the name is empty");
+    control_ = ToUtf8(c.name);
+    c.tag = TextField(j, "tag");
+    c.left = TwipsField(j, "left", false);
+    c.top = TwipsField(j, "top", false);
+    c.width = TwipsField(j, "width", true);
+    c.height = TwipsField(j, "height", true);
+    if (!c.IsKivInput()) {
+      OnlyFields(j, {"class", "name", "tag", "left", "top", "width", "height"});
+      return c;
+    }
+    OnlyFields(j, {"class", "name", "tag", "left", "top", "width", "height", "properties"});
+    const Json& props = Field(j, "properties");
+    if (!props.is_array()) Fail("properties", "expected an array, found " + TypeName(props));
+    for (const Json& entry : props) ReadProperty(entry, c.properties);
+    return c;
+  }
+
+  void ReadProperty(const Json& entry, MemoryPropertyBag& bag) {
+    if (!entry.is_object()) Fail("properties", "each property must be an object, found " + TypeName(entry));
+    const Text name = TextField(entry, "name");
+    const StoredProperty* known = FindStoredProperty(name);
+    if (known == nullptr) Fail("name", "\"" + ToUtf8(name) + "\" is not a property the control stores");
+    property_ = ToUtf8(name);
+    OnlyFields(entry, {"name", "kind", "value"});
+    if (bag.Find(name) != nullptr) Fail("", "the property is given twice");
+    Variant value;
+    try {
+      value = DecodeValue(entry);
+    } catch (const FormatProblem& p) {
+      Fail("", p.what());
+    }
+    if (!Contains(known->kinds, value.type()) || (value.IsObject() && KindName(value) != "Font")) {
+      Fail("kind", "a value of kind " + KindName(value) + " is not allowed here (expected " +
+                       DescribeKinds(known->kinds) + ")");
+    }
+    bag.Set(name, std::move(value));
+    property_.clear();
+  }
+
+  const std::string& file_;
+  const FormLimits& limits_;
+  std::string control_;
+  std::string property_;
+};
+
+}  // namespace
+
+FormDocument ReadFormDocument(std::string_view bytes, const std::string& fileLabel, const FormLimits& limits) {
+  return DocumentReader(fileLabel, limits).Read(bytes);
+}
+
+std::string WriteFormDocument(const FormDocument& form, const std::string& fileLabel) {
+  FormFileLocation where{fileLabel, "", "", ""};
+  auto fail = [&](const std::string& problem) -> void {
+    throw FormFileError(ErrorCode::InvalidFileFormat, where, problem);
+  };
+  Json root = Json::object();
+  root["format"] = kFormFormatName;
+  root["version"] = kFormFormatVersion;
+  try {
+    where.field = "caption";
+    root["caption"] = EncodeText(form.caption);
+    where.field.clear();
+    Json controls = Json::array();
+    for (const ControlRecord& c : form.controls) {
+      where.control = ToUtf8(c.name);
+      Json j = Json::object();
+      j["class"] = EncodeText(c.className);
+      j["name"] = EncodeText(c.name);
+      j["tag"] = EncodeText(c.tag);
+      for (auto [field, v, size] : {std::tuple{"left", c.left, false}, std::tuple{"top", c.top, false},
+                                    std::tuple{"width", c.width, true}, std::tuple{"height", c.height, true}}) {
+        if (!std::isfinite(v) || std::fabs(v) > kMaxTwips || (size && v < 0)) {
+          where.field = field;
+          fail("the value " + std::to_string(v) + " cannot be stored as a " + (size ? "size" : "position"));
+        }
+        j[field] = v;
+      }
+      if (c.IsKivInput()) {
+        Json props = Json::array();
+        for (const auto& [name, value] : c.properties.Entries()) {
+          where.property = ToUtf8(name);
+          Json entry = Json::object();
+          entry["name"] = EncodeText(name);
+          EncodeValue(value, entry);
+          props.push_back(std::move(entry));
+        }
+        where.property.clear();
+        j["properties"] = std::move(props);
+      }
+      controls.push_back(std::move(j));
+    }
+    root["controls"] = std::move(controls);
+  } catch (const FormatProblem& p) {
+    fail(p.what());
+  }
+  std::string out = root.dump(2);
+  out += '\n';
+  return out;
+}
+
+}  // namespace kiv::persistence

@@ -1,0 +1,67 @@
+#pragma once
+// A form file: a whole form as UTF-8 JSON.
+//
+//   {
+//     "format": "kivinput-form",
+//     "version": 1,
+//     "caption": "Pedido",
+//     "controls": [                      // in tab order
+//       {"class": "KivInput", "name": "txtFecha", "tag": "",
+//        "left": 120, "top": 120, "width": 1290, "height": 300,   // twips
+//        "properties": [                 // the control's bag, in write order
+//          {"name": "TypeInput", "kind": "Long", "value": 3},
+//          {"name": "Font", "kind": "Font", "value": {...}}]},
+//       {"class": "CommandButton", "name": "cmdAceptar", "tag": "canfocus",
+//        "left": 120, "top": 600, "width": 1215, "height": 375}]
+//   }
+//
+// Values are written as JsonValues.h describes. Only a "KivInput" entry has
+// "properties"; a name there is one the control stores, of a kind that name
+// can take. Every field is required and no other field is accepted. A file
+// of an older version is read as its version defines; a newer version is
+// refused. The reader refuses anything else it cannot take with a
+// FormFileError naming the file, the control and the property or field.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/container/MemoryPropertyBag.h"
+#include "platform/oleaut/Text.h"
+
+namespace kiv::persistence {
+
+inline constexpr std::string_view kFormFormatName = "kivinput-form";
+inline constexpr int kFormFormatVersion = 1;  // the version this build writes
+inline constexpr std::u16string_view kKivInputClass = u"KivInput";
+
+struct FormLimits {
+  std::size_t maxFileBytes = std::size_t{64} << 20;
+  std::size_t maxControls = 100'000;
+  int maxDepth = 16;  // nesting of arrays and objects; a form needs 6
+};
+
+struct ControlRecord {
+  Text className;
+  Text name;
+  Text tag;
+  double left = 0, top = 0, width = 0, height = 0;  // twips
+  MemoryPropertyBag properties;                     // a KivInput's bag; empty otherwise
+
+  bool IsKivInput() const { return className == kKivInputClass; }
+};
+
+struct FormDocument {
+  Text caption;
+  std::vector<ControlRecord> controls;  // in tab order
+};
+
+// The file's text. Throws FormFileError (InvalidFileFormat) for a value no
+// file can hold, naming the control and the property.
+std::string WriteFormDocument(const FormDocument& form, const std::string& fileLabel);
+
+// Reads the text of a file that the caller names `fileLabel` in messages.
+FormDocument ReadFormDocument(std::string_view bytes, const std::string& fileLabel, const FormLimits& limits = {});
+
+}  // namespace kiv::persistence

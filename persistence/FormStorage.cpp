@@ -1,0 +1,142 @@
+#include "persistence/FormStorage.h"
+
+#include "persistence/FileAccess.h"
+#include "persistence/FormFileError.h"
+#include "persistence/StoredProperties.h"
+
+namespace kiv::persistence {
+
+namespace {
+
+// Reads a stored bag and remembers the last name asked for: when the control
+// fails, that is the property whose step failed.
+class TracingReader final : public IPropertyBag {
+ public:
+  explicit TracingReader(const MemoryPropertyBag& stored) : stored_(stored) {}
+  Variant ReadProperty(TextView name, const Variant& defaultValue) override {
+    last_ = name;
+    const Variant* v = stored_.Find(name);
+    if (v == nullptr) return defaultValue;
+    // Each field gets a font of its own, never one it would share with
+    // another field built from the same document.
+    if (v->IsObject()) {
+      if (auto font = std::dynamic_pointer_cast<Font>(v->AsObject())) return Variant::Object(font->Clone());
+    }
+    return *v;
+  }
+  void WriteProperty(TextView, const Variant&, const Variant&) override {
+    Raise(ErrorCode::PermissionDenied, "a bag being loaded cannot be written");
+  }
+  TextView Last() const { return last_; }
+
+ private:
+  const MemoryPropertyBag& stored_;
+  Text last_;
+};
+
+// Writes into a bag and remembers the last name written: when the control
+// fails, the property after it is the one whose value could not be had.
+class TracingWriter final : public IPropertyBag {
+ public:
+  explicit TracingWriter(MemoryPropertyBag& target) : target_(target) {}
+  Variant ReadProperty(TextView, const Variant&) override {
+    Raise(ErrorCode::PermissionDenied, "a bag being saved cannot be read");
+  }
+  void WriteProperty(TextView name, const Variant& value, const Variant& defaultValue) override {
+    pending_ = name;
+    target_.WriteProperty(name, value, defaultValue);
+    last_ = name;
+  }
+  // The property being written when a failure came.
+  std::string Failing() const {
+    if (!pending_.empty() && pending_ != last_) return ToUtf8(pending_);  // the bag itself failed
+    const auto table = StoredProperties();
+    if (last_.empty()) return ToUtf8(table.front().name);
+    for (std::size_t i = 0; i + 1 < table.size(); ++i) {
+      if (table[i].name == last_) return ToUtf8(table[i + 1].name);
+    }
+    return ToUtf8(last_);
+  }
+
+ private:
+  MemoryPropertyBag& target_;
+  Text pending_;
+  Text last_;
+};
+
+std::string Cause(const PlatformError& e) {
+  return std::string(e.what()) + " (error " + std::to_string(e.number()) + ")";
+}
+
+}  // namespace
+
+FormDocument CaptureForm(const HostedForm& form, const std::string& fileLabel) {
+  FormDocument doc;
+  doc.caption = form.Caption();
+  doc.controls.reserve(form.Controls().size());
+  for (const HostedControl& c : form.Controls()) {
+    ControlRecord record;
+    record.className = c.className;
+    record.name = c.control->StoredName();
+    record.tag = c.control->StoredTag();
+    record.left = c.left;
+    record.top = c.top;
+    record.width = c.slot != nullptr ? static_cast<double>(c.slot->InnerWidth()) : c.width;
+    record.height = c.slot != nullptr ? static_cast<double>(c.slot->InnerHeight()) : c.height;
+    if (c.field) {
+      TracingWriter bag(record.properties);
+      try {
+        c.field->UserControl_WriteProperties(bag);
+      } catch (const PlatformError& e) {
+        throw FormFileError(e.code(), {fileLabel, ToUtf8(record.name), bag.Failing(), ""},
+                            "the control could not give its value: " + Cause(e));
+      }
+    }
+    doc.controls.push_back(std::move(record));
+  }
+  return doc;
+}
+
+void SaveForm(const HostedForm& form, const std::filesystem::path& file) {
+  const std::string label = file.string();
+  const std::string bytes = WriteFormDocument(CaptureForm(form, label), label);
+  ReplaceFile(file, bytes);
+}
+
+std::unique_ptr<HostedForm> BuildForm(const FormDocument& doc, const Platform& platform, const LoadOptions& options,
+                                      const std::string& fileLabel) {
+  auto hosted = std::make_unique<HostedForm>(platform, doc.caption);
+  for (const ControlRecord& record : doc.controls) {
+    const std::string name = ToUtf8(record.name);
+    if (record.className == kCommandButtonClass) {
+      hosted->AddButton(record.name, record.tag, record.left, record.top, record.width, record.height);
+      continue;
+    }
+    if (!record.IsKivInput()) {
+      throw FormFileError(ErrorCode::InvalidFileFormat, {fileLabel, name, "", "class"},
+                          "there is no control class \"" + ToUtf8(record.className) +
+                              "\" (the form holds KivInput and CommandButton controls)");
+    }
+    HostedControl& c = hosted->PlaceKivInput(record.name, record.tag, record.left, record.top);
+    if (options.beforeRead) options.beforeRead(c);
+    TracingReader bag(record.properties);
+    try {
+      c.field->UserControl_ReadProperties(bag);
+    } catch (const PlatformError& e) {
+      throw FormFileError(ErrorCode::InvalidFileFormat, {fileLabel, name, ToUtf8(bag.Last()), ""},
+                          "the control refused the stored value: " + Cause(e));
+    }
+    hosted->SetSize(c, record.width, record.height);
+  }
+  return hosted;
+}
+
+std::unique_ptr<HostedForm> LoadForm(const std::filesystem::path& file, const Platform& platform,
+                                     const LoadOptions& options) {
+  const std::string label = file.string();
+  const std::string bytes = ReadWholeFile(file, options.limits.maxFileBytes);
+  const FormDocument doc = ReadFormDocument(bytes, label, options.limits);
+  return BuildForm(doc, platform, options, label);
+}
+
+}  // namespace kiv::persistence

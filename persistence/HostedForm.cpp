@@ -1,0 +1,48 @@
+#include "persistence/HostedForm.h"
+
+#include "persistence/FormFile.h"
+
+namespace kiv::persistence {
+
+HostedForm::HostedForm(const Platform& platform, Text caption)
+    : platform_(platform), caption_(std::move(caption)), form_(std::make_unique<HeadlessForm>()) {}
+
+HostedForm::~HostedForm() { controls_.clear(); }
+
+HostedControl& HostedForm::PlaceKivInput(Text name, Text tag, double left, double top) {
+  HeadlessEditSlot& slot = form_->AddEdit(std::move(name), std::move(tag));
+  auto field = std::make_unique<KivInput>(slot.Box(), slot.Site(), platform_);
+  KivInput* f = field.get();
+  slot.onResize = [f] { f->UserControl_Resize(); };
+  controls_.push_back({Text(kKivInputClass), &slot, &slot, std::move(field), left, top, slot.InnerWidth(),
+                       slot.InnerHeight()});
+  return controls_.back();
+}
+
+HostedControl& HostedForm::AddKivInput(Text name, Text tag, double left, double top) {
+  HostedControl& c = PlaceKivInput(std::move(name), std::move(tag), left, top);
+  c.field->UserControl_InitProperties();
+  c.field->UserControl_Resize();
+  return c;
+}
+
+HostedControl& HostedForm::AddButton(Text name, Text tag, double left, double top, double width, double height) {
+  HeadlessButton& button = form_->AddButton(std::move(name), std::move(tag));
+  controls_.push_back({Text(kCommandButtonClass), &button, nullptr, nullptr, left, top, width, height});
+  return controls_.back();
+}
+
+void HostedForm::SetSize(HostedControl& c, double width, double height) {
+  c.width = width;
+  c.height = height;
+  if (c.slot != nullptr) c.slot->SetInnerSize(static_cast<float>(width), static_cast<float>(height));
+}
+
+HostedControl* HostedForm::Find(TextView name) {
+  for (HostedControl& c : controls_) {
+    if (c.control->StoredName() == name) return &c;
+  }
+  return nullptr;
+}
+
+}  // namespace kiv::persistence

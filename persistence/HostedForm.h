@@ -1,0 +1,74 @@
+#pragma once
+// A form as a host keeps it and as a form file holds it: a headless form, the
+// KivInput fields on it and the place of every control. The form owns its
+// controls; the fields are destroyed before the form that holds their boxes.
+//
+// Hosting (the scripted host keeps one std::unique_ptr<HostedForm>):
+//   auto hosted = std::make_unique<HostedForm>(platform, u"Pedido");
+//   HostedControl& c = hosted->AddKivInput(u"txtFecha", u"", 120, 120);
+//   c.slot->onChange = ...;                // the host's handlers, if any
+//   c.field->PutTypeInput(ccDate);
+//   SaveForm(*hosted, "pedido.json");      // FormStorage.h
+//   hosted = LoadForm("pedido.json", platform, options);  // the old form goes
+//
+// Only "KivInput" fields and "CommandButton" buttons are hosted.
+
+#include <deque>
+#include <memory>
+
+#include "control/KivInput.h"
+#include "platform/container/HeadlessForm.h"
+#include "platform/oleaut/Platform.h"
+
+namespace kiv::persistence {
+
+inline constexpr std::u16string_view kCommandButtonClass = u"CommandButton";
+
+struct HostedControl {
+  Text className;                   // "KivInput" or "CommandButton"
+  HeadlessControl* control;         // on the form, in tab order
+  HeadlessEditSlot* slot;           // a KivInput's place; nullptr for a button
+  std::unique_ptr<KivInput> field;  // the KivInput; nullptr for a button
+  double left = 0, top = 0;         // twips
+  double width = 0, height = 0;     // twips; a KivInput's is its slot's inner size
+};
+
+class HostedForm {
+ public:
+  // `platform` must outlive the form.
+  explicit HostedForm(const Platform& platform, Text caption = u"Form1");
+  ~HostedForm();
+  HostedForm(const HostedForm&) = delete;
+  HostedForm& operator=(const HostedForm&) = delete;
+
+  HeadlessForm& Form() { return *form_; }
+  const HeadlessForm& Form() const { return *form_; }
+  const Platform& PlatformServices() const { return platform_; }
+  const Text& Caption() const { return caption_; }
+  void SetCaption(Text caption) { caption_ = std::move(caption); }
+
+  // A field placed on the form, 1290 x 300 twips: its slot's resize reaches
+  // the control, and nothing else is run (the caller runs either
+  // UserControl_InitProperties or UserControl_ReadProperties).
+  HostedControl& PlaceKivInput(Text name, Text tag, double left, double top);
+  // A new field: placed as above, with its creation defaults run.
+  HostedControl& AddKivInput(Text name, Text tag = u"", double left = 0, double top = 0);
+  HostedControl& AddButton(Text name, Text tag = u"", double left = 0, double top = 0, double width = 1215,
+                           double height = 375);
+  // Sets a control's size; a KivInput's control is resized and fills it.
+  void SetSize(HostedControl& c, double width, double height);
+
+  // In tab order; references stay valid as long as the form.
+  std::deque<HostedControl>& Controls() { return controls_; }
+  const std::deque<HostedControl>& Controls() const { return controls_; }
+  // The first control of that name in tab order; nullptr when there is none.
+  HostedControl* Find(TextView name);
+
+ private:
+  const Platform& platform_;
+  Text caption_;
+  std::unique_ptr<HeadlessForm> form_;
+  std::deque<HostedControl> controls_;  // declared after form_: destroyed first
+};
+
+}  // namespace kiv::persistence

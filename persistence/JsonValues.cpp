@@ -1,0 +1,211 @@
+#include "persistence/JsonValues.h"
+
+#include <cmath>
+#include <limits>
+
+#include "persistence/FormFileError.h"
+
+namespace kiv::persistence {
+
+
+namespace {
+
+[[noreturn]] void Problem(const std::string& what) { throw FormatProblem(what); }
+
+// A JSON value as a message shows it, cut short when it is long.
+std::string Shown(const Json& j) {
+  std::string s = j.dump();
+  if (s.size() > 40) s = s.substr(0, 37) + "...";
+  return s;
+}
+
+bool HasLoneSurrogate(TextView text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        ++i;
+        continue;
+      }
+      return true;
+    }
+    if (c >= 0xDC00 && c <= 0xDFFF) return true;
+  }
+  return false;
+}
+
+Json EncodeReal(double x) {
+  if (std::isnan(x)) return "NaN";
+  if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
+  return x;
+}
+
+double DecodeReal(const Json& j) {
+  if (j.is_number()) return j.get<double>();
+  if (j.is_string()) {
+    const auto& s = j.get_ref<const std::string&>();
+    if (s == "NaN") return std::numeric_limits<double>::quiet_NaN();
+    if (s == "Infinity") return std::numeric_limits<double>::infinity();
+    if (s == "-Infinity") return -std::numeric_limits<double>::infinity();
+  }
+  Problem("expected a number, \"NaN\", \"Infinity\" or \"-Infinity\", found " + Shown(j));
+}
+
+std::int64_t DecodeWhole(const Json& j, std::int64_t lo, std::int64_t hi, const char* kind) {
+  if (!j.is_number_integer()) Problem(std::string("expected a whole number for ") + kind + ", found " + Shown(j));
+  if (j.is_number_unsigned() && j.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)) {
+    Problem(std::string("the number ") + Shown(j) + " is outside the range of " + kind);
+  }
+  const auto v = j.get<std::int64_t>();
+  if (v < lo || v > hi) Problem(std::string("the number ") + Shown(j) + " is outside the range of " + kind);
+  return v;
+}
+
+bool DecodeFlag(const Json& font, const char* field) {
+  auto it = font.find(field);
+  if (it == font.end()) Problem(std::string("the font has no \"") + field + "\"");
+  if (!it->is_boolean()) Problem(std::string("the font's \"") + field + "\" must be true or false");
+  return it->get<bool>();
+}
+
+const Json& FontField(const Json& font, const char* field) {
+  auto it = font.find(field);
+  if (it == font.end()) Problem(std::string("the font has no \"") + field + "\"");
+  return *it;
+}
+
+Json EncodeFont(const Font& f) {
+  Json j = Json::object();
+  j["name"] = EncodeText(f.Name());
+  j["size"] = f.Size();
+  j["bold"] = f.Bold();
+  j["italic"] = f.Italic();
+  j["underline"] = f.Underline();
+  j["strikethrough"] = f.Strikethrough();
+  j["weight"] = f.Weight();
+  j["charset"] = f.Charset();
+  return j;
+}
+
+FontRef DecodeFont(const Json& j) {
+  if (!j.is_object()) Problem("a font must be an object, found " + Shown(j));
+  static constexpr const char* kFields[] = {"name", "size", "bold", "italic", "underline", "strikethrough", "weight",
+                                            "charset"};
+  for (const auto& [key, unused] : j.items()) {
+    bool known = false;
+    for (const char* f : kFields) known = known || key == f;
+    if (!known) Problem("the font has an unknown field \"" + key + "\"");
+  }
+  auto font = std::make_shared<Font>();
+  const Json& name = FontField(j, "name");
+  if (!name.is_string()) Problem("the font's \"name\" must be a text");
+  font->SetName(DecodeText(name));
+  const Json& size = FontField(j, "size");
+  if (!size.is_number()) Problem("the font's \"size\" must be a number");
+  const double points = size.get<double>();
+  if (!(points > 0.0) || points > 2048.0) Problem("the font size " + Shown(size) + " is outside 0 to 2048 points");
+  font->SetSize(points);
+  const auto weight = DecodeWhole(FontField(j, "weight"), 0, 1000, "a font weight (0 to 1000)");
+  font->SetWeight(static_cast<std::int16_t>(weight));
+  const bool bold = DecodeFlag(j, "bold");
+  if (bold != font->Bold()) {
+    Problem(std::string("the font's \"bold\" ") + (bold ? "true" : "false") + " contradicts its weight " +
+            std::to_string(weight));
+  }
+  font->SetItalic(DecodeFlag(j, "italic"));
+  font->SetUnderline(DecodeFlag(j, "underline"));
+  font->SetStrikethrough(DecodeFlag(j, "strikethrough"));
+  font->SetCharset(static_cast<std::int16_t>(DecodeWhole(FontField(j, "charset"), 0, 255, "a character set (0 to 255)")));
+  return font;
+}
+
+}  // namespace
+
+std::string KindName(const Variant& value) {
+  if (value.IsObject()) {
+    const ObjectRef& o = value.AsObject();
+    if (o && dynamic_cast<const Font*>(o.get()) != nullptr) return "Font";
+    return o ? "Object " + ToUtf8(o->ClassName()) : "Object Nothing";
+  }
+  return std::string(VarTypeName(value.type()));
+}
+
+Json EncodeText(TextView text) {
+  if (HasLoneSurrogate(text)) Problem("the text holds a lone surrogate half, which UTF-8 cannot carry");
+  std::string utf8 = ToUtf8(text);
+  if (utf8.size() > kMaxTextBytes) {
+    Problem("the text is " + std::to_string(utf8.size()) + " bytes long, more than the " +
+            std::to_string(kMaxTextBytes) + " a form file holds");
+  }
+  return utf8;
+}
+
+Text DecodeText(const Json& j) {
+  if (!j.is_string()) Problem("expected a text, found " + Shown(j));
+  const auto& s = j.get_ref<const std::string&>();
+  if (s.size() > kMaxTextBytes) {
+    Problem("the text is " + std::to_string(s.size()) + " bytes long, more than the limit of " +
+            std::to_string(kMaxTextBytes));
+  }
+  if (!IsValidUtf8(s)) Problem("the text is not valid UTF-8");
+  return FromUtf8(s);
+}
+
+void EncodeValue(const Variant& value, Json& entry) {
+  entry["kind"] = KindName(value);
+  switch (value.type()) {
+    case VarType::Empty:
+    case VarType::Null: return;
+    case VarType::Integer: entry["value"] = value.AsInteger(); return;
+    case VarType::Long: entry["value"] = value.AsLong(); return;
+    case VarType::Single: entry["value"] = EncodeReal(static_cast<double>(value.AsSingle())); return;
+    case VarType::Double: entry["value"] = EncodeReal(value.AsDouble()); return;
+    case VarType::Date: entry["value"] = EncodeReal(value.AsDate()); return;
+    case VarType::String: entry["value"] = EncodeText(value.AsString()); return;
+    case VarType::Boolean: entry["value"] = value.AsBoolean(); return;
+    case VarType::Object: {
+      const auto* font = dynamic_cast<const Font*>(value.AsObject().get());
+      if (font == nullptr) Problem("a value of kind " + KindName(value) + " cannot be stored in a form file");
+      entry["value"] = EncodeFont(*font);
+      return;
+    }
+  }
+  Problem("a value of an unknown kind cannot be stored");
+}
+
+Variant DecodeValue(const Json& entry) {
+  auto kindIt = entry.find("kind");
+  if (kindIt == entry.end()) Problem("the value has no \"kind\"");
+  if (!kindIt->is_string()) Problem("the \"kind\" must be a text, found " + Shown(*kindIt));
+  const auto& kind = kindIt->get_ref<const std::string&>();
+  auto valueIt = entry.find("value");
+  const bool valueless = kind == "Empty" || kind == "Null";
+  if (valueless) {
+    if (valueIt != entry.end()) Problem("a value of kind " + kind + " has no \"value\"");
+    return kind == "Empty" ? Variant() : Variant::Null();
+  }
+  if (valueIt == entry.end()) Problem("the value of kind " + kind + " has no \"value\"");
+  const Json& v = *valueIt;
+  if (kind == "Integer") return Variant::Integer(static_cast<std::int16_t>(DecodeWhole(v, -32768, 32767, "an Integer")));
+  if (kind == "Long") {
+    return Variant::Long(static_cast<std::int32_t>(DecodeWhole(v, -2147483648LL, 2147483647LL, "a Long")));
+  }
+  if (kind == "Single") {
+    const double x = DecodeReal(v);
+    if (std::isfinite(x) && std::fabs(x) > static_cast<double>(std::numeric_limits<float>::max())) {
+      Problem("the number " + Shown(v) + " is outside the range of a Single");
+    }
+    return Variant::Single(static_cast<float>(x));
+  }
+  if (kind == "Double") return Variant::Double(DecodeReal(v));
+  if (kind == "Date") return Variant::Date(DecodeReal(v));
+  if (kind == "String") return Variant::String(DecodeText(v));
+  if (kind == "Boolean") {
+    if (!v.is_boolean()) Problem("expected true or false for a Boolean, found " + Shown(v));
+    return Variant::Boolean(v.get<bool>());
+  }
+  if (kind == "Font") return Variant::Object(DecodeFont(v));
+  Problem("unknown kind \"" + kind + "\"");
+}
+
+}  // namespace kiv::persistence

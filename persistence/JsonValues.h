@@ -1,0 +1,49 @@
+#pragma once
+// One stored value in a form file, with its kind:
+//
+//   {"name": "MinNum", "kind": "String", "value": "0"}
+//
+// kind      value
+// Empty     no value field          Null     no value field
+// Integer   a whole JSON number in -32768..32767
+// Long      a whole JSON number in -2147483648..2147483647
+// Single, Double
+//           a JSON number, or "NaN", "Infinity", "-Infinity"
+// Date      the day serial, as for a Double (days since 30/12/1899, the
+//           fraction the time of day): exact, whatever the locale
+// String    a JSON string (UTF-8)
+// Boolean   true or false
+// Font      {"name": "Tahoma", "size": 8.25, "bold": false, "italic": false,
+//            "underline": false, "strikethrough": false, "weight": 400,
+//            "charset": 0}; "bold" must agree with "weight" (bold from 600)
+//
+// Decoding failures are FormatProblems that say what is wrong; encoding
+// fails with a FormatProblem for a value no file can hold (an object that is
+// no font, a text with a lone surrogate half).
+
+#include <nlohmann/json.hpp>
+
+#include "platform/oleaut/Text.h"
+#include "platform/oleaut/Variant.h"
+
+namespace kiv::persistence {
+
+// Objects keep their fields in the order written, so files read like the
+// documentation above.
+using Json = nlohmann::ordered_json;
+
+// The longest text a form file may hold, in UTF-8 bytes.
+inline constexpr std::size_t kMaxTextBytes = 1u << 20;
+
+// The kind's name in a file: VarTypeName, and "Font" for a font object.
+std::string KindName(const Variant& value);
+
+Json EncodeText(TextView text);
+Text DecodeText(const Json& j);  // a JSON string, at most kMaxTextBytes
+
+// The "kind" and "value" fields of `value` added to `entry`.
+void EncodeValue(const Variant& value, Json& entry);
+// The value of an entry from its "kind" and "value" fields.
+Variant DecodeValue(const Json& entry);
+
+}  // namespace kiv::persistence
