@@ -174,17 +174,22 @@ std::partial_ordering Compare(const Variant& a, const Variant& b) {
 }
 
 std::string Describe(const Variant& v) {
+  // Built by appending: GCC 12 warns falsely about chains of operator+ at -O3.
   std::string out(VarTypeName(v.type()));
   switch (v.type()) {
     case VarType::Empty:
     case VarType::Null: break;
-    case VarType::String: out += " \"" + ToUtf8(v.AsString()) + "\""; break;
-    case VarType::Boolean: out += v.AsBoolean() ? " True" : " False"; break;
-    case VarType::Object: out += v.AsObject() ? " " + ToUtf8(v.AsObject()->ClassName()) : " Nothing"; break;
+    case VarType::String:
+      out.append(" \"").append(ToUtf8(v.AsString())).append("\"");
+      break;
+    case VarType::Boolean: out.append(v.AsBoolean() ? " True" : " False"); break;
+    case VarType::Object:
+      out.append(" ").append(v.AsObject() ? ToUtf8(v.AsObject()->ClassName()) : std::string("Nothing"));
+      break;
     default: {
       char buf[64];
       auto r = std::to_chars(buf, buf + sizeof buf, v.NumericValue());
-      out += " " + std::string(buf, r.ptr);
+      out.append(" ").append(buf, r.ptr);
     }
   }
   return out;
