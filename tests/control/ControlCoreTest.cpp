@@ -1,0 +1,154 @@
+// Creation defaults, placement of the box, Change forwarding and the text
+// protocol.
+
+#include <gtest/gtest.h>
+
+#include "tests/control/FieldFixture.h"
+
+namespace kiv::testing {
+namespace {
+
+using ControlCore = FieldTest;
+
+TEST_F(ControlCore, CreationDefaultsAnnounceNothingAndLeaveTheBoxAlone) {
+  EXPECT_EQ(field.GetTypeInput(), ccString);
+  EXPECT_EQ(field.GetMinDate(), NoValue());
+  EXPECT_EQ(field.GetMaxDate(), NoValue());
+  EXPECT_EQ(field.GetMinDateVar(), vvNoVar);
+  EXPECT_EQ(field.GetMaxDateVar(), vvNoVar);
+  EXPECT_TRUE(field.GetAllowEmpty());
+  EXPECT_EQ(field.GetLUCase(), noCase);
+  EXPECT_EQ(field.GetDec(), 2);
+  EXPECT_TRUE(field.GetSelectWhenFocus());
+  EXPECT_TRUE(field.GetAllowMsgBox());
+  for (int code = 1; code <= 8; ++code) EXPECT_EQ(field.ErrorMessage(code), u"") << code;
+
+  // The box is as it was created.
+  MaskedEditBox f;
+  EXPECT_EQ(box.GetMask(), u"");
+  EXPECT_EQ(box.GetText(), u"");
+  EXPECT_EQ(box.GetMaxLength(), f.GetMaxLength());
+  EXPECT_EQ(box.GetBackColor(), f.GetBackColor());
+  EXPECT_EQ(box.GetForeColor(), f.GetForeColor());
+  EXPECT_EQ(box.GetWidth(), f.GetWidth());
+  EXPECT_EQ(box.GetHeight(), f.GetHeight());
+  EXPECT_TRUE(box.GetFont()->SameAs(*f.GetFont()));
+
+  EXPECT_EQ(slot.Notifications(), Names{});
+  EXPECT_EQ(slot.Events(), Events{});
+}
+
+TEST_F(ControlCore, DefaultBoundsAreTheIntegerZeroAndTheLongLimit) {
+  // Under ccString the getters read the leading number of the value's text.
+  EXPECT_EQ(field.GetMinNum(), Dbl(0));
+  EXPECT_EQ(field.GetMaxNum(), Dbl(2147483647.0));
+  // The upper bound is the Long 2147483647, not the Integer limit: a
+  // ccInteger field cannot hold it.
+  field.PutTypeInput(ccInteger);
+  EXPECT_EQ(field.GetMinNum(), Int(0));
+  ExpectFailure([&] { (void)field.GetMaxNum(); }, ErrorCode::Overflow, "MaxNum of a new ccInteger field");
+}
+
+TEST_F(ControlCore, ResizeMakesTheBoxFillTheControl) {
+  box.PutLeft(40);
+  box.PutTop(25);
+  slot.SetInnerSize(2400, 420);
+  EXPECT_EQ(box.GetLeft(), 0.0F);
+  EXPECT_EQ(box.GetTop(), 0.0F);
+  EXPECT_EQ(box.GetWidth(), 2400.0F);
+  EXPECT_EQ(box.GetHeight(), 420.0F);
+  slot.SetInnerSize(1290, 300);
+  EXPECT_EQ(box.GetWidth(), 1290.0F);
+  EXPECT_EQ(box.GetHeight(), 300.0F);
+  EXPECT_EQ(slot.Notifications(), Names{});
+}
+
+TEST_F(ControlCore, TextProtocolSwallowsChangeAndAnnouncesTextOnce) {
+  Setup([](KivInput& f) { f.PutTypeInput(ccDate); });
+  ASSERT_EQ(box.GetMask(), u"##/##/####");
+
+  field.PutText(u"12/05/1998");
+  EXPECT_EQ(box.GetText(), u"12/05/1998");
+  EXPECT_EQ(box.GetMask(), u"##/##/####");
+  EXPECT_EQ(box.GetClipText(), u"12051998");
+  EXPECT_EQ(slot.Events(), Events{});
+  EXPECT_EQ(slot.Notifications(), Names{u"Text"});
+
+  field.PutText(u"12/05/1998");
+  EXPECT_EQ(slot.Notifications(), (Names{u"Text", u"Text"}));
+  EXPECT_EQ(slot.Events(), Events{});
+
+  // After the protocol, changes reach the host again.
+  Type(u"3");
+  EXPECT_EQ(EventsOf(HostEvent::Change).size(), 1U);
+}
+
+TEST_F(ControlCore, EachTypedCharacterRaisesChangeOnce) {
+  Type(u"ab");
+  EXPECT_EQ(box.GetText(), u"ab");
+  EXPECT_EQ(EventsOf(HostEvent::Change), (Events{RaisedEvent::Change(), RaisedEvent::Change()}));
+  EXPECT_EQ(slot.Notifications(), Names{});
+}
+
+TEST_F(ControlCore, MaskFromTheHostAnnouncesAndRaisesChangeWhenTheTextChanges) {
+  Setup([](KivInput& f) { f.PutText(u"1234"); });
+  field.PutMask(u"##:##");  // "1234" does not fit: the box shows the empty layout
+  EXPECT_EQ(box.GetText(), u"__:__");
+  EXPECT_EQ(slot.Notifications(), Names{u"Mask"});
+  EXPECT_EQ(slot.Events(), Events{RaisedEvent::Change()});
+
+  slot.ClearLogs();
+  field.PutText(u"12:34");
+  field.PutMask(u"##:##");  // the same layout keeps the text: no Change
+  EXPECT_EQ(box.GetText(), u"12:34");
+  EXPECT_EQ(slot.Notifications(), (Names{u"Text", u"Mask"}));
+  EXPECT_EQ(slot.Events(), Events{});
+  EXPECT_EQ(field.GetMask(), u"##:##");
+}
+
+TEST_F(ControlCore, ErrorMessageOutsideTheSlotsIsRefused) {
+  ExpectFailure([&] { (void)field.ErrorMessage(0); }, ErrorCode::InvalidProcedureCall, "slot 0");
+  ExpectFailure([&] { (void)field.ErrorMessage(9); }, ErrorCode::InvalidProcedureCall, "slot 9");
+}
+
+// A box that refuses a step of the protocol.
+class RefusedProtocol : public ::testing::Test {
+ protected:
+  RefusedProtocol() : slot(form.AddEdit(u"txtCampo")), box(slot.Box()), field(box, slot.Site(), platform) {
+    field.UserControl_InitProperties();
+    field.PutMask(u"##:##");
+    slot.ClearLogs();
+  }
+  FixedLocaleProvider locale{Spain()};
+  FixedClock clock{0};
+  Platform platform{&locale, &clock};
+  HeadlessForm form;
+  HeadlessEditSlot& slot;
+  RefusingBox box{slot.Box()};
+  KivInput field;
+};
+
+TEST_F(RefusedProtocol, TheMaskComesBackAndLaterChangesStillReachTheHost) {
+  box.refuseText = [](const Text& t) { return t == u"bad"; };
+  ExpectFailure([&] { field.PutText(u"bad"); }, ErrorCode::InvalidPropertyValue, "refused text");
+  EXPECT_EQ(box.GetMask(), u"##:##");
+  EXPECT_EQ(slot.Notifications(), Names{});
+
+  // The flag was cleared: a change by the user is forwarded.
+  form.Focus(slot);
+  form.Type(u"1");
+  EXPECT_EQ(slot.Events(), (Events{RaisedEvent::KeyDown(49, 0), RaisedEvent::KeyPress(49), RaisedEvent::Change(),
+                                   RaisedEvent::KeyUp(49, 0)}));
+}
+
+TEST_F(RefusedProtocol, ARefusedMaskPutBackStillClearsTheFlag) {
+  box.refuseMask = [](const Text& m) { return m == u"##:##"; };
+  ExpectFailure([&] { field.PutText(u"12:34"); }, ErrorCode::InvalidPropertyValue, "refused mask");
+  EXPECT_EQ(slot.Notifications(), Names{});
+  box.refuseMask = nullptr;
+  field.PutMask(u"");  // outside the protocol: announced
+  EXPECT_EQ(slot.Notifications(), Names{u"Mask"});
+}
+
+}  // namespace
+}  // namespace kiv::testing
