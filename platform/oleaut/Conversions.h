@@ -18,31 +18,45 @@ namespace kiv::oleaut {
 // The numeric test: true for numbers (Integer, Long, Single, Double, Boolean)
 // and for texts that ToDouble can read; false for Empty, Null, Date, objects
 // and other texts. A text is: optional blanks, an optional sign, digits with
-// optional grouping separators between groups of three, at most one locale
-// decimal separator followed by digits, an optional exponent, optional blanks.
+// optional grouping separators between groups of three in the integer part,
+// at most one locale decimal separator followed by digits, an optional
+// exponent ("E" or "e", optional sign, digits), optional blanks. Under es_ES
+// "1,5" and "1.234,5" are numbers and "1.5" and "1,234,5" are not; under
+// en_US "1.5" is one and "1,5" is not. A number beyond the range of a double
+// ("1e400") is not numeric. See ReadLocaleNumber in NumberText.h.
 bool IsNumeric(const Variant& v, const RegionalSettings& rs);
 
 // Conversion to Integer: rounds halves to the even neighbour (2.5 -> 2,
-// 3.5 -> 4, -2.5 -> -2); Overflow outside -32768..32767.
+// 3.5 -> 4, -2.5 -> -2), whatever the floating-point rounding mode; Overflow
+// outside -32768..32767 ("40000", the Long 2147483647). Empty gives 0, a
+// Boolean -1 or 0, a Date its serial; Null fails with InvalidUseOfNull, a
+// text the numeric test refuses and an object with TypeMismatch.
 std::int16_t ToInteger(const Variant& v, const RegionalSettings& rs);
 // Conversion to Long, likewise for 32 bits.
 std::int32_t ToLong(const Variant& v, const RegionalSettings& rs);
+// Conversions to Double and Single take the same kinds; a Single overflows
+// beyond its range.
 double ToDouble(const Variant& v, const RegionalSettings& rs);
 float ToSingle(const Variant& v, const RegionalSettings& rs);
-// Numbers: 0 is false, anything else true; texts "True"/"False" or numbers.
+// Numbers: 0 is false, anything else true; texts "True"/"False" in any case,
+// or numeric texts.
 bool ToBoolean(const Variant& v, const RegionalSettings& rs);
 
 // A value as text: numbers without a leading blank, with the locale decimal
 // separator and no grouping; Single keeps 7 significant digits and Double 15
-// (10/3 as a Single gives "3,333333" under a decimal comma); Boolean "True" or
-// "False"; Date in the short date form (with " hh:mm:ss" when it has a time);
-// Empty the empty text. Null fails with InvalidUseOfNull.
+// (10/3 as a Single gives "3,333333" under a decimal comma), the exponent form
+// where more digits would be needed ("1E+15", "1E-05"); Boolean "True" or
+// "False"; Date in the short date form with " HH:MM:SS" (24-hour) when it has
+// a time, or the time alone when it has no date part; Empty the empty text.
+// Null fails with InvalidUseOfNull, an object with TypeMismatch.
 Text ToText(const Variant& v, const RegionalSettings& rs);
 
 // The leading number of a text, "." the only decimal separator, whatever the
 // locale. Blanks, tabs and line feeds are dropped wherever they stand; reading
 // stops at the first character that cannot continue the number; 0 when the
-// text does not begin with a number.
+// text does not begin with a number. An exponent counts when digits follow it
+// ("1e3" is 1000). "1,5" -> 1, " 1 2 " -> 12, "-" -> 0, "12abc" -> 12.
+// Overflow beyond the range of a double.
 double Val(TextView text);
 
 // --- dates -----------------------------------------------------------------
@@ -50,27 +64,34 @@ double Val(TextView text);
 // The date test: a Date, or a text the locale reads as a date (day, month and
 // year in the locale's order, separated by "/", "-", "." or the locale's date
 // separator, with an optional time "hh:mm[:ss]"; a time alone is a date on
-// 30/12/1899). Impossible dates such as 31/02/1998 are refused. Numbers are
-// not dates.
+// 30/12/1899). A first field of four digits is read as year-month-day in any
+// locale; years of one or two digits fall into the two-digit-year window;
+// years run from 100 to 9999. Impossible dates such as 31/02/1998 are
+// refused, and so are month names and dates of two parts. Numbers are not
+// dates. See ReadDateText in DateText.h.
 bool IsDate(const Variant& v, const RegionalSettings& rs);
-// Conversion to a Date serial. TypeMismatch when IsDate refuses; numbers are
-// taken as serials.
+// Conversion to a Date serial. TypeMismatch for a text IsDate refuses;
+// numbers are taken as serials; Overflow outside 01/01/0100..31/12/9999.
 double ToDate(const Variant& v, const RegionalSettings& rs);
 
 // The locale's short date form: two-digit day and month, four-digit year, in
 // the locale's order and with its separator (01/03/1998 under es_ES,
 // 03/01/1998 under en_US, 01.03.1998 under de_DE).
 Text FormatShortDate(double date, const RegionalSettings& rs);
-// "hh:mm": two-digit hour of the 24-hour clock, ":", two-digit minute.
+// "hh:mm": two-digit hour of the 24-hour clock, ":", two-digit minute (the
+// seconds are dropped).
 Text FormatHourMinute(double date);
 
-// Date serial of a calendar day; InvalidProcedureCall for an impossible day.
+// Date serial of a calendar day; InvalidProcedureCall for an impossible day
+// or a year outside 100..9999.
 double DateSerial(int year, int month, int day);
+// The calendar parts of a date; Overflow for a serial out of range.
 int Year(double date);
 int Month(double date);
 int Day(double date);
 // Adds calendar months, keeping the day number or taking the last day of a
-// shorter target month (31/01 + 1 month = 28/02 or 29/02).
+// shorter target month (31/01 + 1 month = 28/02 or 29/02). The time of day
+// is kept; Overflow beyond the year 9999 or before 100.
 double AddMonths(double date, int months);
 
 // --- characters ------------------------------------------------------------
