@@ -1,0 +1,107 @@
+// The box's creation settings and the properties it keeps.
+
+#include <gtest/gtest.h>
+
+#include "RecordingSink.h"
+#include "platform/maskedit/MaskedEditBox.h"
+
+namespace kiv {
+namespace {
+
+using testing_maskedit::ErrorOf;
+
+TEST(PropertiesTest, ANewBoxHasItsCreationSettings) {
+  MaskedEditBox box;
+  EXPECT_EQ(box.GetText(), u"");
+  EXPECT_EQ(box.GetMask(), u"");
+  EXPECT_EQ(box.PromptChar(), u'_');
+  EXPECT_EQ(box.GetFont()->Name(), u"Tahoma");
+  EXPECT_EQ(box.GetFont()->Size(), 8.25);
+  EXPECT_FALSE(box.GetFont()->Bold());
+  EXPECT_FALSE(box.GetFont()->Italic());
+  EXPECT_EQ(box.GetBackColor(), kSysColorWindowBackground);
+  EXPECT_EQ(box.GetForeColor(), kSysColorWindowText);
+  EXPECT_EQ(box.GetLeft(), 0.0F);
+  EXPECT_EQ(box.GetTop(), 0.0F);
+  EXPECT_EQ(box.GetWidth(), 1275.0F);
+  EXPECT_EQ(box.GetHeight(), 285.0F);
+  EXPECT_TRUE(box.GetEnabled());
+  EXPECT_EQ(box.GetMaxLength(), 64);
+  EXPECT_EQ(box.GetSelStart(), 0);
+  EXPECT_EQ(box.GetSelLength(), 0);
+}
+
+TEST(PropertiesTest, SelectionIsClampedToTheText) {
+  MaskedEditBox box;
+  box.PutText(u"abcdef");
+  box.PutSelStart(99);
+  EXPECT_EQ(box.GetSelStart(), 6);
+  box.PutSelStart(2);
+  box.PutSelLength(99);
+  EXPECT_EQ(box.GetSelLength(), 4);
+  EXPECT_EQ(box.GetSelText(), u"cdef");
+  box.PutSelStart(1);  // a new caret position collapses the selection
+  EXPECT_EQ(box.GetSelLength(), 0);
+  EXPECT_EQ(box.GetSelText(), u"");
+}
+
+TEST(PropertiesTest, NegativeOrOutOfRangeValuesAreRefused) {
+  MaskedEditBox box;
+  box.PutText(u"abc");
+  box.PutSelStart(1);
+  box.PutSelLength(1);
+  EXPECT_EQ(ErrorOf([&] { box.PutSelStart(-1); }), ErrorCode::InvalidPropertyValue);
+  EXPECT_EQ(ErrorOf([&] { box.PutSelLength(-1); }), ErrorCode::InvalidPropertyValue);
+  EXPECT_EQ(ErrorOf([&] { box.PutMaxLength(-1); }), ErrorCode::InvalidPropertyValue);
+  EXPECT_EQ(ErrorOf([&] { box.PutMousePointer(16); }), ErrorCode::InvalidPropertyValue);
+  EXPECT_EQ(ErrorOf([&] { box.PutMousePointer(-1); }), ErrorCode::InvalidPropertyValue);
+  EXPECT_EQ(ErrorOf([&] { box.PutWidth(-1.0F); }), ErrorCode::InvalidPropertyValue);
+  EXPECT_EQ(ErrorOf([&] { box.PutHeight(-0.5F); }), ErrorCode::InvalidPropertyValue);
+  EXPECT_EQ(ErrorOf([&] { box.PutRefFont(nullptr); }), ErrorCode::ObjectRequired);
+  // Nothing was taken.
+  EXPECT_EQ(box.GetSelStart(), 1);
+  EXPECT_EQ(box.GetSelLength(), 1);
+  EXPECT_EQ(box.GetMaxLength(), 64);
+  EXPECT_EQ(box.GetMousePointer(), 0);
+  EXPECT_EQ(box.GetWidth(), 1275.0F);
+  EXPECT_EQ(box.GetHeight(), 285.0F);
+  ASSERT_NE(box.GetFont(), nullptr);
+
+  box.PutMousePointer(99);  // a custom pointer
+  EXPECT_EQ(box.GetMousePointer(), 99);
+}
+
+TEST(PropertiesTest, TheFontIsKeptByReference) {
+  MaskedEditBox box;
+  auto font = std::make_shared<Font>(u"Arial", 10.0);
+  box.PutRefFont(font);
+  EXPECT_EQ(box.GetFont(), font);
+  font->SetBold(true);  // a change through the caller's reference is the box's font
+  EXPECT_TRUE(box.GetFont()->Bold());
+}
+
+TEST(PropertiesTest, SelTextReplacesTheSelection) {
+  MaskedEditBox plain;
+  plain.PutText(u"hello world");
+  plain.PutSelStart(6);
+  plain.PutSelLength(5);
+  plain.PutSelText(u"there!");
+  EXPECT_EQ(plain.GetText(), u"hello there!");
+  EXPECT_EQ(plain.GetSelStart(), 12);
+
+  // Under a mask the characters are entered as if typed: literals skipped,
+  // refused characters dropped, the selected positions cleared first.
+  MaskedEditBox masked;
+  masked.PutMask(u"##/##/####");
+  masked.PutSelText(u"12/05");
+  EXPECT_EQ(masked.GetText(), u"12/05/____");
+  EXPECT_EQ(masked.GetSelStart(), 6);
+  masked.PutSelStart(0);
+  masked.PutSelLength(5);
+  masked.PutSelText(u"9");
+  EXPECT_EQ(masked.GetText(), u"9_/__/____");
+  EXPECT_EQ(masked.GetClipText(), u"9");
+}
+
+}  // namespace
+}  // namespace kiv
