@@ -1,0 +1,287 @@
+// The property surface: the type switch, the bound pairs that drag each
+// other, relative date codes, Dec, the simple settings and the properties
+// passed through to the box. Announcements are checked as whole lists.
+
+#include <gtest/gtest.h>
+
+#include "tests/control/FieldFixture.h"
+
+namespace kiv::testing {
+namespace {
+
+using PropertySurface = FieldTest;
+
+TEST_F(PropertySurface, TypeSwitchAnnouncesTypeMaskTextAndEmptiesTheEntry) {
+  Setup([](KivInput& f) { f.PutText(u"abc"); });
+  field.PutTypeInput(ccDate);
+  EXPECT_EQ(slot.Notifications(), (Names{u"TypeInput", u"Mask", u"Text"}));
+  EXPECT_EQ(box.GetMask(), u"##/##/####");
+  EXPECT_EQ(box.GetClipText(), u"");
+  // The new mask dropped "abc" outside the protocol: the host saw it.
+  EXPECT_EQ(slot.Events(), Events{RaisedEvent::Change()});
+
+  slot.ClearLogs();
+  field.PutTypeInput(ccDate);
+  EXPECT_EQ(slot.Notifications(), Names{});
+  EXPECT_EQ(slot.Events(), Events{});
+}
+
+TEST_F(PropertySurface, EachTypeGetsItsMask) {
+  const std::pair<eTypeInput, Text> table[] = {
+      {ccTime, u"##:##"}, {ccInteger, u""},  {ccDate, u"##/##/####"},           {ccReal, u""},
+      {ccDate, u"##/##/####"}, {ccString, u""}, {ccDate, u"##/##/####"}, {static_cast<eTypeInput>(99), u""},
+  };
+  for (const auto& [type, mask] : table) {
+    field.PutTypeInput(type);
+    EXPECT_EQ(field.GetTypeInput(), type);
+    EXPECT_EQ(box.GetMask(), mask) << "type " << type;
+  }
+}
+
+TEST_F(PropertySurface, TypeSwitchKeepsTheOtherSettings) {
+  Setup([](KivInput& f) {
+    f.PutMaxNum(Int(50));
+    f.PutDec(3);
+    f.PutLUCase(toUpperCase);
+  });
+  field.PutTypeInput(ccReal);
+  EXPECT_EQ(field.GetMaxNum(), Dbl(50));
+  EXPECT_EQ(field.GetMinNum(), Dbl(0));
+  EXPECT_EQ(field.GetDec(), 3);
+  EXPECT_EQ(field.GetLUCase(), toUpperCase);
+}
+
+struct DragCase {
+  const char* why;
+  bool setMin;  // MinNum (else MaxNum) is assigned
+  Variant value;
+  Variant min, max;
+  Names announced;
+};
+
+TEST_F(PropertySurface, ANumberBoundBeyondTheOtherDragsItAlong) {
+  const DragCase table[] = {
+      {"MinNum above MaxNum drags MaxNum first", true, Int(150), Dbl(150), Dbl(150), {u"MaxNum", u"MinNum"}},
+      {"MaxNum below MinNum drags MinNum first", false, Int(-5), Dbl(-5), Dbl(-5), {u"MinNum", u"MaxNum"}},
+      {"MinNum equal to MaxNum drags nothing", true, Int(100), Dbl(100), Dbl(100), {u"MinNum"}},
+      {"MaxNum equal to MinNum drags nothing", false, Int(0), Dbl(0), Dbl(0), {u"MaxNum"}},
+      {"a text bound drags as its number", true, Variant(u"100,5"), Dbl(100.5), Dbl(100.5), {u"MaxNum", u"MinNum"}},
+      {"no number clears MinNum", true, Variant(u"abc"), NoValue(), Dbl(100), {u"MinNum"}},
+      {"the empty text clears MaxNum", false, NoValue(), Dbl(0), NoValue(), {u"MaxNum"}},
+  };
+  for (const DragCase& c : table) {
+    field.PutTypeInput(ccReal);
+    field.PutMinNum(Int(0));
+    field.PutMaxNum(Int(100));
+    slot.ClearLogs();
+    if (c.setMin) {
+      field.PutMinNum(c.value);
+    } else {
+      field.PutMaxNum(c.value);
+    }
+    EXPECT_EQ(field.GetMinNum(), c.min) << c.why;
+    EXPECT_EQ(field.GetMaxNum(), c.max) << c.why;
+    EXPECT_EQ(slot.Notifications(), c.announced) << c.why;
+  }
+}
+
+TEST_F(PropertySurface, ANumberBoundIsStoredAsAssigned) {
+  locale.Set(UnitedStates());
+  Setup([](KivInput& f) { f.PutTypeInput(ccReal); });
+  field.PutMaxNum(Variant(u"12.5"));
+  EXPECT_EQ(field.GetMaxNum(), Dbl(12.5));
+  // Still the text "12.5": under a decimal comma it reads as no number.
+  locale.Set(Spain());
+  EXPECT_EQ(field.GetMaxNum(), NoValue());
+}
+
+TEST_F(PropertySurface, WithoutAnUpperBoundNothingIsDragged) {
+  Setup([](KivInput& f) {
+    f.PutTypeInput(ccReal);
+    f.PutMaxNum(NoValue());
+  });
+  field.PutMinNum(Variant::Long(1000000));
+  EXPECT_EQ(field.GetMinNum(), Dbl(1000000));
+  EXPECT_EQ(field.GetMaxNum(), NoValue());
+  EXPECT_EQ(slot.Notifications(), Names{u"MinNum"});
+}
+
+TEST_F(PropertySurface, IntegerBoundsOutsideTheRangeFailAsTheGettersDo) {
+  Setup([](KivInput& f) { f.PutTypeInput(ccInteger); });
+  ExpectFailure([&] { (void)field.GetMaxNum(); }, ErrorCode::Overflow, "MaxNum getter");
+  // MinNum = 5 reads the failing MaxNum getter: nothing stored or announced.
+  ExpectFailure([&] { field.PutMinNum(Int(5)); }, ErrorCode::Overflow, "MinNum = 5");
+  EXPECT_EQ(field.GetMinNum(), Int(0));
+  EXPECT_EQ(slot.Notifications(), Names{});
+
+  field.PutMaxNum(Int(100));
+  field.PutMinNum(Int(5));
+  EXPECT_EQ(field.GetMinNum(), Int(5));
+  EXPECT_EQ(slot.Notifications(), (Names{u"MaxNum", u"MinNum"}));
+
+  // With the other bound set, a new value outside the range fails.
+  slot.ClearLogs();
+  ExpectFailure([&] { field.PutMinNum(Variant(u"40000")); }, ErrorCode::Overflow, "MinNum = 40000");
+  EXPECT_EQ(field.GetMinNum(), Int(5));
+  // Without it, the value is stored (and its getter then fails).
+  field.PutMaxNum(NoValue());
+  field.PutMinNum(Variant(u"40000"));
+  EXPECT_EQ(slot.Notifications(), (Names{u"MaxNum", u"MinNum"}));
+  ExpectFailure([&] { (void)field.GetMinNum(); }, ErrorCode::Overflow, "MinNum getter");
+}
+
+TEST_F(PropertySurface, AnInvertedNumberPairStopsWithOutOfStackSpace) {
+  // Rounding makes 2,6 and 3,4 equal for ccInteger, so 3,4 does not drag;
+  // as reals the stored pair is then inverted.
+  Setup([](KivInput& f) {
+    f.PutTypeInput(ccInteger);
+    f.PutMaxNum(Variant(u"2,6"));
+    f.PutMinNum(Variant(u"3,4"));
+    f.PutTypeInput(ccReal);
+  });
+  ASSERT_EQ(field.GetMinNum(), Dbl(3.4));
+  ASSERT_EQ(field.GetMaxNum(), Dbl(2.6));
+  ExpectFailure([&] { field.PutMinNum(Int(3)); }, ErrorCode::OutOfStackSpace, "MinNum between the pair");
+  ExpectFailure([&] { field.PutMaxNum(Int(3)); }, ErrorCode::OutOfStackSpace, "MaxNum between the pair");
+  EXPECT_EQ(field.GetMinNum(), Dbl(3.4));
+  EXPECT_EQ(field.GetMaxNum(), Dbl(2.6));
+  EXPECT_EQ(slot.Notifications(), Names{});
+  // A value outside the pair still works: it drags once and ends.
+  field.PutMinNum(Int(5));
+  EXPECT_EQ(field.GetMaxNum(), Dbl(5));
+  EXPECT_EQ(slot.Notifications(), (Names{u"MaxNum", u"MinNum"}));
+}
+
+TEST_F(PropertySurface, ANumberIsNoDate) {
+  field.PutMinDate(Dbl(36000));
+  EXPECT_EQ(field.GetMinDate(), NoValue());
+  EXPECT_EQ(slot.Notifications(), Names{u"MinDate"});
+}
+
+TEST_F(PropertySurface, AbsoluteDateBoundsDragEachOther) {
+  field.PutMinDate(Variant(u"10/03/1998"));
+  field.PutMaxDate(Variant(u"01/03/1998"));
+  EXPECT_EQ(field.GetMinDate(), Variant::Date(Date(1, 3, 1998)));
+  EXPECT_EQ(field.GetMaxDate(), Variant::Date(Date(1, 3, 1998)));
+  EXPECT_EQ(slot.Notifications(), (Names{u"MinDate", u"MinDate", u"MaxDate"}));
+
+  slot.ClearLogs();
+  field.PutMinDate(Variant::Date(Date(15, 3, 1998)));
+  EXPECT_EQ(field.GetMaxDate(), Variant::Date(Date(15, 3, 1998)));
+  EXPECT_EQ(slot.Notifications(), (Names{u"MaxDate", u"MinDate"}));
+}
+
+TEST_F(PropertySurface, ARelativeCodeDropsTheAbsoluteDate) {
+  Setup([](KivInput& f) { f.PutMinDate(Variant(u"10/03/1998")); });
+  field.PutMinDateVar(vvEOM);
+  EXPECT_EQ(slot.Notifications(), (Names{u"MinDateVar", u"MinDate"}));
+  EXPECT_EQ(field.GetMinDate(), Variant::Date(Date(28, 2, 1998)));
+
+  slot.ClearLogs();
+  field.PutMinDateVar(vvEOM);
+  EXPECT_EQ(slot.Notifications(), Names{});
+
+  // The bound follows the calendar.
+  clock.Set(Date(3, 4, 1998));
+  EXPECT_EQ(field.GetMinDate(), Variant::Date(Date(30, 4, 1998)));
+
+  field.PutMinDateVar(vvNoVar);
+  EXPECT_EQ(field.GetMinDate(), NoValue());
+  EXPECT_EQ(slot.Notifications(), (Names{u"MinDateVar", u"MinDate"}));
+
+  slot.ClearLogs();
+  field.PutMaxDate(Variant(u"01/05/1998"));
+  field.PutMaxDateVar(static_cast<eMinMaxDateVar>(42));  // stored, unchecked, no relative part
+  EXPECT_EQ(field.GetMaxDateVar(), static_cast<eMinMaxDateVar>(42));
+  EXPECT_EQ(field.GetMaxDate(), NoValue());
+  EXPECT_EQ(slot.Notifications(), (Names{u"MaxDate", u"MaxDateVar", u"MaxDate"}));
+}
+
+TEST_F(PropertySurface, ADragUnderARelativeCodeCanLeaveAnInvertedPairThatStops) {
+  Setup([](KivInput& f) { f.PutMaxDateVar(vvEOM); });  // today 20/02/1998
+  field.PutMinDate(Variant(u"10/03/1998"));
+  EXPECT_EQ(slot.Notifications(), (Names{u"MaxDate", u"MinDate"}));
+  EXPECT_EQ(field.GetMaxDate(), Variant::Date(Date(28, 2, 1998)));  // the drag changed nothing visible
+  EXPECT_EQ(field.GetMinDate(), Variant::Date(Date(10, 3, 1998)));
+
+  // 05/03 lies above the resolved upper bound and below the stored lower one.
+  slot.ClearLogs();
+  ExpectFailure([&] { field.PutMinDate(Variant(u"05/03/1998")); }, ErrorCode::OutOfStackSpace, "MinDate 05/03");
+  EXPECT_EQ(field.GetMinDate(), Variant::Date(Date(10, 3, 1998)));
+  EXPECT_EQ(field.GetMaxDate(), Variant::Date(Date(28, 2, 1998)));
+  EXPECT_EQ(slot.Notifications(), Names{});
+}
+
+TEST_F(PropertySurface, MaxDateLooksOnlyAtTheStoredLowerDate) {
+  Setup([](KivInput& f) { f.PutMinDateVar(vvDate); });
+  field.PutMaxDate(Variant::Date(Date(19, 2, 1998)));  // yesterday
+  EXPECT_EQ(slot.Notifications(), Names{u"MaxDate"});
+  EXPECT_EQ(field.GetMinDate(), Variant::Date(Date(20, 2, 1998)));
+  EXPECT_EQ(field.GetMaxDate(), Variant::Date(Date(19, 2, 1998)));
+}
+
+TEST_F(PropertySurface, DecFallsBackToTwoSilently) {
+  for (const std::int16_t n : {std::int16_t{0}, std::int16_t{-3}}) {
+    field.PutDec(7);
+    slot.ClearLogs();
+    field.PutDec(n);
+    EXPECT_EQ(field.GetDec(), 2) << n;
+    EXPECT_EQ(slot.Notifications(), Names{}) << n;
+  }
+  field.PutDec(4);
+  EXPECT_EQ(field.GetDec(), 4);
+  EXPECT_EQ(slot.Notifications(), Names{u"Dec"});
+}
+
+TEST_F(PropertySurface, SimpleSettingsStoreAnyValueAndAnnounceEveryTime) {
+  field.PutAllowEmpty(true);  // the value it already has
+  field.PutAllowEmpty(false);
+  field.PutLUCase(static_cast<eLUCase>(9));
+  field.PutSelectWhenFocus(false);
+  field.PutAllowMsgBox(false);
+  field.PutAllowMsgBox(false);
+  EXPECT_FALSE(field.GetAllowEmpty());
+  EXPECT_EQ(field.GetLUCase(), static_cast<eLUCase>(9));
+  EXPECT_FALSE(field.GetSelectWhenFocus());
+  EXPECT_FALSE(field.GetAllowMsgBox());
+  EXPECT_EQ(slot.Notifications(), (Names{u"AllowEmpty", u"AllowEmpty", u"LUCase", u"SelectWhenFocus",
+                                         u"AllowMsgBox", u"AllowMsgBox"}));
+}
+
+TEST_F(PropertySurface, PassThroughPropertiesLiveInTheBox) {
+  Setup([](KivInput& f) { f.PutText(u"abcdef"); });
+  field.PutBackColor(static_cast<std::int32_t>(Rgb(1, 2, 3)));
+  field.PutForeColor(static_cast<std::int32_t>(kSysColorWindowBackground));
+  field.PutEnabled(false);
+  field.PutMousePointer(11);
+  field.PutMaxLength(10);
+  field.PutSelStart(2);
+  field.PutSelLength(3);
+  field.PutSelText(u"X");
+  auto font = std::make_shared<Font>(u"Arial", 12.0);
+  field.PutRefFont(font);
+
+  EXPECT_EQ(box.GetBackColor(), Rgb(1, 2, 3));
+  EXPECT_EQ(field.GetForeColor(), static_cast<std::int32_t>(kSysColorWindowBackground));
+  EXPECT_LT(field.GetForeColor(), 0);  // a system colour reads as a negative Long
+  EXPECT_FALSE(box.GetEnabled());
+  EXPECT_FALSE(field.GetEnabled());
+  EXPECT_EQ(field.GetMousePointer(), 11);
+  EXPECT_EQ(field.GetMaxLength(), 10);
+  EXPECT_EQ(box.GetText(), u"abXf");
+  EXPECT_EQ(field.GetSelStart(), 3);
+  EXPECT_EQ(field.GetSelLength(), 0);
+  EXPECT_EQ(field.GetFont(), font);  // the very object
+  EXPECT_EQ(slot.Notifications(), (Names{u"BackColor", u"ForeColor", u"Enabled", u"MousePointer", u"MaxLength",
+                                         u"SelStart", u"SelLength", u"SelText", u"Font"}));
+}
+
+TEST_F(PropertySurface, AValueTheBoxRefusesIsNotAnnounced) {
+  ExpectFailure([&] { field.PutMousePointer(50); }, ErrorCode::InvalidPropertyValue, "MousePointer 50");
+  ExpectFailure([&] { field.PutRefFont(nullptr); }, ErrorCode::ObjectRequired, "no font");
+  ExpectFailure([&] { field.PutSelStart(-1); }, ErrorCode::InvalidPropertyValue, "SelStart -1");
+  EXPECT_EQ(slot.Notifications(), Names{});
+}
+
+}  // namespace
+}  // namespace kiv::testing
