@@ -47,13 +47,12 @@ void ReadNumberSymbols(const icu::Locale& locale, RegionalSettings& rs) {
 }
 
 // The order of day, month and year and the first separator of a short date
-// pattern such as "d/M/yy", "M/d/yy", "dd.MM.yy" or "y-MM-dd".
+// pattern such as "d/M/yy", "M/d/yy", "dd.MM.yy" or "y-MM-dd". Quoted
+// literals are skipped; blanks and direction marks are no separators.
 void ReadDatePattern(const icu::UnicodeString& pattern, RegionalSettings& rs) {
-  char order[3] = {0, 0, 0};
-  int fields = 0;
+  std::string order;  // "dmy" in the order the fields first appear
   char16_t separator = 0;
   bool quoted = false;
-  char16_t previousField = 0;
   for (int32_t i = 0; i < pattern.length(); ++i) {
     const auto c = static_cast<char16_t>(pattern.charAt(i));
     if (c == u'\'') {
@@ -61,26 +60,16 @@ void ReadDatePattern(const icu::UnicodeString& pattern, RegionalSettings& rs) {
       continue;
     }
     if (quoted) continue;
-    const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-    if (letter) {
-      const char kind = c == u'd' ? 'd' : (c == u'M' || c == u'L') ? 'm' : (c == u'y' || c == u'Y' || c == u'u') ? 'y' : 0;
-      if (kind != 0 && c != previousField && fields < 3) {
-        bool seen = false;
-        for (int k = 0; k < fields; ++k) seen = seen || order[k] == kind;
-        if (!seen) order[fields++] = kind;
-      }
-      previousField = c;
-    } else {
-      previousField = 0;
-      if (fields == 1 && separator == 0 && c != u' ' && c != 0xA0 && c != 0x200F && c != 0x200E) separator = c;
+    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
+      const char field = c == u'd' ? 'd' : (c == u'M' || c == u'L') ? 'm' : (c == u'y' || c == u'Y' || c == u'u') ? 'y' : 0;
+      if (field != 0 && order.find(field) == std::string::npos) order += field;
+    } else if (order.size() == 1 && separator == 0 && c != u' ' && c != 0xA0 && c != 0x200E && c != 0x200F) {
+      separator = c;
     }
   }
-  if (fields == 3) {
-    if (order[0] == 'd' && order[1] == 'm') rs.dateOrder = DateOrder::DMY;
-    else if (order[0] == 'm' && order[1] == 'd') rs.dateOrder = DateOrder::MDY;
-    else if (order[0] == 'y') rs.dateOrder = DateOrder::YMD;
-    // Other orders (year last with month first handled above) keep the default.
-  }
+  if (order == "dmy") rs.dateOrder = DateOrder::DMY;
+  else if (order == "mdy") rs.dateOrder = DateOrder::MDY;
+  else if (order == "ymd") rs.dateOrder = DateOrder::YMD;
   if (separator != 0) rs.dateSeparator = separator;
 }
 
@@ -132,9 +121,15 @@ const RegionalSettings& EnvironmentLocaleProvider::Lookup(const std::string& nam
 
 RegionalSettings EnvironmentLocaleProvider::Current() const {
   const char* all = FirstSet({"LC_ALL"});
-  const std::string numeric = LocaleNameOf(all != nullptr ? all : FirstSet({"LC_NUMERIC", "LANG"}));
-  const std::string time = LocaleNameOf(all != nullptr ? all : FirstSet({"LC_TIME", "LANG"}));
-  const std::string ctype = LocaleNameOf(all != nullptr ? all : FirstSet({"LC_CTYPE", "LANG"}));
+  const char* lang = all != nullptr ? all : FirstSet({"LANG"});
+  auto category = [&](const char* variable) {
+    if (all != nullptr) return LocaleNameOf(all);
+    const char* value = FirstSet({variable});
+    return LocaleNameOf(value != nullptr ? value : lang);
+  };
+  const std::string numeric = category("LC_NUMERIC");
+  const std::string time = category("LC_TIME");
+  const std::string ctype = category("LC_CTYPE");
 
   RegionalSettings rs = Lookup(numeric);
   if (time != numeric) {

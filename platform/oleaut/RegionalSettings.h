@@ -34,10 +34,11 @@ class ILocaleProvider {
   virtual RegionalSettings Current() const = 0;
 };
 
-// The user's environment: LC_ALL, then LC_NUMERIC (numbers) and LC_TIME
-// (dates), then LANG, read at every call. "es_ES.UTF-8@euro" is taken as
-// "es_ES"; "C", "POSIX" or nothing set give en_US. The ICU data of each locale
-// name is looked up once and kept, keyed by that name.
+// The user's environment: LC_ALL, then LC_NUMERIC (numbers), LC_TIME (dates)
+// and LC_CTYPE (the locale name used for case rules), then LANG, read at every
+// call; a variable set to the empty text counts as not set. "es_ES.UTF-8@euro"
+// is taken as "es_ES"; "C", "POSIX" or nothing set give en_US. The ICU data of
+// each locale name is looked up once and kept, keyed by that name.
 class EnvironmentLocaleProvider final : public ILocaleProvider {
  public:
   RegionalSettings Current() const override;
