@@ -99,8 +99,17 @@ void PageCheck(PropertyPageCustom& page, const HeadlessPropertyPageSite& site, s
   out << field << " = " << page.CheckValue(name) << "; changed: " << ChangedText(site) << "\n";
 }
 
-void PageApply(HeadlessPropertyPageSite& site, std::ostream& out) {
-  site.Apply();
+void PageApply(HeadlessPropertyPageSite& site, PropertyPageCustom& page, std::ostream& out) {
+  page.SetWriteObserver([&out](std::u16string_view property, const Variant& value) {
+    out << "  " << ToUtf8(property) << " = " << Describe(value) << "\n";
+  });
+  try {
+    site.Apply();
+  } catch (...) {
+    page.SetWriteObserver(nullptr);
+    throw;
+  }
+  page.SetWriteObserver(nullptr);
   out << "page applied; changed: " << ChangedText(site) << "\n";
 }
 
@@ -144,7 +153,7 @@ void RunPageCommand(PageCommandContext& context, std::string_view arguments, std
     PageCheck(context.page, context.site, field, v, out);
   } else if (command == "apply") {
     ExpectEnd(rest, "apply");
-    PageApply(context.site, out);
+    PageApply(context.site, context.page, out);
   } else if (command == "show") {
     ExpectEnd(rest, "show");
     PageShow(context.page, context.site, out);

@@ -7,12 +7,14 @@
 //   page check FIELD [0|1|2]  without a value, clicks the check box (checks an
 //                             unchecked or grey box, unchecks a checked one);
 //                             with one, sets that value
-//   page apply                writes the fields back to the first control
+//   page apply                writes the fields back to the first control,
+//                             printing each write that succeeded
 //   page show                 prints the fields in tab order
 //
 // TEXT is in double quotes; a doubled quote ("") inside stands for one quote.
 // Every command prints one line saying what it did and the changed flag;
-// show prints one more line per field. A bad command fails with
+// show prints one more line per field, apply one line per write before it
+// ("  MaxLength = Integer 10"). A bad command fails with
 // InvalidProcedureCall saying what is wrong; a failure of the page or the
 // control (a refused value, a failing read) goes to the caller unchanged,
 // after the page has done what it did up to it.
@@ -39,7 +41,7 @@ void PageSet(PropertyPageCustom& page, const HeadlessPropertyPageSite& site, std
              std::string_view text, std::ostream& out);
 void PageCheck(PropertyPageCustom& page, const HeadlessPropertyPageSite& site, std::string_view field,
                std::optional<int> value, std::ostream& out);
-void PageApply(HeadlessPropertyPageSite& site, std::ostream& out);
+void PageApply(HeadlessPropertyPageSite& site, PropertyPageCustom& page, std::ostream& out);
 void PageShow(const PropertyPageCustom& page, const HeadlessPropertyPageSite& site, std::ostream& out);
 
 // What RunPageCommand works on: the page, the site that drives it, and the

@@ -132,6 +132,7 @@ void PropertyPageCustom::PropertyPage_ApplyChanges() {
         value = Variant::String(FieldText(t.field));
       }
       PutProperty(*control, t.property, value);
+      if (onWrite_) onWrite_(t.property, value);
     } catch (const PlatformError& e) {
       RaiseAt(t.property, e);
     }

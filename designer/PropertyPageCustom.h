@@ -15,12 +15,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "designer/CustomPageLayout.h"
 #include "platform/container/PropertyPageSite.h"
 #include "platform/oleaut/RegionalSettings.h"
 #include "platform/oleaut/Text.h"
+#include "platform/oleaut/Variant.h"
 
 namespace kiv::designer {
 
@@ -59,6 +61,11 @@ class PropertyPageCustom final : public IPropertyPage {
   // The user's click: checks an unchecked or grey box, unchecks a checked one.
   void ClickCheck(std::u16string_view checkBox);
 
+  // Told of every write that succeeded, in order (for transcripts); none when
+  // unset.
+  using WriteObserver = std::function<void(std::u16string_view property, const Variant& value)>;
+  void SetWriteObserver(WriteObserver observer) { onWrite_ = std::move(observer); }
+
   // --- notifications from the container -------------------------------------
   void PropertyPage_SelectionChanged() override;
   void PropertyPage_ApplyChanges() override;
@@ -84,6 +91,7 @@ class PropertyPageCustom final : public IPropertyPage {
   // Indexed like the layout's fields; labels keep nothing.
   std::array<Text, kCustomFieldCount> texts_{};
   std::array<int, kCustomFieldCount> checks_{};
+  WriteObserver onWrite_;
 };
 
 }  // namespace kiv::designer

@@ -52,7 +52,18 @@ TEST_F(PageCommandsTest, OpenSetCheckApplyAndShow) {
   EXPECT_EQ(Run("set txtMinNum=\"50\""), "txtMinNum = \"50\"; changed: True\n");
   EXPECT_EQ(Run("check chkAllowMsgBox"), "chkAllowMsgBox = 1; changed: True\n");
   EXPECT_EQ(Run("check chkAllowEmpty 0"), "chkAllowEmpty = 0; changed: True\n");
-  EXPECT_EQ(Run("apply"), "page applied; changed: False\n");
+  EXPECT_EQ(Run("apply"),
+            "  Mask = String \"say \"hi\"\"\n"
+            "  MaxLength = Integer 0\n"
+            "  AllowMsgBox = Boolean True\n"
+            "  SelectWhenFocus = Boolean False\n"
+            "  Dec = Integer 2\n"
+            "  AllowEmpty = Boolean False\n"
+            "  MaxDate = String \"\"\n"
+            "  MinDate = String \"\"\n"
+            "  MaxNum = String \"\"\n"
+            "  MinNum = String \"50\"\n"
+            "page applied; changed: False\n");
   EXPECT_EQ(one->Get(u"Mask"), Variant(u"say \"hi\""));
   EXPECT_EQ(one->Get(u"MinNum"), Variant(u"50"));
   EXPECT_EQ(one->Get(u"AllowMsgBox"), Variant::Boolean(true));
@@ -72,10 +83,12 @@ TEST_F(PageCommandsTest, OpenSetCheckApplyAndShow) {
             "  txtMask = \"say \"\"hi\"\"\"\n");
 }
 
-TEST_F(PageCommandsTest, FailedApplyGoesToTheCallerAndKeepsTheEdits) {
+TEST_F(PageCommandsTest, FailedApplyPrintsTheWritesBeforeItAndKeepsTheEdits) {
   Run("open KivInput1");
   Run("set txtMaxLength = \"\"");
-  EXPECT_THROW(Run("apply"), PlatformError);
+  std::ostringstream out;
+  EXPECT_THROW(RunPageCommand(context, "apply", out), PlatformError);
+  EXPECT_EQ(out.str(), "  Mask = String \"\"\n");
   EXPECT_THAT(Run("show"), HasSubstr("changed: True"));
 }
 
