@@ -5,7 +5,10 @@
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -91,14 +94,40 @@ std::string LocaleNameOf(const char* value) {
   return name;
 }
 
-// The first of the variables that is set to something.
-const char* FirstSet(std::initializer_list<const char*> variables) {
-  for (const char* variable : variables) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') return value;
+// The locale variables of the environment, read in one pass over it. A
+// variable set to the empty text counts as not set.
+struct LocaleVariables {
+  const char* all = nullptr;
+  const char* numeric = nullptr;
+  const char* time = nullptr;
+  const char* ctype = nullptr;
+  const char* lang = nullptr;
+
+  static LocaleVariables Read() {
+    LocaleVariables v;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+      const char* e = *entry;
+      if (e[0] != 'L') continue;
+      auto take = [e](std::string_view prefix, const char*& into) {
+        if (into == nullptr && std::strncmp(e, prefix.data(), prefix.size()) == 0 && e[prefix.size()] != '\0') {
+          into = e + prefix.size();
+        }
+      };
+      take("LC_ALL=", v.all);
+      take("LC_NUMERIC=", v.numeric);
+      take("LC_TIME=", v.time);
+      take("LC_CTYPE=", v.ctype);
+      take("LANG=", v.lang);
+    }
+    return v;
   }
-  return nullptr;
-}
+
+  // LC_ALL, then the category's own variable, then LANG.
+  const char* For(const char* category) const {
+    if (all != nullptr) return all;
+    return category != nullptr ? category : lang;
+  }
+};
 
 }  // namespace
 
@@ -113,24 +142,27 @@ RegionalSettings RegionalSettings::ForLocale(std::string_view name) {
 }
 
 const RegionalSettings& EnvironmentLocaleProvider::Lookup(const std::string& name) const {
-  std::lock_guard<std::mutex> lock(mutex_);
   auto it = byName_.find(name);
   if (it == byName_.end()) it = byName_.emplace(name, RegionalSettings::ForLocale(name)).first;
   return it->second;  // nodes of an unordered_map stay where they are
 }
 
 RegionalSettings EnvironmentLocaleProvider::Current() const {
-  const char* all = FirstSet({"LC_ALL"});
-  const char* lang = all != nullptr ? all : FirstSet({"LANG"});
-  auto category = [&](const char* variable) {
-    if (all != nullptr) return LocaleNameOf(all);
-    const char* value = FirstSet({variable});
-    return LocaleNameOf(value != nullptr ? value : lang);
-  };
-  const std::string numeric = category("LC_NUMERIC");
-  const std::string time = category("LC_TIME");
-  const std::string ctype = category("LC_CTYPE");
+  const LocaleVariables variables = LocaleVariables::Read();
+  const char* numericValue = variables.For(variables.numeric);
+  const char* timeValue = variables.For(variables.time);
+  const char* ctypeValue = variables.For(variables.ctype);
+  auto same = [](const std::string& before, const char* now) { return before == (now != nullptr ? now : ""); };
 
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (previous_ && same(previous_->numeric, numericValue) && same(previous_->time, timeValue) &&
+      same(previous_->ctype, ctypeValue)) {
+    return previous_->settings;
+  }
+
+  const std::string numeric = LocaleNameOf(numericValue);
+  const std::string time = LocaleNameOf(timeValue);
+  const std::string ctype = LocaleNameOf(ctypeValue);
   RegionalSettings rs = Lookup(numeric);
   if (time != numeric) {
     const RegionalSettings& dates = Lookup(time);
@@ -139,6 +171,9 @@ RegionalSettings EnvironmentLocaleProvider::Current() const {
     rs.twoDigitYearStart = dates.twoDigitYearStart;
   }
   if (ctype != numeric) rs.localeName = Lookup(ctype).localeName;
+
+  auto raw = [](const char* value) { return std::string(value != nullptr ? value : ""); };
+  previous_ = std::make_unique<Previous>(Previous{raw(numericValue), raw(timeValue), raw(ctypeValue), rs});
   return rs;
 }
 

@@ -44,9 +44,17 @@ class EnvironmentLocaleProvider final : public ILocaleProvider {
   RegionalSettings Current() const override;
 
  private:
+  // The values of the variables at the previous call and what they gave, so
+  // that an unchanged environment costs only its reading.
+  struct Previous {
+    std::string numeric, time, ctype;
+    RegionalSettings settings;
+  };
+
   mutable std::mutex mutex_;
   mutable std::unordered_map<std::string, RegionalSettings> byName_;
-  const RegionalSettings& Lookup(const std::string& name) const;
+  mutable std::unique_ptr<Previous> previous_;
+  const RegionalSettings& Lookup(const std::string& name) const;  // with mutex_ held
 };
 
 // Settings given explicitly; tests and hosts change them while controls run.
