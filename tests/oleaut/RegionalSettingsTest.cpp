@@ -112,6 +112,16 @@ TEST_F(EnvironmentTest, NumbersAndDatesFromTheirOwnVariables) {
   EXPECT_EQ(rs.dateOrder, DateOrder::DMY);
   EXPECT_EQ(rs.dateSeparator, u'.');
   EXPECT_EQ(rs.localeName, "fr_FR");  // case rules follow LC_CTYPE, here through LANG
+
+  // One variable changed alone changes only its part at the next call.
+  Set("LC_TIME", "en_US.UTF-8");
+  EXPECT_EQ(provider_.Current().dateOrder, DateOrder::MDY);
+  EXPECT_EQ(provider_.Current().decimalSeparator, u'.');
+  unsetenv("LC_NUMERIC");
+  EXPECT_EQ(provider_.Current().decimalSeparator, u',');  // from LANG again
+  EXPECT_EQ(provider_.Current().dateOrder, DateOrder::MDY);
+  Set("LC_CTYPE", "tr_TR.UTF-8");
+  EXPECT_EQ(provider_.Current().localeName, "tr_TR");
 }
 
 TEST_F(EnvironmentTest, NamesWithoutLocaleDataMeanEnglishUnitedStates) {
