@@ -6,7 +6,12 @@ namespace kiv {
 
 namespace {
 
-std::string Quoted(TextView t) { return "\"" + ToUtf8(t) + "\""; }
+std::string Quoted(TextView t) {
+  std::string out(1, '"');
+  out += ToUtf8(t);
+  out += '"';
+  return out;
+}
 
 }  // namespace
 
