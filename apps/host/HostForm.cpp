@@ -1,0 +1,144 @@
+#include "apps/host/HostForm.h"
+
+#include "apps/host/ValueLiterals.h"
+#include "platform/automation/TypeLibrary.h"
+#include "platform/oleaut/Errors.h"
+
+namespace kiv::host {
+
+namespace {
+
+// ASCII letters compare without case; other characters exactly.
+bool NameMatches(const Text& name, std::string_view wanted) {
+  if (!IsValidUtf8(wanted)) return false;
+  const Text w = FromUtf8(wanted);
+  if (w.size() != name.size()) return false;
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; };
+    if (fold(w[i]) != fold(name[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void Transcript::Line(std::string_view line) {
+  out_ << line << '\n';
+  out_.flush();
+}
+
+HostForm::HostForm(Transcript& out, const Platform& platform)
+    : out_(out), platform_(platform), form_(std::make_unique<HeadlessForm>()) {}
+
+HostForm::~HostForm() { fields_.clear(); }
+
+void HostForm::Clear() {
+  fields_.clear();
+  form_ = std::make_unique<HeadlessForm>();
+  caption_ = u"Form1";
+}
+
+HostForm::Field& HostForm::AddKivInput(const Text& name, const Text& tag, bool creationDefaults) {
+  HeadlessEditSlot& slot = form_->AddEdit(name, tag);
+  fields_.push_back(std::make_unique<Field>(*this, slot, platform_));
+  Field& f = *fields_.back();
+  if (creationDefaults) f.control.UserControl_InitProperties();
+  // The container places the control: the box fills it.
+  slot.SetInnerSize(slot.InnerWidth(), slot.InnerHeight());
+  return f;
+}
+
+HeadlessButton& HostForm::AddButton(const Text& name, const Text& tag) {
+  HeadlessButton& b = form_->AddButton(name, tag);
+  const std::string label = ToUtf8(name);
+  b.onGotFocus = [this, label] { out_.Line("focus " + label); };
+  b.onClick = [this, label] { out_.Line("event " + label + ".Click"); };
+  return b;
+}
+
+HostForm::Field* HostForm::FindField(std::string_view name) {
+  for (auto& f : fields_) {
+    if (NameMatches(f->Name(), name)) return f.get();
+  }
+  return nullptr;
+}
+
+HeadlessControl* HostForm::FindControl(std::string_view name) {
+  for (std::size_t i = 0; i < form_->ControlCount(); ++i) {
+    HeadlessControl& c = form_->ControlAt(i);
+    if (NameMatches(c.StoredName(), name)) return &c;
+  }
+  return nullptr;
+}
+
+std::vector<HostForm::Field*> HostForm::Fields() {
+  std::vector<Field*> out;
+  for (auto& f : fields_) out.push_back(f.get());
+  return out;
+}
+
+void HostForm::AddHandler(Field& field, std::int32_t eventDispid, std::size_t argIndex, Variant value) {
+  field.handlers.push_back({eventDispid, argIndex, std::move(value)});
+}
+
+// --- Field ------------------------------------------------------------------
+
+namespace {
+ControlSite SiteWith(ControlSite site, IControlEvents& events, IChangeNotifier& notifier) {
+  site.events = &events;
+  site.notifier = &notifier;
+  return site;
+}
+}  // namespace
+
+HostForm::Field::Field(HostForm& h, HeadlessEditSlot& s, const Platform& platform)
+    : host(h),
+      slot(s),
+      events(*platform.locale),
+      notifier(*this, *s.Site().notifier),
+      site(SiteWith(s.Site(), events, notifier)),
+      control(s.Box(), site, platform),
+      dispatch(std::make_shared<KivInputDispatch>(control)),
+      boxEvents(*this, static_cast<IEditBoxEvents&>(control)) {
+  slot.Box().SetEventSink(&boxEvents);
+  slot.onResize = [this] { control.UserControl_Resize(); };
+  slot.onMessageBox = [this](const MessageBoxCall& m) {
+    host.Out().Line("msgbox style=" + std::to_string(m.style) + " " + Quote(ToUtf8(m.prompt)));
+    return host.Answer();
+  };
+  slot.whileShown = [this](IModalForm& form) { host.Out().Line("show " + ToUtf8(form.FormName())); };
+  events.Advise([this](std::int32_t dispid, std::span<Variant> args) { OnEvent(dispid, args); });
+}
+
+HostForm::Field::~Field() {
+  slot.Box().SetEventSink(nullptr);
+  slot.onResize = nullptr;
+  slot.onMessageBox = nullptr;
+  slot.whileShown = nullptr;
+}
+
+void HostForm::Field::OnEvent(std::int32_t dispid, std::span<Variant> args) {
+  const typelib::EventInfo* e = typelib::FindEvent(dispid);
+  std::string line = "event " + ToUtf8(Name()) + "." + (e != nullptr ? std::string(e->name) : std::to_string(dispid));
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string param =
+        e != nullptr && i < e->parameters.size() ? std::string(e->parameters[i].name) : "arg" + std::to_string(i + 1);
+    line += " " + param + "=" + FormatArgument(args[i]);
+  }
+  host.Out().Line(line);
+  for (const Handler& h : handlers) {
+    if (h.dispid == dispid && h.argIndex < args.size()) args[h.argIndex] = h.value;
+  }
+}
+
+void HostForm::Field::Notifier::PropertyChanged(TextView name) {
+  field_.host.Out().Line("notify " + ToUtf8(field_.Name()) + " " + ToUtf8(name));
+  next_.PropertyChanged(name);
+}
+
+void HostForm::Field::BoxEvents::OnGotFocus() {
+  field_.host.Out().Line("focus " + ToUtf8(field_.Name()));
+  control_.OnGotFocus();
+}
+
+}  // namespace kiv::host

@@ -1,0 +1,143 @@
+#pragma once
+// The form the scripted host drives: a headless form whose KivInput fields
+// are reached only through their dispatch binding, and which writes one
+// transcript line for every observable effect as it happens:
+//   event NAME.EVENT ARG=VALUE ...   an event raised to the host, with the
+//                                    arguments as the handlers received them
+//   notify NAME PROP                 a change notification to the container
+//   msgbox style=N "PROMPT"          a message box (answered with Answer())
+//   focus NAME                       a control got the focus
+//   show FORM                        a form shown modally (the about box)
+//   event NAME.Click                 a button clicked
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "control/KivInput.h"
+#include "platform/automation/ConnectionPoint.h"
+#include "platform/automation/KivInputDispatch.h"
+#include "platform/container/HeadlessForm.h"
+
+namespace kiv::host {
+
+// Where transcript lines go.
+class Transcript {
+ public:
+  explicit Transcript(std::ostream& out) : out_(out) {}
+  void Line(std::string_view line);
+  std::ostream& Stream() { return out_; }
+
+ private:
+  std::ostream& out_;
+};
+
+class HostForm {
+ public:
+  // One KivInput with the services that serve it. Its events reach the host
+  // through `events`; `dispatch` is how commands reach its properties.
+  struct Field;
+
+  HostForm(Transcript& out, const Platform& platform);
+  ~HostForm();
+  HostForm(const HostForm&) = delete;
+  HostForm& operator=(const HostForm&) = delete;
+
+  // A new KivInput at the end of the tab order, sized by the container.
+  // With `creationDefaults` it runs UserControl_InitProperties; without, the
+  // caller loads its settings (UserControl_ReadProperties) before using it.
+  Field& AddKivInput(const Text& name, const Text& tag, bool creationDefaults = true);
+  HeadlessButton& AddButton(const Text& name, const Text& tag);
+
+  // Lookups by name, without regard to letter case; nullptr when none.
+  Field* FindField(std::string_view name);
+  HeadlessControl* FindControl(std::string_view name);
+  std::vector<Field*> Fields();
+
+  HeadlessForm& Form() { return *form_; }
+  const Text& Caption() const { return caption_; }
+  void SetCaption(Text caption) { caption_ = std::move(caption); }
+  // Replaces the form with an empty one (its controls are released).
+  void Clear();
+
+  // The answer every following message box gets (1, OK, at first).
+  std::int32_t Answer() const { return answer_; }
+  void SetAnswer(std::int32_t answer) { answer_ = answer; }
+
+  // A host handler: when `eventDispid` reaches `field`, the argument at
+  // `argIndex` is assigned `value` (after the event line is written).
+  void AddHandler(Field& field, std::int32_t eventDispid, std::size_t argIndex, Variant value);
+
+  Transcript& Out() { return out_; }
+
+ private:
+  Transcript& out_;
+  const Platform& platform_;
+  Text caption_ = u"Form1";
+  std::int32_t answer_ = 1;
+  // The fields come after the form so that they are released first: each
+  // control's box belongs to the form.
+  std::unique_ptr<HeadlessForm> form_;
+  std::vector<std::unique_ptr<Field>> fields_;
+};
+
+struct HostForm::Field {
+  Field(HostForm& host, HeadlessEditSlot& slot, const Platform& platform);
+  ~Field();
+  Field(const Field&) = delete;
+  Field& operator=(const Field&) = delete;
+
+  const Text& Name() const { return slot.StoredName(); }
+
+  struct Handler {
+    std::int32_t dispid;
+    std::size_t argIndex;
+    Variant value;
+  };
+
+  // Prints the notifications and forwards them to the slot.
+  class Notifier final : public IChangeNotifier {
+   public:
+    Notifier(Field& field, IChangeNotifier& next) : field_(field), next_(next) {}
+    void PropertyChanged(TextView name) override;
+
+   private:
+    Field& field_;
+    IChangeNotifier& next_;
+  };
+
+  // Stands between the box and the control to print the focus arrivals.
+  class BoxEvents final : public IEditBoxEvents {
+   public:
+    BoxEvents(Field& field, IEditBoxEvents& control) : field_(field), control_(control) {}
+    void OnChange() override { control_.OnChange(); }
+    void OnKeyDown(std::int16_t& keyCode, std::int16_t& shift) override { control_.OnKeyDown(keyCode, shift); }
+    void OnKeyPress(std::int16_t& keyAscii) override { control_.OnKeyPress(keyAscii); }
+    void OnKeyUp(std::int16_t& keyCode, std::int16_t& shift) override { control_.OnKeyUp(keyCode, shift); }
+    void OnGotFocus() override;
+    void OnLostFocus() override { control_.OnLostFocus(); }
+
+   private:
+    Field& field_;
+    IEditBoxEvents& control_;
+  };
+
+  HostForm& host;
+  HeadlessEditSlot& slot;
+  ConnectionPoint events;
+  Notifier notifier;
+  ControlSite site;
+  KivInput control;
+  std::shared_ptr<KivInputDispatch> dispatch;
+  BoxEvents boxEvents;
+  std::vector<Handler> handlers;
+
+ private:
+  void OnEvent(std::int32_t dispid, std::span<Variant> args);
+};
+
+}  // namespace kiv::host

@@ -1,0 +1,469 @@
+#include "apps/host/Script.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "apps/host/ValueLiterals.h"
+#include "platform/automation/DispatchCalls.h"
+#include "platform/automation/IdlWriter.h"
+#include "platform/automation/TypeLibrary.h"
+#include "platform/oleaut/Conversions.h"
+#include "platform/oleaut/Errors.h"
+
+namespace kiv::host {
+
+namespace {
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (IsBlank(s.front()) || s.front() == '\r' || s.front() == '\n')) s.remove_prefix(1);
+  while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+  return s;
+}
+
+[[noreturn]] void Malformed(const std::string& what) { throw ScriptError(what); }
+
+// "NAME.MEMBER" split at its first point; member empty when there is none.
+struct Dotted {
+  std::string control;
+  std::string member;
+  bool hasMember = false;
+};
+
+Dotted SplitDotted(const Token& t, bool memberRequired, std::string_view usage) {
+  if (t.kind != Token::Word) Malformed("expected " + std::string(usage) + ", found \"" + t.text + "\"");
+  Dotted d;
+  const auto dot = t.text.find('.');
+  d.control = t.text.substr(0, dot);
+  if (dot != std::string::npos) {
+    d.member = t.text.substr(dot + 1);
+    d.hasMember = true;
+    if (d.member.empty()) Malformed("missing member name after \"" + d.control + ".\"");
+  }
+  if (d.control.empty()) Malformed("missing control name in \"" + t.text + "\"");
+  if (memberRequired && !d.hasMember) Malformed("expected " + std::string(usage) + ", found \"" + t.text + "\"");
+  return d;
+}
+
+Variant ValueOf(const Token& t) {
+  if (t.kind == Token::Equals) Malformed("expected a value, found \"=\"");
+  auto v = ParseLiteral(t.text, t.kind == Token::Quoted);
+  if (!v) Malformed("not a value: " + t.text);
+  return *v;
+}
+
+void ExpectCount(const CommandLine& line, std::size_t n, std::string_view usage) {
+  if (line.tokens.size() != n) Malformed("usage: " + std::string(usage));
+}
+
+void ExpectEquals(const Token& t, std::string_view usage) {
+  if (t.kind != Token::Equals) Malformed("usage: " + std::string(usage));
+}
+
+// --- the commands -------------------------------------------------------------
+
+class Commands {
+ public:
+  explicit Commands(ScriptHost& host) : h_(host) {}
+
+  HostForm::Field& FieldNamed(const std::string& name) {
+    if (HostForm::Field* f = h_.Form().FindField(name)) return *f;
+    if (h_.Form().FindControl(name) != nullptr) Malformed(name + " is not a KivInput");
+    Malformed("unknown control \"" + name + "\"");
+  }
+
+  HeadlessControl& ControlNamed(const std::string& name) {
+    if (HeadlessControl* c = h_.Form().FindControl(name)) return *c;
+    Malformed("unknown control \"" + name + "\"");
+  }
+
+  std::int32_t DispidOf(HostForm::Field& f, const std::string& control, const Dotted& d) {
+    if (!d.hasMember) return typelib::kDispidValue;
+    std::int32_t dispid = 0;
+    if (!IsValidUtf8(d.member) || f.dispatch->GetIDOfName(FromUtf8(d.member), dispid) != hr::Ok) {
+      Malformed(control + " has no property or method \"" + d.member + "\"");
+    }
+    return dispid;
+  }
+
+  void Invoke(HostForm::Field& f, std::int32_t dispid, std::uint16_t flags, std::span<Variant> args, Variant* result,
+              const std::string& member) {
+    ExcepInfo excep;
+    const HResult r = f.dispatch->Invoke(dispid, flags, args, result, &excep);
+    if (!hr::Succeeded(r)) ThrowDispatchFailure(r, excep, FromUtf8(member));
+  }
+
+  void Locale(const CommandLine& line) {
+    ExpectCount(line, 1, "locale NAME");
+    const std::string& name = line.tokens[0].text;
+    RegionalSettings rs = RegionalSettings::ForLocale(name);
+    if ((rs.localeName.empty() || rs.localeName == "root") && Lower(name) != "root") {
+      Malformed("unknown locale \"" + name + "\"");
+    }
+    h_.Locale().Set(rs);
+  }
+
+  void Today(const CommandLine& line) {
+    ExpectCount(line, 1, "today YYYY-MM-DD");
+    auto v = ParseLiteral("#" + line.tokens[0].text + "#", false);
+    if (!v || v->type() != VarType::Date) Malformed("not a date: " + line.tokens[0].text);
+    h_.Clock().Set(std::trunc(v->AsDate()));
+  }
+
+  void Caption(const CommandLine& line) {
+    ExpectCount(line, 1, "caption TEXT");
+    h_.Form().SetCaption(FromUtf8(line.tokens[0].text));
+  }
+
+  void Add(const CommandLine& line) {
+    constexpr std::string_view usage = "add kivinput|button NAME [tag TEXT]";
+    if (line.tokens.size() != 2 && line.tokens.size() != 4) Malformed("usage: " + std::string(usage));
+    const std::string kind = Lower(line.tokens[0].text);
+    const Token& nameToken = line.tokens[1];
+    if (nameToken.kind != Token::Word || nameToken.text.find('.') != std::string::npos || !IsValidUtf8(nameToken.text)) {
+      Malformed("not a control name: " + nameToken.text);
+    }
+    Text tag;
+    if (line.tokens.size() == 4) {
+      if (Lower(line.tokens[2].text) != "tag" || line.tokens[2].kind != Token::Word) {
+        Malformed("usage: " + std::string(usage));
+      }
+      if (!IsValidUtf8(line.tokens[3].text)) Malformed("the tag is not UTF-8");
+      tag = FromUtf8(line.tokens[3].text);
+    }
+    if (h_.Form().FindControl(nameToken.text) != nullptr) Malformed("a control named " + nameToken.text + " exists");
+    const Text name = FromUtf8(nameToken.text);
+    if (kind == "kivinput") {
+      h_.Form().AddKivInput(name, tag);
+    } else if (kind == "button") {
+      h_.Form().AddButton(name, tag);
+    } else {
+      Malformed("cannot add a \"" + line.tokens[0].text + "\": kivinput or button");
+    }
+  }
+
+  void Set(const CommandLine& line) {
+    constexpr std::string_view usage = "set NAME.PROP = VALUE";
+    ExpectCount(line, 3, usage);
+    ExpectEquals(line.tokens[1], usage);
+    const Dotted d = SplitDotted(line.tokens[0], false, "NAME.PROP");
+    Variant value = ValueOf(line.tokens[2]);
+    if (HostForm::Field* f = h_.Form().FindField(d.control)) {
+      const std::int32_t dispid = DispidOf(*f, d.control, d);
+      Invoke(*f, dispid, dispatch::PropertyPut, std::span<Variant>(&value, 1), nullptr, line.tokens[0].text);
+      return;
+    }
+    auto* button = dynamic_cast<HeadlessButton*>(&ControlNamed(d.control));
+    const std::string prop = Lower(d.member);
+    if (button != nullptr && prop == "tag") {
+      button->SetTag(oleaut::ToText(value, h_.Locale().Current()));
+    } else if (button != nullptr && prop == "enabled") {
+      button->enabled = oleaut::ToBoolean(value, h_.Locale().Current());
+    } else {
+      Malformed(d.control + " has no property \"" + d.member + "\"");
+    }
+  }
+
+  void SetRef(const CommandLine& line) {
+    constexpr std::string_view usage = "setref NAME.Font = font \"FACE\" SIZE [bold] [italic]";
+    if (line.tokens.size() < 3) Malformed("usage: " + std::string(usage));
+    ExpectEquals(line.tokens[1], usage);
+    const Dotted d = SplitDotted(line.tokens[0], true, "NAME.PROP");
+    HostForm::Field& f = FieldNamed(d.control);
+    const std::int32_t dispid = DispidOf(f, d.control, d);
+    Variant value;
+    if (line.tokens.size() == 3 && line.tokens[2].kind == Token::Word && Lower(line.tokens[2].text) == "nothing") {
+      value = Variant::Object(nullptr);
+    } else {
+      if (line.tokens.size() < 5 || Lower(line.tokens[2].text) != "font" || line.tokens[3].kind != Token::Quoted) {
+        Malformed("usage: " + std::string(usage));
+      }
+      auto size = ParseLiteral(line.tokens[4].text, false);
+      if (!size || !size->IsNumber()) Malformed("not a font size: " + line.tokens[4].text);
+      bool bold = false, italic = false;
+      for (std::size_t i = 5; i < line.tokens.size(); ++i) {
+        const std::string w = Lower(line.tokens[i].text);
+        if (w == "bold") {
+          bold = true;
+        } else if (w == "italic") {
+          italic = true;
+        } else {
+          Malformed("not a font style: " + line.tokens[i].text);
+        }
+      }
+      value = Variant::Object(std::make_shared<Font>(FromUtf8(line.tokens[3].text), size->NumericValue(), bold, italic));
+    }
+    Invoke(f, dispid, dispatch::PropertyPutRef, std::span<Variant>(&value, 1), nullptr, line.tokens[0].text);
+  }
+
+  void Get(const CommandLine& line) {
+    ExpectCount(line, 1, "get NAME.PROP");
+    const Dotted d = SplitDotted(line.tokens[0], false, "NAME.PROP");
+    Variant result;
+    if (HostForm::Field* f = h_.Form().FindField(d.control)) {
+      const std::int32_t dispid = DispidOf(*f, d.control, d);
+      Invoke(*f, dispid, dispatch::PropertyGet, {}, &result, line.tokens[0].text);
+    } else {
+      auto* button = dynamic_cast<HeadlessButton*>(&ControlNamed(d.control));
+      const std::string prop = Lower(d.member);
+      if (button != nullptr && prop == "tag") {
+        result = Variant::String(button->StoredTag());
+      } else if (button != nullptr && prop == "enabled") {
+        result = Variant::Boolean(button->enabled);
+      } else {
+        Malformed(d.control + " has no property \"" + d.member + "\"");
+      }
+    }
+    h_.Out().Line("get " + line.tokens[0].text + " = " + FormatValue(result));
+  }
+
+  void Call(const CommandLine& line) {
+    ExpectCount(line, 1, "call NAME.METHOD");
+    const Dotted d = SplitDotted(line.tokens[0], true, "NAME.METHOD");
+    HostForm::Field& f = FieldNamed(d.control);
+    const std::int32_t dispid = DispidOf(f, d.control, d);
+    Invoke(f, dispid, dispatch::Method, {}, nullptr, line.tokens[0].text);
+  }
+
+  void Focus(const CommandLine& line) {
+    ExpectCount(line, 1, "focus NAME");
+    h_.Form().Form().Focus(ControlNamed(line.tokens[0].text));
+  }
+
+  void Tab(const CommandLine& line) {
+    if (line.tokens.empty()) {
+      h_.Form().Form().Tab();
+    } else if (line.tokens.size() == 1 && Lower(line.tokens[0].text) == "back") {
+      h_.Form().Form().Tab(true);
+    } else {
+      Malformed("usage: tab [back]");
+    }
+  }
+
+  void Key(const CommandLine& line) {
+    ExpectCount(line, 1, "key [Shift+]KEY");
+    std::string name = Lower(line.tokens[0].text);
+    std::int16_t shift = 0;
+    if (name.rfind("shift+", 0) == 0) {
+      shift = 1;
+      name = name.substr(6);
+    }
+    struct KeyName {
+      const char* name;
+      std::int16_t code;
+      char16_t ch;
+    };
+    static constexpr KeyName kKeys[] = {
+        {"enter", vk::Return, u'\r'}, {"tab", vk::Tab, u'\t'},   {"backspace", vk::Back, u'\b'},
+        {"delete", vk::Delete, 0},     {"left", vk::Left, 0},    {"right", vk::Right, 0},
+        {"home", vk::Home, 0},         {"end", vk::End, 0},      {"up", vk::Up, 0},
+        {"down", vk::Down, 0},
+    };
+    for (const auto& k : kKeys) {
+      if (name == k.name) {
+        h_.Form().Form().PressKey(k.code, shift, k.ch);
+        return;
+      }
+    }
+    Malformed("unknown key \"" + line.tokens[0].text + "\"");
+  }
+
+  void Type(const CommandLine& line) {
+    if (line.tokens.size() != 1 || line.tokens[0].kind != Token::Quoted) Malformed("usage: type \"TEXT\"");
+    if (!IsValidUtf8(line.tokens[0].text)) Malformed("the text is not UTF-8");
+    h_.Form().Form().Type(FromUtf8(line.tokens[0].text));
+  }
+
+  void On(const CommandLine& line) {
+    constexpr std::string_view usage = "on NAME.EVENT set ARG = VALUE";
+    ExpectCount(line, 5, usage);
+    if (Lower(line.tokens[1].text) != "set" || line.tokens[1].kind != Token::Word) Malformed("usage: " + std::string(usage));
+    ExpectEquals(line.tokens[3], usage);
+    const Dotted d = SplitDotted(line.tokens[0], true, "NAME.EVENT");
+    HostForm::Field& f = FieldNamed(d.control);
+    const typelib::EventInfo* e = typelib::FindEvent(std::string_view(d.member));
+    if (e == nullptr) Malformed(d.control + " has no event \"" + d.member + "\"");
+    const std::string& arg = line.tokens[2].text;
+    for (std::size_t i = 0; i < e->parameters.size(); ++i) {
+      if (typelib::NamesEqual(std::string_view(arg), e->parameters[i].name)) {
+        h_.Form().AddHandler(f, e->dispid, i, ValueOf(line.tokens[4]));
+        return;
+      }
+    }
+    Malformed("event " + std::string(e->name) + " has no argument \"" + arg + "\"");
+  }
+
+  void MsgBox(const CommandLine& line) {
+    constexpr std::string_view usage = "msgbox answer N";
+    ExpectCount(line, 2, usage);
+    if (Lower(line.tokens[0].text) != "answer") Malformed("usage: " + std::string(usage));
+    auto v = ParseLiteral(line.tokens[1].text, line.tokens[1].kind == Token::Quoted);
+    if (!v || (v->type() != VarType::Integer && v->type() != VarType::Long)) {
+      Malformed("not a message box answer: " + line.tokens[1].text);
+    }
+    h_.Form().SetAnswer(v->type() == VarType::Integer ? v->AsInteger() : v->AsLong());
+  }
+
+  void TypeInfo(const CommandLine& line) {
+    ExpectCount(line, 0, "typeinfo");
+    h_.Out().Line("slot  member           kind    type            DISPID      help string");
+    for (const auto& f : typelib::Functions()) {
+      const auto& m = *f.member;
+      const std::string type = m.type == typelib::TypeRef::Void ? "-" : std::string(typelib::TypeName(m.type));
+      char buf[160];
+      std::snprintf(buf, sizeof buf, "%-5d %-16s %-7s %-15s 0x%08X", f.slot, std::string(m.name).c_str(),
+                    std::string(typelib::AccessorName(f.accessor)).c_str(), type.c_str(),
+                    static_cast<unsigned>(m.dispid));
+      std::string row = buf;
+      if (!m.helpString.empty()) row += "  " + Quote(m.helpString);
+      h_.Out().Line(row);
+    }
+  }
+
+  void Idl(const CommandLine& line) {
+    ExpectCount(line, 0, "idl");
+    h_.Out().Stream() << typelib::WriteIdl();
+    h_.Out().Stream().flush();
+  }
+
+  void Echo(const CommandLine& line) { h_.Out().Line(std::string(line.rest)); }
+
+ private:
+  ScriptHost& h_;
+};
+
+template <void (Commands::*Fn)(const CommandLine&)>
+ScriptHost::Command Bind() {
+  return [](ScriptHost& h, const CommandLine& line) {
+    Commands c(h);
+    (c.*Fn)(line);
+  };
+}
+
+}  // namespace
+
+std::vector<Token> Tokenize(std::string_view line) {
+  std::vector<Token> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (IsBlank(c) || c == '\r' || c == '\n') {
+      ++i;
+    } else if (c == '=') {
+      out.push_back({Token::Equals, "="});
+      ++i;
+    } else if (c == '"') {
+      std::string text;
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        if (line[i] == '"') {
+          if (i + 1 < line.size() && line[i + 1] == '"') {
+            text += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          closed = true;
+          break;
+        }
+        text += line[i++];
+      }
+      if (!closed) Malformed("unterminated string");
+      out.push_back({Token::Quoted, std::move(text)});
+    } else if (c == '#') {
+      const auto end = line.find('#', i + 1);
+      if (end == std::string_view::npos) Malformed("unterminated date literal");
+      out.push_back({Token::Word, std::string(line.substr(i, end - i + 1))});
+      i = end + 1;
+    } else {
+      const std::size_t start = i;
+      while (i < line.size() && !IsBlank(line[i]) && line[i] != '=' && line[i] != '"' && line[i] != '\r' &&
+             line[i] != '\n') {
+        ++i;
+      }
+      out.push_back({Token::Word, std::string(line.substr(start, i - start))});
+    }
+  }
+  return out;
+}
+
+ScriptHost::ScriptHost(std::ostream& out)
+    : out_(out),
+      locale_(RegionalSettings::ForLocale("en_US")),
+      clock_(SystemClock().Today()),
+      platform_{&locale_, &clock_},
+      form_(out_, platform_) {
+  Register("locale", Bind<&Commands::Locale>());
+  Register("today", Bind<&Commands::Today>());
+  Register("caption", Bind<&Commands::Caption>());
+  Register("add", Bind<&Commands::Add>());
+  Register("set", Bind<&Commands::Set>());
+  Register("setref", Bind<&Commands::SetRef>());
+  Register("get", Bind<&Commands::Get>());
+  Register("call", Bind<&Commands::Call>());
+  Register("focus", Bind<&Commands::Focus>());
+  Register("tab", Bind<&Commands::Tab>());
+  Register("key", Bind<&Commands::Key>());
+  Register("type", Bind<&Commands::Type>());
+  Register("on", Bind<&Commands::On>());
+  Register("msgbox", Bind<&Commands::MsgBox>());
+  Register("typeinfo", Bind<&Commands::TypeInfo>());
+  Register("idl", Bind<&Commands::Idl>());
+  Register("echo", Bind<&Commands::Echo>());
+}
+
+void ScriptHost::Register(std::string keyword, Command handler) {
+  commands_[Lower(keyword)] = std::move(handler);
+}
+
+void ScriptHost::RunLine(std::string_view text, int number) {
+  const std::string_view line = TrimBlanks(text);
+  if (line.empty() || line.front() == '#') return;
+  CommandLine cmd;
+  cmd.number = number;
+  std::size_t end = 0;
+  while (end < line.size() && !IsBlank(line[end])) ++end;
+  cmd.keyword = Lower(line.substr(0, end));
+  cmd.rest = TrimBlanks(line.substr(end));
+  auto it = commands_.find(cmd.keyword);
+  if (it == commands_.end()) Malformed("unknown command \"" + std::string(line.substr(0, end)) + "\"");
+  cmd.tokens = Tokenize(cmd.rest);
+  try {
+    it->second(*this, cmd);
+  } catch (const PlatformError& e) {
+    out_.Line("error " + std::to_string(e.number()) + " " + e.description());
+  }
+}
+
+int ScriptHost::Run(std::istream& in, std::string_view label, std::ostream& err, bool interactive) {
+  std::string line;
+  int number = 0;
+  for (;;) {
+    if (interactive) {
+      out_.Stream() << "> ";
+      out_.Stream().flush();
+    }
+    if (!std::getline(in, line)) break;
+    ++number;
+    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);  // a UTF-8 byte order mark
+    try {
+      RunLine(line, number);
+    } catch (const ScriptError& e) {
+      err << label << ", line " << number << ": " << e.what() << '\n';
+      if (!interactive) return 2;
+    }
+  }
+  return 0;
+}
+
+}  // namespace kiv::host

@@ -1,0 +1,117 @@
+#pragma once
+// The scripted host's command language: one command a line, run against a
+// HostForm, with one transcript line for every observable effect.
+//
+// Commands (words without regard to letter case; TEXT one word or a quoted
+// string; VALUE a literal of ValueLiterals.h):
+//   locale NAME                  regional settings (es-ES, en-US, de-DE, ...)
+//   today YYYY-MM-DD             the date the controls take as today
+//   caption TEXT                 the form's caption
+//   add kivinput NAME [tag TEXT] a KivInput at the end of the tab order; it
+//                                runs its creation defaults
+//   add button NAME [tag TEXT]   a command button
+//   set NAME.PROP = VALUE        put by name through the dispatch binding
+//   set NAME = VALUE             put of the default member (Text)
+//   setref NAME.Font = font "FACE" SIZE [bold] [italic]   (or = Nothing)
+//   get NAME.PROP | get NAME     writes "get NAME.PROP = KIND VALUE"
+//   call NAME.METHOD
+//   focus NAME | tab | key KEY   KEY: Enter Tab Backspace Delete Left Right
+//                                Home End Up Down, optionally "Shift+"
+//   type "TEXT"                  one KeyDown, KeyPress, KeyUp per character
+//   on NAME.EVENT set ARG = VALUE   a host handler assigning a by-reference
+//                                argument after the event line is written
+//   msgbox answer N              what following message boxes answer
+//   typeinfo | idl               the control's interface as a table, or IDL
+//   echo TEXT                    writes TEXT (for comments in transcripts)
+// Blank lines and lines starting with "#" are skipped. A button takes
+// set/get of Tag and Enabled.
+//
+// A command whose member fails writes "error N DESCRIPTION" and the script
+// goes on. A malformed line, an unknown command, control, property, event or
+// argument is a ScriptError: a script stops there with a message naming the
+// line; an interactive session reports it and goes on.
+//
+// Adding a command. Register a handler for the command's first word before
+// running; it receives the host and the rest of the line:
+//
+//   host.Register("save", [](ScriptHost& h, const CommandLine& line) {
+//     if (line.tokens.size() != 1) throw ScriptError("save needs one FILE");
+//     SaveForm(h.Form(), line.tokens[0].text);  // throw PlatformError on failure
+//   });
+//
+// A handler writes its own transcript lines through h.Out(), throws
+// ScriptError for a malformed line and PlatformError for a failure (which
+// becomes the "error N DESCRIPTION" line).
+
+#include <functional>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "apps/host/HostForm.h"
+#include "platform/oleaut/Clock.h"
+#include "platform/oleaut/Platform.h"
+#include "platform/oleaut/RegionalSettings.h"
+
+namespace kiv::host {
+
+class ScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Token {
+  enum Kind { Word, Quoted, Equals };
+  Kind kind = Word;
+  std::string text;  // a quoted string without its quotes, doubled quotes undone
+};
+
+// Splits a line: quoted strings, #...# date literals and "=" are tokens of
+// their own, everything else is separated by blanks. An unterminated quote
+// or date is a ScriptError.
+std::vector<Token> Tokenize(std::string_view line);
+
+struct CommandLine {
+  int number = 0;          // 1-based line number
+  std::string keyword;     // the first word, in lower case
+  std::string_view rest;   // the text after it, blanks trimmed
+  std::vector<Token> tokens;  // the tokens of `rest`
+};
+
+class ScriptHost {
+ public:
+  using Command = std::function<void(ScriptHost&, const CommandLine&)>;
+
+  explicit ScriptHost(std::ostream& out);
+
+  // Adds (or replaces) the command named by its first word.
+  void Register(std::string keyword, Command handler);
+
+  // Runs every line of `in`. A script stops at its first ScriptError, writes
+  // "LABEL, line N: MESSAGE" to `err` and returns 2; an interactive session
+  // writes the message and goes on. Returns 0 otherwise.
+  int Run(std::istream& in, std::string_view label, std::ostream& err, bool interactive = false);
+  // One line; ScriptError for a bad one. A member's failure is written as an
+  // error line, not thrown.
+  void RunLine(std::string_view line, int number = 0);
+
+  HostForm& Form() { return form_; }
+  Transcript& Out() { return out_; }
+  const Platform& PlatformServices() const { return platform_; }
+  FixedLocaleProvider& Locale() { return locale_; }
+  FixedClock& Clock() { return clock_; }
+
+ private:
+  Transcript out_;
+  FixedLocaleProvider locale_;
+  FixedClock clock_;
+  Platform platform_;
+  HostForm form_;
+  std::map<std::string, Command> commands_;
+};
+
+}  // namespace kiv::host
