@@ -2,6 +2,8 @@
 // Typed failures of the platform. Every failure carries a stable number (the
 // runtime error numbers hosts know) and travels as an exception up to the
 // member the host called; the automation binding turns it into a result code.
+// A description given by the platform begins with the standard text of its
+// code and then says what failed ("Overflow: 40000 does not fit in ...").
 
 #include <cstdint>
 #include <stdexcept>

@@ -76,7 +76,8 @@ Text FromUtf8(std::string_view utf8) {
   while (i < utf8.size()) {
     const std::size_t at = i;
     if (!DecodeOne(utf8, i, cp)) {
-      Raise(ErrorCode::InvalidProcedureCall, "invalid UTF-8 at byte " + std::to_string(at));
+      Raise(ErrorCode::InvalidProcedureCall,
+            "Invalid procedure call or argument: invalid UTF-8 at byte " + std::to_string(at));
     }
     if (cp >= 0x10000) {
       cp -= 0x10000;

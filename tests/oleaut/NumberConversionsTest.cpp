@@ -140,6 +140,31 @@ TEST(IntegerConversionTest, FailuresCarryTheirCode) {
   }
 }
 
+TEST(IntegerConversionTest, FailureSaysWhatFailed) {
+  struct Row {
+    Variant value;
+    const char* starts;
+    const char* names;
+  };
+  const Row rows[] = {
+      {Variant(u"40000"), "Overflow", "40000"},
+      {Variant::Long(2147483647), "Overflow", "2147483647"},
+      {Variant(u"abc"), "Type mismatch", "\"abc\""},
+      {Variant::Null(), "Invalid use of Null", "Null"},
+  };
+  for (const auto& row : rows) {
+    try {
+      ToInteger(row.value, Spanish());
+      ADD_FAILURE() << Describe(row.value) << " converted";
+    } catch (const PlatformError& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.rfind(row.starts, 0), 0u) << what;
+      EXPECT_NE(what.find(row.names), std::string::npos) << what;
+      EXPECT_NE(what.find("Integer"), std::string::npos) << what;
+    }
+  }
+}
+
 TEST(IntegerConversionTest, DoesNotDependOnTheRoundingMode) {
   const int saved = std::fegetround();
   for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {

@@ -43,6 +43,7 @@ TEST(Utf8Test, InvalidBytesAreRefusedWithTheirPosition) {
       ADD_FAILURE() << "accepted invalid UTF-8";
     } catch (const PlatformError& e) {
       EXPECT_EQ(e.code(), ErrorCode::InvalidProcedureCall);
+      EXPECT_EQ(std::string(e.what()).rfind(DefaultDescription(e.code()), 0), 0u) << e.what();
       EXPECT_NE(std::string(e.what()).find("byte " + std::to_string(r.at)), std::string::npos) << e.what();
     }
   }
