@@ -1,0 +1,226 @@
+// Form files: the golden files, and one clear error for each kind of bad file.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+#include "FieldFixture.h"
+#include "persistence/FileAccess.h"
+#include "persistence/FormFileError.h"
+#include "persistence/FormStorage.h"
+#include "platform/oleaut/Conversions.h"
+
+namespace kiv {
+namespace {
+
+using ::testing::HasSubstr;
+using persistence::FormFileError;
+using persistence::HostedControl;
+using persistence::HostedForm;
+using persistence::LoadForm;
+using testing::PinnedPlatform;
+
+const std::filesystem::path kGolden = std::filesystem::path(KIVINPUT_EXAMPLES_DIR) / "forms" / "pedido-v1.json";
+const std::filesystem::path kBad = std::filesystem::path(KIVINPUT_TEST_DATA_DIR) / "forms";
+
+std::string Contents(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class FormFileTest : public ::testing::Test {
+ protected:
+  FormFileTest() { pinned.locale.Set(RegionalSettings::ForLocale("es_ES")); }
+  ~FormFileTest() override { std::filesystem::remove_all(dir); }
+
+  std::filesystem::path Temp(const char* name) {
+    std::filesystem::create_directories(dir);
+    return dir / name;
+  }
+
+  PinnedPlatform pinned;
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("kivinput-formfile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+};
+
+TEST_F(FormFileTest, TheGoldenFileOfVersion1LoadsEveryControlInTabOrder) {
+  const auto form = LoadForm(kGolden, pinned.platform);
+  EXPECT_EQ(form->Caption(), u"Pedido de material");
+  std::vector<std::tuple<Text, Text, Text, double, double>> controls;
+  for (const HostedControl& c : form->Controls()) {
+    controls.emplace_back(c.className, c.control->StoredName(), c.control->StoredTag(), c.left, c.top);
+  }
+  using Row = std::tuple<Text, Text, Text, double, double>;
+  EXPECT_THAT(controls, ::testing::ElementsAre(Row{u"KivInput", u"txtFecha", u"", 1200, 240},
+                                               Row{u"KivInput", u"txtCantidad", u"", 1200, 660},
+                                               Row{u"KivInput", u"txtPrecio", u"", 1200, 1080},
+                                               Row{u"KivInput", u"txtHora", u"", 1200, 1500},
+                                               Row{u"KivInput", u"txtNombre", u"obligatorio", 1200, 1920},
+                                               Row{u"CommandButton", u"cmdAceptar", u"canfocus", 1200, 2400},
+                                               Row{u"CommandButton", u"cmdCancelar", u"canfocus", 2520, 2400}));
+  // The form container knows them by the same names, in the same order.
+  ASSERT_EQ(form->Form().ControlCount(), 7U);
+  EXPECT_EQ(form->Form().ControlAt(4).StoredName(), u"txtNombre");
+
+  KivInput& fecha = *form->Controls()[0].field;
+  EXPECT_EQ(fecha.GetTypeInput(), ccDate);
+  EXPECT_EQ(fecha.GetMask(), u"##/##/####");
+  EXPECT_EQ(fecha.GetText(), u"10/03/1998");
+  EXPECT_EQ(fecha.GetMinDateVar(), vvBOM);
+  EXPECT_EQ(fecha.GetMaxDate(), Variant::Date(oleaut::DateSerial(1999, 12, 31)));
+  EXPECT_FALSE(fecha.GetAllowEmpty());
+
+  KivInput& cantidad = *form->Controls()[1].field;
+  EXPECT_EQ(cantidad.GetMinNum(), Variant::Integer(1));
+  EXPECT_EQ(cantidad.GetMaxNum(), Variant::Integer(500));
+  EXPECT_EQ(cantidad.GetMaxLength(), 4);
+
+  KivInput& precio = *form->Controls()[2].field;
+  EXPECT_EQ(precio.GetMinNum(), Variant::Double(0.01));
+  EXPECT_EQ(precio.GetMaxNum(), Variant(u"")) << "no upper bound";
+  EXPECT_EQ(precio.GetDec(), 3);
+  EXPECT_FALSE(precio.GetAllowMsgBox());
+  EXPECT_EQ(precio.GetText(), u"12,5");
+
+  EXPECT_EQ(form->Controls()[3].field->GetMask(), u"##:##");
+  EXPECT_FALSE(form->Controls()[3].field->GetSelectWhenFocus());
+
+  const HostedControl& nombre = form->Controls()[4];
+  EXPECT_EQ(nombre.field->GetLUCase(), toUpperCase);
+  EXPECT_EQ(nombre.field->GetText(), u"Señora Núñez");
+  const Font& font = *nombre.field->GetFont();
+  EXPECT_EQ(font.Name(), u"Arial");
+  EXPECT_DOUBLE_EQ(font.Size(), 9.75);
+  EXPECT_TRUE(font.Bold());
+  EXPECT_TRUE(font.Underline());
+  EXPECT_EQ(nombre.field->GetBackColor(), 0x00C0FFFF);
+  EXPECT_EQ(static_cast<std::uint32_t>(nombre.field->GetForeColor()), 0x80000012u);
+  // Sized as saved, and the box fills it.
+  EXPECT_FLOAT_EQ(nombre.slot->Box().GetWidth(), 3000.0F);
+  EXPECT_FLOAT_EQ(nombre.slot->Box().GetHeight(), 300.0F);
+}
+
+TEST_F(FormFileTest, ALoadedGoldenFileIsSavedByteForByte) {
+  const auto form = LoadForm(kGolden, pinned.platform);
+  const auto out = Temp("again.json");
+  persistence::SaveForm(*form, out);
+  EXPECT_EQ(Contents(out), Contents(kGolden));
+}
+
+struct BadFile {
+  const char* why;
+  const char* file;
+  ErrorCode code;
+  std::vector<std::string> mentions;  // what the message must name
+};
+void PrintTo(const BadFile& row, std::ostream* os) { *os << row.why; }
+
+class BadFileTest : public FormFileTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadFileTest, GivesOneErrorThatSaysWhatAndWhere) {
+  const BadFile& p = GetParam();
+  const auto file = kBad / p.file;
+  try {
+    LoadForm(file, pinned.platform);
+    FAIL() << "the file loaded";
+  } catch (const FormFileError& e) {
+    EXPECT_EQ(e.code(), p.code);
+    EXPECT_THAT(e.what(), HasSubstr(file.string()));
+    for (const std::string& m : p.mentions) EXPECT_THAT(e.what(), HasSubstr(m));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadFileTest,
+    ::testing::Values(
+        BadFile{"not JSON", "not-json.json", ErrorCode::InvalidFileFormat, {"not valid JSON", "line 3"}},
+        BadFile{"another format", "wrong-format.json", ErrorCode::InvalidFileFormat,
+                {"field \"format\"", "\"spreadsheet\"", "kivinput-form"}},
+        BadFile{"a newer version", "newer-version.json", ErrorCode::InvalidFileFormat,
+                {"field \"version\"", "newer version (2)", "versions 1 to 1"}},
+        BadFile{"a missing field", "missing-caption.json", ErrorCode::InvalidFileFormat,
+                {"field \"caption\"", "missing"}},
+        BadFile{"an ill-typed field", "ill-typed-position.json", ErrorCode::InvalidFileFormat,
+                {"control \"txtA\"", "field \"left\"", "expected a number"}},
+        BadFile{"a kind the name cannot take", "kind-not-allowed.json", ErrorCode::InvalidFileFormat,
+                {"control \"txtA\"", "property \"AllowEmpty\"", "kind String", "expected Boolean"}},
+        BadFile{"a name the control does not store", "unknown-property.json", ErrorCode::InvalidFileFormat,
+                {"control \"txtA\"", "\"Colour\"", "not a property"}},
+        BadFile{"a value beyond its kind", "integer-out-of-range.json", ErrorCode::InvalidFileFormat,
+                {"property \"Dec\"", "40000", "range of an Integer"}},
+        BadFile{"a value without its value", "missing-value.json", ErrorCode::InvalidFileFormat,
+                {"property \"Text\"", "no \"value\""}},
+        BadFile{"a font at odds with itself", "font-contradiction.json", ErrorCode::InvalidFileFormat,
+                {"property \"Font\"", "\"bold\" true contradicts its weight 400"}},
+        BadFile{"invalid UTF-8", "invalid-utf8.json", ErrorCode::InvalidFileFormat, {"ill-formed UTF-8", "line 4"}},
+        BadFile{"deep nesting", "deep-nesting.json", ErrorCode::InvalidFileFormat, {"nested deeper than 16"}},
+        BadFile{"a field given twice", "duplicate-field.json", ErrorCode::InvalidFileFormat,
+                {"field \"caption\"", "given twice"}},
+        BadFile{"two controls of one name", "duplicate-name.json", ErrorCode::InvalidFileFormat,
+                {"control \"txtA\"", "#1 and #3"}},
+        BadFile{"a class no form holds", "unknown-class.json", ErrorCode::InvalidFileFormat,
+                {"control \"lstA\"", "\"ListBox\""}},
+        BadFile{"a value the control refuses", "refused-value.json", ErrorCode::InvalidFileFormat,
+                {"control \"txtB\"", "property \"MousePointer\"", "refused", "error 380"}},
+        BadFile{"no such file", "no-such-file.json", ErrorCode::FileNotFound, {"cannot open"}}),
+    [](const ::testing::TestParamInfo<BadFile>& row) {
+      std::string name;
+      for (const char* c = row.param.file; *c != 0 && *c != '.'; ++c) name += std::isalnum(*c) != 0 ? *c : '_';
+      return name;
+    });
+
+TEST_F(FormFileTest, AHugeFileIsRefusedBeforeItIsRead) {
+  const auto file = Temp("huge.json");
+  { std::ofstream create(file); }
+  std::filesystem::resize_file(file, (std::size_t{64} << 20) + 1);  // sparse: nothing is written
+  try {
+    LoadForm(file, pinned.platform);
+    FAIL() << "the file loaded";
+  } catch (const FormFileError& e) {
+    EXPECT_EQ(e.code(), ErrorCode::InvalidFileFormat);
+    EXPECT_THAT(e.what(), HasSubstr("67108865 bytes long, more than the limit of 67108864"));
+  }
+}
+
+TEST_F(FormFileTest, AHugeTextIsRefused) {
+  std::string json = Contents(kBad / "wrong-format.json");
+  const std::string caption = "\"Prueba\"";
+  json.replace(json.find(caption), caption.size(), "\"" + std::string((1u << 20) + 1, 'x') + "\"");
+  json.replace(json.find("spreadsheet"), 11, "kivinput-form");
+  const auto file = Temp("long-text.json");
+  std::ofstream(file, std::ios::binary) << json;
+  try {
+    LoadForm(file, pinned.platform);
+    FAIL() << "the file loaded";
+  } catch (const FormFileError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("1048577 bytes long, more than the limit of 1048576"));
+  }
+}
+
+TEST_F(FormFileTest, TooManyControlsAreRefused) {
+  persistence::LoadOptions options;
+  options.limits.maxControls = 2;
+  try {
+    LoadForm(kGolden, pinned.platform, options);
+    FAIL() << "the file loaded";
+  } catch (const FormFileError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("field \"controls\": the form has 7 controls, more than the limit of 2"));
+  }
+}
+
+TEST_F(FormFileTest, AFailedLoadLeavesTheHostsFormAsItWas) {
+  std::unique_ptr<HostedForm> hosted = LoadForm(kGolden, pinned.platform);
+  HostedForm* before = hosted.get();
+  EXPECT_THROW(hosted = LoadForm(kBad / "refused-value.json", pinned.platform), FormFileError);
+  EXPECT_EQ(hosted.get(), before);
+  EXPECT_EQ(hosted->Controls().size(), 7U);
+  EXPECT_EQ(hosted->Controls()[0].field->GetText(), u"10/03/1998");
+}
+
+}  // namespace
+}  // namespace kiv
