@@ -55,6 +55,7 @@ void MaskedEditBox::PutSelStart(std::int32_t v) {
 void MaskedEditBox::PutSelLength(std::int32_t v) {
   if (v < 0) RefuseNegative("SelLength", v);
   selLength_ = std::min(static_cast<std::size_t>(v), text_.size() - selStart_);
+  anchor_ = selStart_;
 }
 
 void MaskedEditBox::PutSelText(const Text& v) {
@@ -122,7 +123,7 @@ void MaskedEditBox::PressKey(std::int16_t keyCode, std::int16_t shift, char16_t 
   std::int16_t downCode = keyCode;
   std::int16_t downShift = shift;
   if (sink_ != nullptr) sink_->OnKeyDown(downCode, downShift);
-  HandleKeyCode(downCode);
+  HandleKeyCode(downCode, downShift);
   if (ch != 0) {
     std::int16_t keyAscii = ToKeyAscii(ch);
     if (sink_ != nullptr) sink_->OnKeyPress(keyAscii);
@@ -144,15 +145,32 @@ std::int16_t MaskedEditBox::KeyCodeFor(char16_t ch) {
   return 0;
 }
 
-void MaskedEditBox::HandleKeyCode(std::int16_t keyCode) {
+void MaskedEditBox::HandleKeyCode(std::int16_t keyCode, std::int16_t shift) {
+  if (keyCode == vk::Delete) {
+    DeleteForward();
+    return;
+  }
+  if (keyCode != vk::Left && keyCode != vk::Right && keyCode != vk::Home && keyCode != vk::End) return;
   const std::size_t end = selStart_ + selLength_;
+  if ((shift & 1) != 0) {
+    // The selection grows or shrinks at its moving end; the anchor stays.
+    const std::size_t moving = anchor_ == selStart_ ? end : selStart_;
+    std::size_t to = moving;
+    switch (keyCode) {
+      case vk::Left: to = moving > 0 ? moving - 1 : 0; break;
+      case vk::Right: to = std::min(moving + 1, text_.size()); break;
+      case vk::Home: to = 0; break;
+      default: to = text_.size(); break;
+    }
+    selStart_ = std::min(anchor_, to);
+    selLength_ = std::max(anchor_, to) - selStart_;
+    return;
+  }
   switch (keyCode) {
     case vk::Left: Collapse(selLength_ > 0 ? selStart_ : (selStart_ > 0 ? selStart_ - 1 : 0)); break;
     case vk::Right: Collapse(selLength_ > 0 ? end : std::min(selStart_ + 1, text_.size())); break;
     case vk::Home: Collapse(0); break;
-    case vk::End: Collapse(text_.size()); break;
-    case vk::Delete: DeleteForward(); break;
-    default: break;
+    default: Collapse(text_.size()); break;
   }
 }
 
@@ -257,6 +275,7 @@ void MaskedEditBox::Commit(Text newText, std::size_t caret) {
 
 void MaskedEditBox::Collapse(std::size_t caret) {
   selStart_ = caret;
+  anchor_ = caret;
   selLength_ = 0;
 }
 

@@ -86,7 +86,9 @@ class MaskedEditBox final : public IEditBox {
 
   // --- keys, as a front end sends them --------------------------------------
   // One key: KeyDown(keyCode, shift); the box's own handling of the key code
-  // the handler left (Left, Right, Home, End, Delete); then, when ch is not 0,
+  // the handler left (Left, Right, Home and End move the caret and collapse
+  // the selection, or with Shift (bit 1) extend it from its fixed end; Delete
+  // deletes the selection or what follows the caret); then, when ch is not 0,
   // KeyPress(KeyAscii = ch) and the entry of what the handler left (0
   // discards, 8 is Backspace, other control characters are ignored, anything
   // else is typed); then KeyUp(keyCode, shift). A disabled box takes no keys.
@@ -116,7 +118,7 @@ class MaskedEditBox final : public IEditBox {
   char16_t PromptChar() const { return kPrompt; }
 
  private:
-  void HandleKeyCode(std::int16_t keyCode);
+  void HandleKeyCode(std::int16_t keyCode, std::int16_t shift);
   void EnterChar(char16_t ch);
   void Backspace();
   void DeleteForward();
@@ -135,6 +137,7 @@ class MaskedEditBox final : public IEditBox {
   Text text_;
   std::size_t selStart_ = 0;
   std::size_t selLength_ = 0;
+  std::size_t anchor_ = 0;  // the fixed end of the selection
   std::int16_t maxLength_ = kDefaultMaxLength;
   std::int32_t mousePointer_ = 0;
   OleColor backColor_ = kSysColorWindowBackground;

@@ -150,6 +150,28 @@ TEST_F(EditingTest, CaretKeysMoveAndCollapseTheSelection) {
   EXPECT_EQ(box.GetText(), u"abcde");
 }
 
+TEST_F(EditingTest, ShiftWithCaretKeysExtendsTheSelectionFromItsFixedEnd) {
+  struct Step {
+    std::int16_t key;
+    std::int32_t selStart;
+    std::int32_t selLength;
+  } const steps[] = {
+      {vk::Left, 2, 1},  {vk::Left, 1, 2},   // growing to the left of the caret at 3
+      {vk::Right, 2, 1}, {vk::Right, 3, 0},  // shrinking back to the anchor
+      {vk::Right, 3, 1},                     // and past it
+      {vk::Home, 0, 3},  {vk::End, 3, 3},
+  };
+  box.PutText(u"abcdef");
+  box.PutSelStart(3);
+  for (const Step& s : steps) {
+    box.PressKey(s.key, 1, 0);
+    EXPECT_EQ(box.GetSelStart(), s.selStart) << "key " << s.key;
+    EXPECT_EQ(box.GetSelLength(), s.selLength) << "key " << s.key;
+  }
+  box.TypeText(u"X");
+  EXPECT_EQ(box.GetText(), u"abcX");
+}
+
 TEST_F(EditingTest, ATypedCharacterReplacesTheSelection) {
   box.PutText(u"hello");
   Select(1, 3);
