@@ -64,7 +64,7 @@ TEST_F(ControlCore, ResizeMakesTheBoxFillTheControl) {
 }
 
 TEST_F(ControlCore, TextProtocolSwallowsChangeAndAnnouncesTextOnce) {
-  Setup([](KivInput& f) { f.PutTypeInput(ccDate); });
+  Configure([](KivInput& f) { f.PutTypeInput(ccDate); });
   ASSERT_EQ(box.GetMask(), u"##/##/####");
 
   field.PutText(u"12/05/1998");
@@ -91,7 +91,7 @@ TEST_F(ControlCore, EachTypedCharacterRaisesChangeOnce) {
 }
 
 TEST_F(ControlCore, MaskFromTheHostAnnouncesAndRaisesChangeWhenTheTextChanges) {
-  Setup([](KivInput& f) { f.PutText(u"1234"); });
+  Configure([](KivInput& f) { f.PutText(u"1234"); });
   field.PutMask(u"##:##");  // "1234" does not fit: the box shows the empty layout
   EXPECT_EQ(box.GetText(), u"__:__");
   EXPECT_EQ(slot.Notifications(), Names{u"Mask"});

@@ -103,7 +103,7 @@ class FieldTest : public ::testing::Test {
   static double Date(int d, int m, int y) { return oleaut::DateSerial(y, m, d); }
 
   // Sets up a field through its properties, then forgets what that logged.
-  void Setup(const std::function<void(KivInput&)>& configure) {
+  void Configure(const std::function<void(KivInput&)>& configure) {
     configure(field);
     slot.ClearLogs();
   }

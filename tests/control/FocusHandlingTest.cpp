@@ -30,7 +30,7 @@ class Focus : public FieldTest {
 };
 
 TEST_F(Focus, EnteringSelectsTheWholeTextLiteralsIncluded) {
-  Setup([](KivInput& f) {
+  Configure([](KivInput& f) {
     f.PutTypeInput(ccDate);
     f.PutText(u"12/05/1998");
   });
@@ -41,7 +41,7 @@ TEST_F(Focus, EnteringSelectsTheWholeTextLiteralsIncluded) {
 }
 
 TEST_F(Focus, EnteringWithoutSelectWhenFocusLeavesTheSelection) {
-  Setup([](KivInput& f) {
+  Configure([](KivInput& f) {
     f.PutText(u"abc");
     f.PutSelectWhenFocus(false);
   });
@@ -94,7 +94,7 @@ TEST_F(Focus, InEventModeTheHostHearsTheRefusalAndTheFocusGoesOn) {
 }
 
 TEST_F(Focus, AnEmptyEntryInEventModeShowsNothingAtAll) {
-  Setup([](KivInput& f) {
+  Configure([](KivInput& f) {
     f.PutAllowEmpty(false);
     f.PutAllowMsgBox(false);
   });
@@ -108,7 +108,7 @@ TEST_F(Focus, AnEmptyEntryInEventModeShowsNothingAtAll) {
 TEST_F(Focus, AllowMsgBoxIsReadAfterTheCheck) {
   // A time refusal returns false in event mode too; a host that switches
   // message boxes on in its Error handler gets the focus back.
-  Setup([](KivInput& f) {
+  Configure([](KivInput& f) {
     f.PutTypeInput(ccTime);
     f.PutAllowMsgBox(false);
   });

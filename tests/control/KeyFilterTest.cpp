@@ -141,14 +141,14 @@ TEST_F(KeyEvents, AKeyReachesTheHostAsKeyDownKeyPressKeyUp) {
 }
 
 TEST_F(KeyEvents, ARefusedKeyStillRaisesKeyDownAndKeyUp) {
-  Setup([](KivInput& f) { f.PutTypeInput(ccInteger); });
+  Configure([](KivInput& f) { f.PutTypeInput(ccInteger); });
   Type(u"x");
   EXPECT_EQ(slot.Events(), (Events{RaisedEvent::KeyDown(88, 0), RaisedEvent::KeyUp(88, 0)}));
   EXPECT_EQ(box.GetText(), u"");
 }
 
 TEST_F(KeyEvents, TheSignFlipReachesTheHostAsChangeWithTheCaretAtTheEnd) {
-  Setup([](KivInput& f) {
+  Configure([](KivInput& f) {
     f.PutTypeInput(ccReal);
     f.PutText(u"12,5");
   });
@@ -180,7 +180,7 @@ TEST_F(KeyEvents, EnterMovesTheFocusOnlyAfterTheKeyWasHandled) {
 }
 
 TEST_F(KeyEvents, HostCanChangeOrCancelACharacterThatPassed) {
-  Setup([](KivInput& f) { f.PutLUCase(toUpperCase); });
+  Configure([](KivInput& f) { f.PutLUCase(toUpperCase); });
   slot.onKeyPress = [](std::int16_t& k) {
     if (k == u'A') k = u'B';
     if (k == u'C') k = 0;
@@ -193,7 +193,7 @@ TEST_F(KeyEvents, HostCanChangeOrCancelACharacterThatPassed) {
 }
 
 TEST_F(KeyEvents, HostCanChangeTheKeyCodeTheBoxSees) {
-  Setup([](KivInput& f) {
+  Configure([](KivInput& f) {
     f.PutText(u"abc");
     f.PutSelectWhenFocus(false);
   });

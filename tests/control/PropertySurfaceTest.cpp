@@ -12,7 +12,7 @@ namespace {
 using PropertySurface = FieldTest;
 
 TEST_F(PropertySurface, TypeSwitchAnnouncesTypeMaskTextAndEmptiesTheEntry) {
-  Setup([](KivInput& f) { f.PutText(u"abc"); });
+  Configure([](KivInput& f) { f.PutText(u"abc"); });
   field.PutTypeInput(ccDate);
   EXPECT_EQ(slot.Notifications(), (Names{u"TypeInput", u"Mask", u"Text"}));
   EXPECT_EQ(box.GetMask(), u"##/##/####");
@@ -39,7 +39,7 @@ TEST_F(PropertySurface, EachTypeGetsItsMask) {
 }
 
 TEST_F(PropertySurface, TypeSwitchKeepsTheOtherSettings) {
-  Setup([](KivInput& f) {
+  Configure([](KivInput& f) {
     f.PutMaxNum(Int(50));
     f.PutDec(3);
     f.PutLUCase(toUpperCase);
@@ -87,7 +87,7 @@ TEST_F(PropertySurface, ANumberBoundBeyondTheOtherDragsItAlong) {
 
 TEST_F(PropertySurface, ANumberBoundIsStoredAsAssigned) {
   locale.Set(UnitedStates());
-  Setup([](KivInput& f) { f.PutTypeInput(ccReal); });
+  Configure([](KivInput& f) { f.PutTypeInput(ccReal); });
   field.PutMaxNum(Variant(u"12.5"));
   EXPECT_EQ(field.GetMaxNum(), Dbl(12.5));
   // Still the text "12.5": under a decimal comma it reads as no number.
@@ -96,7 +96,7 @@ TEST_F(PropertySurface, ANumberBoundIsStoredAsAssigned) {
 }
 
 TEST_F(PropertySurface, WithoutAnUpperBoundNothingIsDragged) {
-  Setup([](KivInput& f) {
+  Configure([](KivInput& f) {
     f.PutTypeInput(ccReal);
     f.PutMaxNum(NoValue());
   });
@@ -107,7 +107,7 @@ TEST_F(PropertySurface, WithoutAnUpperBoundNothingIsDragged) {
 }
 
 TEST_F(PropertySurface, IntegerBoundsOutsideTheRangeFailAsTheGettersDo) {
-  Setup([](KivInput& f) { f.PutTypeInput(ccInteger); });
+  Configure([](KivInput& f) { f.PutTypeInput(ccInteger); });
   ExpectFailure([&] { (void)field.GetMaxNum(); }, ErrorCode::Overflow, "MaxNum getter");
   // MinNum = 5 reads the failing MaxNum getter: nothing stored or announced.
   ExpectFailure([&] { field.PutMinNum(Int(5)); }, ErrorCode::Overflow, "MinNum = 5");
@@ -133,7 +133,7 @@ TEST_F(PropertySurface, IntegerBoundsOutsideTheRangeFailAsTheGettersDo) {
 TEST_F(PropertySurface, AnInvertedNumberPairStopsWithOutOfStackSpace) {
   // Rounding makes 2,6 and 3,4 equal for ccInteger, so 3,4 does not drag;
   // as reals the stored pair is then inverted.
-  Setup([](KivInput& f) {
+  Configure([](KivInput& f) {
     f.PutTypeInput(ccInteger);
     f.PutMaxNum(Variant(u"2,6"));
     f.PutMinNum(Variant(u"3,4"));
@@ -172,7 +172,7 @@ TEST_F(PropertySurface, AbsoluteDateBoundsDragEachOther) {
 }
 
 TEST_F(PropertySurface, ARelativeCodeDropsTheAbsoluteDate) {
-  Setup([](KivInput& f) { f.PutMinDate(Variant(u"10/03/1998")); });
+  Configure([](KivInput& f) { f.PutMinDate(Variant(u"10/03/1998")); });
   field.PutMinDateVar(vvEOM);
   EXPECT_EQ(slot.Notifications(), (Names{u"MinDateVar", u"MinDate"}));
   EXPECT_EQ(field.GetMinDate(), Variant::Date(Date(28, 2, 1998)));
@@ -198,7 +198,7 @@ TEST_F(PropertySurface, ARelativeCodeDropsTheAbsoluteDate) {
 }
 
 TEST_F(PropertySurface, ADragUnderARelativeCodeCanLeaveAnInvertedPairThatStops) {
-  Setup([](KivInput& f) { f.PutMaxDateVar(vvEOM); });  // today 20/02/1998
+  Configure([](KivInput& f) { f.PutMaxDateVar(vvEOM); });  // today 20/02/1998
   field.PutMinDate(Variant(u"10/03/1998"));
   EXPECT_EQ(slot.Notifications(), (Names{u"MaxDate", u"MinDate"}));
   EXPECT_EQ(field.GetMaxDate(), Variant::Date(Date(28, 2, 1998)));  // the drag changed nothing visible
@@ -213,7 +213,7 @@ TEST_F(PropertySurface, ADragUnderARelativeCodeCanLeaveAnInvertedPairThatStops) 
 }
 
 TEST_F(PropertySurface, MaxDateLooksOnlyAtTheStoredLowerDate) {
-  Setup([](KivInput& f) { f.PutMinDateVar(vvDate); });
+  Configure([](KivInput& f) { f.PutMinDateVar(vvDate); });
   field.PutMaxDate(Variant::Date(Date(19, 2, 1998)));  // yesterday
   EXPECT_EQ(slot.Notifications(), Names{u"MaxDate"});
   EXPECT_EQ(field.GetMinDate(), Variant::Date(Date(20, 2, 1998)));
@@ -249,7 +249,7 @@ TEST_F(PropertySurface, SimpleSettingsStoreAnyValueAndAnnounceEveryTime) {
 }
 
 TEST_F(PropertySurface, PassThroughPropertiesLiveInTheBox) {
-  Setup([](KivInput& f) { f.PutText(u"abcdef"); });
+  Configure([](KivInput& f) { f.PutText(u"abcdef"); });
   field.PutBackColor(static_cast<std::int32_t>(Rgb(1, 2, 3)));
   field.PutForeColor(static_cast<std::int32_t>(kSysColorWindowBackground));
   field.PutEnabled(false);

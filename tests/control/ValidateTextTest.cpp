@@ -109,7 +109,7 @@ class Refusals : public Validation, public ::testing::WithParamInterface<Refusal
 
 TEST_P(Refusals, WithMessageBoxesTheResultIsFalseWithTheMessage) {
   const Refusal& r = GetParam();
-  Setup(r.setup);
+  Configure(r.setup);
   Enter(r.shown);
   Text sMsg = kUntouched;
   EXPECT_FALSE(Check(sMsg));
@@ -121,7 +121,7 @@ TEST_P(Refusals, WithMessageBoxesTheResultIsFalseWithTheMessage) {
 
 TEST_P(Refusals, WithoutMessageBoxesTheHostReceivesError) {
   const Refusal& r = GetParam();
-  Setup([&](KivInput& f) {
+  Configure([&](KivInput& f) {
     r.setup(f);
     f.PutAllowMsgBox(false);
   });
@@ -186,7 +186,7 @@ class Acceptances : public Validation, public ::testing::WithParamInterface<Acce
 TEST_P(Acceptances, ReturnTrueAndReportNothing) {
   const Acceptance& a = GetParam();
   for (const bool msgBox : {true, false}) {
-    Setup([&](KivInput& f) {
+    Configure([&](KivInput& f) {
       a.setup(f);
       f.PutAllowMsgBox(msgBox);
     });
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, Acceptances, ::testing::ValuesIn(kAcceptances)
 TEST_F(Validation, TheEmptyEntryDependsOnAllowEmptyOnly) {
   for (const eTypeInput type : {ccString, ccInteger, ccReal, ccDate, ccTime}) {
     for (const bool msgBox : {true, false}) {
-      Setup([&](KivInput& f) {
+      Configure([&](KivInput& f) {
         f.PutTypeInput(type);
         f.PutAllowMsgBox(msgBox);
         f.PutAllowEmpty(true);
@@ -226,7 +226,7 @@ TEST_F(Validation, TheEmptyEntryDependsOnAllowEmptyOnly) {
 }
 
 TEST_F(Validation, TheHostKeepsItsChangesToTheSlotButNotToTheCode) {
-  Setup([](KivInput& f) {
+  Configure([](KivInput& f) {
     Integer(f, NoValue(), Int(100));
     f.PutAllowMsgBox(false);
   });
@@ -242,7 +242,7 @@ TEST_F(Validation, TheHostKeepsItsChangesToTheSlotButNotToTheCode) {
 }
 
 TEST_F(Validation, ASlotKeepsItsTextUntilTheNextRefusalWithItsCode) {
-  Setup([](KivInput& f) { Integer(f, Int(1), Int(10)); });
+  Configure([](KivInput& f) { Integer(f, Int(1), Int(10)); });
   Enter(u"11");
   Text sMsg;
   EXPECT_FALSE(Check(sMsg));
@@ -257,7 +257,7 @@ TEST_F(Validation, ASlotKeepsItsTextUntilTheNextRefusalWithItsCode) {
 }
 
 TEST_F(Validation, TheRewriteReadsTheBoxAgainAfterTheEvent) {
-  Setup([](KivInput& f) {
+  Configure([](KivInput& f) {
     Integer(f, NoValue(), Int(100));
     f.PutAllowMsgBox(false);
   });
@@ -269,7 +269,7 @@ TEST_F(Validation, TheRewriteReadsTheBoxAgainAfterTheEvent) {
 }
 
 TEST_F(Validation, RelativeDateBoundsFollowThePinnedClock) {
-  Setup([](KivInput& f) {
+  Configure([](KivInput& f) {
     f.PutTypeInput(ccDate);
     f.PutMaxDateVar(vvDate_Menos1);  // not after yesterday
   });
@@ -286,7 +286,7 @@ TEST_F(Validation, RelativeDateBoundsFollowThePinnedClock) {
 
 TEST_F(Validation, DateBoundsAreWrittenInTheLocalesShortForm) {
   locale.Set(UnitedStates());
-  Setup([](KivInput& f) { Dates(f, Variant(u"03/10/1998"), NoValue()); });
+  Configure([](KivInput& f) { Dates(f, Variant(u"03/10/1998"), NoValue()); });
   Enter(u"03/01/1998");
   Text sMsg;
   EXPECT_FALSE(Check(sMsg));
@@ -345,7 +345,7 @@ TEST_F(Validation, IntegerEntriesAndBoundsOutsideTheIntegerRangeAreRefused) {
 
 TEST_F(Validation, ANumberEntryThatIsNoNumberIsRefusedByALowerBound) {
   for (const eTypeInput type : {ccInteger, ccReal}) {
-    Setup([&](KivInput& f) {
+    Configure([&](KivInput& f) {
       f.PutTypeInput(type);
       f.PutMaxNum(NoValue());
       f.PutMinNum(Int(5));
@@ -359,7 +359,7 @@ TEST_F(Validation, ANumberEntryThatIsNoNumberIsRefusedByALowerBound) {
 }
 
 TEST_F(Validation, ATimeTextWithoutAColonIsRefused) {
-  Setup([](KivInput& f) {
+  Configure([](KivInput& f) {
     f.PutTypeInput(ccTime);
     f.PutMask(u"####");
   });
@@ -372,7 +372,7 @@ TEST_F(Validation, ATimeTextWithoutAColonIsRefused) {
 
 TEST_F(Validation, ATimeThatCannotBeWrittenAsHourAndMinuteIsRefused) {
   // Under a host mask the parts read as 0 but the text is no time.
-  Setup([](KivInput& f) {
+  Configure([](KivInput& f) {
     f.PutTypeInput(ccTime);
     f.PutMask(u"&&:&&");
     f.PutAllowMsgBox(false);
@@ -385,7 +385,7 @@ TEST_F(Validation, ATimeThatCannotBeWrittenAsHourAndMinuteIsRefused) {
 }
 
 TEST_F(Validation, ADateWhoseYearCannotBeWidenedIsRefused) {
-  Setup([](KivInput& f) {
+  Configure([](KivInput& f) {
     f.PutTypeInput(ccDate);
     f.PutMask(u"&&&&&&");
   });
