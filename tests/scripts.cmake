@@ -1,0 +1,29 @@
+# Scripts run through kivinput-host:
+#   examples/NAME.kvs must write exactly examples/NAME.expected;
+#   tests/automation/bad-scripts/NAME.kvs must stop with an error whose text
+#   holds what the script's first line gives after "# expect: ".
+if(NOT TARGET kivinput-host)
+  return()
+endif()
+
+set(_run_script "${CMAKE_CURRENT_SOURCE_DIR}/automation/RunScript.cmake")
+
+file(GLOB _examples CONFIGURE_DEPENDS "${KIVINPUT_EXAMPLES_DIR}/*.kvs")
+foreach(_script IN LISTS _examples)
+  get_filename_component(_name "${_script}" NAME_WE)
+  add_test(NAME script.${_name}
+           COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:kivinput-host> -DSCRIPT=${_script}
+                   -DEXPECTED=${KIVINPUT_EXAMPLES_DIR}/${_name}.expected -DDATA_DIR=${KIVINPUT_EXAMPLES_DIR}
+                   -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/scripts/${_name} -P ${_run_script})
+endforeach()
+
+file(GLOB _bad CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/automation/bad-scripts/*.kvs")
+foreach(_script IN LISTS _bad)
+  get_filename_component(_name "${_script}" NAME_WE)
+  file(STRINGS "${_script}" _first LIMIT_COUNT 1)
+  string(REGEX REPLACE "^# expect: " "" _failure "${_first}")
+  add_test(NAME bad-script.${_name}
+           COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:kivinput-host> -DSCRIPT=${_script}
+                   "-DFAILURE=${_failure}" -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/bad-scripts/${_name}
+                   -P ${_run_script})
+endforeach()
