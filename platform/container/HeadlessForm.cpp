@@ -96,11 +96,31 @@ void HeadlessForm::Tab(bool backwards) {
   if (op.Outermost()) ProcessPendingKeys();
 }
 
-void HeadlessForm::PressKey(std::int16_t keyCode, std::int16_t shift, char16_t ch) {
+void HeadlessForm::Deactivate() {
   Operation op(*this);
+  activeWindow_ = false;
+  if (!delivering_) DeliverFocusEvents();
+}
+
+void HeadlessForm::Activate() {
+  Operation op(*this);
+  activeWindow_ = true;
+  if (!delivering_) DeliverFocusEvents();
+  if (op.Outermost()) ProcessPendingKeys();
+}
+
+void HeadlessForm::CheckKeyboard(std::int16_t keyCode) const {
+  if (!activeWindow_) {
+    Raise(ErrorCode::InvalidProcedureCall, "form \"" + ToUtf8(name_) + "\": a key while the window is not active");
+  }
   if (keyCode != vk::Tab && active_ == nullptr) {
     Raise(ErrorCode::InvalidProcedureCall, "form \"" + ToUtf8(name_) + "\": a key with no control focused");
   }
+}
+
+void HeadlessForm::PressKey(std::int16_t keyCode, std::int16_t shift, char16_t ch) {
+  Operation op(*this);
+  CheckKeyboard(keyCode);
   HandleStroke({keyCode, shift, ch});
   if (op.Outermost()) ProcessPendingKeys();
 }
@@ -109,9 +129,7 @@ void HeadlessForm::Type(TextView text) {
   Operation op(*this);
   for (const char16_t c : text) {
     const std::int16_t keyCode = MaskedEditBox::KeyCodeFor(c);
-    if (keyCode != vk::Tab && active_ == nullptr) {
-      Raise(ErrorCode::InvalidProcedureCall, "form \"" + ToUtf8(name_) + "\": typing with no control focused");
-    }
+    CheckKeyboard(keyCode);
     HandleStroke({keyCode, 0, c});
     if (op.Outermost()) ProcessPendingKeys();
   }
@@ -163,7 +181,9 @@ void HeadlessForm::DeliverFocusEvents() {
     ~Delivering() { flag = false; }
   } delivering(delivering_);
   int events = 0;
-  while (focused_ != active_) {
+  // Without the keyboard no control of the form has the focus.
+  const auto target = [this] { return activeWindow_ ? active_ : nullptr; };
+  while (focused_ != target()) {
     if (++events > kMaxFocusEvents) {
       Raise(ErrorCode::OutOfStackSpace, "Out of stack space: the focus handlers of form \"" + ToUtf8(name_) +
                                             "\" keep moving the focus");
@@ -175,7 +195,7 @@ void HeadlessForm::DeliverFocusEvents() {
       focusLog_.push_back({FocusEvent::Lost, leaving->StoredName(), activeName});
       leaving->FocusLeft();
     } else {
-      focused_ = active_;
+      focused_ = target();
       focusLog_.push_back({FocusEvent::Got, focused_->StoredName(), activeName});
       focused_->FocusArrived();
     }

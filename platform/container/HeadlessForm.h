@@ -65,8 +65,16 @@ class HeadlessForm final : public IFormView {
   // A Tab key as the form handles it: the focused control sees no key. With
   // no control focused the first one that can take the focus gets it.
   void Tab(bool backwards = false);
+  // The form's window loses the keyboard to another window: the focused
+  // control gets LostFocus while it stays the form's ActiveControl. Focus
+  // moves meanwhile only change the ActiveControl; Activate gives the window
+  // the keyboard back and the ActiveControl its GotFocus.
+  void Deactivate();
+  void Activate();
+  bool IsActiveWindow() const { return activeWindow_; }
+
   // One key into the focused control (InvalidProcedureCall when none has the
-  // focus), then the queued keys.
+  // focus or the window is not active), then the queued keys.
   void PressKey(std::int16_t keyCode, std::int16_t shift, char16_t ch);
   // One key for each code unit, as MaskedEditBox::TypeText derives them.
   void Type(TextView text);
@@ -89,6 +97,7 @@ class HeadlessForm final : public IFormView {
   void MoveFocus(HeadlessControl& target);
   void DeliverFocusEvents();
   void HandleStroke(const KeyStroke& k);
+  void CheckKeyboard(std::int16_t keyCode) const;
   HeadlessControl* NextFocusable(HeadlessControl* from, bool backwards) const;
 
   Text name_;
@@ -97,6 +106,7 @@ class HeadlessForm final : public IFormView {
   HeadlessControl* active_ = nullptr;   // the form's ActiveControl
   HeadlessControl* focused_ = nullptr;  // the control whose GotFocus was delivered last
   bool delivering_ = false;
+  bool activeWindow_ = true;
   int depth_ = 0;
   bool pumping_ = false;
   std::deque<KeyStroke> pending_;

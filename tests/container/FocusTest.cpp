@@ -133,6 +133,21 @@ TEST_F(FocusTest, AFailingSetFocusLeavesTheFocusWhereItIs) {
   EXPECT_EQ(form.Active(), &a);
 }
 
+TEST_F(FocusTest, AnInactiveWindowTakesTheFocusButKeepsItsActiveControl) {
+  form.Focus(a);
+  inA.log.clear();
+  form.Deactivate();
+  EXPECT_EQ(inA.log, (Log{"LostFocus, active txtA"}));  // still the form's active control
+  EXPECT_FALSE(a.Box().Focused());
+  EXPECT_EQ(ErrorOf([&] { form.PressKey(65, 0, u'a'); }), ErrorCode::InvalidProcedureCall);
+
+  form.Focus(b);  // only the active control changes
+  EXPECT_TRUE(inB.log.empty());
+  form.Activate();
+  EXPECT_EQ(inB.log, (Log{"GotFocus, active txtB"}));
+  EXPECT_EQ(inA.log.size(), 1U);
+}
+
 TEST_F(FocusTest, ControlsAreFoundByName) {
   HeadlessEditSlot& second = form.AddEdit(u"txtA");  // a control array shares its name
   EXPECT_EQ(&form.Control(u"txtA"), &a);
