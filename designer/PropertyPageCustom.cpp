@@ -81,17 +81,27 @@ void PropertyPageCustom::ClickCheck(std::u16string_view checkBox) {
 }
 
 void PropertyPageCustom::RaiseFieldEvent(std::size_t index) {
+  using Handler = void (PropertyPageCustom::*)();
+  struct FieldEvent {
+    std::u16string_view field;
+    Handler handler;
+  };
+  static constexpr std::array<FieldEvent, 10> kEvents{{
+      {u"txtMask", &PropertyPageCustom::txtMask_Change},
+      {u"txtMaxLength", &PropertyPageCustom::txtMaxLength_Change},
+      {u"txtDec", &PropertyPageCustom::txtDec_Change},
+      {u"txtMaxDate", &PropertyPageCustom::txtMaxDate_Change},
+      {u"txtMinDate", &PropertyPageCustom::txtMinDate_Change},
+      {u"txtMaxNum", &PropertyPageCustom::txtMaxNum_Change},
+      {u"txtMinNum", &PropertyPageCustom::txtMinNum_Change},
+      {u"chkAllowMsgBox", &PropertyPageCustom::chkAllowMsgBox_Click},
+      {u"chkSelectWhenFocus", &PropertyPageCustom::chkSelectWhenFocus_Click},
+      {u"chkAllowEmpty", &PropertyPageCustom::chkAllowEmpty_Click},
+  }};
   const std::u16string_view name = CustomPageForm().fields[index].name;
-  if (name == u"txtMask") txtMask_Change();
-  else if (name == u"txtMaxLength") txtMaxLength_Change();
-  else if (name == u"txtDec") txtDec_Change();
-  else if (name == u"txtMaxDate") txtMaxDate_Change();
-  else if (name == u"txtMinDate") txtMinDate_Change();
-  else if (name == u"txtMaxNum") txtMaxNum_Change();
-  else if (name == u"txtMinNum") txtMinNum_Change();
-  else if (name == u"chkAllowMsgBox") chkAllowMsgBox_Click();
-  else if (name == u"chkSelectWhenFocus") chkSelectWhenFocus_Click();
-  else if (name == u"chkAllowEmpty") chkAllowEmpty_Click();
+  for (const FieldEvent& e : kEvents) {
+    if (e.field == name) (this->*e.handler)();
+  }
 }
 
 void PropertyPageCustom::PropertyPage_SelectionChanged() {
