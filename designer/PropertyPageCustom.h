@@ -12,6 +12,9 @@
 // failing write ends an apply (earlier properties keep their new values, later
 // ones are not written). The failure goes to the caller, its description
 // prefixed with the property's name.
+//
+// Custom is the first of the control class's pages, before the container's
+// stock pages StandardColor and StandardFont (typelib::PropertyPages()).
 
 #include <array>
 #include <cstdint>
