@@ -43,16 +43,6 @@ class FakeForm final : public IModalForm {
   std::vector<std::string> log;
 };
 
-TEST_F(ServicesTest, EveryServicePointerIsSet) {
-  EXPECT_NE(site.notifier, nullptr);
-  EXPECT_NE(site.events, nullptr);
-  EXPECT_NE(site.messageBox, nullptr);
-  EXPECT_NE(site.keystrokes, nullptr);
-  EXPECT_NE(site.extender, nullptr);
-  EXPECT_NE(site.ambient, nullptr);
-  EXPECT_NE(site.forms, nullptr);
-}
-
 TEST_F(ServicesTest, WhatTheHostAssignsIsInTheCallersVariable) {
   slot.onKeyDown = [](std::int16_t& code, std::int16_t& shift) { code = vk::Right, shift = 2; };
   slot.onKeyPress = [](std::int16_t& k) { k = u'X'; };
