@@ -1,0 +1,91 @@
+// One keystroke through a field (KeyDown, filter, KeyPress, the box, Change,
+// KeyUp) and one focus loss with the check of the entry, for each TypeInput.
+// Targets: under 1 us a keystroke, under 5 us a check.
+
+#include <benchmark/benchmark.h>
+
+#include "control/KivInput.h"
+#include "platform/container/HeadlessForm.h"
+
+namespace {
+
+using namespace kiv;
+
+struct Field {
+  FixedLocaleProvider locale{RegionalSettings::ForLocale("es_ES")};
+  FixedClock clock{35846.0};  // 20/02/1998
+  Platform platform{&locale, &clock};
+  HeadlessForm form;
+  HeadlessEditSlot& slot;
+  HeadlessButton& next;
+  KivInput field;
+
+  explicit Field(eTypeInput type)
+      : slot(form.AddEdit(u"txtCampo")), next(form.AddButton(u"cmdSiguiente")), field(slot.Box(), slot.Site(), platform) {
+    field.UserControl_InitProperties();
+    field.PutTypeInput(type);
+    field.PutSelectWhenFocus(false);
+    if (type == ccInteger || type == ccReal) {
+      field.PutMaxNum(Variant::Integer(1000));  // first: a ccInteger field cannot read the default
+      field.PutMinNum(Variant::Integer(0));
+    }
+    if (type == ccDate) {
+      field.PutMinDateVar(vvBOY);
+      field.PutMaxDateVar(vvEOY);
+    }
+  }
+};
+
+char16_t KeyFor(eTypeInput type) { return type == ccString ? u'a' : u'1'; }
+
+// Each iteration types a character and takes it back with Backspace: two keys.
+void BM_Keystroke(benchmark::State& state) {
+  const auto type = static_cast<eTypeInput>(state.range(0));
+  Field f(type);
+  f.form.Focus(f.slot);
+  MaskedEditBox& box = f.slot.Box();
+  const char16_t ch = KeyFor(type);
+  const std::int16_t code = MaskedEditBox::KeyCodeFor(ch);
+  std::size_t n = 0;
+  for (auto _ : state) {
+    box.PressKey(code, 0, ch);
+    box.PressKey(vk::Back, 0, u'\b');
+    if ((++n & 1023U) == 0) f.slot.ClearLogs();
+  }
+  benchmark::DoNotOptimize(box.GetText());
+  state.counters["per_key"] =
+      benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The field has lost the focus to a button; each iteration runs the handler
+// on an entry that passes (numbers and times are written back).
+void BM_FocusLossCheck(benchmark::State& state) {
+  const auto type = static_cast<eTypeInput>(state.range(0));
+  Field f(type);
+  f.form.Focus(f.slot);
+  switch (type) {
+    case ccString: f.form.Type(u"abc"); break;
+    case ccInteger: f.form.Type(u"0123"); break;
+    case ccReal: f.form.Type(u"12,5"); break;
+    case ccDate: f.form.Type(u"120598"); break;
+    default: f.form.Type(u"1234"); break;
+  }
+  f.form.Focus(f.next);
+  std::size_t n = 0;
+  for (auto _ : state) {
+    f.field.MaskEd_LostFocus();
+    if ((++n & 1023U) == 0) f.slot.ClearLogs();
+  }
+  if (!f.slot.MessageBoxes().empty()) state.SkipWithError("the entry was refused");
+  benchmark::DoNotOptimize(f.slot.Box().GetText());
+}
+
+void Types(benchmark::internal::Benchmark* b) {
+  b->ArgName("TypeInput");
+  for (int t = ccString; t <= ccTime; ++t) b->Arg(t);
+}
+
+BENCHMARK(BM_Keystroke)->Apply(Types);
+BENCHMARK(BM_FocusLossCheck)->Apply(Types);
+
+}  // namespace
