@@ -150,7 +150,9 @@ TEST(TextAndMaskTest, ChangeIsRaisedOnceForEachChangeAndNeverWithoutOne) {
   for (const Row& r : rows) {
     MaskedEditBox box;
     box.PutMask(r.mask);
-    box.PutText(box.GetMask().empty() ? Text(u"1") : u"1" + Text(box.GetMask().size() - 1, u'_'));
+    Text start(u"1");  // "1" and then unfilled positions for the rest of the mask
+    if (!box.GetMask().empty()) start.append(box.GetMask().size() - 1, u'_');
+    box.PutText(start);
     box.PutSelStart(1);
     RecordingSink sink;
     box.SetEventSink(&sink);
