@@ -44,7 +44,8 @@ void KivInput::MaskEd_LostFocus() {
   // 2. The check; in event mode the refusal has already reached the host.
   try {
     const bool accepted = ValidateText(sMsg);
-    if (accepted || !GetAllowMsgBox()) return;
+    const bool msgBox = GetAllowMsgBox();  // read after the check: the host's Error handler may change it
+    if (accepted || !msgBox) return;
   } catch (const PlatformError&) {
     // A check that failed goes on to the message box.
   }

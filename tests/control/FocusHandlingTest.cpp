@@ -105,6 +105,16 @@ TEST_F(Focus, AnEmptyEntryInEventModeShowsNothingAtAll) {
   EXPECT_EQ(form.Active(), &next);
 }
 
+TEST_F(Focus, AnEmptyEntryWithMessageBoxesIsShown) {
+  Configure([](KivInput& f) { f.PutAllowEmpty(false); });
+  form.Focus(slot);
+  form.Focus(next);
+  EXPECT_EQ(slot.MessageBoxes(),
+            (std::vector<MessageBoxCall>{{u"No puede dejar los datos en blanco", kInformationOkOnly, u"", u"KivInput"}}));
+  EXPECT_EQ(form.Active(), &slot);
+  EXPECT_EQ(slot.Events(), Events{});
+}
+
 TEST_F(Focus, AllowMsgBoxIsReadAfterTheCheck) {
   // A time refusal returns false in event mode too; a host that switches
   // message boxes on in its Error handler gets the focus back.
