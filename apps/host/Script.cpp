@@ -129,7 +129,8 @@ class Commands {
     if (line.tokens.size() != 2 && line.tokens.size() != 4) Malformed("usage: " + std::string(usage));
     const std::string kind = Lower(line.tokens[0].text);
     const Token& nameToken = line.tokens[1];
-    if (nameToken.kind != Token::Word || nameToken.text.find('.') != std::string::npos || !IsValidUtf8(nameToken.text)) {
+    if (nameToken.kind != Token::Word || nameToken.text.find('.') != std::string::npos ||
+        !IsValidUtf8(nameToken.text)) {
       Malformed("not a control name: " + nameToken.text);
     }
     Text tag;
@@ -200,7 +201,8 @@ class Commands {
           Malformed("not a font style: " + line.tokens[i].text);
         }
       }
-      value = Variant::Object(std::make_shared<Font>(FromUtf8(line.tokens[3].text), size->NumericValue(), bold, italic));
+      auto font = std::make_shared<Font>(FromUtf8(line.tokens[3].text), size->NumericValue(), bold, italic);
+      value = Variant::Object(std::move(font));
     }
     Invoke(f, dispid, dispatch::PropertyPutRef, std::span<Variant>(&value, 1), nullptr, line.tokens[0].text);
   }
@@ -286,7 +288,9 @@ class Commands {
   void On(const CommandLine& line) {
     constexpr std::string_view usage = "on NAME.EVENT set ARG = VALUE";
     ExpectCount(line, 5, usage);
-    if (Lower(line.tokens[1].text) != "set" || line.tokens[1].kind != Token::Word) Malformed("usage: " + std::string(usage));
+    if (Lower(line.tokens[1].text) != "set" || line.tokens[1].kind != Token::Word) {
+      Malformed("usage: " + std::string(usage));
+    }
     ExpectEquals(line.tokens[3], usage);
     const Dotted d = SplitDotted(line.tokens[0], true, "NAME.EVENT");
     HostForm::Field& f = FieldNamed(d.control);

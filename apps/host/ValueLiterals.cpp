@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <limits>
 
 #include "platform/automation/TypeLibrary.h"
 #include "platform/oleaut/Conversions.h"
@@ -78,7 +77,9 @@ std::optional<Variant> ParseHex(std::string_view s) {
   std::uint32_t bits = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), bits, 16);
   if (ec != std::errc() || end != s.data() + s.size()) return {};
-  if (!longSuffix && s.size() <= 4) return Variant::Integer(static_cast<std::int16_t>(static_cast<std::uint16_t>(bits)));
+  if (!longSuffix && s.size() <= 4) {
+    return Variant::Integer(static_cast<std::int16_t>(static_cast<std::uint16_t>(bits)));
+  }
   return Variant::Long(static_cast<std::int32_t>(bits));
 }
 
@@ -119,10 +120,16 @@ std::optional<Variant> ParseNumber(std::string_view s) {
   if (isInteger && (suffix == 0 || suffix == '&' || suffix == '%')) {
     std::int64_t n = 0;
     if (auto r = std::from_chars(first, last, n); r.ec == std::errc() && r.ptr == last) {
-      const bool fits16 = n >= std::numeric_limits<std::int16_t>::min() && n <= std::numeric_limits<std::int16_t>::max();
-      const bool fits32 = n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max();
-      if (suffix == '%') return fits16 ? std::optional<Variant>(Variant::Integer(static_cast<std::int16_t>(n))) : std::nullopt;
-      if (suffix == '&') return fits32 ? std::optional<Variant>(Variant::Long(static_cast<std::int32_t>(n))) : std::nullopt;
+      const bool fits16 = n >= INT16_MIN && n <= INT16_MAX;
+      const bool fits32 = n >= INT32_MIN && n <= INT32_MAX;
+      if (suffix == '%') {
+        if (!fits16) return {};
+        return Variant::Integer(static_cast<std::int16_t>(n));
+      }
+      if (suffix == '&') {
+        if (!fits32) return {};
+        return Variant::Long(static_cast<std::int32_t>(n));
+      }
       if (fits16) return Variant::Integer(static_cast<std::int16_t>(n));
       if (fits32) return Variant::Long(static_cast<std::int32_t>(n));
       return Variant::Double(d);
