@@ -3,8 +3,9 @@
 #include <cfenv>
 #include <clocale>
 #include <cmath>
-#include <locale>
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "ErrorCodeOf.h"
 #include "LocaleFixtures.h"
@@ -240,23 +241,60 @@ TEST(NumberTextTest, TextOfNullOrObjectFails) {
   EXPECT_EQ(CodeOf([] { ToText(Variant::Object(MakeDefaultFont()), English()); }), ErrorCode::TypeMismatch);
 }
 
-TEST(NumberTextTest, TextIgnoresTheGlobalCLocale) {
-  const std::locale saved = std::locale::global(std::locale::classic());
-  const char* before = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string restore = before != nullptr ? before : "C";
-  // Whichever of these exists on the machine; the result must not move.
-  bool commaLocale = false;
-  for (const char* name : {"de_DE.UTF-8", "es_ES.UTF-8", "fr_FR.UTF-8"}) {
-    commaLocale = commaLocale || std::setlocale(LC_NUMERIC, name) != nullptr;
+// Puts a decimal-comma locale into the C library for one scope, as a front end
+// that calls setlocale does: an installed one, or else one compiled with
+// localedef into a temporary folder.
+class CommaCLocale {
+ public:
+  CommaCLocale() {
+    const char* before = std::setlocale(LC_NUMERIC, nullptr);
+    restore_ = before != nullptr ? before : "C";
+    const char* path = std::getenv("LOCPATH");
+    if (path != nullptr) locpath_ = path;
+    active_ = TryNames() || UseCompiled();
   }
-  if (!commaLocale) {
-    std::locale::global(saved);
-    GTEST_SKIP() << "no decimal-comma C locale is installed";
+  ~CommaCLocale() {
+    std::setlocale(LC_NUMERIC, restore_.c_str());
+    if (locpath_) {
+      setenv("LOCPATH", locpath_->c_str(), 1);
+    } else {
+      unsetenv("LOCPATH");
+    }
   }
+  CommaCLocale(const CommaCLocale&) = delete;
+  CommaCLocale& operator=(const CommaCLocale&) = delete;
+  bool active() const { return active_; }
+
+ private:
+  static bool TryNames() {
+    for (const char* name : {"de_DE.UTF-8", "es_ES.UTF-8", "fr_FR.UTF-8"}) {
+      if (std::setlocale(LC_NUMERIC, name) != nullptr && std::localeconv()->decimal_point[0] == ',') return true;
+    }
+    return false;
+  }
+  // A locale compiled once into the test's temporary folder and kept there.
+  static bool UseCompiled() {
+    const std::string dir = ::testing::TempDir() + "kivinput-locales";
+    setenv("LOCPATH", dir.c_str(), 1);
+    if (TryNames()) return true;
+    const std::string command =
+        "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
+    return std::system(command.c_str()) != -1 && TryNames();
+  }
+
+  std::string restore_;
+  std::optional<std::string> locpath_;
+  bool active_ = false;
+};
+
+TEST(NumberTextTest, ConversionsIgnoreTheCLibraryLocale) {
+  const CommaCLocale comma;
+  if (!comma.active()) GTEST_SKIP() << "no decimal-comma C locale could be installed or compiled";
   EXPECT_EQ(U8(ToText(Variant::Double(12.5), English())), "12.5");
+  EXPECT_EQ(U8(ToText(Variant::Single(0.25f), English())), "0.25");
   EXPECT_DOUBLE_EQ(ToDouble(Variant(u"12.5"), English()), 12.5);
-  std::setlocale(LC_NUMERIC, restore.c_str());
-  std::locale::global(saved);
+  EXPECT_FALSE(IsNumeric(Variant(u"12,5"), English()));
+  EXPECT_DOUBLE_EQ(Val(u"1.5"), 1.5);
 }
 
 TEST(NumberTextTest, WrittenNumbersReadBackToTheSameValue) {
