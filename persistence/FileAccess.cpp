@@ -95,7 +95,11 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::size_t maxByte
 
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  // A hidden name beside the target: ".form.json.XXXXXX".
+  std::string hidden = path.filename().string();
+  hidden.insert(hidden.begin(), '.');
+  hidden.append(".XXXXXX");
+  std::string temp = (folder / hidden).string();
   FileDescriptor fd(::mkstemp(temp.data()));
   if (fd.get() < 0) FailErrno(path, "cannot create a new file in the folder " + folder.string(), errno);
   const std::filesystem::path tempPath(temp);

@@ -238,6 +238,40 @@ class DocumentReader {
   std::string property_;
 };
 
+// The file's text: one line for each control's own fields and one for each
+// stored value, which keeps files short, quick to read and easy to compare.
+std::string Layout(const Json& root) {
+  auto compact = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::strict); };
+  std::string out = "{\n";
+  for (const char* field : {"format", "version", "caption"}) {
+    out += "  \"" + std::string(field) + "\": " + compact(root.at(field)) + ",\n";
+  }
+  out += "  \"controls\": [";
+  const Json& controls = root.at("controls");
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    out += i == 0 ? "\n    " : ",\n    ";
+    const Json& control = controls[i];
+    auto props = control.find("properties");
+    if (props == control.end()) {
+      out += compact(control);
+      continue;
+    }
+    Json head = Json::object();
+    for (const auto& item : control.items()) {
+      if (item.key() != "properties") head[item.key()] = item.value();
+    }
+    std::string line = compact(head);
+    line.pop_back();  // the closing brace: the properties follow
+    out += line + ",\"properties\":[";
+    for (std::size_t k = 0; k < props->size(); ++k) {
+      out += (k == 0 ? "\n      " : ",\n      ") + compact((*props)[k]);
+    }
+    out += props->empty() ? "]}" : "\n    ]}";
+  }
+  out += controls.empty() ? "]\n}\n" : "\n  ]\n}\n";
+  return out;
+}
+
 }  // namespace
 
 FormDocument ReadFormDocument(std::string_view bytes, const std::string& fileLabel, const FormLimits& limits) {
@@ -289,9 +323,7 @@ std::string WriteFormDocument(const FormDocument& form, const std::string& fileL
   } catch (const FormatProblem& p) {
     fail(p.what());
   }
-  std::string out = root.dump(2);
-  out += '\n';
-  return out;
+  return Layout(root);
 }
 
 }  // namespace kiv::persistence

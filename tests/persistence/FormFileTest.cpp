@@ -112,6 +112,14 @@ TEST_F(FormFileTest, ALoadedGoldenFileIsSavedByteForByte) {
   EXPECT_EQ(Contents(out), Contents(kGolden));
 }
 
+TEST_F(FormFileTest, LayoutPlaysNoPart) {
+  // The same form, written with every value on lines of its own.
+  const auto indented = std::filesystem::path(KIVINPUT_EXAMPLES_DIR) / "forms" / "pedido-v1-indented.json";
+  const auto out = Temp("from-indented.json");
+  persistence::SaveForm(*LoadForm(indented, pinned.platform), out);
+  EXPECT_EQ(Contents(out), Contents(kGolden));
+}
+
 struct BadFile {
   const char* why;
   const char* file;

@@ -1,0 +1,81 @@
+// Saving and loading a form of 1,000 KivInput fields (target: under 50 ms
+// each). The save includes flushing the file to the disk.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "persistence/FormStorage.h"
+
+namespace {
+
+using namespace kiv;
+using namespace kiv::persistence;
+
+constexpr int kFields = 1000;
+
+struct Setup {
+  FixedLocaleProvider locale{RegionalSettings::ForLocale("es_ES")};
+  FixedClock clock{35846.0};
+  Platform platform{&locale, &clock};
+  std::filesystem::path file = std::filesystem::temp_directory_path() / "kivinput-bench-form.json";
+
+  std::unique_ptr<HostedForm> MakeForm() {
+    auto form = std::make_unique<HostedForm>(platform, u"Mil campos");
+    for (int i = 0; i < kFields; ++i) {
+      HostedControl& c = form->AddKivInput(u"txtCampo" + FromUtf8(std::to_string(i)), u"", 120, 120 + 330.0 * i);
+      KivInput& f = *c.field;
+      switch (i % 4) {
+        case 0:
+          f.PutTypeInput(ccDate);
+          f.PutMinDateVar(vvBOM);
+          f.PutText(u"10/03/1998");
+          break;
+        case 1:
+          f.PutTypeInput(ccInteger);
+          f.PutMaxNum(Variant::Integer(500));
+          f.PutMinNum(Variant::Integer(1));
+          f.PutText(u"42");
+          break;
+        case 2:
+          f.PutTypeInput(ccReal);
+          f.PutMinNum(Variant(u"0,01"));
+          f.PutDec(3);
+          f.PutText(u"12,5");
+          break;
+        default:
+          f.PutLUCase(toUpperCase);
+          f.PutText(u"Señora Núñez");
+          break;
+      }
+    }
+    return form;
+  }
+};
+
+void BM_SaveForm(benchmark::State& state) {
+  Setup s;
+  const auto form = s.MakeForm();
+  for (auto _ : state) SaveForm(*form, s.file);
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(s.file));
+  std::filesystem::remove(s.file);
+}
+BENCHMARK(BM_SaveForm)->Unit(benchmark::kMillisecond);
+
+void BM_SaveFormWithoutDisk(benchmark::State& state) {
+  Setup s;
+  const auto form = s.MakeForm();
+  for (auto _ : state) benchmark::DoNotOptimize(WriteFormDocument(CaptureForm(*form, "bench"), "bench"));
+}
+BENCHMARK(BM_SaveFormWithoutDisk)->Unit(benchmark::kMillisecond);
+
+void BM_LoadForm(benchmark::State& state) {
+  Setup s;
+  SaveForm(*s.MakeForm(), s.file);
+  for (auto _ : state) benchmark::DoNotOptimize(LoadForm(s.file, s.platform));
+  std::filesystem::remove(s.file);
+}
+BENCHMARK(BM_LoadForm)->Unit(benchmark::kMillisecond);
+
+}  // namespace
