@@ -161,23 +161,17 @@ std::string Shortest(T value) {
   return std::string(buf, r.ptr);
 }
 
-std::string TwoDigits(int n) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02d", n);
-  return buf;
-}
-
 std::string FormatDate(double serial) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", oleaut::Year(serial), oleaut::Month(serial), oleaut::Day(serial));
-  std::string out = buf;
+  char buf[48];
+  int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", oleaut::Year(serial), oleaut::Month(serial),
+                        oleaut::Day(serial));
   const double fraction = std::fabs(serial - std::trunc(serial));
   const long seconds = std::lround(fraction * 86400.0);
-  if (seconds > 0 && seconds < 86400) {
-    out += " " + TwoDigits(static_cast<int>(seconds / 3600)) + ":" + TwoDigits(static_cast<int>(seconds / 60 % 60)) +
-           ":" + TwoDigits(static_cast<int>(seconds % 60));
+  if (seconds > 0 && seconds < 86400 && n > 0 && static_cast<std::size_t>(n) < sizeof buf) {
+    std::snprintf(buf + n, sizeof buf - static_cast<std::size_t>(n), " %02ld:%02ld:%02ld", seconds / 3600,
+                  seconds / 60 % 60, seconds % 60);
   }
-  return out;
+  return buf;
 }
 
 std::string FormatObject(const ObjectRef& obj) {
@@ -233,7 +227,12 @@ std::string FormatArgument(const Variant& v) {
     case VarType::Long: return std::to_string(v.AsLong());
     case VarType::Single: return Shortest(v.AsSingle());
     case VarType::Double: return Shortest(v.AsDouble());
-    case VarType::Date: return "#" + FormatDate(v.AsDate()) + "#";
+    case VarType::Date: {
+      std::string out = "#";  // appended: g++ 12 warns falsely on "#" + text at -O3
+      out += FormatDate(v.AsDate());
+      out += '#';
+      return out;
+    }
     case VarType::String: return Quote(ToUtf8(v.AsString()));
     case VarType::Boolean: return v.AsBoolean() ? "True" : "False";
     case VarType::Object: return FormatObject(v.AsObject());
@@ -246,7 +245,11 @@ std::string FormatValue(const Variant& v) {
     case VarType::Empty: return "Empty";
     case VarType::Null: return "Null";
     case VarType::Object: return FormatObject(v.AsObject());
-    case VarType::Date: return "Date " + FormatDate(v.AsDate());
+    case VarType::Date: {
+      std::string out = "Date ";
+      out += FormatDate(v.AsDate());
+      return out;
+    }
     default: break;
   }
   return std::string(VarTypeName(v.type())) + " " + FormatArgument(v);
