@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unicode/locid.h>
+
 #include "LocaleFixtures.h"
 #include "platform/oleaut/Conversions.h"
 #include "platform/oleaut/Platform.h"
@@ -42,6 +44,26 @@ TEST(RegionalSettingsTest, IcuDataOfTheUsualLocales) {
     EXPECT_EQ(rs.dateOrder, r.order);
     EXPECT_EQ(rs.dateSeparator, r.dateSeparator);
     EXPECT_EQ(rs.twoDigitYearStart, 1930);
+  }
+}
+
+TEST(RegionalSettingsTest, EveryIcuLocaleReadsBackItsOwnForms) {
+  // Whatever ICU's short date pattern looks like, the order and separator
+  // taken from it must give dates and numbers the same settings read back.
+  int32_t count = 0;
+  const icu::Locale* locales = icu::Locale::getAvailableLocales(count);
+  ASSERT_GT(count, 100);
+  const double date = oleaut::DateSerial(1998, 3, 1);
+  for (int32_t i = 0; i < count; ++i) {
+    const RegionalSettings rs = RegionalSettings::ForLocale(locales[i].getName());
+    SCOPED_TRACE(locales[i].getName());
+    EXPECT_NE(rs.decimalSeparator, rs.groupingSeparator);
+    const Text shortDate = oleaut::FormatShortDate(date, rs);
+    ASSERT_TRUE(oleaut::IsDate(Variant(shortDate), rs)) << U8(shortDate);
+    EXPECT_EQ(oleaut::ToDate(Variant(shortDate), rs), date) << U8(shortDate);
+    const Text number = oleaut::ToText(Variant::Double(-1234.5), rs);
+    ASSERT_TRUE(oleaut::IsNumeric(Variant(number), rs)) << U8(number);
+    EXPECT_EQ(oleaut::ToDouble(Variant(number), rs), -1234.5) << U8(number);
   }
 }
 
