@@ -165,24 +165,12 @@ class DocumentReader {
                            std::to_string(limits_.maxControls));
     }
     doc.controls.reserve(controls.size());
-    std::vector<Text> names;
-    names.reserve(controls.size());
+    // Names may repeat: the controls of a control array share one.
     for (std::size_t i = 0; i < controls.size(); ++i) {
       control_ = "#" + std::to_string(i + 1);
       doc.controls.push_back(ReadControl(controls[i]));
-      names.push_back(doc.controls.back().name);
     }
     control_.clear();
-    std::vector<std::size_t> order(names.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
-    for (std::size_t k = 1; k < order.size(); ++k) {
-      if (names[order[k]] == names[order[k - 1]]) {
-        control_ = ToUtf8(names[order[k]]);
-        Fail("name", "two controls have this name (#" + std::to_string(std::min(order[k], order[k - 1]) + 1) +
-                         " and #" + std::to_string(std::max(order[k], order[k - 1]) + 1) + ")");
-      }
-    }
     return doc;
   }
 
@@ -283,6 +271,11 @@ std::string WriteFormDocument(const FormDocument& form, const std::string& fileL
   auto fail = [&](const std::string& problem) -> void {
     throw FormFileError(ErrorCode::InvalidFileFormat, where, problem);
   };
+  const FormLimits limits;
+  if (form.controls.size() > limits.maxControls) {
+    fail("the form has " + std::to_string(form.controls.size()) + " controls, more than a form file holds (" +
+         std::to_string(limits.maxControls) + ")");
+  }
   Json root = Json::object();
   root["format"] = kFormFormatName;
   root["version"] = kFormFormatVersion;
@@ -291,8 +284,12 @@ std::string WriteFormDocument(const FormDocument& form, const std::string& fileL
     root["caption"] = EncodeText(form.caption);
     where.field.clear();
     Json controls = Json::array();
-    for (const ControlRecord& c : form.controls) {
-      where.control = ToUtf8(c.name);
+    for (std::size_t i = 0; i < form.controls.size(); ++i) {
+      const ControlRecord& c = form.controls[i];
+      // What the reader refuses is not written either.
+      where.control = c.name.empty() ? "#" + std::to_string(i + 1) : ToUtf8(c.name);
+      if (c.name.empty()) fail("a control without a name cannot be stored");
+      if (c.className.empty()) fail("a control without a class cannot be stored");
       Json j = Json::object();
       j["class"] = EncodeText(c.className);
       j["name"] = EncodeText(c.name);
@@ -309,6 +306,12 @@ std::string WriteFormDocument(const FormDocument& form, const std::string& fileL
         Json props = Json::array();
         for (const auto& [name, value] : c.properties.Entries()) {
           where.property = ToUtf8(name);
+          const StoredProperty* known = FindStoredProperty(name);
+          if (known == nullptr) fail("the control does not store a property of this name");
+          if (!Contains(known->kinds, value.type())) {
+            fail("a value of kind " + KindName(value) + " cannot be stored here (expected " +
+                 DescribeKinds(known->kinds) + ")");
+          }
           Json entry = Json::object();
           entry["name"] = EncodeText(name);
           EncodeValue(value, entry);
@@ -323,7 +326,13 @@ std::string WriteFormDocument(const FormDocument& form, const std::string& fileL
   } catch (const FormatProblem& p) {
     fail(p.what());
   }
-  return Layout(root);
+  std::string text = Layout(root);
+  if (text.size() > limits.maxFileBytes) {
+    where = {fileLabel, "", "", ""};
+    fail("the form takes " + std::to_string(text.size()) + " bytes, more than a form file holds (" +
+         std::to_string(limits.maxFileBytes) + ")");
+  }
+  return text;
 }
 
 }  // namespace kiv::persistence

@@ -5,19 +5,24 @@
 //     "format": "kivinput-form",
 //     "version": 1,
 //     "caption": "Pedido",
-//     "controls": [                      // in tab order
-//       {"class": "KivInput", "name": "txtFecha", "tag": "",
-//        "left": 120, "top": 120, "width": 1290, "height": 300,   // twips
-//        "properties": [                 // the control's bag, in write order
-//          {"name": "TypeInput", "kind": "Long", "value": 3},
-//          {"name": "Font", "kind": "Font", "value": {...}}]},
-//       {"class": "CommandButton", "name": "cmdAceptar", "tag": "canfocus",
-//        "left": 120, "top": 600, "width": 1215, "height": 375}]
+//     "controls": [                      (in tab order)
+//       {"class":"KivInput","name":"txtFecha","tag":"","left":120.0,"top":120.0,
+//        "width":1290.0,"height":300.0,"properties":[      (twips; the bag)
+//         {"name":"TypeInput","kind":"Long","value":3},
+//         {"name":"Font","kind":"Font","value":{...}}
+//       ]},
+//       {"class":"CommandButton","name":"cmdAceptar","tag":"canfocus",
+//        "left":120.0,"top":600.0,"width":1215.0,"height":375.0}
+//     ]
 //   }
+//
+// The writer puts each control's own fields on one line and each stored
+// value on a line of its own; the reader takes any layout.
 //
 // Values are written as JsonValues.h describes. Only a "KivInput" entry has
 // "properties"; a name there is one the control stores, of a kind that name
-// can take. Every field is required and no other field is accepted. A file
+// can take. Every field is required and no other field is accepted. Names
+// need not be unique: the controls of a control array share one. A file
 // of an older version is read as its version defines; a newer version is
 // refused. The reader refuses anything else it cannot take with a
 // FormFileError naming the file, the control and the property or field.
@@ -57,8 +62,10 @@ struct FormDocument {
   std::vector<ControlRecord> controls;  // in tab order
 };
 
-// The file's text. Throws FormFileError (InvalidFileFormat) for a value no
-// file can hold, naming the control and the property.
+// The file's text. Throws FormFileError (InvalidFileFormat), naming the
+// control and the property, for anything the reader would refuse: a value no
+// file can hold, a kind the name cannot take, a control without a name, a
+// form beyond the default limits.
 std::string WriteFormDocument(const FormDocument& form, const std::string& fileLabel);
 
 // Reads the text of a file that the caller names `fileLabel` in messages.

@@ -169,8 +169,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"deep nesting", "deep-nesting.json", ErrorCode::InvalidFileFormat, {"nested deeper than 16"}},
         BadFile{"a field given twice", "duplicate-field.json", ErrorCode::InvalidFileFormat,
                 {"field \"caption\"", "given twice"}},
-        BadFile{"two controls of one name", "duplicate-name.json", ErrorCode::InvalidFileFormat,
-                {"control \"txtA\"", "#1 and #3"}},
         BadFile{"a class no form holds", "unknown-class.json", ErrorCode::InvalidFileFormat,
                 {"control \"lstA\"", "\"ListBox\""}},
         BadFile{"a value the control refuses", "refused-value.json", ErrorCode::InvalidFileFormat,
@@ -181,6 +179,60 @@ INSTANTIATE_TEST_SUITE_P(
       for (const char* c = row.param.file; *c != 0 && *c != '.'; ++c) name += std::isalnum(*c) != 0 ? *c : '_';
       return name;
     });
+
+TEST_F(FormFileTest, ControlsOfAnArrayShareTheirName) {
+  persistence::FormDocument doc;
+  for (int i = 0; i < 3; ++i) doc.controls.push_back({u"KivInput", u"txtLinea", FromUtf8(std::to_string(i)), 0, 300.0 * i, 1290, 300, {}});
+  const auto form = persistence::BuildForm(
+      persistence::ReadFormDocument(persistence::WriteFormDocument(doc, "array.json"), "array.json"), pinned.platform);
+  ASSERT_EQ(form->Form().ControlCount(), 3U);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(form->Form().ControlAt(i).StoredName(), u"txtLinea");
+    EXPECT_EQ(form->Form().ControlAt(i).StoredTag(), FromUtf8(std::to_string(i)));
+  }
+}
+
+struct UnwritableCase {
+  const char* why;
+  Text name;
+  Text property;
+  Variant value;
+  std::string mentions;
+};
+void PrintTo(const UnwritableCase& row, std::ostream* os) { *os << row.why; }
+
+class UnwritableTest : public FormFileTest, public ::testing::WithParamInterface<UnwritableCase> {};
+
+// The writer refuses what the reader would refuse, so that no save gives a
+// file that cannot be loaded.
+TEST_P(UnwritableTest, IsRefusedWhenWritten) {
+  const UnwritableCase& p = GetParam();
+  persistence::FormDocument doc;
+  doc.controls.push_back({u"KivInput", p.name, u"", 0, 0, 1290, 300, {}});
+  doc.controls.back().properties.Set(p.property, p.value);
+  try {
+    persistence::WriteFormDocument(doc, "out.json");
+    FAIL() << "written";
+  } catch (const FormFileError& e) {
+    EXPECT_EQ(e.code(), ErrorCode::InvalidFileFormat);
+    EXPECT_THAT(e.what(), HasSubstr("form file \"out.json\""));
+    EXPECT_THAT(e.what(), HasSubstr(p.mentions));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnwritableTest,
+    ::testing::Values(
+        UnwritableCase{"a control without a name", u"", u"Text", Variant(u""), "control #1: a control without a name"},
+        UnwritableCase{"a bound of a kind no bound holds", u"txtA", u"MinNum", Variant::Date(36000),
+                       "control \"txtA\", property \"MinNum\": a value of kind Date cannot be stored here"},
+        UnwritableCase{"a name the control does not store", u"txtA", u"Colour", Variant::Long(1),
+                       "property \"Colour\": the control does not store"},
+        UnwritableCase{"an object that is no font", u"txtA", u"Font", Variant::Object(nullptr),
+                       "property \"Font\": a value of kind Object Nothing cannot be stored"},
+        UnwritableCase{"a lone surrogate half", u"txtA", u"Text", Variant(Text(1, char16_t{0xDC00})),
+                       "property \"Text\": the text holds a lone surrogate half"}),
+    [](const ::testing::TestParamInfo<UnwritableCase>& row) { return "Row" + std::to_string(row.index); });
 
 TEST_F(FormFileTest, AHugeFileIsRefusedBeforeItIsRead) {
   const auto file = Temp("huge.json");
