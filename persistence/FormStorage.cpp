@@ -83,24 +83,43 @@ FormDocument CaptureForm(const HostedForm& form, const std::string& fileLabel) {
     record.top = c.top;
     record.width = c.slot != nullptr ? static_cast<double>(c.slot->InnerWidth()) : c.width;
     record.height = c.slot != nullptr ? static_cast<double>(c.slot->InnerHeight()) : c.height;
-    if (c.field) {
-      TracingWriter bag(record.properties);
-      try {
-        c.field->UserControl_WriteProperties(bag);
-      } catch (const PlatformError& e) {
-        throw FormFileError(e.code(), {fileLabel, ToUtf8(record.name), bag.Failing(), ""},
-                            "the control could not give its value: " + Cause(e));
-      }
-    }
+    if (c.field) SaveFieldSettings(*c.field, record, fileLabel);
     doc.controls.push_back(std::move(record));
   }
   return doc;
 }
 
-void SaveForm(const HostedForm& form, const std::filesystem::path& file) {
+void SaveFieldSettings(KivInput& field, ControlRecord& record, const std::string& fileLabel) {
+  TracingWriter bag(record.properties);
+  try {
+    field.UserControl_WriteProperties(bag);
+  } catch (const PlatformError& e) {
+    throw FormFileError(e.code(), {fileLabel, ToUtf8(record.name), bag.Failing(), ""},
+                        "the control could not give its value: " + Cause(e));
+  }
+}
+
+void LoadFieldSettings(KivInput& field, const ControlRecord& record, const std::string& fileLabel) {
+  TracingReader bag(record.properties);
+  try {
+    field.UserControl_ReadProperties(bag);
+  } catch (const PlatformError& e) {
+    throw FormFileError(ErrorCode::InvalidFileFormat, {fileLabel, ToUtf8(record.name), ToUtf8(bag.Last()), ""},
+                        "the control refused the stored value: " + Cause(e));
+  }
+}
+
+FormDocument ReadFormFile(const std::filesystem::path& file, const FormLimits& limits) {
   const std::string label = file.string();
-  const std::string bytes = WriteFormDocument(CaptureForm(form, label), label);
-  ReplaceFile(file, bytes);
+  return ReadFormDocument(ReadWholeFile(file, limits.maxFileBytes), label, limits);
+}
+
+void WriteFormFile(const FormDocument& doc, const std::filesystem::path& file) {
+  ReplaceFile(file, WriteFormDocument(doc, file.string()));
+}
+
+void SaveForm(const HostedForm& form, const std::filesystem::path& file) {
+  WriteFormFile(CaptureForm(form, file.string()), file);
 }
 
 std::unique_ptr<HostedForm> BuildForm(const FormDocument& doc, const Platform& platform, const LoadOptions& options,
@@ -119,13 +138,7 @@ std::unique_ptr<HostedForm> BuildForm(const FormDocument& doc, const Platform& p
     }
     HostedControl& c = hosted->PlaceKivInput(record.name, record.tag, record.left, record.top);
     if (options.beforeRead) options.beforeRead(c);
-    TracingReader bag(record.properties);
-    try {
-      c.field->UserControl_ReadProperties(bag);
-    } catch (const PlatformError& e) {
-      throw FormFileError(ErrorCode::InvalidFileFormat, {fileLabel, name, ToUtf8(bag.Last()), ""},
-                          "the control refused the stored value: " + Cause(e));
-    }
+    LoadFieldSettings(*c.field, record, fileLabel);
     hosted->SetSize(c, record.width, record.height);
   }
   return hosted;
@@ -133,10 +146,7 @@ std::unique_ptr<HostedForm> BuildForm(const FormDocument& doc, const Platform& p
 
 std::unique_ptr<HostedForm> LoadForm(const std::filesystem::path& file, const Platform& platform,
                                      const LoadOptions& options) {
-  const std::string label = file.string();
-  const std::string bytes = ReadWholeFile(file, options.limits.maxFileBytes);
-  const FormDocument doc = ReadFormDocument(bytes, label, options.limits);
-  return BuildForm(doc, platform, options, label);
+  return BuildForm(ReadFormFile(file, options.limits), platform, options, file.string());
 }
 
 }  // namespace kiv::persistence

@@ -32,6 +32,35 @@
 
 namespace kiv::persistence {
 
+// --- for hosts that keep their own form ------------------------------------
+// A host with its own form structure saves and loads through these:
+//   save: FormDocument doc; doc.caption = ...;
+//         for each control in tab order:
+//           ControlRecord r{className, name, tag, left, top, width, height, {}};
+//           if it is a KivInput: SaveFieldSettings(control, r, file.string());
+//           doc.controls.push_back(std::move(r));
+//         WriteFormFile(doc, file);
+//   load: const FormDocument doc = ReadFormFile(file);
+//         build a new form; for each record: a button, or a KivInput placed
+//         without its creation defaults (and with the host's handlers), then
+//         LoadFieldSettings(control, record, file.string()); then size it;
+//         only when all went well does the new form replace the old one.
+
+// The file's document; FormFileError when it cannot be read as a form.
+FormDocument ReadFormFile(const std::filesystem::path& file, const FormLimits& limits = {});
+// Writes the document as the file's new contents (FileAccess.h: ReplaceFile).
+void WriteFormFile(const FormDocument& doc, const std::filesystem::path& file);
+// The field's settings into record.properties (UserControl_WriteProperties);
+// a failure of the field is a FormFileError naming record.name and the
+// property, with the field's error code.
+void SaveFieldSettings(KivInput& field, ControlRecord& record, const std::string& fileLabel);
+// UserControl_ReadProperties with record.properties; a failure is a
+// FormFileError (InvalidFileFormat) naming record.name and the property whose
+// step failed. Each field gets fonts of its own.
+void LoadFieldSettings(KivInput& field, const ControlRecord& record, const std::string& fileLabel);
+
+// --- hosted forms -----------------------------------------------------------
+
 // The document of a form: every field's bag written by the field itself.
 // A failure of a field is a FormFileError that names it and the property.
 FormDocument CaptureForm(const HostedForm& form, const std::string& fileLabel = "");
