@@ -27,3 +27,11 @@ foreach(_script IN LISTS _bad)
                    "-DFAILURE=${_failure}" -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/bad-scripts/${_name}
                    -P ${_run_script})
 endforeach()
+
+# The host's command language in-process: tests/automation/host/*.cpp.
+file(GLOB _host_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/automation/host/*.cpp")
+if(_host_tests AND TARGET kivinput_hostscript)
+  add_executable(host_tests ${_host_tests})
+  target_link_libraries(host_tests PRIVATE kivinput_hostscript GTest::gmock GTest::gtest_main kivinput_options)
+  gtest_discover_tests(host_tests DISCOVERY_TIMEOUT 60)
+endif()

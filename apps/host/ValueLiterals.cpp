@@ -23,12 +23,14 @@ std::string Lower(std::string_view s) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// "d+" at `pos`, moving it past the digits; false when there are none.
-bool ReadDigits(std::string_view s, std::size_t& pos, int& value, std::size_t maxDigits) {
-  const std::size_t start = pos;
+// Exactly `digits` decimal digits at `pos`, moving it past them.
+bool ReadDigits(std::string_view s, std::size_t& pos, int& value, std::size_t digits) {
   value = 0;
-  while (pos < s.size() && IsDigit(s[pos]) && pos - start < maxDigits) value = value * 10 + (s[pos++] - '0');
-  return pos > start;
+  for (std::size_t i = 0; i < digits; ++i, ++pos) {
+    if (pos >= s.size() || !IsDigit(s[pos])) return false;
+    value = value * 10 + (s[pos] - '0');
+  }
+  return true;
 }
 
 std::optional<double> ParseTime(std::string_view s) {
@@ -47,7 +49,7 @@ std::optional<double> ParseDate(std::string_view s) {
   if (s.size() >= 5 && s[2] == ':') return ParseTime(s);
   std::size_t pos = 0;
   int y = 0, m = 0, d = 0;
-  if (!ReadDigits(s, pos, y, 4) || pos != 4 || s[pos++] != '-' || !ReadDigits(s, pos, m, 2) || pos >= s.size() ||
+  if (!ReadDigits(s, pos, y, 4) || pos >= s.size() || s[pos++] != '-' || !ReadDigits(s, pos, m, 2) || pos >= s.size() ||
       s[pos++] != '-' || !ReadDigits(s, pos, d, 2)) {
     return {};
   }

@@ -1,0 +1,223 @@
+#include "apps/host/Script.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/host/ValueLiterals.h"
+
+namespace kiv::host {
+namespace {
+
+struct LiteralCase {
+  const char* token;
+  bool quoted;
+  Variant expected;
+};
+
+TEST(ValueLiteralsTest, NumbersTakeTheSmallestKindThatHoldsThem) {
+  const LiteralCase cases[] = {
+      {"12", false, Variant::Integer(12)},
+      {"32767", false, Variant::Integer(32767)},          // the largest Integer
+      {"32768", false, Variant::Long(32768)},             // one more needs a Long
+      {"-32768", false, Variant::Integer(-32768)},        // the smallest Integer
+      {"-32769", false, Variant::Long(-32769)},
+      {"2147483647", false, Variant::Long(2147483647)},   // the largest Long
+      {"2147483648", false, Variant::Double(2147483648.0)},  // beyond it a Double
+      {"12&", false, Variant::Long(12)},
+      {"12%", false, Variant::Integer(12)},
+      {"1.5", false, Variant::Double(1.5)},
+      {"1.5#", false, Variant::Double(1.5)},
+      {"1.5!", false, Variant::Single(1.5F)},
+      {"1e3", false, Variant::Double(1000.0)},
+      {"+7", false, Variant::Integer(7)},
+      {"&HFFFF", false, Variant::Integer(-1)},            // four hex digits are the Integer's bits
+      {"&H10000", false, Variant::Long(65536)},
+      {"&H80000005&", false, Variant::Long(static_cast<std::int32_t>(0x80000005u))},
+      {"&HFF&", false, Variant::Long(255)},
+  };
+  for (const auto& c : cases) {
+    auto v = ParseLiteral(c.token, c.quoted);
+    ASSERT_TRUE(v.has_value()) << c.token;
+    EXPECT_EQ(*v, c.expected) << c.token;
+  }
+}
+
+TEST(ValueLiteralsTest, WordsDatesAndTexts) {
+  const LiteralCase cases[] = {
+      {"True", false, Variant::Boolean(true)},
+      {"FALSE", false, Variant::Boolean(false)},
+      {"Empty", false, Variant()},
+      {"null", false, Variant::Null()},
+      {"Nothing", false, Variant::Object(nullptr)},
+      {"ccDate", false, Variant::Long(3)},
+      {"vvEOY_Menos1", false, Variant::Long(15)},
+      {"#1998-02-20#", false, Variant::Date(35846)},
+      {"#1998-02-20 12:00#", false, Variant::Date(35846.5)},
+      {"#06:00#", false, Variant::Date(0.25)},
+      {"12,5", true, Variant::String(u"12,5")},  // quoted: a text, whatever it holds
+      {"", true, Variant::String(u"")},
+      {"a\"b", true, Variant::String(u"a\"b")},
+  };
+  for (const auto& c : cases) {
+    auto v = ParseLiteral(c.token, c.quoted);
+    ASSERT_TRUE(v.has_value()) << c.token;
+    EXPECT_EQ(*v, c.expected) << c.token;
+  }
+}
+
+TEST(ValueLiteralsTest, ThingsThatAreNoLiteral) {
+  const char* bad[] = {
+      "12,5",          // a comma is no decimal point in a script
+      "abc",           // no such word or enumeration member
+      "70000%",        // does not fit an Integer
+      "3000000000&",   // does not fit a Long
+      "1.5&",          // a Long suffix on a fraction
+      "1e",            // exponent without digits
+      "&H",            // hex without digits
+      "&H123456789",   // more than 32 bits
+      "#1998-02-30#",  // no such day
+      "#1998-2-20#",   // the month has two digits
+      "#98-02-20#",    // the year has four
+      "#1998-02-20 9:30#",  // the hour has two
+      "#24:00#",       // no such hour
+      "#1998-02-20",   // the token must end with #
+      "#1998#",        // a year alone
+      ".",
+      "-",
+  };
+  for (const char* token : bad) EXPECT_FALSE(ParseLiteral(token, false).has_value()) << token;
+  EXPECT_FALSE(ParseLiteral("\xC3(", true).has_value()) << "a text that is not UTF-8";
+}
+
+TEST(ValueLiteralsTest, TranscriptFormsOfEachKind) {
+  struct Case {
+    Variant v;
+    const char* value;
+    const char* argument;
+  } cases[] = {
+      {Variant::Integer(12), "Integer 12", "12"},
+      {Variant::Long(2147483647), "Long 2147483647", "2147483647"},
+      {Variant::Double(12.5), "Double 12.5", "12.5"},
+      {Variant::Double(0.1), "Double 0.1", "0.1"},  // the shortest text that reads back
+      {Variant::Single(1.1F), "Single 1.1", "1.1"},
+      {Variant::String(u"12.5"), "String \"12.5\"", "\"12.5\""},
+      {Variant::String(u"di \"no\""), "String \"di \"\"no\"\"\"", "\"di \"\"no\"\"\""},
+      {Variant::Date(35846), "Date 1998-02-20", "#1998-02-20#"},
+      {Variant::Date(35846.75), "Date 1998-02-20 18:00:00", "#1998-02-20 18:00:00#"},
+      {Variant::Boolean(true), "Boolean True", "True"},
+      {Variant(), "Empty", "Empty"},
+      {Variant::Null(), "Null", "Null"},
+      {Variant::Object(std::make_shared<Font>(u"Arial", 8.25, true)), "Font \"Arial\" 8.25 bold",
+       "Font \"Arial\" 8.25 bold"},
+      {Variant::Object(nullptr), "Nothing", "Nothing"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatValue(c.v), c.value);
+    EXPECT_EQ(FormatArgument(c.v), c.argument);
+  }
+}
+
+TEST(TokenizeTest, SplitsWordsQuotesDatesAndEquals) {
+  auto t = Tokenize(R"(f.Text="a ""b"" c"  =#1998-02-20 10:30#   x)");
+  ASSERT_EQ(t.size(), 6u);
+  EXPECT_EQ(t[0].kind, Token::Word);
+  EXPECT_EQ(t[0].text, "f.Text");
+  EXPECT_EQ(t[1].kind, Token::Equals);
+  EXPECT_EQ(t[2].kind, Token::Quoted);
+  EXPECT_EQ(t[2].text, "a \"b\" c");
+  EXPECT_EQ(t[3].kind, Token::Equals);
+  EXPECT_EQ(t[4].kind, Token::Word);
+  EXPECT_EQ(t[4].text, "#1998-02-20 10:30#");
+  EXPECT_EQ(t[5].text, "x");
+  EXPECT_THROW(Tokenize(R"(type "abc)"), ScriptError);
+  EXPECT_THROW(Tokenize("set f.MinDate = #1998-02-20"), ScriptError);
+  EXPECT_TRUE(Tokenize("   ").empty());
+}
+
+class ScriptHostTest : public ::testing::Test {
+ protected:
+  std::string Run(const std::string& script, int& status) {
+    std::istringstream in(script);
+    std::ostringstream err;
+    status = host.Run(in, "t.kvs", err);
+    errors = err.str();
+    std::string text = out.str();
+    out.str("");
+    return text;
+  }
+
+  std::ostringstream out;
+  ScriptHost host{out};
+  std::string errors;
+};
+
+TEST_F(ScriptHostTest, AMemberFailureIsAnErrorLineAndTheScriptGoesOn) {
+  int status = -1;
+  const std::string text = Run(
+      "add kivinput f\n"
+      "set f.TypeInput = ccInteger\n"
+      "get f.MaxNum\n"
+      "set f.MaxNum = 5\n"
+      "get f.MaxNum\n",
+      status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(text.find("\nerror 6 Overflow"), std::string::npos) << text;
+  EXPECT_NE(text.find("get f.MaxNum = Integer 5\n"), std::string::npos) << text;
+}
+
+TEST_F(ScriptHostTest, ABadLineStopsTheScriptNamingItsLine) {
+  int status = -1;
+  const std::string text = Run(
+      "# a comment\n"
+      "\n"
+      "add kivinput f\n"
+      "get g.Text\n"
+      "get f.Text\n",
+      status);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(errors, "t.kvs, line 4: unknown control \"g\"\n");
+  EXPECT_EQ(text.find("get f.Text"), std::string::npos) << "nothing runs after the bad line";
+}
+
+TEST_F(ScriptHostTest, AnInteractiveSessionReportsABadLineAndGoesOn) {
+  std::istringstream in("bogus\nadd kivinput f\nget f.Dec\n");
+  std::ostringstream err;
+  EXPECT_EQ(host.Run(in, "stdin", err, true), 0);
+  EXPECT_EQ(err.str(), "stdin, line 1: unknown command \"bogus\"\n");
+  EXPECT_NE(out.str().find("get f.Dec = Integer 2"), std::string::npos) << out.str();
+}
+
+TEST_F(ScriptHostTest, RegisteredCommandsGetTheRestOfTheLine) {
+  std::vector<std::string> seen;
+  host.Register("Save", [&](ScriptHost& h, const CommandLine& line) {
+    seen.push_back(line.keyword + "|" + std::string(line.rest) + "|" + std::to_string(line.tokens.size()));
+    h.Out().Line("saved");
+    if (line.tokens.size() != 1) throw ScriptError("save needs one FILE");
+  });
+  int status = -1;
+  const std::string text = Run("save  \"my form.json\"  \nsave\n", status);
+  EXPECT_EQ(seen, (std::vector<std::string>{"save|\"my form.json\"|1", "save||0"}));
+  EXPECT_EQ(text, "saved\nsaved\n");
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(errors, "t.kvs, line 2: save needs one FILE\n");
+}
+
+TEST_F(ScriptHostTest, HandlersAssignByReferenceArgumentsAfterTheEventLine) {
+  int status = -1;
+  const std::string text = Run(
+      "add kivinput f\n"
+      "on f.KeyPress set KeyAscii = 66\n"
+      "focus f\n"
+      "type \"a\"\n"
+      "get f.Text\n",
+      status);
+  EXPECT_EQ(status, 0) << errors;
+  EXPECT_NE(text.find("event f.KeyPress KeyAscii=97\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("get f.Text = String \"B\"\n"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace kiv::host
