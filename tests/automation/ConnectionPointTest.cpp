@@ -20,7 +20,10 @@ class ConnectionPointTest : public ::testing::Test {
   EventSink Recorder(std::string name) {
     return [this, name](std::int32_t dispid, std::span<Variant> args) {
       std::string line = name + ":" + std::to_string(dispid);
-      for (const Variant& a : args) line += " " + Describe(a);
+      for (const Variant& a : args) {
+        line += ' ';
+        line += Describe(a);
+      }
       log.push_back(line);
     };
   }
