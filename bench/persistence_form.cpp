@@ -7,6 +7,7 @@
 #include <string>
 
 #include "persistence/FormStorage.h"
+#include "platform/oleaut/Text.h"
 
 namespace {
 
@@ -77,5 +78,13 @@ void BM_LoadForm(benchmark::State& state) {
   std::filesystem::remove(s.file);
 }
 BENCHMARK(BM_LoadForm)->Unit(benchmark::kMillisecond);
+
+// The share of the file's parsing and checking in a load.
+void BM_ReadFormDocumentOnly(benchmark::State& state) {
+  Setup s;
+  const std::string text = WriteFormDocument(CaptureForm(*s.MakeForm(), "bench"), "bench");
+  for (auto _ : state) benchmark::DoNotOptimize(ReadFormDocument(text, "bench"));
+}
+BENCHMARK(BM_ReadFormDocumentOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
