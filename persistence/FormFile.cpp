@@ -55,22 +55,27 @@ class DocumentReader {
       Fail("", "the file is " + std::to_string(bytes.size()) + " bytes long, more than the limit of " +
                    std::to_string(limits_.maxFileBytes));
     }
-    // Field names seen in each open object, to refuse a name given twice.
+    // Field names seen in each open object, to refuse a name given twice;
+    // the lists of closed objects are kept for reuse.
     std::vector<std::vector<std::string>> open;
+    std::size_t level = 0;
     auto guard = [&](int depth, Json::parse_event_t event, Json& parsed) {
       if (depth > limits_.maxDepth) {
         Fail("", "arrays and objects are nested deeper than " + std::to_string(limits_.maxDepth) + " levels");
       }
       switch (event) {
-        case Json::parse_event_t::object_start: open.emplace_back(); break;
+        case Json::parse_event_t::object_start:
+          if (level == open.size()) open.emplace_back();
+          open[level++].clear();
+          break;
         case Json::parse_event_t::object_end:
-          if (!open.empty()) open.pop_back();
+          if (level > 0) --level;
           break;
         case Json::parse_event_t::key: {
           const auto& key = parsed.get_ref<const std::string&>();
           if (key.size() > kMaxTextBytes) Fail("", "a field name is longer than " + std::to_string(kMaxTextBytes) + " bytes");
-          if (!open.empty()) {
-            auto& seen = open.back();
+          if (level > 0) {
+            auto& seen = open[level - 1];
             if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
               Fail(Printable(key), "the field is given twice in one object");
             }
@@ -202,8 +207,8 @@ class DocumentReader {
     if (!entry.is_object()) Fail("properties", "each property must be an object, found " + TypeName(entry));
     const Text name = TextField(entry, "name");
     const StoredProperty* known = FindStoredProperty(name);
-    if (known == nullptr) Fail("name", "\"" + ToUtf8(name) + "\" is not a property the control stores");
     property_ = ToUtf8(name);
+    if (known == nullptr) Fail("name", "the control stores no property of this name");
     OnlyFields(entry, {"name", "kind", "value"});
     if (bag.Find(name) != nullptr) Fail("", "the property is given twice");
     Variant value;

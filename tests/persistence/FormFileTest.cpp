@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"a kind the name cannot take", "kind-not-allowed.json", ErrorCode::InvalidFileFormat,
                 {"control \"txtA\"", "property \"AllowEmpty\"", "kind String", "expected Boolean"}},
         BadFile{"a name the control does not store", "unknown-property.json", ErrorCode::InvalidFileFormat,
-                {"control \"txtA\"", "\"Colour\"", "not a property"}},
+                {"control \"txtA\", property \"Colour\"", "stores no property of this name"}},
         BadFile{"a value beyond its kind", "integer-out-of-range.json", ErrorCode::InvalidFileFormat,
                 {"property \"Dec\"", "40000", "range of an Integer"}},
         BadFile{"a value without its value", "missing-value.json", ErrorCode::InvalidFileFormat,
