@@ -111,6 +111,7 @@ HostForm::Field::Field(HostForm& h, HeadlessEditSlot& s, const Platform& platfor
 }
 
 HostForm::Field::~Field() {
+  dispatch->Disconnect();  // a page may still hold the binding
   slot.Box().SetEventSink(nullptr);
   slot.onResize = nullptr;
   slot.onMessageBox = nullptr;

@@ -168,12 +168,18 @@ HResult KivInputDispatch::Invoke(std::int32_t dispid, std::uint16_t flags, std::
 
   const bool isPut = accessor == Accessor::Put || accessor == Accessor::PutRef;
   if (args.size() != (isPut ? 1u : 0u)) return hr::BadParamCount;
+  if (control_ == nullptr) {
+    return Fail(excep, static_cast<std::int32_t>(ErrorCode::AutomationError), ToResultCode(ErrorCode::AutomationError),
+                std::string(DefaultDescription(ErrorCode::AutomationError)) + ": " + std::string(m->name) +
+                    " of a control that has been released");
+  }
+  KivInput& control = *control_;
 
   try {
     Variant value;
     if (isPut) {
       try {
-        value = Coerce(args[0], m->type, control_.PlatformServices().Settings());
+        value = Coerce(args[0], m->type, control.PlatformServices().Settings());
       } catch (const PlatformError& e) {
         if (e.code() == ErrorCode::TypeMismatch) return hr::TypeMismatch;
         return Fail(excep, e);
@@ -181,14 +187,14 @@ HResult KivInputDispatch::Invoke(std::int32_t dispid, std::uint16_t flags, std::
     }
     switch (accessor) {
       case Accessor::Get: {
-        Variant v = b->get(control_);
+        Variant v = b->get(control);
         if (result != nullptr) *result = std::move(v);
         break;
       }
       case Accessor::Put:
-      case Accessor::PutRef: b->put(control_, value); break;
+      case Accessor::PutRef: b->put(control, value); break;
       case Accessor::Method:
-        b->call(control_);
+        b->call(control);
         if (result != nullptr) *result = Variant();
         break;
     }

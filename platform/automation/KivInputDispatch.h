@@ -15,8 +15,9 @@
 //   hr::BadParamCount   a get or call with arguments, a put without exactly one
 //   hr::TypeMismatch    an argument that cannot be converted to the type
 //   hr::Exception       the member failed, or an argument is out of range for
-//                       its type: ExcepInfo holds the runtime error number,
-//                       its description and scode = ToResultCode(number)
+//                       its type, or the control is gone (Disconnect):
+//                       ExcepInfo holds the runtime error number, its
+//                       description and scode = ToResultCode(number)
 // Nothing throws out of Invoke.
 
 #include "platform/Dispatch.h"
@@ -27,18 +28,25 @@ class KivInput;
 
 class KivInputDispatch final : public IDispatchObject {
  public:
-  // `control` must outlive the binding.
-  explicit KivInputDispatch(KivInput& control) : control_(control) {}
+  // The binding reaches `control` until Disconnect; holders of the binding
+  // may outlive the control (a property page still open on it).
+  explicit KivInputDispatch(KivInput& control) : control_(&control) {}
+
+  // The control is being released: every later Invoke fails with
+  // AutomationError; names are still found.
+  void Disconnect() { control_ = nullptr; }
+  bool Connected() const { return control_ != nullptr; }
 
   std::u16string_view ClassName() const override { return u"KivInput"; }
   HResult GetIDOfName(TextView name, std::int32_t& dispid) override;
   HResult Invoke(std::int32_t dispid, std::uint16_t flags, std::span<Variant> args, Variant* result,
                  ExcepInfo* excep) override;
 
-  KivInput& Control() { return control_; }
+  // The control; requires Connected().
+  KivInput& Control() { return *control_; }
 
  private:
-  KivInput& control_;
+  KivInput* control_;
 };
 
 }  // namespace kiv

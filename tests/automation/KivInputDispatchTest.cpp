@@ -214,6 +214,20 @@ TEST_F(KivInputDispatchTest, ShowAboutBoxIsTheStandardAboutBoxMethod) {
   EXPECT_TRUE(out.IsEmpty());
 }
 
+TEST_F(KivInputDispatchTest, ABindingThatOutlivesItsControlFailsInsteadOfReachingIt) {
+  disp.Disconnect();
+  std::int32_t dispid = 0;
+  EXPECT_EQ(disp.GetIDOfName(u"Dec", dispid), hr::Ok);
+  Variant out;
+  ASSERT_EQ(Get(dispid, out), hr::Exception);
+  EXPECT_EQ(excep.number, static_cast<int>(ErrorCode::AutomationError));
+  EXPECT_NE(ToUtf8(excep.description).find("released"), std::string::npos) << ToUtf8(excep.description);
+  EXPECT_EQ(Put(dispid, Variant::Integer(5)), hr::Exception);
+  EXPECT_EQ(control.GetDec(), 2);
+  // The other failure classes still come first.
+  EXPECT_EQ(Get(0x68030015, out), hr::MemberNotFound);
+}
+
 TEST_F(KivInputDispatchTest, CallsByNameThrowWhatTheResultSays) {
   PutProperty(disp, u"dec", Variant::Integer(5));
   EXPECT_EQ(GetProperty(disp, u"DEC"), Variant::Integer(5));
