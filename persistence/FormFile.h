@@ -24,7 +24,8 @@
 // can take. Every field is required and no other field is accepted. Names
 // need not be unique: the controls of a control array share one. A file
 // of an older version is read as its version defines; a newer version is
-// refused. The reader refuses anything else it cannot take with a
+// refused. A build that changes what a file holds writes a new version number
+// and goes on reading every older one. The reader refuses anything else it cannot take with a
 // FormFileError naming the file, the control and the property or field.
 
 #include <cstddef>
