@@ -105,7 +105,8 @@ FontRef DecodeFont(const Json& j) {
   const double points = size.get<double>();
   if (!(points > 0.0) || points > 2048.0) Problem("the font size " + Shown(size) + " is outside 0 to 2048 points");
   font->SetSize(points);
-  const auto weight = DecodeWhole(FontField(j, "weight"), 0, 1000, "a font weight (0 to 1000)");
+  // Weight and character set take whatever the font object holds.
+  const auto weight = DecodeWhole(FontField(j, "weight"), -32768, 32767, "a font weight");
   font->SetWeight(static_cast<std::int16_t>(weight));
   const bool bold = DecodeFlag(j, "bold");
   if (bold != font->Bold()) {
@@ -115,7 +116,7 @@ FontRef DecodeFont(const Json& j) {
   font->SetItalic(DecodeFlag(j, "italic"));
   font->SetUnderline(DecodeFlag(j, "underline"));
   font->SetStrikethrough(DecodeFlag(j, "strikethrough"));
-  font->SetCharset(static_cast<std::int16_t>(DecodeWhole(FontField(j, "charset"), 0, 255, "a character set (0 to 255)")));
+  font->SetCharset(static_cast<std::int16_t>(DecodeWhole(FontField(j, "charset"), -32768, 32767, "a character set")));
   return font;
 }
 

@@ -78,11 +78,11 @@ class Random {
   FontRef AnyFont() {
     auto f = std::make_shared<Font>(Pick(std::vector<Text>{u"Tahoma", u"Arial", u"Courier New", u"Señal"}),
                                     Int(100, 72000) / 1000.0);
-    f->SetWeight(static_cast<std::int16_t>(Int(0, 10) * 100));
+    f->SetWeight(static_cast<std::int16_t>(Chance(0.9) ? Int(0, 10) * 100 : Int(-32768, 32767)));
     f->SetItalic(Chance(0.5));
     f->SetUnderline(Chance(0.5));
     f->SetStrikethrough(Chance(0.5));
-    f->SetCharset(static_cast<std::int16_t>(Int(0, 255)));
+    f->SetCharset(static_cast<std::int16_t>(Chance(0.9) ? Int(0, 255) : Int(-32768, 32767)));
     return f;
   }
 
