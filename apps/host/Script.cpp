@@ -318,7 +318,20 @@ class Commands {
   }
 
   void TypeInfo(const CommandLine& line) {
-    ExpectCount(line, 0, "typeinfo");
+    if (line.tokens.size() > 1) Malformed("usage: typeinfo [events|enums]");
+    const std::string what = line.tokens.empty() ? "" : Lower(line.tokens[0].text);
+    if (what.empty()) {
+      MemberTable();
+    } else if (what == "events") {
+      EventTable();
+    } else if (what == "enums") {
+      EnumTable();
+    } else {
+      Malformed("usage: typeinfo [events|enums]");
+    }
+  }
+
+  void MemberTable() {
     h_.Out().Line("slot  member           kind    type            DISPID      help string");
     for (const auto& f : typelib::Functions()) {
       const auto& m = *f.member;
@@ -329,6 +342,38 @@ class Commands {
                     static_cast<unsigned>(m.dispid));
       std::string row = buf;
       if (!m.helpString.empty()) row += "  " + Quote(m.helpString);
+      h_.Out().Line(row);
+    }
+  }
+
+  void EventTable() {
+    h_.Out().Line("slot  event      DISPID      parameters (by reference)");
+    for (const auto& e : typelib::Events()) {
+      std::string params;
+      for (const auto& p : e.parameters) {
+        if (!params.empty()) params += ", ";
+        params += std::string(p.name) + " " + std::string(typelib::TypeName(p.type));
+      }
+      if (!e.raised) params += params.empty() ? "(never raised)" : "  (never raised)";
+      char buf[160];
+      std::snprintf(buf, sizeof buf, "%-5d %-10s 0x%08X  ", e.number, std::string(e.name).c_str(),
+                    static_cast<unsigned>(e.dispid));
+      std::string row = buf;
+      row += params;
+      while (!row.empty() && row.back() == ' ') row.pop_back();
+      h_.Out().Line(row);
+    }
+  }
+
+  void EnumTable() {
+    for (const auto& e : typelib::Enumerations()) {
+      std::string row = std::string(e.name) + " " + std::string(e.guid) + ":";
+      for (const auto& m : e.members) {
+        row += ' ';
+        row += m.name;
+        row += '=';
+        row += std::to_string(m.value);
+      }
       h_.Out().Line(row);
     }
   }

@@ -21,7 +21,9 @@
 //   on NAME.EVENT set ARG = VALUE   a host handler assigning a by-reference
 //                                argument after the event line is written
 //   msgbox answer N              what following message boxes answer
-//   typeinfo | idl               the control's interface as a table, or IDL
+//   typeinfo [events|enums]      the control's interface, its events or its
+//                                enumerations as a table
+//   idl                          the type library as IDL text
 //   echo TEXT                    writes TEXT (for comments in transcripts)
 // Blank lines and lines starting with "#" are skipped. A button takes
 // set/get of Tag and Enabled.

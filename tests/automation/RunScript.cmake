@@ -3,17 +3,15 @@
 #   -DSCRIPT=...    the script
 #   -DEXPECTED=...  the transcript it must write (for a script that succeeds)
 #   -DFAILURE=...   text its error message must hold (for a script that must stop)
-#   -DDATA_DIR=...  folder whose *.json files are copied next to the script's run
+#   -DDATA_DIR=...  folder copied whole into WORK_DIR first, so that a script
+#                   reads its files by relative names and writes only to the copy
 #   -DWORK_DIR=...  where the script runs (emptied first)
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 if(DATA_DIR)
-  file(GLOB data_files "${DATA_DIR}/*.json")
-  if(data_files)
-    file(COPY ${data_files} DESTINATION "${WORK_DIR}")
-  endif()
+  file(COPY "${DATA_DIR}/" DESTINATION "${WORK_DIR}")
 endif()
 
 execute_process(COMMAND "${HOST}" "${SCRIPT}"
