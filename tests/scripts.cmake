@@ -1,5 +1,7 @@
 # Scripts run through kivinput-host:
-#   examples/NAME.kvs must write exactly examples/NAME.expected;
+#   examples/NAME.kvs must write exactly examples/NAME.expected; it runs in a
+#   copy of examples/ in the build tree (relative file names read from it,
+#   files it writes stay in the copy);
 #   tests/automation/bad-scripts/NAME.kvs must stop with an error whose text
 #   holds what the script's first line gives after "# expect: ".
 if(NOT TARGET kivinput-host)
