@@ -81,6 +81,11 @@ class Commands {
     Malformed("unknown control \"" + name + "\"");
   }
 
+  [[noreturn]] static void NoSuchProperty(const Dotted& d) {
+    if (!d.hasMember) Malformed(d.control + " has no default property");
+    Malformed(d.control + " has no property \"" + d.member + "\"");
+  }
+
   HeadlessControl& ControlNamed(const std::string& name) {
     if (HeadlessControl* c = h_.Form().FindControl(name)) return *c;
     Malformed("unknown control \"" + name + "\"");
@@ -170,7 +175,7 @@ class Commands {
     } else if (button != nullptr && prop == "enabled") {
       button->enabled = oleaut::ToBoolean(value, h_.Locale().Current());
     } else {
-      Malformed(d.control + " has no property \"" + d.member + "\"");
+      NoSuchProperty(d);
     }
   }
 
@@ -222,7 +227,7 @@ class Commands {
       } else if (button != nullptr && prop == "enabled") {
         result = Variant::Boolean(button->enabled);
       } else {
-        Malformed(d.control + " has no property \"" + d.member + "\"");
+        NoSuchProperty(d);
       }
     }
     h_.Out().Line("get " + line.tokens[0].text + " = " + FormatValue(result));
