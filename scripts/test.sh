@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 for preset in debug asan; do
   echo "== $preset =="
   cmake --preset "$preset" -DKIVINPUT_WERROR=ON >/dev/null
