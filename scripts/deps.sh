@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs, as root or through sudo.
+# libclang-rt-dev holds clang's sanitizer runtimes, which clang only
+# recommends: without it the asan build cannot link.
 set -euo pipefail
-packages=(build-essential g++ clang cmake ninja-build pkg-config libicu-dev
+packages=(build-essential g++ clang libclang-rt-dev cmake ninja-build pkg-config libicu-dev
           libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev)
 missing=()
 for p in "${packages[@]}"; do
