@@ -90,9 +90,22 @@ TEST_F(PropertySurface, ANumberBoundIsStoredAsAssigned) {
   Configure([](KivInput& f) { f.PutTypeInput(ccReal); });
   field.PutMaxNum(Variant(u"12.5"));
   EXPECT_EQ(field.GetMaxNum(), Dbl(12.5));
-  // Still the text "12.5": under a decimal comma it reads as no number.
+  // A drag passes on the caller's value, not its number.
+  field.PutMinNum(Variant(u"20.25"));
+  EXPECT_EQ(field.GetMaxNum(), Dbl(20.25));
+  // Still the texts: under a decimal comma they read as no number.
   locale.Set(Spain());
+  EXPECT_EQ(field.GetMinNum(), NoValue());
   EXPECT_EQ(field.GetMaxNum(), NoValue());
+}
+
+TEST_F(PropertySurface, ADateBoundIsStoredAsAssigned) {
+  field.PutMaxDate(Variant(u"01/03/1998"));
+  field.PutMinDate(Variant(u"10/03/1998"));  // drags MaxDate along
+  // Kept as the texts the caller wrote: month first, they read otherwise.
+  locale.Set(UnitedStates());
+  EXPECT_EQ(field.GetMinDate(), Variant::Date(Date(3, 10, 1998)));
+  EXPECT_EQ(field.GetMaxDate(), Variant::Date(Date(3, 10, 1998)));
 }
 
 TEST_F(PropertySurface, WithoutAnUpperBoundNothingIsDragged) {
@@ -122,7 +135,10 @@ TEST_F(PropertySurface, IntegerBoundsOutsideTheRangeFailAsTheGettersDo) {
   // With the other bound set, a new value outside the range fails.
   slot.ClearLogs();
   ExpectFailure([&] { field.PutMinNum(Variant(u"40000")); }, ErrorCode::Overflow, "MinNum = 40000");
+  ExpectFailure([&] { field.PutMaxNum(Variant(u"-40000")); }, ErrorCode::Overflow, "MaxNum = -40000");
   EXPECT_EQ(field.GetMinNum(), Int(5));
+  EXPECT_EQ(field.GetMaxNum(), Int(100));
+  EXPECT_EQ(slot.Notifications(), Names{});
   // Without it, the value is stored (and its getter then fails).
   field.PutMaxNum(NoValue());
   field.PutMinNum(Variant(u"40000"));
