@@ -34,26 +34,71 @@ HostForm::~HostForm() { fields_.clear(); }
 
 void HostForm::Clear() {
   fields_.clear();
+  places_.clear();
   form_ = std::make_unique<HeadlessForm>();
   caption_ = u"Form1";
 }
 
+namespace {
+// New controls stand in one column, a field's height and a gap apart.
+constexpr double kColumnLeft = 120;
+constexpr double kRowStep = 420;
+constexpr double kButtonWidth = 1215;
+constexpr double kButtonHeight = 375;
+}  // namespace
+
 HostForm::Field& HostForm::AddKivInput(const Text& name, const Text& tag, bool creationDefaults) {
+  const double top = kColumnLeft + kRowStep * static_cast<double>(places_.size());
   HeadlessEditSlot& slot = form_->AddEdit(name, tag);
   fields_.push_back(std::make_unique<Field>(*this, slot, platform_));
   Field& f = *fields_.back();
-  if (creationDefaults) f.control.UserControl_InitProperties();
-  // The container places the control: the box fills it.
-  slot.SetInnerSize(slot.InnerWidth(), slot.InnerHeight());
+  places_.push_back({kColumnLeft, top, slot.InnerWidth(), slot.InnerHeight()});
+  if (creationDefaults) {
+    f.control.UserControl_InitProperties();
+    SetSize(f, slot.InnerWidth(), slot.InnerHeight());
+  }
   return f;
 }
 
-HeadlessButton& HostForm::AddButton(const Text& name, const Text& tag) {
+HeadlessButton& HostForm::AddButton(const Text& name, const Text& tag, const Placement* place) {
+  const double top = kColumnLeft + kRowStep * static_cast<double>(places_.size());
   HeadlessButton& b = form_->AddButton(name, tag);
+  places_.push_back(place != nullptr ? *place : Placement{kColumnLeft, top, kButtonWidth, kButtonHeight});
   const std::string label = ToUtf8(name);
   b.onGotFocus = [this, label] { out_.Line("focus " + label); };
   b.onClick = [this, label] { out_.Line("event " + label + ".Click"); };
   return b;
+}
+
+HostForm::Placement HostForm::PlacementAt(std::size_t tabIndex) {
+  Placement p = places_.at(tabIndex);
+  if (const Field* f = FieldAt(tabIndex)) {
+    p.width = f->slot.InnerWidth();
+    p.height = f->slot.InnerHeight();
+  }
+  return p;
+}
+
+void HostForm::SetPosition(std::size_t tabIndex, double left, double top) {
+  places_.at(tabIndex).left = left;
+  places_.at(tabIndex).top = top;
+}
+
+void HostForm::SetSize(Field& field, double width, double height) {
+  // The slot's resize reaches the control, which makes the box fill it.
+  field.slot.SetInnerSize(static_cast<float>(width), static_cast<float>(height));
+}
+
+HostForm::Field* HostForm::FieldAt(std::size_t tabIndex) {
+  HeadlessControl& c = form_->ControlAt(tabIndex);
+  for (auto& f : fields_) {
+    if (&c == static_cast<HeadlessControl*>(&f->slot)) return f.get();
+  }
+  return nullptr;
+}
+
+void HostForm::CopyHandlersTo(Field& target) {
+  if (Field* f = FindField(ToUtf8(target.Name()))) target.handlers = f->handlers;
 }
 
 HostForm::Field* HostForm::FindField(std::string_view name) {

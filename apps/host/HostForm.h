@@ -47,11 +47,28 @@ class HostForm {
   HostForm(const HostForm&) = delete;
   HostForm& operator=(const HostForm&) = delete;
 
-  // A new KivInput at the end of the tab order, sized by the container.
-  // With `creationDefaults` it runs UserControl_InitProperties; without, the
-  // caller loads its settings (UserControl_ReadProperties) before using it.
+  // Where a control stands on the form, in twips. A KivInput's size is its
+  // slot's inner size.
+  struct Placement {
+    double left = 0, top = 0, width = 0, height = 0;
+  };
+
+  // A new KivInput at the end of the tab order. With `creationDefaults` it
+  // runs UserControl_InitProperties and is sized by the container at once,
+  // below the controls before it; without, the caller places it, loads its
+  // settings (UserControl_ReadProperties) and then sizes it (SetSize).
   Field& AddKivInput(const Text& name, const Text& tag, bool creationDefaults = true);
-  HeadlessButton& AddButton(const Text& name, const Text& tag);
+  // A command button at the end of the tab order, below the controls before
+  // it unless `place` says where.
+  HeadlessButton& AddButton(const Text& name, const Text& tag, const Placement* place = nullptr);
+
+  // The place of the control at `tabIndex` (ControlAt of the form).
+  Placement PlacementAt(std::size_t tabIndex);
+  void SetPosition(std::size_t tabIndex, double left, double top);
+  // The container sizes the field; the control makes its box fill it.
+  void SetSize(Field& field, double width, double height);
+  // The field whose slot is the control at `tabIndex`; nullptr for a button.
+  Field* FieldAt(std::size_t tabIndex);
 
   // Lookups by name, without regard to letter case; nullptr when none.
   Field* FindField(std::string_view name);
@@ -63,6 +80,11 @@ class HostForm {
   void SetCaption(Text caption) { caption_ = std::move(caption); }
   // Replaces the form with an empty one (its controls are released).
   void Clear();
+
+  // Gives `target` (a field of another form) the host handlers of this
+  // form's first field of the same name: the host's code stays with the
+  // names when a loaded form replaces this one.
+  void CopyHandlersTo(Field& target);
 
   // The answer every following message box gets (1, OK, at first).
   std::int32_t Answer() const { return answer_; }
@@ -83,6 +105,7 @@ class HostForm {
   // control's box belongs to the form.
   std::unique_ptr<HeadlessForm> form_;
   std::vector<std::unique_ptr<Field>> fields_;
+  std::vector<Placement> places_;  // by tab index
 };
 
 struct HostForm::Field {

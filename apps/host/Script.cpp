@@ -2,7 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <utility>
 
+#include "apps/host/HostFormFile.h"
+#include "apps/host/HostPage.h"
 #include "apps/host/ValueLiterals.h"
 #include "platform/automation/DispatchCalls.h"
 #include "platform/automation/IdlWriter.h"
@@ -391,6 +395,21 @@ class Commands {
 
   void Echo(const CommandLine& line) { h_.Out().Line(std::string(line.rest)); }
 
+  static std::filesystem::path FileOf(const CommandLine& line, std::string_view usage) {
+    if (line.tokens.size() != 1 || line.tokens[0].kind == Token::Equals || line.tokens[0].text.empty()) {
+      Malformed("usage: " + std::string(usage));
+    }
+    if (!IsValidUtf8(line.tokens[0].text)) Malformed("the file name is not UTF-8");
+    return std::filesystem::path(line.tokens[0].text);
+  }
+
+  void Save(const CommandLine& line) { SaveHostForm(h_.Form(), FileOf(line, "save FILE")); }
+
+  void Load(const CommandLine& line) {
+    const std::filesystem::path file = FileOf(line, "load FILE");
+    h_.ReplaceForm(LoadHostForm(file, h_.Out(), h_.PlatformServices(), h_.Form()));
+  }
+
  private:
   ScriptHost& h_;
 };
@@ -456,7 +475,7 @@ ScriptHost::ScriptHost(std::ostream& out)
       locale_(RegionalSettings::ForLocale("en_US")),
       clock_(SystemClock().Today()),
       platform_{&locale_, &clock_},
-      form_(out_, platform_) {
+      form_(std::make_unique<HostForm>(out_, platform_)) {
   Register("locale", Bind<&Commands::Locale>());
   Register("today", Bind<&Commands::Today>());
   Register("caption", Bind<&Commands::Caption>());
@@ -474,6 +493,26 @@ ScriptHost::ScriptHost(std::ostream& out)
   Register("typeinfo", Bind<&Commands::TypeInfo>());
   Register("idl", Bind<&Commands::Idl>());
   Register("echo", Bind<&Commands::Echo>());
+  Register("save", Bind<&Commands::Save>());
+  Register("load", Bind<&Commands::Load>());
+  Register("page", RunPage);
+}
+
+ScriptHost::~ScriptHost() {
+  page_.reset();
+  form_.reset();
+}
+
+void ScriptHost::ReplaceForm(std::unique_ptr<HostForm> form) {
+  page_.reset();
+  std::unique_ptr<HostForm> old = std::exchange(form_, std::move(form));
+  old.reset();  // its fields disconnect their bindings
+}
+
+HostPage& ScriptHost::NewPage() {
+  page_.reset();
+  page_ = std::make_unique<HostPage>(locale_);
+  return *page_;
 }
 
 void ScriptHost::Register(std::string keyword, Command handler) {

@@ -25,6 +25,18 @@
 //                                enumerations as a table
 //   idl                          the type library as IDL text
 //   echo TEXT                    writes TEXT (for comments in transcripts)
+//   save FILE                    writes the form to a form file
+//   load FILE                    replaces the form with the one in the file
+//   page open|set|check|apply|show ...   the property page (HostPage.h)
+// FILE (one word or a quoted string) is taken from the working folder when
+// it is relative. `save` writes no line. `load` builds the whole new form
+// first, writing what its fields do as they read their settings (the "Text"
+// and "Font" notifications, Change events); the controls keep their names
+// and their host handlers, the message box answer stays, the caption is the
+// file's, and an open page closes. A file that cannot be read or a value a
+// field refuses is an error line naming the file, the control and the
+// property: the old form stays as it was and the script goes on, as after
+// any other member's failure.
 // Blank lines and lines starting with "#" are skipped. A button takes
 // set/get of Tag and Enabled.
 //
@@ -48,6 +60,7 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -60,6 +73,8 @@
 #include "platform/oleaut/RegionalSettings.h"
 
 namespace kiv::host {
+
+class HostPage;
 
 class ScriptError : public std::runtime_error {
  public:
@@ -89,6 +104,9 @@ class ScriptHost {
   using Command = std::function<void(ScriptHost&, const CommandLine&)>;
 
   explicit ScriptHost(std::ostream& out);
+  ~ScriptHost();
+  ScriptHost(const ScriptHost&) = delete;
+  ScriptHost& operator=(const ScriptHost&) = delete;
 
   // Adds (or replaces) the command named by its first word.
   void Register(std::string keyword, Command handler);
@@ -101,7 +119,15 @@ class ScriptHost {
   // error line, not thrown.
   void RunLine(std::string_view line, int number = 0);
 
-  HostForm& Form() { return form_; }
+  HostForm& Form() { return *form_; }
+  // Puts `form` in place of the current one, which is released with its
+  // bindings; an open page closes first.
+  void ReplaceForm(std::unique_ptr<HostForm> form);
+
+  // The open property page, or nullptr; NewPage opens it afresh.
+  HostPage* Page() { return page_.get(); }
+  HostPage& NewPage();
+
   Transcript& Out() { return out_; }
   const Platform& PlatformServices() const { return platform_; }
   FixedLocaleProvider& Locale() { return locale_; }
@@ -112,7 +138,8 @@ class ScriptHost {
   FixedLocaleProvider locale_;
   FixedClock clock_;
   Platform platform_;
-  HostForm form_;
+  std::unique_ptr<HostForm> form_;
+  std::unique_ptr<HostPage> page_;  // after the form: closed before its fields go
   std::map<std::string, Command> commands_;
 };
 

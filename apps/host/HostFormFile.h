@@ -1,0 +1,31 @@
+#pragma once
+// Saving the scripted host's form to a form file and loading one in its
+// place (persistence/FormFile.h gives the format).
+//
+// Saving writes every control in tab order with its place, and each field's
+// settings as the field itself writes them (UserControl_WriteProperties).
+//
+// Loading builds a whole new form on the same transcript: each control in the
+// file's tab order, and for each field UserControl_ReadProperties with its
+// stored bag, then its size. The fields are wired as any field of the host
+// before they read, so the transcript shows what loading does as it happens:
+// the "Text" and "Font" notifications and the Change events of the steps
+// that write to the box. A field takes the host handlers (`on` commands) of
+// the field of its name on `previous`: the host's code stays with the names.
+// A failure (a file that cannot be read, a value a field refuses) is a
+// FormFileError naming the file, the control and the property; the new form
+// is dropped and the caller keeps its own.
+
+#include <filesystem>
+#include <memory>
+
+#include "apps/host/HostForm.h"
+
+namespace kiv::host {
+
+void SaveHostForm(HostForm& form, const std::filesystem::path& file);
+
+std::unique_ptr<HostForm> LoadHostForm(const std::filesystem::path& file, Transcript& out, const Platform& platform,
+                                       HostForm& previous);
+
+}  // namespace kiv::host
