@@ -26,7 +26,8 @@ Variant ResolveDateVar(const Variant& stored, eMinMaxDateVar code, const Platfor
 // gives the box's current mask; it is read only for five or six characters.
 // When the built text is not a date, `fallback` in the short date form if it
 // is a date, else the empty text. Five or six characters whose last two are
-// not digits fail with TypeMismatch (the year cannot be widened).
+// not digits fail with TypeMismatch when the mask asks for a wider year (they
+// cannot be widened).
 Text CompleteDate(Text typed, const Text& fallback, const std::function<Text()>& readMask,
                   const RegionalSettings& rs);
 // The same, giving nothing where CompleteDate fails.

@@ -72,13 +72,9 @@ Text ReplaceAll(TextView text, TextView search, TextView replacement) {
     Raise(ErrorCode::InvalidProcedureCall, "ReplaceAll: the replacement holds the search text after its first character");
   }
   // Positions are 1-based, as the runtime counts them; size_t holds any length.
-  std::size_t pos = InStr(text, search, 1);
   Text result(text);
-  while (pos > 0) {
-    const std::size_t head = pos - 1;
-    const std::size_t tail = result.size() - head - search.size();
-    result = result.substr(0, head) + Text(replacement) + result.substr(result.size() - tail);
-    pos = InStr(result, search, pos + 1);
+  for (std::size_t pos = InStr(result, search, 1); pos > 0; pos = InStr(result, search, pos + 1)) {
+    result.replace(pos - 1, search.size(), replacement);
   }
   return result;
 }

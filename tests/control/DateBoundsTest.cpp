@@ -142,6 +142,8 @@ TEST(CompleteDate, FiveOrSixCharactersWithoutAYearFail) {
   } catch (const PlatformError& e) {
     EXPECT_EQ(e.code(), ErrorCode::TypeMismatch);
   }
+  // A mask that asks for two year digits widens nothing: no failure.
+  EXPECT_EQ(values::CompleteDate(u"1205ab", u"", [] { return Text(u"##/##/##"); }, kSpain), u"");
 }
 
 }  // namespace
