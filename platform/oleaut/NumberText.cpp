@@ -1,5 +1,6 @@
 #include "platform/oleaut/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -82,6 +83,34 @@ class NumberBuilder {
   long exponent_ = 0;
   bool exponentNegative_ = false;
 };
+
+// Whether a written number reads back as a finite double. At the very top of
+// the range the rounded digits can lie beyond the largest double.
+bool ReadsBack(const char* begin, const char* end) {
+  double back = 0.0;
+  const auto [ptr, ec] = std::from_chars(begin, end, back);
+  return ec == std::errc() && std::isfinite(back);
+}
+
+// Writes `value` in the exponent form with its digits cut, not rounded, to
+// `significantDigits`, so that the text stays within the range it came from.
+char* CutToDigits(char* buf, std::size_t size, double value, int significantDigits) {
+  char full[64];
+  const char* fullEnd = std::to_chars(full, full + sizeof full, value, std::chars_format::scientific, 17).ptr;
+  const std::string written(static_cast<const char*>(full), fullEnd);  // "-1.79769313486231570e+308"
+  const std::size_t e = written.find('e');
+  std::string mantissa = written.substr(0, e);
+  const std::size_t point = mantissa.find('.');
+  if (point != std::string::npos) {
+    mantissa.resize(std::min(mantissa.size(), point + static_cast<std::size_t>(significantDigits)));
+    while (mantissa.back() == '0') mantissa.pop_back();
+    if (mantissa.back() == '.') mantissa.pop_back();
+  }
+  const std::string text = mantissa + written.substr(e);
+  const std::size_t n = std::min(text.size(), size);
+  std::copy_n(text.data(), n, buf);
+  return buf + n;
+}
 
 }  // namespace
 
@@ -185,10 +214,11 @@ Text FormatNumber(double value, int significantDigits, char16_t decimalSeparator
   if (std::isinf(value)) return value < 0 ? u"-Infinity" : u"Infinity";
   if (value == 0.0) return u"0";  // also for -0
   char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, significantDigits);
+  const char* end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, significantDigits).ptr;
+  if (std::fabs(value) > 1e308 && !ReadsBack(buf, end)) end = CutToDigits(buf, sizeof buf, value, significantDigits);
   Text out;
-  out.reserve(static_cast<std::size_t>(r.ptr - buf));
-  for (const char* p = buf; p != r.ptr; ++p) {
+  out.reserve(static_cast<std::size_t>(end - buf));
+  for (const char* p = buf; p != end; ++p) {
     if (*p == '.') {
       out += decimalSeparator;
     } else if (*p == 'e') {

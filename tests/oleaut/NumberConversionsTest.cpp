@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -298,12 +299,19 @@ TEST(NumberTextTest, ConversionsIgnoreTheCLibraryLocale) {
 }
 
 TEST(NumberTextTest, WrittenNumbersReadBackToTheSameValue) {
-  for (const double x : {1.0 / 3.0, -2.75, 1e-300, 6.02214076e23, 123456.789}) {
+  // The largest doubles would round up beyond the range at 15 digits; their
+  // text must still read back, or a saved bound would be lost.
+  constexpr double kMax = std::numeric_limits<double>::max();
+  for (const double x : {1.0 / 3.0, -2.75, 1e-300, 6.02214076e23, 123456.789, kMax, -kMax,
+                         std::nextafter(kMax, 0.0), std::numeric_limits<double>::denorm_min()}) {
     for (const auto* rs : {&Spanish(), &English()}) {
       const Text written = ToText(Variant::Double(x), *rs);
+      ASSERT_TRUE(IsNumeric(Variant(written), *rs)) << U8(written);
       EXPECT_NEAR(ToDouble(Variant(written), *rs) / x, 1.0, 1e-14) << U8(written);
     }
   }
+  EXPECT_EQ(U8(ToText(Variant::Double(kMax), English())), "1.79769313486231E+308");
+  EXPECT_EQ(U8(ToText(Variant::Double(-kMax), Spanish())), "-1,79769313486231E+308");
 }
 
 TEST(ValTest, LeadingNumberWithThePointAsTheOnlySeparator) {
