@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "ErrorCodeOf.h"
 #include "platform/oleaut/Variant.h"
 
@@ -53,6 +56,14 @@ TEST(VariantCompareTest, RulesAcrossKinds) {
       {Variant(u"é"), Variant(u"f"), "greater"},      // 233 after 102
       {Variant(u"10"), Variant(u"9"), "less"},        // no numeric reading of texts
       {Variant(u"x"), Variant(u"x"), "equivalent"},
+      // a pair of surrogates is two code units: U+1F600 (D83D DE00) before U+FFFD
+      {Variant(u"\U0001F600"), Variant(u"\uFFFD"), "less"},
+      {Variant(u"a\U0001F600"), Variant(u"a\U0001F600"), "equivalent"},
+      // a NaN has no order, like Null; infinities are numbers by value
+      {Variant::Double(std::nan("")), Variant::Double(std::nan("")), "unordered"},
+      {Variant::Double(std::nan("")), Variant::Integer(0), "unordered"},
+      {Variant::Double(HUGE_VAL), Variant::Double(std::numeric_limits<double>::max()), "greater"},
+      {Variant::Single(-HUGE_VALF), Variant::Long(-2147483647 - 1), "less"},
   };
   for (const auto& r : rows) {
     EXPECT_STREQ(Name(Compare(r.a, r.b)), r.expected) << Describe(r.a) << " vs " << Describe(r.b);
