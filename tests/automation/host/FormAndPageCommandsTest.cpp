@@ -1,0 +1,251 @@
+// save, load and page in the scripted host: what a bad line says, what a
+// load replaces and what a failed load leaves.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/host/Script.h"
+#include "persistence/FormStorage.h"
+#include "platform/Dispatch.h"
+#include "platform/automation/DispatchCalls.h"
+
+namespace kiv::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FormCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() / ("kivinput host " + std::string(info->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs a script; every file name "@NAME" stands for "DIR/NAME" in quotes.
+  std::string Run(std::string script) {
+    for (std::size_t at = script.find('@'); at != std::string::npos; at = script.find('@', at)) {
+      const std::size_t end = script.find_first_of(" \n", at);
+      const std::string name = script.substr(at + 1, end - at - 1);
+      const std::string quoted = "\"" + (dir / name).string() + "\"";
+      script.replace(at, end - at, quoted);
+      at += quoted.size();
+    }
+    std::istringstream in(script);
+    std::ostringstream err;
+    status = host.Run(in, "t.kvs", err);
+    errors = err.str();
+    std::string text = out.str();
+    out.str("");
+    return text;
+  }
+
+  fs::path dir;
+  std::ostringstream out;
+  ScriptHost host{out};
+  int status = -1;
+  std::string errors;
+};
+
+struct BadLine {
+  const char* line;
+  const char* message;
+};
+
+TEST_F(FormCommandsTest, MalformedLinesStopTheScriptWithWhatIsWrong) {
+  const BadLine cases[] = {
+      {"save", "usage: save FILE"},
+      {"save a.json b.json", "usage: save FILE"},
+      {"load", "usage: load FILE"},
+      {"load = a.json", "usage: load FILE"},
+      {"load \"\"", "usage: load FILE"},  // an empty name is no file
+      {"page", "usage: page open|set|check|apply|show ..."},
+      {"page close", "unknown page command \"close\": open, set, check, apply or show"},
+      {"page open", "usage: page open NAME..."},
+      {"page open g", "unknown control \"g\""},
+      {"page open f cmd", "cmd is not a KivInput"},  // every name of the selection is checked
+      {"page set txtMinNum \"5\"", "usage: page set FIELD = \"TEXT\""},
+      {"page set txtMinNum = 5", "usage: page set FIELD = \"TEXT\""},  // the text must be quoted
+      {"page set txtMinNum = \"5\" \"6\"", "usage: page set FIELD = \"TEXT\""},
+      {"page set txtNada = \"5\"", "the page has no text box \"txtNada\""},
+      {"page set chkAllowEmpty = \"1\"", "the page's chkAllowEmpty is a check box, not a text box"},
+      {"page set lblMinNum = \"x\"", "the page's lblMinNum is a label, not a text box"},
+      {"page check", "usage: page check FIELD [0|1|2]"},
+      {"page check txtDec", "the page's txtDec is a text box, not a check box"},
+      {"page check chkAllowEmpty 3", "a check box holds 0, 1 or 2, not 3"},
+      {"page check chkAllowEmpty 1 1", "usage: page check FIELD [0|1|2]"},
+      {"page apply now", "usage: page apply"},
+      {"page show all", "usage: page show"},
+      // Before any page open, a well-formed line still has no page to act on.
+      {"page show", "no page is open: page open NAME..."},
+      {"page set txtMinNum = \"5\"", "no page is open: page open NAME..."},
+      {"page check chkAllowEmpty", "no page is open: page open NAME..."},
+      {"page apply", "no page is open: page open NAME..."},
+  };
+  for (const auto& c : cases) {
+    ScriptHost fresh{out};
+    std::istringstream in(std::string("add kivinput f\nadd button cmd\n") + c.line + "\necho after\n");
+    std::ostringstream err;
+    EXPECT_EQ(fresh.Run(in, "t.kvs", err), 2) << c.line;
+    EXPECT_EQ(err.str(), std::string("t.kvs, line 3: ") + c.message + "\n") << c.line;
+    EXPECT_EQ(out.str().find("after"), std::string::npos) << c.line << ": the script must stop";
+    out.str("");
+  }
+}
+
+TEST_F(FormCommandsTest, LoadReplacesTheFormWithTheSavedOne) {
+  const std::string text = Run(
+      "locale es-ES\n"
+      "caption Pedido\n"
+      "add kivinput f\n"
+      "set f.TypeInput = ccDate\n"
+      "set f.Text = \"12/02/1998\"\n"
+      "save @form.json\n"
+      "set f.TypeInput = ccString\n"
+      "add kivinput extra\n"
+      "load @form.json\n"
+      "get f.Mask\n"
+      "get f.Text\n");
+  ASSERT_EQ(status, 0) << errors;
+  EXPECT_NE(text.find("get f.Mask = String \"##/##/####\"\nget f.Text = String \"12/02/1998\"\n"), std::string::npos)
+      << text;
+  EXPECT_EQ(host.Form().FindControl("extra"), nullptr) << "a control added after the save is gone";
+  EXPECT_EQ(ToUtf8(host.Form().Caption()), "Pedido");
+  EXPECT_EQ(host.Form().Form().ControlCount(), 1U);
+}
+
+TEST_F(FormCommandsTest, ButtonsPlacesAndSizesComeFromTheFile) {
+  // Places away from the column where the host puts new controls.
+  persistence::FormDocument doc;
+  doc.caption = u"Pedido";
+  doc.controls.push_back({Text(persistence::kKivInputClass), u"f", u"", 500, 700, 2000, 330, {}});
+  doc.controls.push_back({Text(persistence::kCommandButtonClass), u"cmd", u"canfocus", 2600, 3000, 900, 400, {}});
+  persistence::WriteFormFile(doc, dir / "a.json");
+  Run("load @a.json\n");
+  ASSERT_EQ(status, 0) << errors;
+  ASSERT_EQ(host.Form().Form().ControlCount(), 2U);
+  ASSERT_NE(host.Form().FieldAt(0), nullptr);
+  EXPECT_EQ(host.Form().FieldAt(1), nullptr) << "the button is no field";
+  EXPECT_EQ(ToUtf8(host.Form().Form().ControlAt(1).StoredTag()), "canfocus");
+  const HostForm::Placement field = host.Form().PlacementAt(0);
+  const HostForm::Placement button = host.Form().PlacementAt(1);
+  EXPECT_EQ((std::vector<double>{field.left, field.top, field.width, field.height}),
+            (std::vector<double>{500, 700, 2000, 330}));
+  EXPECT_EQ((std::vector<double>{button.left, button.top, button.width, button.height}),
+            (std::vector<double>{2600, 3000, 900, 400}));
+  // The field's box fills the size the file gives.
+  EXPECT_EQ(host.Form().FieldAt(0)->slot.Box().GetWidth(), 2000.0F);
+  EXPECT_EQ(host.Form().FieldAt(0)->slot.Box().GetHeight(), 330.0F);
+
+  // A loaded form saves the file it was loaded from.
+  Run("save @b.json\nload @b.json\nsave @c.json\n");
+  ASSERT_EQ(status, 0) << errors;
+  auto bytes = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytes(dir / "b.json"), bytes(dir / "c.json"));
+}
+
+TEST_F(FormCommandsTest, AFailedLoadLeavesTheOldFormAndTheScriptGoesOn) {
+  // A field whose stored pointer the box refuses: its load fails at that step.
+  persistence::FormDocument doc;
+  doc.caption = u"Malo";
+  persistence::ControlRecord record{Text(persistence::kKivInputClass), u"g", u"", 0, 0, 1290, 300, {}};
+  record.properties.WriteProperty(u"MousePointer", Variant::Long(50), Variant::Integer(0));
+  doc.controls.push_back(std::move(record));
+  persistence::WriteFormFile(doc, dir / "refused.json");
+  std::ofstream(dir / "broken.json") << "{\"format\": \"kivinput-form\", ";
+
+  const std::string text = Run(
+      "add kivinput f\n"
+      "set f.Text = \"kept\"\n"
+      "load @refused.json\n"
+      "load @broken.json\n"
+      "load @missing.json\n"
+      "get f.Text\n");
+  ASSERT_EQ(status, 0) << errors;
+  const std::string refused = "error 321 form file \"" + (dir / "refused.json").string() +
+                              "\", control \"g\", property \"MousePointer\": ";
+  EXPECT_NE(text.find(refused), std::string::npos) << text;
+  EXPECT_NE(text.find("error 321 form file \"" + (dir / "broken.json").string() + "\": the file is not valid JSON"), std::string::npos) << text;
+  EXPECT_NE(text.find("error 53 form file \"" + (dir / "missing.json").string() + "\""), std::string::npos) << text;
+  EXPECT_NE(text.find("get f.Text = String \"kept\"\n"), std::string::npos) << text;
+  EXPECT_EQ(host.Form().FindControl("g"), nullptr);
+  EXPECT_EQ(ToUtf8(host.Form().Caption()), "Form1");
+}
+
+TEST_F(FormCommandsTest, AFailedSaveIsAnErrorLine) {
+  const std::string text = Run("add kivinput f\nsave @no/such/folder/a.json\nget f.Dec\n");
+  ASSERT_EQ(status, 0) << errors;
+  EXPECT_EQ(text.rfind("error 53 form file \"" + (dir / "no/such/folder/a.json").string() + "\": cannot create", 0), 0U)
+      << text;
+  EXPECT_NE(text.find("get f.Dec = Integer 2\n"), std::string::npos) << text;
+}
+
+TEST_F(FormCommandsTest, HostHandlersStayWithTheNamesAcrossALoad) {
+  const std::string text = Run(
+      "add kivinput f\n"
+      "on f.KeyPress set KeyAscii = 66\n"
+      "save @a.json\n"
+      "load @a.json\n"
+      "focus f\n"
+      "type \"a\"\n"
+      "get f.Text\n");
+  ASSERT_EQ(status, 0) << errors;
+  EXPECT_NE(text.find("get f.Text = String \"B\"\n"), std::string::npos) << text;
+}
+
+TEST_F(FormCommandsTest, ALoadReleasesTheOldBindingsAndClosesThePage) {
+  Run("add kivinput f\nsave @a.json\npage open f\n");
+  ASSERT_EQ(status, 0) << errors;
+  const DispatchRef old = host.Form().FindField("f")->dispatch;
+  Run("load @a.json\n");
+  ASSERT_EQ(status, 0) << errors;
+  Variant result;
+  ExcepInfo excep;
+  EXPECT_FALSE(hr::Succeeded(old->Invoke(0, dispatch::PropertyGet, {}, &result, &excep)))
+      << "the replaced field's binding still answers";
+  EXPECT_EQ(host.Page(), nullptr);
+  Run("page show\n");
+  EXPECT_EQ(errors, "t.kvs, line 1: no page is open: page open NAME...\n");
+}
+
+TEST_F(FormCommandsTest, PageFieldsAreNamedWithoutRegardToCase) {
+  const std::string text = Run(
+      "add kivinput f\n"
+      "page open F\n"
+      "page set TXTDEC = \"4\"\n"
+      "page check CHKALLOWEMPTY\n"
+      "page apply\n"
+      "get f.Dec\n"
+      "get f.AllowEmpty\n");
+  ASSERT_EQ(status, 0) << errors;
+  EXPECT_NE(text.find("page Custom on f: loaded from f; changed: True\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("txtDec = \"4\"; changed: True\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("get f.Dec = Integer 4\nget f.AllowEmpty = Boolean False\n"), std::string::npos) << text;
+}
+
+TEST_F(FormCommandsTest, APageFailureIsAnErrorLineAndThePageStaysOpen) {
+  // A ccInteger field keeps its default upper bound, which does not fit 16
+  // bits: the page's load stops at MaxNum, after the fields before it.
+  const std::string text = Run(
+      "add kivinput f\n"
+      "set f.TypeInput = ccInteger\n"
+      "page open f\n"
+      "page show\n");
+  ASSERT_EQ(status, 0) << errors;
+  EXPECT_NE(text.find("error 6 MaxNum: Overflow"), std::string::npos) << text;
+  EXPECT_NE(text.find("  txtMaxNum = \"\"\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  txtDec = \"2\"\n"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace kiv::host
