@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/EditBox.h"
+#include "platform/maskedit/MaskedEditBox.h"
 #include "platform/oleaut/Errors.h"
 
 namespace kiv {
@@ -47,12 +48,8 @@ bool SameLetters(TextView a, TextView b) {
                                              std::to_string(at + 1));
 }
 
-KeyStroke CharStroke(char16_t c) {
-  std::int16_t code = 0;
-  if (c >= u'a' && c <= u'z') code = static_cast<std::int16_t>(c - u'a' + u'A');
-  if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u' ') code = static_cast<std::int16_t>(c);
-  return {code, 0, c};
-}
+// A character typed as itself, with the key code a keyboard gives it.
+KeyStroke CharStroke(char16_t c) { return {MaskedEditBox::KeyCodeFor(c), 0, c}; }
 
 }  // namespace
 

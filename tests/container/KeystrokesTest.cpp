@@ -99,6 +99,7 @@ TEST(KeySequenceTest, KeysAreReadFromTheirNotation) {
       {u"~{ENTER}", {{vk::Return, 0, u'\r'}, {vk::Return, 0, u'\r'}}},
       {u"{BS}{DEL}{LEFT}{HOME}", {{vk::Back, 0, 8}, {vk::Delete, 0, 0}, {vk::Left, 0, 0}, {vk::Home, 0, 0}}},
       {u"a1 ", {{65, 0, u'a'}, {49, 0, u'1'}, {32, 0, u' '}}},
+      {u"\t\r\b", {{vk::Tab, 0, u'\t'}, {vk::Return, 0, u'\r'}, {vk::Back, 0, 8}}},  // as the form types them
       {u"^%x", {{88, 6, u'x'}}},
       {u"{{}{}}{+}{~}", {{0, 0, u'{'}, {0, 0, u'}'}, {0, 0, u'+'}, {0, 0, u'~'}}},
       {u"ñ", {{0, 0, u'ñ'}}},
