@@ -16,6 +16,9 @@ namespace {
 // Positions and sizes beyond this many twips (some 700 m) are no form's.
 constexpr double kMaxTwips = 1e9;
 
+// What a file may hold for a position, or for a size (never negative).
+bool TwipsInRange(double v, bool size) { return std::isfinite(v) && std::fabs(v) <= kMaxTwips && (!size || v >= 0); }
+
 // A parser message made safe to show: bytes that are not UTF-8 become "?".
 std::string Printable(std::string_view message) {
   if (IsValidUtf8(message)) return std::string(message);
@@ -129,7 +132,7 @@ class DocumentReader {
     const Json& j = Field(object, name);
     if (!j.is_number()) Fail(name, "expected a number of twips, found " + TypeName(j));
     const double v = j.get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > kMaxTwips || (size && v < 0)) {
+    if (!TwipsInRange(v, size)) {
       Fail(name, std::string("the value ") + j.dump() + " is outside " + (size ? "0" : "-1e9") + " to 1e9 twips");
     }
     return v;
@@ -301,7 +304,7 @@ std::string WriteFormDocument(const FormDocument& form, const std::string& fileL
       j["tag"] = EncodeText(c.tag);
       for (auto [field, v, size] : {std::tuple{"left", c.left, false}, std::tuple{"top", c.top, false},
                                     std::tuple{"width", c.width, true}, std::tuple{"height", c.height, true}}) {
-        if (!std::isfinite(v) || std::fabs(v) > kMaxTwips || (size && v < 0)) {
+        if (!TwipsInRange(v, size)) {
           where.field = field;
           fail("the value " + std::to_string(v) + " cannot be stored as a " + (size ? "size" : "position"));
         }

@@ -61,17 +61,16 @@ std::int64_t DecodeWhole(const Json& j, std::int64_t lo, std::int64_t hi, const 
   return v;
 }
 
-bool DecodeFlag(const Json& font, const char* field) {
-  auto it = font.find(field);
-  if (it == font.end()) Problem(std::string("the font has no \"") + field + "\"");
-  if (!it->is_boolean()) Problem(std::string("the font's \"") + field + "\" must be true or false");
-  return it->get<bool>();
-}
-
 const Json& FontField(const Json& font, const char* field) {
   auto it = font.find(field);
   if (it == font.end()) Problem(std::string("the font has no \"") + field + "\"");
   return *it;
+}
+
+bool DecodeFlag(const Json& font, const char* field) {
+  const Json& flag = FontField(font, field);
+  if (!flag.is_boolean()) Problem(std::string("the font's \"") + field + "\" must be true or false");
+  return flag.get<bool>();
 }
 
 Json EncodeFont(const Font& f) {
