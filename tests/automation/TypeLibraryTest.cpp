@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/automation/IdlWriter.h"
@@ -272,6 +273,10 @@ TEST(TypeLibraryTest, EnumerationsListTheirMembersWithValues) {
   EXPECT_EQ(MemberList(*type), "ccString=0 ccInteger=1 ccReal=2 ccDate=3 ccTime=4 ");
   EXPECT_EQ(MemberList(*lucase), "noCase=0 toUpperCase=1 toLowerCase=2 ");
   EXPECT_THAT(PropertyPages(), ElementsAre("Custom", "StandardColor", "StandardFont"));
+  // The toolbox picture: resource 30000, 16 x 15 pixels, 24 bits a pixel.
+  const ToolboxBitmapInfo& picture = ToolboxBitmap();
+  EXPECT_EQ(std::make_tuple(picture.resourceId, picture.width, picture.height, picture.bitsPerPixel),
+            std::make_tuple(30000, 16, 15, 24));
 }
 
 std::string ReadFile(const std::filesystem::path& p) {

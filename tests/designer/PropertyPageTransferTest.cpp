@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "designer/PropertyPageCustom.h"
 #include "platform/oleaut/Conversions.h"
 #include "tests/designer/RecordingControl.h"
@@ -78,6 +80,7 @@ struct LoadedText {
   Variant value;
   const char16_t* text;
 };
+void PrintTo(const LoadedText& row, std::ostream* os) { *os << row.why; }
 
 class LoadedTextTest : public PageTransferTest, public ::testing::WithParamInterface<LoadedText> {};
 
