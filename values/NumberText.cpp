@@ -24,10 +24,17 @@ namespace {
 constexpr double kIntegerMin = -32768.0;
 constexpr double kIntegerMax = 32767.0;
 
-// The value rounded as the Integer conversion rounds, or nothing for no number.
+// The value rounded as the Integer conversion rounds (halves to the even
+// neighbour), or nothing for no number. Computed from floor, so that the
+// floating-point rounding mode in force cannot move a value across a range
+// end where the conversion would not.
 std::optional<double> RoundedValue(const Variant& v, const RegionalSettings& rs) {
   if (v.IsEmptyText() || !oleaut::IsNumeric(v, rs)) return std::nullopt;
-  return std::nearbyint(oleaut::ToDouble(v, rs));  // the default rounding: halves to even
+  const double x = oleaut::ToDouble(v, rs);
+  const double below = std::floor(x);
+  const double diff = x - below;
+  if (diff != 0.5) return diff < 0.5 ? below : below + 1.0;
+  return std::fmod(below, 2.0) == 0.0 ? below : below + 1.0;
 }
 
 }  // namespace

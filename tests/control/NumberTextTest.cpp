@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 
 #include "platform/oleaut/Errors.h"
 
@@ -90,6 +91,40 @@ TEST(IntegerReadingsForTheCheck, ClampOrWidenInsteadOfFailing) {
   EXPECT_EQ(values::PlainIntegerText(Variant::Double(-1e20), kComma), u"-100000000000000000000");
   EXPECT_EQ(values::PlainIntegerText(Variant::Integer(-7), kComma), u"-7");
   EXPECT_EQ(values::PlainIntegerText(Empty(), kComma), u"");
+}
+
+// The readings round as the Integer conversion does, whatever the rounding
+// mode a host has set: near the range ends a different rounding would move a
+// value across them.
+class RoundingMode {
+ public:
+  explicit RoundingMode(int mode) : saved_(std::fegetround()) { std::fesetround(mode); }
+  ~RoundingMode() { std::fesetround(saved_); }
+  RoundingMode(const RoundingMode&) = delete;
+  RoundingMode& operator=(const RoundingMode&) = delete;
+
+ private:
+  int saved_;
+};
+
+TEST(IntegerReadingsForTheCheck, RoundLikeTheConversionUnderAnyRoundingMode) {
+  for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    Variant clampedLow, wideLow, wideHigh, wideHalf;
+    try {
+      const RoundingMode set(mode);
+      clampedLow = values::ToClampedInteger(Variant(u"-32768,7"), kComma);
+      wideLow = values::ToWideInteger(Variant(u"-32768,7"), kComma);
+      wideHigh = values::ToWideInteger(Variant(u"32767,2"), kComma);
+      wideHalf = values::ToWideInteger(Variant(u"32767,5"), kComma);
+    } catch (const PlatformError& e) {
+      ADD_FAILURE() << "mode " << mode << ": " << e.what();
+      continue;
+    }
+    EXPECT_EQ(clampedLow, Variant::Integer(-32768)) << "mode " << mode;
+    EXPECT_EQ(wideLow, Variant::Double(-32769)) << "mode " << mode;
+    EXPECT_EQ(wideHigh, Variant::Integer(32767)) << "mode " << mode;
+    EXPECT_EQ(wideHalf, Variant::Double(32768)) << "mode " << mode;
+  }
 }
 
 TEST(DecimalSeparator, IsOneCharacterOfTheLocaleAndStable) {
