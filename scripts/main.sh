@@ -5,5 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target kivinput-host
+# Build progress goes to standard error: standard output is the transcript.
+cmake --build --preset release -j "$(nproc)" --target kivinput-host >&2
 exec build/release/apps/host/kivinput-host "${1:-examples/date-field.kvs}"
