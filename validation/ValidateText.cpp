@@ -6,6 +6,7 @@
 #include "platform/oleaut/Conversions.h"
 #include "validation/BoundText.h"
 #include "validation/Messages.h"
+#include "validation/PlainInteger.h"
 #include "values/DateBounds.h"
 #include "values/NumberText.h"
 
@@ -102,12 +103,12 @@ bool KivInput::CheckNumberRange(bool& result, Text& sMsg) {
     // Integers are rewritten in plain form, after the report: the host's
     // Error handler saw the text as typed. The box is read again.
     const RegionalSettings now = Settings();
-    const Variant typed(box_.GetText());
+    const Text typed = box_.GetText();
     if (GetTypeInput() == ccInteger) {
-      PutText(values::PlainIntegerText(values::ToWideInteger(typed, now), now));
+      PutText(validation::PlainIntegerEntry(typed, now));
     } else {
       // The host's handler changed the type: the number it now calls for.
-      const Variant number = ToNumber(typed);
+      const Variant number = ToNumber(Variant(typed));
       PutText(number.IsEmptyText() ? Text() : oleaut::ToText(number, now));
     }
   }

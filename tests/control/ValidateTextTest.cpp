@@ -315,6 +315,12 @@ TEST_F(Validation, IntegerEntriesAndBoundsOutsideTheIntegerRangeAreRefused) {
        u"El numero debe ser igual o mayor que -32768", u"-40000"},
       {"only MaxNum, entry below the range", NoValue(), Int(100), u"-40000", 1,
        u"El numero debe ser igual o menor que 100", u"-40000"},
+      // Beyond 2^53 a double no longer holds every integer: the plain form
+      // keeps the digits that were typed.
+      {"more digits than a double holds", Int(0), Variant::Long(2147483647), u"012345678901234567890", 3,
+       u"Rango  0... 32767", u"12345678901234567890"},
+      {"many digits below the range", NoValue(), Int(100), u"-00099999999999999999999", 1,
+       u"El numero debe ser igual o menor que 100", u"-99999999999999999999"},
   };
   const auto setBounds = [&](const Variant& min, const Variant& max) {
     // Set as reals: a ccInteger field refuses to store such a pair.
