@@ -30,11 +30,15 @@ TEST_F(PropertySurface, EachTypeGetsItsMask) {
   const std::pair<eTypeInput, Text> table[] = {
       {ccTime, u"##:##"}, {ccInteger, u""},  {ccDate, u"##/##/####"},           {ccReal, u""},
       {ccDate, u"##/##/####"}, {ccString, u""}, {ccDate, u"##/##/####"}, {static_cast<eTypeInput>(99), u""},
+      {ccInteger, u""},        {ccReal, u""},  // from no mask to no mask
   };
   for (const auto& [type, mask] : table) {
+    slot.ClearLogs();
     field.PutTypeInput(type);
     EXPECT_EQ(field.GetTypeInput(), type);
     EXPECT_EQ(box.GetMask(), mask) << "type " << type;
+    // The mask is put and announced even when it stays the empty text.
+    EXPECT_EQ(slot.Notifications(), (Names{u"TypeInput", u"Mask", u"Text"})) << "type " << type;
   }
 }
 
