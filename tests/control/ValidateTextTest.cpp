@@ -66,6 +66,12 @@ const Refusal kRefusals[] = {
      u"El numero debe ser igual o menor que 0", u"1"},
     {"1, no number with a maximum", [](KivInput& f) { Integer(f, NoValue(), Int(100)); }, u"-", 1,
      u"El numero debe ser igual o menor que 100", u""},
+    {"3, integer beyond 32767 with the creation defaults: the bound is clamped",
+     [](KivInput& f) { f.PutTypeInput(ccInteger); }, u"040000", 3, u"Rango  0... 32767", u"40000"},
+    {"2, integer, no number with only a minimum: refused and not wiped",
+     [](KivInput& f) { Integer(f, Int(5), NoValue()); }, u"-", 2, u"El numero debe ser igual o mayor que  5", u"-"},
+    {"2, real, no number with only a minimum", [](KivInput& f) { Real(f, Int(5), NoValue()); }, u"-", 2,
+     u"El numero debe ser igual o mayor que  5", u"-"},
     {"2, integer", [](KivInput& f) { Integer(f, Int(5), NoValue()); }, u"3", 2,
      u"El numero debe ser igual o mayor que  5", u"3"},
     {"2, a negative bound has no blank", [](KivInput& f) { Integer(f, Int(-5), NoValue()); }, u"-07", 2,
@@ -98,6 +104,18 @@ const Refusal kRefusals[] = {
      u"31/04/98__", 7, u"La fecha no es v\u00e1lida", u"__/__/____"},
     {"7, too few digits", [](KivInput& f) { f.PutTypeInput(ccDate); }, u"12/0_/____", 7,
      u"La fecha no es v\u00e1lida", u"__/__/____"},
+    {"7, five characters that end in no year: the box keeps them",
+     [](KivInput& f) {
+       f.PutTypeInput(ccDate);
+       f.PutMask(u"&&&&&&");
+     },
+     u"1205ab", 7, u"La fecha no es v\u00e1lida", u"1205ab"},
+    {"8, a time text without a colon (a host mask)",
+     [](KivInput& f) {
+       f.PutTypeInput(ccTime);
+       f.PutMask(u"####");
+     },
+     u"1234", 8, u"La hora no es v\u00e1lida", u"1234"},
     {"8, hour 24", [](KivInput& f) { f.PutTypeInput(ccTime); }, u"24:00", 8, u"La hora no es v\u00e1lida", u"24:00"},
     {"8, minute 60", [](KivInput& f) { f.PutTypeInput(ccTime); }, u"12:60", 8, u"La hora no es v\u00e1lida",
      u"12:60"},
@@ -305,8 +323,6 @@ TEST_F(Validation, IntegerEntriesAndBoundsOutsideTheIntegerRangeAreRefused) {
     Text after;
   };
   const Row rows[] = {
-      {"creation defaults, entry beyond 32767", Int(0), Variant::Long(2147483647), u"040000", 3,
-       u"Rango  0... 32767", u"40000"},
       {"only MinNum, entry beyond 32767", Int(0), NoValue(), u"40000", 2, u"El numero debe ser igual o mayor que  0",
        u"40000"},
       {"only MaxNum beyond the range: clamped", NoValue(), Variant::Long(100000), u"50000", 1,
@@ -347,33 +363,6 @@ TEST_F(Validation, IntegerEntriesAndBoundsOutsideTheIntegerRangeAreRefused) {
   Enter(u"5");
   Text sMsg;
   EXPECT_TRUE(Check(sMsg));
-}
-
-TEST_F(Validation, ANumberEntryThatIsNoNumberIsRefusedByALowerBound) {
-  for (const eTypeInput type : {ccInteger, ccReal}) {
-    Configure([&](KivInput& f) {
-      f.PutTypeInput(type);
-      f.PutMaxNum(NoValue());
-      f.PutMinNum(Int(5));
-    });
-    Enter(u"-");
-    Text sMsg;
-    EXPECT_FALSE(Check(sMsg)) << type;
-    EXPECT_EQ(sMsg, u"El numero debe ser igual o mayor que  5");
-    EXPECT_EQ(box.GetText(), u"-") << "not wiped";
-  }
-}
-
-TEST_F(Validation, ATimeTextWithoutAColonIsRefused) {
-  Configure([](KivInput& f) {
-    f.PutTypeInput(ccTime);
-    f.PutMask(u"####");
-  });
-  Enter(u"1234");
-  Text sMsg;
-  EXPECT_FALSE(Check(sMsg));
-  EXPECT_EQ(sMsg, u"La hora no es v\u00e1lida");
-  EXPECT_EQ(box.GetText(), u"1234");
 }
 
 TEST_F(Validation, ATimeThatCannotBeWrittenAsHourAndMinuteIsRefused) {
