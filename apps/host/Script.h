@@ -36,7 +36,8 @@
 // file's, and an open page closes. A file that cannot be read or a value a
 // field refuses is an error line naming the file, the control and the
 // property: the old form stays as it was and the script goes on, as after
-// any other member's failure.
+// any other member's failure. A loaded file may hold several controls of one
+// name (a control array): commands reach the first of them.
 // Blank lines and lines starting with "#" are skipped. A button takes
 // set/get of Tag and Enabled.
 //
