@@ -111,10 +111,10 @@ TEST_F(ControlCore, ErrorMessageOutsideTheSlotsIsRefused) {
   ExpectFailure([&] { (void)field.ErrorMessage(9); }, ErrorCode::InvalidProcedureCall, "slot 9");
 }
 
-// A box that refuses a step of the protocol.
-class RefusedProtocol : public ::testing::Test {
+// The protocol on a box that shows its puts and may refuse them.
+class ProtocolSteps : public ::testing::Test {
  protected:
-  RefusedProtocol() : slot(form.AddEdit(u"txtCampo")), box(slot.Box()), field(box, slot.Site(), platform) {
+  ProtocolSteps() : slot(form.AddEdit(u"txtCampo")), box(slot.Box()), field(box, slot.Site(), platform) {
     field.UserControl_InitProperties();
     field.PutMask(u"##:##");
     slot.ClearLogs();
@@ -128,7 +128,23 @@ class RefusedProtocol : public ::testing::Test {
   KivInput field;
 };
 
-TEST_F(RefusedProtocol, TheMaskComesBackAndLaterChangesStillReachTheHost) {
+TEST_F(ProtocolSteps, TheTextGoesInWithoutTheMask) {
+  Names puts;
+  box.refuseMask = [&](const Text& m) {
+    puts.push_back(u"Mask " + m);
+    return false;
+  };
+  box.refuseText = [&](const Text& t) {
+    puts.push_back(u"Text " + t);
+    return false;
+  };
+  field.PutText(u"12:34");
+  EXPECT_EQ(puts, (Names{u"Mask ", u"Text 12:34", u"Mask ##:##"}));
+  EXPECT_EQ(box.GetText(), u"12:34");
+  EXPECT_EQ(slot.Notifications(), Names{u"Text"});
+}
+
+TEST_F(ProtocolSteps, TheMaskComesBackAndLaterChangesStillReachTheHost) {
   box.refuseText = [](const Text& t) { return t == u"bad"; };
   ExpectFailure([&] { field.PutText(u"bad"); }, ErrorCode::InvalidPropertyValue, "refused text");
   EXPECT_EQ(box.GetMask(), u"##:##");
@@ -141,7 +157,7 @@ TEST_F(RefusedProtocol, TheMaskComesBackAndLaterChangesStillReachTheHost) {
                                    RaisedEvent::KeyUp(49, 0)}));
 }
 
-TEST_F(RefusedProtocol, ARefusedMaskPutBackStillClearsTheFlag) {
+TEST_F(ProtocolSteps, ARefusedMaskPutBackStillClearsTheFlag) {
   box.refuseMask = [](const Text& m) { return m == u"##:##"; };
   ExpectFailure([&] { field.PutText(u"12:34"); }, ErrorCode::InvalidPropertyValue, "refused mask");
   EXPECT_EQ(slot.Notifications(), Names{});
