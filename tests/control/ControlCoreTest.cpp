@@ -166,5 +166,17 @@ TEST_F(ProtocolSteps, ARefusedMaskPutBackStillClearsTheFlag) {
   EXPECT_EQ(slot.Notifications(), Names{u"Mask"});
 }
 
+TEST_F(ProtocolSteps, ARefusedFirstStepKeepsTheMaskAndTheText) {
+  field.PutText(u"12:34");
+  slot.ClearLogs();
+  box.refuseMask = [](const Text& m) { return m.empty(); };
+  ExpectFailure([&] { field.PutText(u"56:78"); }, ErrorCode::InvalidPropertyValue, "refused empty mask");
+  EXPECT_EQ(box.GetMask(), u"##:##");
+  EXPECT_EQ(box.GetText(), u"12:34");
+  EXPECT_EQ(slot.Notifications(), Names{});
+  field.PutMask(u"##:##");  // outside the protocol: announced
+  EXPECT_EQ(slot.Notifications(), Names{u"Mask"});
+}
+
 }  // namespace
 }  // namespace kiv::testing
