@@ -146,6 +146,18 @@ TEST_F(Focus, ExemptControlsTakeTheFocusWithoutACheck) {
   }
 }
 
+TEST_F(Focus, TheNameTestHeedsLetterCaseAndTheTagMustBeTheWholeMarker) {
+  // Only the Tag is turned to lower case; "TXTCAMPO" is another control.
+  HeadlessEditSlot& other = form.AddEdit(u"TXTCAMPO");
+  HeadlessButton& longer = form.AddButton(u"cmdMas", u"canfocus2");
+  for (HeadlessControl* target : std::initializer_list<HeadlessControl*>{&other, &longer}) {
+    RefusingField(true);
+    form.Focus(*target);
+    EXPECT_EQ(slot.MessageBoxes().size(), 1U) << ToUtf8(target->StoredName());
+    EXPECT_EQ(form.Active(), &slot) << ToUtf8(target->StoredName());
+  }
+}
+
 TEST_F(Focus, NoCheckWhileThisControlIsStillActive) {
   RefusingField(true);
   field.MaskEd_LostFocus();

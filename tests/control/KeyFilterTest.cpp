@@ -106,12 +106,16 @@ INSTANTIATE_TEST_SUITE_P(DecimalComma, KeyOutcomes, ::testing::Combine(::testing
 INSTANTIATE_TEST_SUITE_P(DecimalPoint, KeyOutcomes, ::testing::Combine(::testing::Values(&UnitedStates()),
                                                                        ::testing::ValuesIn(kRows)));
 
+// The setter never stores a Dec of 0 (a saved form can bring one back), so
+// the filter is asked directly.
 TEST(FilterKeyRules, DecZeroRefusesTheSeparatorButNotDigits) {
   const input::KeySettings real0{ccReal, noCase, 0};
-  for (const char16_t c : {u'.', u','}) {
-    EXPECT_EQ(input::FilterKey(static_cast<std::int16_t>(c), u"12", real0, Spain()).action, input::KeyAction::Refuse);
+  for (const RegionalSettings* rs : {&Spain(), &UnitedStates()}) {
+    for (const char16_t c : {u'.', u','}) {
+      EXPECT_EQ(input::FilterKey(static_cast<std::int16_t>(c), u"12", real0, *rs).action, input::KeyAction::Refuse);
+    }
+    EXPECT_EQ(input::FilterKey(u'5', u"123", real0, *rs).action, input::KeyAction::Pass);
   }
-  EXPECT_EQ(input::FilterKey(u'5', u"123", real0, Spain()).action, input::KeyAction::Pass);
 }
 
 TEST(FilterKeyRules, AFullDecimalPartRefusesDigitsWhereverTheCaretIs) {
