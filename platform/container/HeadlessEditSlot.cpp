@@ -12,6 +12,7 @@ HeadlessEditSlot::HeadlessEditSlot(HeadlessForm& form, Text name, Text tag)
     Check(Service::Focus);
     Form().Focus(*this);
   });
+  box_.SetContainerCheck([this] { Check(Service::HeldControls); });
 }
 
 ControlSite HeadlessEditSlot::Site() {

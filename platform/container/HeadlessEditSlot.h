@@ -5,7 +5,8 @@
 // handlers below (they read and may change the by-reference arguments) and
 // reads what the control did from the logs. Any service can be made to fail
 // with FailService; it then throws PlatformError (AutomationError unless told
-// otherwise) naming the control and the service.
+// otherwise) naming the control and the service; Service::HeldControls
+// makes the box's Enabled, Left, Top, Width and Height fail.
 //
 // Hosting a control:
 //   HeadlessForm form;
@@ -41,7 +42,7 @@ class HeadlessEditSlot final : public HeadlessControl,
   // The extender's Name and Tag (fail while Service::Extender fails).
   Text Name() override { return HeadlessControl::Name(); }
   Text Tag() override { return HeadlessControl::Tag(); }
-  bool CanFocus() override { return box_.GetEnabled(); }
+  bool CanFocus() override { return box_.IsEnabled(); }
 
   // --- the host's event handlers ------------------------------------------
   std::function<void(std::int16_t& keyCode, std::int16_t& shift)> onKeyDown;

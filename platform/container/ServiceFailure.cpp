@@ -15,6 +15,7 @@ std::string_view ServiceName(Service s) {
     case Service::Ambient: return "Ambient";
     case Service::Forms: return "Forms";
     case Service::Focus: return "Focus";
+    case Service::HeldControls: return "HeldControls";
   }
   return "?";
 }

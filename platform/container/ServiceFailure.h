@@ -22,8 +22,9 @@ enum class Service : std::uint8_t {
   Ambient,         // the ambient font and the inner size
   Forms,           // showing and unloading forms
   Focus,           // SetFocus of the box
+  HeldControls,    // Enabled, Left, Top, Width and Height of the box
 };
-inline constexpr std::size_t kServiceCount = 9;
+inline constexpr std::size_t kServiceCount = 10;
 
 std::string_view ServiceName(Service s);  // "MessageBox", ...
 

@@ -93,11 +93,13 @@ void MaskedEditBox::PutRefFont(FontRef font) {
 }
 
 void MaskedEditBox::PutWidth(float v) {
+  Held();
   if (v < 0.0F) RefuseNegative("Width", static_cast<std::int64_t>(v));
   width_ = v;
 }
 
 void MaskedEditBox::PutHeight(float v) {
+  Held();
   if (v < 0.0F) RefuseNegative("Height", static_cast<std::int64_t>(v));
   height_ = v;
 }

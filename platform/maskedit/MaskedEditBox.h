@@ -70,16 +70,18 @@ class MaskedEditBox final : public IEditBox {
   FontRef GetFont() override { return font_; }
   void PutRefFont(FontRef font) override;
 
-  bool GetEnabled() override { return enabled_; }
-  void PutEnabled(bool v) override { enabled_ = v; }
-  float GetLeft() override { return left_; }
-  void PutLeft(float v) override { left_ = v; }
-  float GetTop() override { return top_; }
-  void PutTop(float v) override { top_ = v; }
+  // Supplied by the container: each read and write first passes the check
+  // the container installs (SetContainerCheck), which may fail.
+  bool GetEnabled() override { Held(); return enabled_; }
+  void PutEnabled(bool v) override { Held(); enabled_ = v; }
+  float GetLeft() override { Held(); return left_; }
+  void PutLeft(float v) override { Held(); left_ = v; }
+  float GetTop() override { Held(); return top_; }
+  void PutTop(float v) override { Held(); top_ = v; }
   // Negative sizes are InvalidPropertyValue.
-  float GetWidth() override { return width_; }
+  float GetWidth() override { Held(); return width_; }
   void PutWidth(float v) override;
-  float GetHeight() override { return height_; }
+  float GetHeight() override { Held(); return height_; }
   void PutHeight(float v) override;
   // Asks the container to move the focus here; nothing without a container.
   void SetFocus() override;
@@ -109,6 +111,10 @@ class MaskedEditBox final : public IEditBox {
   // --- for the container ------------------------------------------------------
   // Called by SetFocus; the container installs it.
   void SetFocusRequester(std::function<void()> requester) { focusRequester_ = std::move(requester); }
+  // Called before every use of Enabled, Left, Top, Width and Height.
+  void SetContainerCheck(std::function<void()> check) { containerCheck_ = std::move(check); }
+  // Enabled as the box itself knows it, passing no check.
+  bool IsEnabled() const { return enabled_; }
   // The focus arrives or leaves: raises GotFocus or LostFocus.
   void RaiseGotFocus();
   void RaiseLostFocus();
@@ -130,9 +136,13 @@ class MaskedEditBox final : public IEditBox {
   // Takes the new text and raises Change when it differs from the old one.
   void Commit(Text newText, std::size_t caret);
   void Collapse(std::size_t caret);
+  void Held() const {
+    if (containerCheck_) containerCheck_();
+  }
 
   IEditBoxEvents* sink_ = nullptr;
   std::function<void()> focusRequester_;
+  std::function<void()> containerCheck_;
   EditMask mask_;
   Text text_;
   std::size_t selStart_ = 0;

@@ -195,6 +195,10 @@ TEST_F(ServicesTest, AFailingServicePropagatesAsATypedError) {
       {Service::Ambient, [&] { site.ambient->ScaleWidth(); }},
       {Service::Forms, [&] { site.forms->ShowModal(about, 1); }},
       {Service::Focus, [&] { slot.Box().SetFocus(); }},
+      {Service::HeldControls, [&] { slot.Box().GetWidth(); }},
+      {Service::HeldControls, [&] { slot.Box().PutEnabled(true); }},
+      {Service::Events, [&] { Text code = u"4", message = u"x"; site.events->Error(code, message); }},
+      {Service::Forms, [&] { site.forms->Unload(about); }},
   };
   form.Focus(ok);
   for (const Row& r : rows) {
@@ -218,6 +222,18 @@ TEST_F(ServicesTest, AFailingServicePropagatesAsATypedError) {
 
   slot.FailService(Service::MessageBox, true, ErrorCode::PermissionDenied);
   EXPECT_EQ(ErrorOf([&] { site.messageBox->Show(u"x", 64, u""); }), ErrorCode::PermissionDenied);
+}
+
+TEST_F(ServicesTest, FailingHeldControlPropertiesLeaveTheBoxAndTheFormAlone) {
+  slot.Box().PutWidth(900);
+  slot.FailService(Service::HeldControls, true);
+  EXPECT_EQ(ErrorOf([&] { slot.Box().PutWidth(100); }), ErrorCode::AutomationError);
+  EXPECT_EQ(ErrorOf([&] { slot.Box().GetEnabled(); }), ErrorCode::AutomationError);
+  form.Focus(ok);
+  form.Tab();  // the form asks its own controls whether they can take the focus
+  EXPECT_EQ(form.Active(), &slot);
+  slot.FailService(Service::HeldControls, false);
+  EXPECT_EQ(slot.Box().GetWidth(), 900.0F);
 }
 
 TEST_F(ServicesTest, TheActiveControlsOwnReadsCanFail) {
