@@ -46,6 +46,16 @@ void BM_Keystroke(benchmark::State& state) {
   MaskedEditBox& box = f.slot.Box();
   const char16_t ch = KeyFor(type);
   const std::int16_t code = MaskedEditBox::KeyCodeFor(ch);
+  // The key must reach the box and the host, and Backspace take it back.
+  f.slot.ClearLogs();
+  const Text start = box.GetText();
+  box.PressKey(code, 0, ch);
+  const bool typed = box.GetText() != start && f.slot.Events().size() == 4;  // KeyDown, KeyPress, Change, KeyUp
+  box.PressKey(vk::Back, 0, u'\b');
+  if (!typed || box.GetText() != start) {
+    state.SkipWithError("the key did not go through the field");
+    return;
+  }
   std::size_t n = 0;
   for (auto _ : state) {
     box.PressKey(code, 0, ch);
@@ -71,12 +81,24 @@ void BM_FocusLossCheck(benchmark::State& state) {
     default: f.form.Type(u"1234"); break;
   }
   f.form.Focus(f.next);
+  // A refused entry would bring the focus back, and every later focus loss
+  // would then skip the check: the logs are looked at before each clearing.
+  const auto refused = [&f] { return f.form.Active() != &f.next || !f.slot.MessageBoxes().empty(); };
+  if (refused()) {
+    state.SkipWithError("the entry was refused");
+    return;
+  }
   std::size_t n = 0;
   for (auto _ : state) {
     f.field.MaskEd_LostFocus();
-    if ((++n & 1023U) == 0) f.slot.ClearLogs();
+    if ((++n & 1023U) == 0) {
+      if (refused()) {
+        state.SkipWithError("the entry was refused");
+        break;
+      }
+      f.slot.ClearLogs();
+    }
   }
-  if (!f.slot.MessageBoxes().empty()) state.SkipWithError("the entry was refused");
   benchmark::DoNotOptimize(f.slot.Box().GetText());
 }
 
