@@ -1,9 +1,11 @@
 #include "platform/maskedit/MaskedEditBox.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/oleaut/Errors.h"
+#include "platform/oleaut/NumberText.h"
 
 namespace kiv {
 
@@ -12,6 +14,14 @@ namespace {
 [[noreturn]] void RefuseNegative(const char* property, std::int64_t v) {
   Raise(ErrorCode::InvalidPropertyValue,
         std::string("Invalid property value: ") + property + " cannot be negative (" + std::to_string(v) + ")");
+}
+
+// A place or size in twips: a finite number, and for a size not negative.
+void CheckPlace(const char* property, float v, bool isSize) {
+  if (std::isfinite(v) && !(isSize && v < 0.0F)) return;
+  const char* problem = std::isfinite(v) ? " cannot be negative (" : " must be a finite number (";
+  Raise(ErrorCode::InvalidPropertyValue, std::string("Invalid property value: ") + property + problem +
+                                             ToUtf8(oleaut::FormatNumber(static_cast<double>(v), 7, u'.')) + ")");
 }
 
 }  // namespace
@@ -92,15 +102,27 @@ void MaskedEditBox::PutRefFont(FontRef font) {
   font_ = std::move(font);
 }
 
+void MaskedEditBox::PutLeft(float v) {
+  Held();
+  CheckPlace("Left", v, false);
+  left_ = v;
+}
+
+void MaskedEditBox::PutTop(float v) {
+  Held();
+  CheckPlace("Top", v, false);
+  top_ = v;
+}
+
 void MaskedEditBox::PutWidth(float v) {
   Held();
-  if (v < 0.0F) RefuseNegative("Width", static_cast<std::int64_t>(v));
+  CheckPlace("Width", v, true);
   width_ = v;
 }
 
 void MaskedEditBox::PutHeight(float v) {
   Held();
-  if (v < 0.0F) RefuseNegative("Height", static_cast<std::int64_t>(v));
+  CheckPlace("Height", v, true);
   height_ = v;
 }
 

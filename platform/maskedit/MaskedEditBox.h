@@ -74,11 +74,12 @@ class MaskedEditBox final : public IEditBox {
   // the container installs (SetContainerCheck), which may fail.
   bool GetEnabled() override { Held(); return enabled_; }
   void PutEnabled(bool v) override { Held(); enabled_ = v; }
+  // A place or size that is not a finite number, and a negative size, are
+  // InvalidPropertyValue.
   float GetLeft() override { Held(); return left_; }
-  void PutLeft(float v) override { Held(); left_ = v; }
+  void PutLeft(float v) override;
   float GetTop() override { Held(); return top_; }
-  void PutTop(float v) override { Held(); top_ = v; }
-  // Negative sizes are InvalidPropertyValue.
+  void PutTop(float v) override;
   float GetWidth() override { Held(); return width_; }
   void PutWidth(float v) override;
   float GetHeight() override { Held(); return height_; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "RecordingSink.h"
 #include "platform/maskedit/MaskedEditBox.h"
 
@@ -57,6 +59,18 @@ TEST(PropertiesTest, NegativeOrOutOfRangeValuesAreRefused) {
   EXPECT_EQ(ErrorOf([&] { box.PutMousePointer(-1); }), ErrorCode::InvalidPropertyValue);
   EXPECT_EQ(ErrorOf([&] { box.PutWidth(-1.0F); }), ErrorCode::InvalidPropertyValue);
   EXPECT_EQ(ErrorOf([&] { box.PutHeight(-0.5F); }), ErrorCode::InvalidPropertyValue);
+  // A place or size that is no number at all.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(ErrorOf([&] { box.PutWidth(nan); }), ErrorCode::InvalidPropertyValue);
+  EXPECT_EQ(ErrorOf([&] { box.PutHeight(inf); }), ErrorCode::InvalidPropertyValue);
+  EXPECT_EQ(ErrorOf([&] { box.PutLeft(nan); }), ErrorCode::InvalidPropertyValue);
+  EXPECT_EQ(ErrorOf([&] { box.PutTop(-inf); }), ErrorCode::InvalidPropertyValue);
+  try {
+    box.PutHeight(-0.5F);
+  } catch (const PlatformError& e) {
+    EXPECT_NE(e.description().find("Height cannot be negative (-0.5)"), std::string::npos) << e.description();
+  }
   EXPECT_EQ(ErrorOf([&] { box.PutRefFont(nullptr); }), ErrorCode::ObjectRequired);
   // Nothing was taken.
   EXPECT_EQ(box.GetSelStart(), 1);
@@ -65,6 +79,8 @@ TEST(PropertiesTest, NegativeOrOutOfRangeValuesAreRefused) {
   EXPECT_EQ(box.GetMousePointer(), 0);
   EXPECT_EQ(box.GetWidth(), 1275.0F);
   EXPECT_EQ(box.GetHeight(), 285.0F);
+  EXPECT_EQ(box.GetLeft(), 0.0F);
+  EXPECT_EQ(box.GetTop(), 0.0F);
   ASSERT_NE(box.GetFont(), nullptr);
 
   box.PutMousePointer(99);  // a custom pointer
