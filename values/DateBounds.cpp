@@ -14,22 +14,22 @@ Variant ToDate(const Variant& v, const RegionalSettings& rs) {
 
 namespace {
 
-// The five base bounds; today is read afresh wherever it is needed.
-double BaseBound(int base, const Platform& p) {
+// The five base bounds from today, t.
+double BaseBound(int base, double t) {
   using namespace oleaut;
   switch (base) {
-    case vvDate: return p.Today();
-    case vvBOM: return p.Today() - Day(p.Today()) + 1;
+    case vvDate: return t;
+    case vvBOM: return t - Day(t) + 1;
     case vvEOM: {
-      const double d = AddMonths(p.Today(), 1);
+      const double d = AddMonths(t, 1);
       return d - Day(d);
     }
     case vvBOY: {
-      const double d = AddMonths(p.Today(), 1 - Month(p.Today()));
+      const double d = AddMonths(t, 1 - Month(t));
       return d - Day(d) + 1;
     }
     default: {  // vvEOY
-      const double d = AddMonths(p.Today(), 13 - Month(p.Today()));
+      const double d = AddMonths(t, 13 - Month(t));
       return d - Day(d);
     }
   }
@@ -40,12 +40,15 @@ double BaseBound(int base, const Platform& p) {
 Variant ResolveDateVar(const Variant& stored, eMinMaxDateVar code, const Platform& platform) {
   const auto c = static_cast<std::int32_t>(code);
   if (c < 1 || c > 15) return ToDate(stored, platform.Settings());
-  if (c <= 5) return Variant::Date(BaseBound(c, platform));
+  // Today is read afresh for every evaluation, but once: parts of two days
+  // (at midnight) would make a date that is the bound of neither.
+  const double today = platform.Today();
+  if (c <= 5) return Variant::Date(BaseBound(c, today));
   // 6..15: the bases vvDate..vvEOY in turn, one day later (_Mas1, even codes)
   // or one day earlier (_Menos1, odd codes).
   const int base = (c - 6) / 2 + 1;
   const double shift = (c % 2 == 0) ? 1.0 : -1.0;
-  return Variant::Date(BaseBound(base, platform) + shift);
+  return Variant::Date(BaseBound(base, today) + shift);
 }
 
 std::optional<Text> TryCompleteDate(Text typed, const Text& fallback, const std::function<Text()>& readMask,

@@ -17,7 +17,7 @@ namespace kiv::values {
 Variant ToDate(const Variant& v, const RegionalSettings& rs);
 
 // The effective value of a date bound. Codes 1..15 give a Date computed from
-// today, read from `platform` at each step that needs it (the stored bound is
+// today, read from `platform` once for each call (the stored bound is
 // ignored); any other code gives ToDate of the stored bound.
 Variant ResolveDateVar(const Variant& stored, eMinMaxDateVar code, const Platform& platform);
 

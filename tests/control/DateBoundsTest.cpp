@@ -67,6 +67,41 @@ TEST(ResolveDateVar, MonthAndYearEnds) {
   EXPECT_EQ(values::ResolveDateVar(Variant(), vvBOY, newYearsEve.Get()), Day(1, 1, 1998));
 }
 
+// A clock whose day changes after its first reading, as at midnight.
+class MidnightClock final : public IClock {
+ public:
+  MidnightClock(double before, double after) : before_(before), after_(after) {}
+  double Today() const override { return reads_++ == 0 ? before_ : after_; }
+
+ private:
+  double before_;
+  double after_;
+  mutable int reads_ = 0;
+};
+
+// Mixing the day before and the day after midnight would give a date that
+// is the bound of neither (30/11/1999 for the end of 1998).
+TEST(ResolveDateVar, ABoundIsComputedFromOneDayWhenMidnightPasses) {
+  struct Row {
+    eMinMaxDateVar code;
+    Variant before, after;  // the bound on 31/12/1998 and on 01/01/1999
+  };
+  const Row rows[] = {
+      {vvBOM, Day(1, 12, 1998), Day(1, 1, 1999)},         {vvEOM, Day(31, 12, 1998), Day(31, 1, 1999)},
+      {vvBOY, Day(1, 1, 1998), Day(1, 1, 1999)},          {vvEOY, Day(31, 12, 1998), Day(31, 12, 1999)},
+      {vvBOM_Mas1, Day(2, 12, 1998), Day(2, 1, 1999)},    {vvEOY_Menos1, Day(30, 12, 1998), Day(30, 12, 1999)},
+  };
+  const FixedLocaleProvider locale{kSpain};
+  for (const Row& r : rows) {
+    const MidnightClock clock(DateSerial(1998, 12, 31), DateSerial(1999, 1, 1));
+    const Platform p{&locale, &clock};
+    const Variant got = values::ResolveDateVar(Variant(), r.code, p);
+    ASSERT_EQ(got.type(), VarType::Date) << "code " << r.code;
+    EXPECT_TRUE(got == r.before || got == r.after)
+        << "code " << r.code << ": " << ToUtf8(oleaut::FormatShortDate(got.AsDate(), kSpain));
+  }
+}
+
 TEST(ResolveDateVar, NoRelativeCodeGivesTheStoredBound) {
   const PinnedPlatform p(DateSerial(1998, 2, 20));
   for (const auto code : {vvNoVar, static_cast<eMinMaxDateVar>(16), static_cast<eMinMaxDateVar>(-1)}) {
