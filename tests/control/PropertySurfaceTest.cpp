@@ -189,6 +189,12 @@ TEST_F(PropertySurface, AbsoluteDateBoundsDragEachOther) {
   field.PutMinDate(Variant::Date(Date(15, 3, 1998)));
   EXPECT_EQ(field.GetMaxDate(), Variant::Date(Date(15, 3, 1998)));
   EXPECT_EQ(slot.Notifications(), (Names{u"MaxDate", u"MinDate"}));
+
+  // Equal bounds do not drag, a Date and a date text alike.
+  slot.ClearLogs();
+  field.PutMaxDate(Variant(u"15/03/1998"));
+  field.PutMinDate(Variant(u"15/03/1998"));
+  EXPECT_EQ(slot.Notifications(), (Names{u"MaxDate", u"MinDate"}));
 }
 
 TEST_F(PropertySurface, ARelativeCodeDropsTheAbsoluteDate) {
