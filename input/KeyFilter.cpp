@@ -1,5 +1,8 @@
 #include "input/KeyFilter.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "platform/oleaut/Conversions.h"
 #include "values/NumberText.h"
 
@@ -11,6 +14,28 @@ char16_t CharOf(std::int16_t keyAscii) { return static_cast<char16_t>(static_cas
 std::int16_t CodeOf(char16_t c) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(c)); }
 
 bool IsDigitKey(char16_t c, const RegionalSettings& rs) { return oleaut::IsNumeric(Variant(Text(1, c)), rs); }
+
+// A text of digits alone (blanks dropped, one "-" before them) negated in
+// plain digits, however many: a double would show at most 15 of them, in
+// exponent form. Nothing for any other text.
+std::optional<Text> NegatedDigits(TextView text) {
+  Text digits;
+  bool negative = false;
+  for (const char16_t c : text) {
+    if (c == u' ') continue;
+    if (c == u'-' && digits.empty() && !negative) {
+      negative = true;
+    } else if (c >= u'0' && c <= u'9') {
+      digits += c;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits.empty()) return std::nullopt;
+  digits.erase(0, std::min(digits.find_first_not_of(u'0'), digits.size() - 1));
+  if (digits == u"0") return digits;
+  return negative ? digits : u"-" + digits;
+}
 
 }  // namespace
 
@@ -55,6 +80,7 @@ KeyDecision FilterKey(std::int16_t keyAscii, TextView text, const KeySettings& s
 }
 
 Text FlipSign(TextView text, const RegionalSettings& rs) {
+  if (std::optional<Text> plain = NegatedDigits(text)) return *std::move(plain);
   // Val reads "." as the decimal separator: the locale separator becomes "."
   // and a "." that is not the separator becomes a character that ends the
   // number.

@@ -40,7 +40,8 @@ KeyDecision FilterKey(std::int16_t keyAscii, TextView text, const KeySettings& s
 
 // The text of the negated leading number of `text`, read with the locale
 // decimal separator: "12" gives "-12", "-12,5" gives "12,5" under a decimal
-// comma, a text that does not begin with a number gives "0".
+// comma, a text that does not begin with a number gives "0". A text of
+// digits alone is negated digit for digit, however long ("007" gives "-7").
 Text FlipSign(TextView text, const RegionalSettings& rs);
 
 }  // namespace kiv::input

@@ -134,6 +134,11 @@ TEST(FlipSign, NegatesTheLeadingNumber) {
   EXPECT_EQ(input::FlipSign(u"-", Spain()), u"0");
   EXPECT_EQ(input::FlipSign(u"0", Spain()), u"0");
   EXPECT_EQ(input::FlipSign(u"1 234", Spain()), u"-1234");  // blanks dropped
+  EXPECT_EQ(input::FlipSign(u"007", Spain()), u"-7");
+  EXPECT_EQ(input::FlipSign(u"-00", Spain()), u"0");
+  // Digits beyond what a double shows keep every digit and no exponent.
+  EXPECT_EQ(input::FlipSign(u"1234567890123456789", Spain()), u"-1234567890123456789");
+  EXPECT_EQ(input::FlipSign(u"-0012345678901234567890", UnitedStates()), u"12345678901234567890");
 }
 
 using KeyEvents = FieldTest;
