@@ -90,8 +90,12 @@ std::optional<Text> TryCompleteDate(Text typed, const Text& fallback, const std:
 
 Text CompleteDate(Text typed, const Text& fallback, const std::function<Text()>& readMask,
                   const RegionalSettings& rs) {
+  const std::string shown = ToUtf8(Trim(typed));
   std::optional<Text> done = TryCompleteDate(std::move(typed), fallback, readMask, rs);
-  if (!done) Raise(ErrorCode::TypeMismatch, "CompleteDate: the last two characters do not form a year");
+  if (!done) {
+    Raise(ErrorCode::TypeMismatch,
+          "CompleteDate: the last two characters of \"" + shown + "\" are no year to widen to four digits");
+  }
   return *std::move(done);
 }
 

@@ -176,6 +176,7 @@ TEST(CompleteDate, FiveOrSixCharactersWithoutAYearFail) {
     ADD_FAILURE() << "no failure";
   } catch (const PlatformError& e) {
     EXPECT_EQ(e.code(), ErrorCode::TypeMismatch);
+    EXPECT_NE(std::string(e.what()).find("\"1205ab\""), std::string::npos) << e.what();
   }
   // A mask that asks for two year digits widens nothing: no failure.
   EXPECT_EQ(values::CompleteDate(u"1205ab", u"", [] { return Text(u"##/##/##"); }, kSpain), u"");
