@@ -23,59 +23,15 @@ std::string_view VarTypeName(VarType t) {
   return "?";
 }
 
-Variant Variant::Null() {
-  Variant v;
-  v.type_ = VarType::Null;
-  return v;
-}
-Variant Variant::Integer(std::int16_t x) {
-  Variant v;
-  v.type_ = VarType::Integer;
-  v.value_ = x;
-  return v;
-}
-Variant Variant::Long(std::int32_t x) {
-  Variant v;
-  v.type_ = VarType::Long;
-  v.value_ = x;
-  return v;
-}
-Variant Variant::Single(float x) {
-  Variant v;
-  v.type_ = VarType::Single;
-  v.value_ = x;
-  return v;
-}
-Variant Variant::Double(double x) {
-  Variant v;
-  v.type_ = VarType::Double;
-  v.value_ = x;
-  return v;
-}
-Variant Variant::Date(double serial) {
-  Variant v;
-  v.type_ = VarType::Date;
-  v.value_ = serial;
-  return v;
-}
-Variant Variant::String(Text x) {
-  Variant v;
-  v.type_ = VarType::String;
-  v.value_ = std::move(x);
-  return v;
-}
-Variant Variant::Boolean(bool x) {
-  Variant v;
-  v.type_ = VarType::Boolean;
-  v.value_ = x ? kTrue : kFalse;
-  return v;
-}
-Variant Variant::Object(ObjectRef x) {
-  Variant v;
-  v.type_ = VarType::Object;
-  v.value_ = std::move(x);
-  return v;
-}
+Variant Variant::Null() { return {VarType::Null, std::monostate{}}; }
+Variant Variant::Integer(std::int16_t x) { return {VarType::Integer, x}; }
+Variant Variant::Long(std::int32_t x) { return {VarType::Long, x}; }
+Variant Variant::Single(float x) { return {VarType::Single, x}; }
+Variant Variant::Double(double x) { return {VarType::Double, x}; }
+Variant Variant::Date(double serial) { return {VarType::Date, serial}; }
+Variant Variant::String(Text x) { return {VarType::String, std::move(x)}; }
+Variant Variant::Boolean(bool x) { return {VarType::Boolean, x ? kTrue : kFalse}; }
+Variant Variant::Object(ObjectRef x) { return {VarType::Object, std::move(x)}; }
 
 bool Variant::IsNumber() const {
   switch (type_) {

@@ -75,8 +75,11 @@ class Variant {
   friend bool operator==(const Variant& a, const Variant& b);
 
  private:
+  using Value = std::variant<std::monostate, std::int16_t, std::int32_t, float, double, Text, ObjectRef>;
+  Variant(VarType type, Value value) : type_(type), value_(std::move(value)) {}
+
   VarType type_ = VarType::Empty;
-  std::variant<std::monostate, std::int16_t, std::int32_t, float, double, Text, ObjectRef> value_;
+  Value value_;
 };
 
 using VariantRef = Variant&;
