@@ -3,6 +3,9 @@
 // then announce; a coupled setter calls the other property's whole setter.
 
 #include "control/KivInput.h"
+
+#include <string>
+
 #include "platform/oleaut/Conversions.h"
 #include "platform/oleaut/Errors.h"
 #include "values/DateBounds.h"
@@ -21,8 +24,11 @@ constexpr int kMaxBoundDepth = 64;
 
 class BoundDepthGuard {
  public:
-  explicit BoundDepthGuard(int& depth) : depth_(depth) {
-    if (depth_ >= kMaxBoundDepth) Raise(ErrorCode::OutOfStackSpace, "the bounds of a pair drag each other without end");
+  // `pair` names the two bounds for the failure's description.
+  BoundDepthGuard(int& depth, const char* pair) : depth_(depth) {
+    if (depth_ >= kMaxBoundDepth) {
+      Raise(ErrorCode::OutOfStackSpace, std::string(pair) + " drag each other without end; neither is changed");
+    }
     ++depth_;
   }
   ~BoundDepthGuard() { --depth_; }
@@ -66,7 +72,7 @@ void KivInput::ApplyTypeMask() {
 Variant KivInput::GetMinNum() { return ToNumber(m_MinNum); }
 
 void KivInput::PutMinNum(const Variant& v) {
-  BoundDepthGuard guard(m_BoundDepth);
+  BoundDepthGuard guard(m_BoundDepth, "MinNum and MaxNum");
   const Variant value = v;
   if (oleaut::IsNumeric(value, Settings())) {
     if (oleaut::IsNumeric(GetMaxNum(), Settings())) {
@@ -84,7 +90,7 @@ void KivInput::PutMinNum(const Variant& v) {
 Variant KivInput::GetMaxNum() { return ToNumber(m_MaxNum); }
 
 void KivInput::PutMaxNum(const Variant& v) {
-  BoundDepthGuard guard(m_BoundDepth);
+  BoundDepthGuard guard(m_BoundDepth, "MinNum and MaxNum");
   const Variant value = v;
   if (oleaut::IsNumeric(value, Settings())) {
     if (oleaut::IsNumeric(GetMinNum(), Settings())) {
@@ -104,7 +110,7 @@ void KivInput::PutMaxNum(const Variant& v) {
 Variant KivInput::GetMinDate() { return values::ResolveDateVar(m_MinDate, m_MinDateVar, platform_); }
 
 void KivInput::PutMinDate(const Variant& v) {
-  BoundDepthGuard guard(m_BoundDepth);
+  BoundDepthGuard guard(m_BoundDepth, "MinDate and MaxDate");
   const Variant value = v;
   if (oleaut::IsDate(value, Settings())) {
     if (oleaut::IsDate(GetMaxDate(), Settings())) {
@@ -124,7 +130,7 @@ Variant KivInput::GetMaxDate() { return values::ResolveDateVar(m_MaxDate, m_MaxD
 // Not the mirror of PutMinDate: it compares with the stored absolute lower
 // date, so MinDateVar plays no part.
 void KivInput::PutMaxDate(const Variant& v) {
-  BoundDepthGuard guard(m_BoundDepth);
+  BoundDepthGuard guard(m_BoundDepth, "MinDate and MaxDate");
   const Variant value = v;
   if (oleaut::IsDate(value, Settings())) {
     if (oleaut::IsDate(m_MinDate, Settings())) {

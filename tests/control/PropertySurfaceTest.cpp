@@ -161,7 +161,13 @@ TEST_F(PropertySurface, AnInvertedNumberPairStopsWithOutOfStackSpace) {
   });
   ASSERT_EQ(field.GetMinNum(), Dbl(3.4));
   ASSERT_EQ(field.GetMaxNum(), Dbl(2.6));
-  ExpectFailure([&] { field.PutMinNum(Int(3)); }, ErrorCode::OutOfStackSpace, "MinNum between the pair");
+  try {
+    field.PutMinNum(Int(3));
+    ADD_FAILURE() << "MinNum between the pair: no failure";
+  } catch (const PlatformError& e) {
+    EXPECT_EQ(e.code(), ErrorCode::OutOfStackSpace);
+    EXPECT_NE(std::string(e.what()).find("MinNum and MaxNum"), std::string::npos) << e.what();
+  }
   ExpectFailure([&] { field.PutMaxNum(Int(3)); }, ErrorCode::OutOfStackSpace, "MaxNum between the pair");
   EXPECT_EQ(field.GetMinNum(), Dbl(3.4));
   EXPECT_EQ(field.GetMaxNum(), Dbl(2.6));
