@@ -12,6 +12,11 @@
 
 #include "tests/control/FieldFixture.h"
 
+namespace kiv {
+// Test names show the locale, not the address of its settings.
+[[maybe_unused]] static void PrintTo(const RegionalSettings* rs, std::ostream* os) { *os << rs->localeName; }
+}  // namespace kiv
+
 namespace kiv::testing {
 namespace {
 
