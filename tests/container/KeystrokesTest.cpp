@@ -43,6 +43,19 @@ TEST_F(KeystrokesTest, ATabSentDuringAKeyIsHandledAfterTheKeyEnds) {
   EXPECT_EQ(form.PendingKeyCount(), 0U);
 }
 
+TEST_F(KeystrokesTest, AFocusMovedByAHandlerDuringTheKeyLeavesTheQueuedTabForAfterTheKey) {
+  HeadlessEditSlot& c = form.AddEdit(u"txtC");
+  std::string activeAfterFocus;
+  inA.keyUp = [&](std::int16_t&, std::int16_t&) {
+    form.Focus(b);  // nested in the key: the queued "{TAB}" must wait
+    activeAfterFocus = inA.Active();
+  };
+  form.PressKey(vk::Return, 0, u'\r');
+  EXPECT_EQ(activeAfterFocus, "txtB");
+  EXPECT_EQ(form.Active(), &c);  // the TAB, handled after the key, went on from txtB
+  EXPECT_EQ(form.PendingKeyCount(), 0U);
+}
+
 TEST_F(KeystrokesTest, TypingThroughTheFormFollowsTheFocus) {
   form.Type(u"12\r34\t5");
   EXPECT_EQ(a.Box().GetText(), u"125");  // Enter and Tab each moved on; Tab wrapped back
