@@ -227,6 +227,13 @@ TEST_F(PropertySurface, ARelativeCodeDropsTheAbsoluteDate) {
   EXPECT_EQ(field.GetMaxDateVar(), static_cast<eMinMaxDateVar>(42));
   EXPECT_EQ(field.GetMaxDate(), NoValue());
   EXPECT_EQ(slot.Notifications(), (Names{u"MaxDate", u"MaxDateVar", u"MaxDate"}));
+
+  // The same code again is no change: the absolute date stays.
+  slot.ClearLogs();
+  field.PutMaxDate(Variant(u"01/05/1998"));
+  field.PutMaxDateVar(static_cast<eMinMaxDateVar>(42));
+  EXPECT_EQ(field.GetMaxDate(), Variant::Date(Date(1, 5, 1998)));
+  EXPECT_EQ(slot.Notifications(), Names{u"MaxDate"});
 }
 
 TEST_F(PropertySurface, ADragUnderARelativeCodeCanLeaveAnInvertedPairThatStops) {
@@ -312,6 +319,8 @@ TEST_F(PropertySurface, AValueTheBoxRefusesIsNotAnnounced) {
   ExpectFailure([&] { field.PutMousePointer(50); }, ErrorCode::InvalidPropertyValue, "MousePointer 50");
   ExpectFailure([&] { field.PutRefFont(nullptr); }, ErrorCode::ObjectRequired, "no font");
   ExpectFailure([&] { field.PutSelStart(-1); }, ErrorCode::InvalidPropertyValue, "SelStart -1");
+  ExpectFailure([&] { field.PutSelLength(-1); }, ErrorCode::InvalidPropertyValue, "SelLength -1");
+  ExpectFailure([&] { field.PutMaxLength(-1); }, ErrorCode::InvalidPropertyValue, "MaxLength -1");
   EXPECT_EQ(slot.Notifications(), Names{});
 }
 
