@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/oleaut/Conversions.h"
 #include "platform/oleaut/Errors.h"
 
@@ -130,6 +132,8 @@ struct CompleteCase {
   Text mask;
   Text expected;
 };
+
+void PrintTo(const CompleteCase& c, std::ostream* os) { *os << c.why; }
 
 class CompleteDateTable : public ::testing::TestWithParam<CompleteCase> {};
 
