@@ -12,7 +12,7 @@ namespace {
 constexpr double kSecondsPerDay = 86400.0;
 
 // Days since 01/01/1970 of a proleptic Gregorian day, by eras of 400 years.
-std::int64_t DaysSinceEpoch(std::int64_t y, int m, int d) {
+constexpr std::int64_t DaysSinceEpoch(std::int64_t y, int m, int d) {
   y -= m <= 2 ? 1 : 0;
   const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
   const std::int64_t yoe = y - era * 400;                                  // [0, 399]
@@ -21,7 +21,10 @@ std::int64_t DaysSinceEpoch(std::int64_t y, int m, int d) {
   return era * 146097 + doe - 719468;
 }
 
-const std::int64_t kSerialZero = DaysSinceEpoch(1899, 12, 30);
+// A constant of the compilation, so that dates computed while a program
+// starts (before this file's own initialisation) are right too.
+constexpr std::int64_t kSerialZero = DaysSinceEpoch(1899, 12, 30);
+static_assert(kSerialZero == -25569);
 }  // namespace
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
