@@ -70,9 +70,13 @@ void ControlPersistence::Read(KivInput& c, IPropertyBag& bag) {
   auto asLong = [&](TextView name) { return oleaut::ToLong(get(name), rs()); };
   auto asBoolean = [&](TextView name) { return oleaut::ToBoolean(get(name), rs()); };
   auto asText = [&](TextView name) { return oleaut::ToText(get(name), rs()); };
-  // A number bound becomes a text with the locale decimal separator.
+  // A number bound becomes a text with the locale decimal separator. A
+  // Boolean bound reads as a number (-1 or 0): its text is that number, not
+  // the word, which would read as no bound.
   auto asBoundText = [&](TextView name) {
-    const Text text = oleaut::ToText(get(name), rs());
+    Variant stored = get(name);
+    if (stored.type() == VarType::Boolean) stored = Variant::Integer(stored.AsBoolean() ? -1 : 0);
+    const Text text = oleaut::ToText(stored, rs());
     return Variant::String(values::NormalizeDecimal(text, rs()));
   };
 
