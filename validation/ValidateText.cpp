@@ -170,10 +170,15 @@ bool KivInput::CheckTime(bool& result, Text& sMsg) {
   if (valid) {
     // Written back as "hh:mm"; a text that does not read as a time under a
     // host mask is refused instead.
-    const Variant current(box_.GetText());
+    const Text typed = box_.GetText();
+    const Variant current(typed);
     const RegionalSettings rs = Settings();
     if (oleaut::IsDate(current, rs)) {
-      PutText(oleaut::FormatHourMinute(oleaut::ToDate(current, rs)));
+      const Text hourMinute = oleaut::FormatHourMinute(oleaut::ToDate(current, rs));
+      PutText(hourMinute);
+      // A host mask that cannot show "hh:mm" ("##:##:##") would leave the
+      // accepted entry wiped: it keeps the text as typed instead.
+      if (box_.GetText() != hourMinute) PutText(typed);
       return true;
     }
   }

@@ -62,5 +62,26 @@ std::vector<TimedBound> TimedBounds() {
 
 INSTANTIATE_TEST_SUITE_P(Rows, DateBoundWithTime, ::testing::ValuesIn(TimedBounds()));
 
+// A time field whose host gave it a mask with seconds: the valid entry is
+// accepted and stays as typed, since the mask cannot show it as "hh:mm".
+TEST_F(Acceptance, AnAcceptedTimeIsNotWipedByAMaskThatCannotShowHoursAndMinutes) {
+  Configure([](KivInput& f) {
+    f.PutTypeInput(ccTime);
+    f.PutMask(u"##:##:##");
+  });
+  Enter(u"12:34:56");
+  Text sMsg;
+  EXPECT_TRUE(field.ValidateText(sMsg));
+  EXPECT_EQ(box.GetText(), u"12:34:56");
+  EXPECT_EQ(sMsg, u"");
+  EXPECT_TRUE(EventsOf(HostEvent::Change).empty()) << "the control's own writes raise no Change";
+
+  // A text the box can show is still written as "hh:mm".
+  Configure([](KivInput& f) { f.PutMask(u""); });
+  Enter(u"9:30");
+  EXPECT_TRUE(field.ValidateText(sMsg));
+  EXPECT_EQ(box.GetText(), u"09:30");
+}
+
 }  // namespace
 }  // namespace kiv::testing
