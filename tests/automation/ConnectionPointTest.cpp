@@ -100,31 +100,45 @@ TEST_F(ConnectionPointTest, AValueOfAnotherKindIsConvertedBack) {
 }
 
 TEST_F(ConnectionPointTest, AValueThatCannotBeConvertedFailsNamingTheArgumentAndKeepsTheVariables) {
+  // The sink assigns a good value to the first argument and `next` to the
+  // last: the failure of the last must leave the first variable alone too.
   Variant next;
-  cp.Advise([&](std::int32_t, std::span<Variant> args) { args[args.size() - 1] = next; });
+  cp.Advise([&](std::int32_t, std::span<Variant> args) {
+    if (args.size() > 1) args[0] = args[0].IsString() ? Variant::String(u"9") : Variant::Integer(66);
+    args[args.size() - 1] = next;
+  });
+  using KeyEvent = void (ConnectionPoint::*)(std::int16_t&, std::int16_t&);
+  struct Event {
+    KeyEvent raise;
+    const char* argument;
+  } const events[] = {{&ConnectionPoint::KeyDown, "KeyDown.Shift"}, {&ConnectionPoint::KeyUp, "KeyUp.Shift"}};
   struct Case {
     Variant assigned;
     ErrorCode code;
-  } cases[] = {
+  } const cases[] = {
       {Variant::String(u"abc"), ErrorCode::TypeMismatch},
       {Variant::Long(40000), ErrorCode::Overflow},
   };
-  for (const auto& c : cases) {
-    next = c.assigned;
-    std::int16_t keyCode = 65, shift = 3;
-    try {
-      cp.KeyDown(keyCode, shift);
-      ADD_FAILURE() << "no failure for " << Describe(c.assigned);
-    } catch (const PlatformError& e) {
-      EXPECT_EQ(e.code(), c.code);
-      EXPECT_NE(std::string(e.what()).find("KeyDown.Shift"), std::string::npos) << e.what();
+  for (const Event& ev : events) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(ev.argument) + " = " + Describe(c.assigned));
+      next = c.assigned;
+      std::int16_t keyCode = 65, shift = 3;
+      try {
+        (cp.*ev.raise)(keyCode, shift);
+        ADD_FAILURE() << "no failure";
+      } catch (const PlatformError& e) {
+        EXPECT_EQ(e.code(), c.code);
+        EXPECT_NE(std::string(e.what()).find(ev.argument), std::string::npos) << e.what();
+      }
+      EXPECT_EQ(keyCode, 65);
+      EXPECT_EQ(shift, 3);
     }
-    EXPECT_EQ(keyCode, 65);
-    EXPECT_EQ(shift, 3);
   }
   next = Variant::Null();
   Text cod = u"4", msg = u"m";
   EXPECT_THROW(cp.Error(cod, msg), PlatformError);
+  EXPECT_EQ(cod, u"4");
   EXPECT_EQ(msg, u"m");
 }
 
