@@ -4,38 +4,28 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <span>
 #include <vector>
 
-#include "automation/StubSite.h"
-#include "control/KivInput.h"
-#include "platform/automation/ConnectionPoint.h"
+#include "automation/StubbedControl.h"
 #include "platform/automation/TypeLibrary.h"
-#include "platform/maskedit/MaskedEditBox.h"
 
 namespace kiv {
 namespace {
 
-using testing_automation::StubSite;
 namespace event_id = typelib::event_id;
 
-class ControlEventsTest : public ::testing::Test {
+class ControlEventsTest : public ::testing::Test, protected testing_automation::StubbedControl {
  protected:
   ControlEventsTest() {
-    control.UserControl_InitProperties();
     events.Advise([this](std::int32_t dispid, std::span<Variant> args) {
       seen.insert(dispid);
       if (handler) handler(dispid, args);
     });
   }
 
-  FixedLocaleProvider locale{RegionalSettings::ForLocale("es_ES")};
-  FixedClock clock{35846};  // 20/02/1998
-  Platform platform{&locale, &clock};
-  StubSite site;
-  ConnectionPoint events{locale};
-  MaskedEditBox box;
-  KivInput control{box, site.Site(events), platform};
   std::function<void(std::int32_t, std::span<Variant>)> handler;
   std::set<std::int32_t> seen;
 };

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "automation/StubSite.h"
+#include "automation/StubbedControl.h"
 #include "control/KivInput.h"
 #include "platform/automation/ConnectionPoint.h"
 #include "platform/automation/DispatchCalls.h"
@@ -16,11 +17,9 @@
 namespace kiv {
 namespace {
 
-using testing_automation::StubSite;
 
-class KivInputDispatchTest : public ::testing::Test {
+class KivInputDispatchTest : public ::testing::Test, protected testing_automation::StubbedControl {
  protected:
-  KivInputDispatchTest() { control.UserControl_InitProperties(); site.notifications.clear(); }
 
   // Invoke with one argument (put) or none.
   HResult Put(std::int32_t dispid, Variant v, std::uint16_t flags = dispatch::PropertyPut) {
@@ -32,13 +31,6 @@ class KivInputDispatchTest : public ::testing::Test {
   }
   static std::int32_t Id(const char* name) { return typelib::FindMember(std::string_view(name))->dispid; }
 
-  FixedLocaleProvider locale{RegionalSettings::ForLocale("es_ES")};
-  FixedClock clock{35846};  // 20/02/1998
-  Platform platform{&locale, &clock};
-  StubSite site;
-  ConnectionPoint events{locale};
-  MaskedEditBox box;
-  KivInput control{box, site.Site(events), platform};
   KivInputDispatch disp{control};
   ExcepInfo excep;
 };
@@ -149,6 +141,12 @@ TEST_F(KivInputDispatchTest, EachFailureClassHasItsOwnResult) {
   EXPECT_EQ(control.GetDec(), 2) << "nothing reached the control";
 }
 
+// An object a Variant can refer to that is not a font.
+class NotAFont final : public Object {
+ public:
+  std::u16string_view ClassName() const override { return u"Picture"; }
+};
+
 TEST_F(KivInputDispatchTest, AnArgumentThatCannotBeConvertedIsATypeMismatchAndChangesNothing) {
   control.PutDec(3);
   site.notifications.clear();
@@ -161,6 +159,7 @@ TEST_F(KivInputDispatchTest, AnArgumentThatCannotBeConvertedIsATypeMismatchAndCh
       {"a text that is no Boolean", "AllowEmpty", Variant::String(u"quizas")},
       {"an object to a number", "Dec", Variant::Object(MakeDefaultFont())},
       {"a text as a font", "Font", Variant::String(u"Tahoma")},
+      {"an object that is no font, as the font", "Font", Variant::Object(std::make_shared<NotAFont>())},
   };
   for (const auto& c : cases) {
     const std::uint16_t flags = std::string_view(c.member) == "Font" ? dispatch::PropertyPutRef : dispatch::PropertyPut;

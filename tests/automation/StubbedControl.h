@@ -1,0 +1,31 @@
+#pragma once
+// A KivInput in the stub container under Spanish regional settings, with the
+// date pinned to 20/02/1998, raising its events through a connection point.
+// Its creation defaults have run and the notifications list starts empty.
+
+#include "automation/StubSite.h"
+#include "control/KivInput.h"
+#include "platform/automation/ConnectionPoint.h"
+#include "platform/maskedit/MaskedEditBox.h"
+#include "platform/oleaut/Clock.h"
+#include "platform/oleaut/Platform.h"
+#include "platform/oleaut/RegionalSettings.h"
+
+namespace kiv::testing_automation {
+
+struct StubbedControl {
+  StubbedControl() {
+    control.UserControl_InitProperties();
+    site.notifications.clear();
+  }
+
+  FixedLocaleProvider locale{RegionalSettings::ForLocale("es_ES")};
+  FixedClock clock{35846};  // 20/02/1998
+  Platform platform{&locale, &clock};
+  StubSite site;
+  ConnectionPoint events{locale};
+  MaskedEditBox box;
+  KivInput control{box, site.Site(events), platform};
+};
+
+}  // namespace kiv::testing_automation
