@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "apps/host/Script.h"
+#include "tests/automation/host/ScriptRun.h"
 #include "persistence/FormStorage.h"
 #include "platform/Dispatch.h"
 #include "platform/automation/DispatchCalls.h"
@@ -38,20 +39,15 @@ class FormCommandsTest : public ::testing::Test {
       script.replace(at, end - at, quoted);
       at += quoted.size();
     }
-    std::istringstream in(script);
-    std::ostringstream err;
-    status = host.Run(in, "t.kvs", err);
-    errors = err.str();
-    std::string text = out.str();
-    out.str("");
-    return text;
+    return runner.Run(script);
   }
 
   fs::path dir;
-  std::ostringstream out;
-  ScriptHost host{out};
-  int status = -1;
-  std::string errors;
+  ScriptRun runner;
+  std::ostringstream& out = runner.out;
+  ScriptHost& host = runner.host;
+  int& status = runner.status;
+  std::string& errors = runner.errors;
 };
 
 struct BadLine {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apps/host/ValueLiterals.h"
+#include "tests/automation/host/ScriptRun.h"
 
 namespace kiv::host {
 namespace {
@@ -137,46 +138,30 @@ TEST(TokenizeTest, SplitsWordsQuotesDatesAndEquals) {
   EXPECT_TRUE(Tokenize("   ").empty());
 }
 
-class ScriptHostTest : public ::testing::Test {
+class ScriptHostTest : public ::testing::Test, protected ScriptRun {
  protected:
-  std::string Run(const std::string& script, int& status) {
-    std::istringstream in(script);
-    std::ostringstream err;
-    status = host.Run(in, "t.kvs", err);
-    errors = err.str();
-    std::string text = out.str();
-    out.str("");
-    return text;
-  }
-
-  std::ostringstream out;
-  ScriptHost host{out};
-  std::string errors;
+  using ScriptRun::Run;
 };
 
 TEST_F(ScriptHostTest, AMemberFailureIsAnErrorLineAndTheScriptGoesOn) {
-  int status = -1;
   const std::string text = Run(
       "add kivinput f\n"
       "set f.TypeInput = ccInteger\n"
       "get f.MaxNum\n"
       "set f.MaxNum = 5\n"
-      "get f.MaxNum\n",
-      status);
+      "get f.MaxNum\n");
   EXPECT_EQ(status, 0);
   EXPECT_NE(text.find("\nerror 6 Overflow"), std::string::npos) << text;
   EXPECT_NE(text.find("get f.MaxNum = Integer 5\n"), std::string::npos) << text;
 }
 
 TEST_F(ScriptHostTest, ABadLineStopsTheScriptNamingItsLine) {
-  int status = -1;
   const std::string text = Run(
       "# a comment\n"
       "\n"
       "add kivinput f\n"
       "get g.Text\n"
-      "get f.Text\n",
-      status);
+      "get f.Text\n");
   EXPECT_EQ(status, 2);
   EXPECT_EQ(errors, "t.kvs, line 4: unknown control \"g\"\n");
   EXPECT_EQ(text.find("get f.Text"), std::string::npos) << "nothing runs after the bad line";
@@ -197,8 +182,7 @@ TEST_F(ScriptHostTest, RegisteredCommandsGetTheRestOfTheLine) {
     h.Out().Line("saved");
     if (line.tokens.size() != 1) throw ScriptError("save needs one FILE");
   });
-  int status = -1;
-  const std::string text = Run("save  \"my form.json\"  \nsave\n", status);
+  const std::string text = Run("save  \"my form.json\"  \nsave\n");
   EXPECT_EQ(seen, (std::vector<std::string>{"save|\"my form.json\"|1", "save||0"}));
   EXPECT_EQ(text, "saved\nsaved\n");
   EXPECT_EQ(status, 2);
@@ -206,14 +190,12 @@ TEST_F(ScriptHostTest, RegisteredCommandsGetTheRestOfTheLine) {
 }
 
 TEST_F(ScriptHostTest, HandlersAssignByReferenceArgumentsAfterTheEventLine) {
-  int status = -1;
   const std::string text = Run(
       "add kivinput f\n"
       "on f.KeyPress set KeyAscii = 66\n"
       "focus f\n"
       "type \"a\"\n"
-      "get f.Text\n",
-      status);
+      "get f.Text\n");
   EXPECT_EQ(status, 0) << errors;
   EXPECT_NE(text.find("event f.KeyPress KeyAscii=97\n"), std::string::npos) << text;
   EXPECT_NE(text.find("get f.Text = String \"B\"\n"), std::string::npos) << text;
