@@ -112,20 +112,12 @@ TEST_F(ControlCore, ErrorMessageOutsideTheSlotsIsRefused) {
 }
 
 // The protocol on a box that shows its puts and may refuse them.
-class ProtocolSteps : public ::testing::Test {
+class ProtocolSteps : public RefusingFieldTest {
  protected:
-  ProtocolSteps() : slot(form.AddEdit(u"txtCampo")), box(slot.Box()), field(box, slot.Site(), platform) {
-    field.UserControl_InitProperties();
+  ProtocolSteps() {
     field.PutMask(u"##:##");
     slot.ClearLogs();
   }
-  FixedLocaleProvider locale{Spain()};
-  FixedClock clock{0};
-  Platform platform{&locale, &clock};
-  HeadlessForm form;
-  HeadlessEditSlot& slot;
-  RefusingBox box{slot.Box()};
-  KivInput field;
 };
 
 TEST_F(ProtocolSteps, TheTextGoesInWithoutTheMask) {

@@ -132,6 +132,24 @@ class FieldTest : public ::testing::Test {
   KivInput field;
 };
 
+// A field whose box is a RefusingBox over its slot's box, with a button after
+// it in tab order; the clock stands at serial 0.
+class RefusingFieldTest : public ::testing::Test {
+ protected:
+  RefusingFieldTest()
+      : slot(form.AddEdit(u"txtCampo")), next(form.AddButton(u"cmdSiguiente")), field(box, slot.Site(), platform) {
+    field.UserControl_InitProperties();
+  }
+  FixedLocaleProvider locale{Spain()};
+  FixedClock clock{0};
+  Platform platform{&locale, &clock};
+  HeadlessForm form;
+  HeadlessEditSlot& slot;
+  HeadlessButton& next;
+  RefusingBox box{slot.Box()};
+  KivInput field;
+};
+
 // Builds a number Variant from a C++ value for table rows.
 inline Variant Int(std::int16_t v) { return Variant::Integer(v); }
 inline Variant Dbl(double v) { return Variant::Double(v); }

@@ -196,21 +196,7 @@ TEST_F(Focus, AFailingMessageBoxStillSelects) {
 
 // A check that fails (the box cannot be read) goes to the message box steps
 // whatever AllowMsgBox holds, with an empty message.
-class FailingCheck : public ::testing::Test {
- protected:
-  FailingCheck()
-      : slot(form.AddEdit(u"txtCampo")), next(form.AddButton(u"cmdSiguiente")), field(box, slot.Site(), platform) {
-    field.UserControl_InitProperties();
-  }
-  FixedLocaleProvider locale{Spain()};
-  FixedClock clock{0};
-  Platform platform{&locale, &clock};
-  HeadlessForm form;
-  HeadlessEditSlot& slot;
-  HeadlessButton& next;
-  RefusingBox box{slot.Box()};
-  KivInput field;
-};
+using FailingCheck = RefusingFieldTest;
 
 TEST_F(FailingCheck, GoesOnToFocusMessageAndSelection) {
   field.PutAllowMsgBox(false);

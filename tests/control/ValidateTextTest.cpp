@@ -36,20 +36,17 @@ struct Refusal {
 
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.why; }
 
-KivInput& Integer(KivInput& f, const Variant& min, const Variant& max) {
-  f.PutTypeInput(ccInteger);
+// A number field with exactly these bounds (the upper one is cleared first,
+// so that the lower one drags nothing).
+KivInput& Numbers(KivInput& f, eTypeInput type, const Variant& min, const Variant& max) {
+  f.PutTypeInput(type);
   f.PutMaxNum(Variant(Text()));
   f.PutMinNum(min);
   f.PutMaxNum(max);
   return f;
 }
-KivInput& Real(KivInput& f, const Variant& min, const Variant& max) {
-  f.PutTypeInput(ccReal);
-  f.PutMaxNum(Variant(Text()));
-  f.PutMinNum(min);
-  f.PutMaxNum(max);
-  return f;
-}
+KivInput& Integer(KivInput& f, const Variant& min, const Variant& max) { return Numbers(f, ccInteger, min, max); }
+KivInput& Real(KivInput& f, const Variant& min, const Variant& max) { return Numbers(f, ccReal, min, max); }
 KivInput& Dates(KivInput& f, const Variant& min, const Variant& max) {
   f.PutTypeInput(ccDate);
   f.PutMinDate(min);
