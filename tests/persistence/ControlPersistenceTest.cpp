@@ -10,6 +10,7 @@
 
 #include "FieldFixture.h"
 #include "platform/maskedit/MaskedEditBox.h"
+#include "platform/oleaut/Conversions.h"
 #include "platform/oleaut/Errors.h"
 
 namespace kiv {
@@ -255,6 +256,22 @@ TEST_F(ControlPersistenceTest, ADateFieldSavedWithAnEmptyMaskLoadsWithTheEmptyMa
   EXPECT_EQ(loaded.field->GetTypeInput(), ccDate);
   EXPECT_EQ(loaded.slot.Box().GetMask(), u"");
   EXPECT_THAT(loaded.slot.Notifications(), ::testing::Not(::testing::Contains(Text(u"Mask"))));
+}
+
+TEST_F(ControlPersistenceTest, DateBoundsComeBackInTheKindTheyWereStoredIn) {
+  // A date bound is kept as it was stored, not rewritten as a text, so a
+  // loaded form saves the same values again.
+  MemoryPropertyBag bag;
+  bag.WriteProperty(u"MinDate", Variant::Date(oleaut::DateSerial(1998, 5, 12)), Variant());
+  bag.WriteProperty(u"MaxDate", Variant(u"5/20/1998"), Variant());
+  FieldOnForm loaded(pinned.platform);
+  loaded.field->UserControl_ReadProperties(bag);
+  EXPECT_EQ(loaded.field->GetMinDate(), Variant::Date(oleaut::DateSerial(1998, 5, 12)));
+  EXPECT_EQ(loaded.field->GetMaxDate(), Variant::Date(oleaut::DateSerial(1998, 5, 20)));
+
+  const MemoryPropertyBag saved = loaded.Written();
+  EXPECT_EQ(Stored(saved, u"MinDate"), Variant::Date(oleaut::DateSerial(1998, 5, 12)));
+  EXPECT_EQ(Stored(saved, u"MaxDate"), Variant(u"5/20/1998"));
 }
 
 struct MaskedTextCase {
