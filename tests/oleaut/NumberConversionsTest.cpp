@@ -77,6 +77,17 @@ TEST(NumericTextTest, NumericTestAcceptsExactlyWhatToDoubleReads) {
   }
 }
 
+TEST(NumericTextTest, AGroupingSeparatorThatIsTheDecimalSeparatorOrADigitGroupsNothing) {
+  // Settings a user can make: the character must then keep its other meaning.
+  RegionalSettings same = Spanish();
+  same.groupingSeparator = same.decimalSeparator;
+  EXPECT_DOUBLE_EQ(ToDouble(Variant(u"1,5"), same), 1.5);
+  EXPECT_FALSE(IsNumeric(Variant(u"1,234,5"), same));
+  RegionalSettings digit = English();
+  digit.groupingSeparator = u'0';
+  EXPECT_DOUBLE_EQ(ToDouble(Variant(u"1000"), digit), 1000);
+}
+
 TEST(NumericTextTest, NumericTestOfOtherKinds) {
   struct Row {
     Variant value;
