@@ -1,12 +1,21 @@
-// Links the installed libraries and uses the public headers as a client would.
+// Links the installed libraries and uses the public headers as a client
+// would: the example of the README, then a look at what it did.
 #include <cstdio>
 
-#include "control/Enums.h"
-#include "platform/oleaut/Variant.h"
+#include "control/KivInput.h"
+#include "platform/container/HeadlessForm.h"
 
 int main() {
-  const kiv::Variant v = kiv::Variant::Long(2147483647);
-  if (v.type() != kiv::VarType::Long || kiv::ccTime != 4) return 1;
-  std::puts(kiv::Describe(v).c_str());
+  kiv::HeadlessForm form;
+  kiv::HeadlessEditSlot& slot = form.AddEdit(u"txtFecha");
+  kiv::KivInput field(slot.Box(), slot.Site(), kiv::DefaultPlatform());
+  field.UserControl_InitProperties();
+  field.PutTypeInput(kiv::ccDate);          // mask "##/##/####", empty entry
+  field.PutMinDateVar(kiv::vvBOM);          // not before the first of this month
+  field.PutAllowMsgBox(false);              // report refusals as Error events
+
+  if (field.GetMask() != u"##/##/####" || field.GetText() != u"__/__/____") return 1;
+  if (field.GetMinDate().type() != kiv::VarType::Date) return 2;
+  std::puts(kiv::Describe(field.GetMinDate()).c_str());
   return 0;
 }
