@@ -95,7 +95,12 @@ class KivInput final : public IEditBoxEvents {
   void MaskEd_LostFocus();
 
   // --- internal operations (not reachable through automation) ---------------
-  // The check of a finished entry; sMsg receives the refusal text.
+  // The check of a finished entry. With message boxes on, a refusal returns
+  // false with its text in sMsg. With them off, a refusal with a code reaches
+  // the host as the Error event instead, sMsg stays as it was and the result
+  // is true, except for a refused time, which returns false. An empty entry
+  // that AllowEmpty refuses has no code: false with its text in sMsg, in both
+  // modes, and no event.
   bool ValidateText(Text& sMsg);
   // Message slots 1..8 of the latest refusal with each code.
   const Text& ErrorMessage(int code) const;
