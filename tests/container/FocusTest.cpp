@@ -44,6 +44,17 @@ TEST_F(FocusTest, TabMovesInTabOrderAndWraps) {
   EXPECT_EQ(form.Active(), &ok);
 }
 
+TEST_F(FocusTest, WithNoControlFocusedTabTakesTheFirstAndShiftTabTheLast) {
+  ASSERT_EQ(form.Active(), nullptr);
+  form.PressKey(vk::Tab, 1, u'\t');
+  EXPECT_EQ(form.Active(), &ok);
+
+  HeadlessForm single;
+  HeadlessEditSlot& only = single.AddEdit(u"txtSolo");
+  single.Tab();  // a full round of the tab order reaches the one control
+  EXPECT_EQ(single.Active(), &only);
+}
+
 TEST_F(FocusTest, DuringLostFocusTheNewControlIsAlreadyActive) {
   form.Focus(a);
   inA.log.clear();
