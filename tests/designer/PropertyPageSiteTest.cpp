@@ -52,7 +52,7 @@ TEST_F(PageSiteTest, SelectionInOrderTellsThePageAndLogsEveryAccess) {
 TEST_F(PageSiteTest, OnlyTheNamedAccessFails) {
   site.Select({a});
   site.FailAccess(2, ErrorCode::PermissionDenied);
-  EXPECT_NO_THROW(site.SelectedControl(0));
+  EXPECT_EQ(site.SelectedControl(0), a);  // the first access still answers
   try {
     site.SelectedControl(0);
     FAIL() << "the second access went through";
