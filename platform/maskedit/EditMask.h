@@ -5,7 +5,8 @@
 // Mask characters:
 //   #  a digit 0-9            9  a digit or a blank
 //   ?  a letter               A  a letter or a digit
-//   &  any character          \  the next character is a literal
+//   &  any character but a    \  the next character is a literal
+//      control character
 // Every other character is a literal shown as it is. The empty mask is no
 // mask at all. The prompt character marks an unfilled input position, so it
 // can never be entered into one.

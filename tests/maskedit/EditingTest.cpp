@@ -50,6 +50,7 @@ TEST_F(EditingTest, TypingUnderAMaskSkipsLiteralsAndDiscardsRefusedCharacters) {
       {u"?\?-##", u"ñ1Ñ23", u"ñÑ-23", u"ñÑ23", 4},               // accented letters are letters
       {u"AAA", u"a1_", u"a1_", u"a1", 2},                        // the prompt is never entered
       {u"&&&", u"- x", u"- x", u"- x", 3},
+      {u"&&", u"_x", u"x_", u"x", 1},                            // not even where any character goes
       {u"99", u" 7", u" 7", u" 7", 2},                           // a blank at an optional digit
       {u"#9", u" 7", u"7_", u"7", 1},                            // but not at a required one
       {u"\\##", u"5", u"#5", u"5", 1},                           // an escaped mask character

@@ -56,6 +56,16 @@ TEST(TextAndMaskTest, ATextThatDoesNotFitTheMaskFailsAndChangesNothing) {
   EXPECT_TRUE(sink.log.empty());
 }
 
+TEST(TextAndMaskTest, AnyCharacterPositionTakesNoControlCharacter) {
+  MaskedEditBox box;
+  box.PutMask(u"&&&");
+  box.PutText(u"a b");
+  for (const Text& t : {Text(u"a\tb"), Text(u"a\x7F" u"b"), Text(u"\r\n_")}) {
+    EXPECT_EQ(ErrorOf([&] { box.PutText(t); }), ErrorCode::InvalidPropertyValue) << ToUtf8(t);
+    EXPECT_EQ(box.GetText(), u"a b");
+  }
+}
+
 TEST(TextAndMaskTest, TheRefusalSaysWhatAndWhere) {
   MaskedEditBox box;
   box.PutMask(u"##:##");
