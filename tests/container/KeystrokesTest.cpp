@@ -131,6 +131,7 @@ TEST(KeySequenceTest, MalformedKeysAreRefusedWithTheirPosition) {
       {u"{}", "empty key name"},
       {u"x}", "at position 2"},
       {u"a+", "at position 2"},
+      {u"a+^%", "no key after it at position 2"},  // the first of the modifiers held in vain
       {u"+(ab)", "parentheses"},
   };
   for (const Row& r : rows) {
