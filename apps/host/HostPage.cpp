@@ -1,18 +1,11 @@
 #include "apps/host/HostPage.h"
 
+#include "apps/host/ValueLiterals.h"
 #include "designer/PageCommands.h"
 
 namespace kiv::host {
 
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 [[noreturn]] void Malformed(const std::string& what) { throw ScriptError(what); }
 
@@ -24,10 +17,10 @@ constexpr std::string_view kCheckUsage = "page check FIELD [0|1|2]";
 // page spells it.
 std::string PageFieldNamed(const Token& token, designer::FieldKind kind, std::string_view usage) {
   if (token.kind != Token::Word) Malformed("usage: " + std::string(usage));
-  const std::string wanted = Lower(token.text);
+  const std::string wanted = AsciiLower(token.text);
   for (const designer::PageField& f : designer::CustomPageForm().fields) {
     const std::string name = ToUtf8(f.name);
-    if (Lower(name) != wanted) continue;
+    if (AsciiLower(name) != wanted) continue;
     if (f.kind != kind) {
       Malformed("the page's " + name + " is a " + std::string(designer::FieldKindName(f.kind)) + ", not a " +
                 std::string(designer::FieldKindName(kind)));
@@ -91,7 +84,7 @@ void Check(ScriptHost& host, const CommandLine& line) {
 void RunPage(ScriptHost& host, const CommandLine& line) {
   constexpr std::string_view usage = "page open|set|check|apply|show ...";
   if (line.tokens.empty() || line.tokens[0].kind != Token::Word) Malformed("usage: " + std::string(usage));
-  const std::string command = Lower(line.tokens[0].text);
+  const std::string command = AsciiLower(line.tokens[0].text);
   if (command == "open") {
     Open(host, line);
   } else if (command == "set") {

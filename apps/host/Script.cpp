@@ -18,14 +18,6 @@ namespace kiv::host {
 
 namespace {
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view TrimBlanks(std::string_view s) {
@@ -115,7 +107,7 @@ class Commands {
     ExpectCount(line, 1, "locale NAME");
     const std::string& name = line.tokens[0].text;
     RegionalSettings rs = RegionalSettings::ForLocale(name);
-    if ((rs.localeName.empty() || rs.localeName == "root") && Lower(name) != "root") {
+    if ((rs.localeName.empty() || rs.localeName == "root") && AsciiLower(name) != "root") {
       Malformed("unknown locale \"" + name + "\"");
     }
     h_.Locale().Set(rs);
@@ -136,7 +128,7 @@ class Commands {
   void Add(const CommandLine& line) {
     constexpr std::string_view usage = "add kivinput|button NAME [tag TEXT]";
     if (line.tokens.size() != 2 && line.tokens.size() != 4) Malformed("usage: " + std::string(usage));
-    const std::string kind = Lower(line.tokens[0].text);
+    const std::string kind = AsciiLower(line.tokens[0].text);
     const Token& nameToken = line.tokens[1];
     if (nameToken.kind != Token::Word || nameToken.text.find('.') != std::string::npos ||
         !IsValidUtf8(nameToken.text)) {
@@ -144,7 +136,7 @@ class Commands {
     }
     Text tag;
     if (line.tokens.size() == 4) {
-      if (Lower(line.tokens[2].text) != "tag" || line.tokens[2].kind != Token::Word) {
+      if (AsciiLower(line.tokens[2].text) != "tag" || line.tokens[2].kind != Token::Word) {
         Malformed("usage: " + std::string(usage));
       }
       if (!IsValidUtf8(line.tokens[3].text)) Malformed("the tag is not UTF-8");
@@ -173,7 +165,7 @@ class Commands {
       return;
     }
     auto* button = dynamic_cast<HeadlessButton*>(&ControlNamed(d.control));
-    const std::string prop = Lower(d.member);
+    const std::string prop = AsciiLower(d.member);
     if (button != nullptr && prop == "tag") {
       button->SetTag(oleaut::ToText(value, h_.Locale().Current()));
     } else if (button != nullptr && prop == "enabled") {
@@ -191,17 +183,17 @@ class Commands {
     HostForm::Field& f = FieldNamed(d.control);
     const std::int32_t dispid = DispidOf(f, d.control, d);
     Variant value;
-    if (line.tokens.size() == 3 && line.tokens[2].kind == Token::Word && Lower(line.tokens[2].text) == "nothing") {
+    if (line.tokens.size() == 3 && line.tokens[2].kind == Token::Word && AsciiLower(line.tokens[2].text) == "nothing") {
       value = Variant::Object(nullptr);
     } else {
-      if (line.tokens.size() < 5 || Lower(line.tokens[2].text) != "font" || line.tokens[3].kind != Token::Quoted) {
+      if (line.tokens.size() < 5 || AsciiLower(line.tokens[2].text) != "font" || line.tokens[3].kind != Token::Quoted) {
         Malformed("usage: " + std::string(usage));
       }
       auto size = ParseLiteral(line.tokens[4].text, false);
       if (!size || !size->IsNumber()) Malformed("not a font size: " + line.tokens[4].text);
       bool bold = false, italic = false;
       for (std::size_t i = 5; i < line.tokens.size(); ++i) {
-        const std::string w = Lower(line.tokens[i].text);
+        const std::string w = AsciiLower(line.tokens[i].text);
         if (w == "bold") {
           bold = true;
         } else if (w == "italic") {
@@ -225,7 +217,7 @@ class Commands {
       Invoke(*f, dispid, dispatch::PropertyGet, {}, &result, line.tokens[0].text);
     } else {
       auto* button = dynamic_cast<HeadlessButton*>(&ControlNamed(d.control));
-      const std::string prop = Lower(d.member);
+      const std::string prop = AsciiLower(d.member);
       if (button != nullptr && prop == "tag") {
         result = Variant::String(button->StoredTag());
       } else if (button != nullptr && prop == "enabled") {
@@ -253,7 +245,7 @@ class Commands {
   void Tab(const CommandLine& line) {
     if (line.tokens.empty()) {
       h_.Form().Form().Tab();
-    } else if (line.tokens.size() == 1 && Lower(line.tokens[0].text) == "back") {
+    } else if (line.tokens.size() == 1 && AsciiLower(line.tokens[0].text) == "back") {
       h_.Form().Form().Tab(true);
     } else {
       Malformed("usage: tab [back]");
@@ -262,7 +254,7 @@ class Commands {
 
   void Key(const CommandLine& line) {
     ExpectCount(line, 1, "key [Shift+]KEY");
-    std::string name = Lower(line.tokens[0].text);
+    std::string name = AsciiLower(line.tokens[0].text);
     std::int16_t shift = 0;
     if (name.rfind("shift+", 0) == 0) {
       shift = 1;
@@ -297,7 +289,7 @@ class Commands {
   void On(const CommandLine& line) {
     constexpr std::string_view usage = "on NAME.EVENT set ARG = VALUE";
     ExpectCount(line, 5, usage);
-    if (Lower(line.tokens[1].text) != "set" || line.tokens[1].kind != Token::Word) {
+    if (AsciiLower(line.tokens[1].text) != "set" || line.tokens[1].kind != Token::Word) {
       Malformed("usage: " + std::string(usage));
     }
     ExpectEquals(line.tokens[3], usage);
@@ -318,7 +310,7 @@ class Commands {
   void MsgBox(const CommandLine& line) {
     constexpr std::string_view usage = "msgbox answer N";
     ExpectCount(line, 2, usage);
-    if (Lower(line.tokens[0].text) != "answer") Malformed("usage: " + std::string(usage));
+    if (AsciiLower(line.tokens[0].text) != "answer") Malformed("usage: " + std::string(usage));
     auto v = ParseLiteral(line.tokens[1].text, line.tokens[1].kind == Token::Quoted);
     if (!v || (v->type() != VarType::Integer && v->type() != VarType::Long)) {
       Malformed("not a message box answer: " + line.tokens[1].text);
@@ -328,7 +320,7 @@ class Commands {
 
   void TypeInfo(const CommandLine& line) {
     if (line.tokens.size() > 1) Malformed("usage: typeinfo [events|enums]");
-    const std::string what = line.tokens.empty() ? "" : Lower(line.tokens[0].text);
+    const std::string what = line.tokens.empty() ? "" : AsciiLower(line.tokens[0].text);
     if (what.empty()) {
       MemberTable();
     } else if (what == "events") {
@@ -516,7 +508,7 @@ HostPage& ScriptHost::NewPage() {
 }
 
 void ScriptHost::Register(std::string keyword, Command handler) {
-  commands_[Lower(keyword)] = std::move(handler);
+  commands_[AsciiLower(keyword)] = std::move(handler);
 }
 
 void ScriptHost::RunLine(std::string_view text, int number) {
@@ -526,7 +518,7 @@ void ScriptHost::RunLine(std::string_view text, int number) {
   cmd.number = number;
   std::size_t end = 0;
   while (end < line.size() && !IsBlank(line[end])) ++end;
-  cmd.keyword = Lower(line.substr(0, end));
+  cmd.keyword = AsciiLower(line.substr(0, end));
   cmd.rest = TrimBlanks(line.substr(end));
   auto it = commands_.find(cmd.keyword);
   if (it == commands_.end()) Malformed("unknown command \"" + std::string(line.substr(0, end)) + "\"");

@@ -11,15 +11,15 @@
 
 namespace kiv::host {
 
-namespace {
-
-std::string Lower(std::string_view s) {
+std::string AsciiLower(std::string_view s) {
   std::string out(s);
   for (char& c : out) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return out;
 }
+
+namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -205,7 +205,7 @@ std::optional<Variant> ParseLiteral(std::string_view token, bool quoted) {
     return Variant::String(FromUtf8(token));
   }
   if (token.empty()) return {};
-  const std::string word = Lower(token);
+  const std::string word = AsciiLower(token);
   if (word == "true") return Variant::Boolean(true);
   if (word == "false") return Variant::Boolean(false);
   if (word == "empty") return Variant();

@@ -34,6 +34,10 @@ std::optional<Variant> ParseLiteral(std::string_view token, bool quoted);
 std::string FormatValue(const Variant& v);
 std::string FormatArgument(const Variant& v);
 
+// Words of the script language compare without regard to letter case:
+// this folds A-Z to a-z and leaves every other byte.
+std::string AsciiLower(std::string_view s);
+
 // A text in double quotes, quotes inside doubled.
 std::string Quote(std::string_view utf8);
 
