@@ -62,15 +62,13 @@ Text PlainIntegerText(const Variant& n, const RegionalSettings& rs) {
   return Text(buf, r.ptr);
 }
 
-Text DecimalSeparator(const RegionalSettings& rs) {
-  const Text third = oleaut::ToText(Variant::Single(10.0f / 3.0f), rs);
-  return third.substr(1, 1);
-}
+// The separator the number-to-text conversion writes (10/3 comes out as
+// "3,333333" under a decimal comma), taken from the settings themselves.
+Text DecimalSeparator(const RegionalSettings& rs) { return Text(1, rs.decimalSeparator); }
 
 Text NormalizeDecimal(TextView text, const RegionalSettings& rs) {
-  Text r = ReplaceAll(text, u".", DecimalSeparator(rs));
-  r = ReplaceAll(r, u",", DecimalSeparator(rs));
-  return r;
+  const Text sep = DecimalSeparator(rs);
+  return ReplaceAll(ReplaceAll(text, u".", sep), u",", sep);
 }
 
 Text ReplaceAll(TextView text, TextView search, TextView replacement) {
