@@ -40,9 +40,6 @@ std::optional<Text> NegatedDigits(TextView text) {
 }  // namespace
 
 KeyDecision FilterKey(std::int16_t keyAscii, TextView text, const KeySettings& s, const RegionalSettings& rs) {
-  const Text sep = values::DecimalSeparator(rs);
-  const std::size_t pos = InStr(text, sep);
-
   if (keyAscii == kEnter) return {KeyAction::SendTab, 0};
   if (keyAscii == kBackspace) return {KeyAction::Pass, keyAscii};
 
@@ -57,6 +54,8 @@ KeyDecision FilterKey(std::int16_t keyAscii, TextView text, const KeySettings& s
       if (c == u'-') return {KeyAction::FlipSign, keyAscii};
       return {KeyAction::Refuse, 0};
     case ccReal: {
+      const Text sep = values::DecimalSeparator(rs);
+      const std::size_t pos = InStr(text, sep);
       if (c == u'.' || c == u',') {
         c = sep[0];
         keyAscii = CodeOf(c);
