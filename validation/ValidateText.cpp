@@ -60,7 +60,7 @@ void KivInput::Report(int code, Text message, bool& result, Text& sMsg) {
 // overflow; for the other types this is the getter's value.
 Variant KivInput::NumberBoundForCheck(const Variant& stored) const {
   if (GetTypeInput() == ccInteger) return values::ToClampedInteger(stored, Settings());
-  return ToNumber(ToNumber(stored));
+  return ToNumber(stored);
 }
 
 bool KivInput::CheckNumberRange(bool& result, Text& sMsg) {
