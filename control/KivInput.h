@@ -122,7 +122,7 @@ class KivInput final : public IEditBoxEvents {
 
   void ApplyTypeMask();
   bool FilterKey(std::int16_t& keyAscii);
-  bool SignFlip(std::int16_t& keyAscii);
+  bool SignFlip(std::int16_t& keyAscii, const Text& text);
   void Announce(TextView name);
   RegionalSettings Settings() const { return platform_.Settings(); }
   Variant ToNumber(const Variant& v) const;

@@ -26,16 +26,15 @@ bool KivInput::FilterKey(std::int16_t& keyAscii) {
       keyAscii = 0;
       site_.keystrokes->SendKeys(u"{TAB}", false);
       return true;
-    case input::KeyAction::FlipSign: return SignFlip(keyAscii);
+    case input::KeyAction::FlipSign: return SignFlip(keyAscii, text);
   }
   return true;
 }
 
 // "-" in a number field: typed into an empty box, otherwise the sign of the
-// number is flipped in place. The write bypasses the text protocol, so the
-// host sees the box's Change.
-bool KivInput::SignFlip(std::int16_t& keyAscii) {
-  const Text text = box_.GetText();
+// number in `text` (the box's text before the key) is flipped in place. The
+// write bypasses the text protocol, so the host sees the box's Change.
+bool KivInput::SignFlip(std::int16_t& keyAscii, const Text& text) {
   if (text.empty()) return true;
   box_.PutText(input::FlipSign(text, Settings()));
   box_.PutSelStart(static_cast<std::int32_t>(box_.GetText().size()));
