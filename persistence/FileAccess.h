@@ -1,7 +1,8 @@
 #pragma once
 // Whole-file reads and crash-safe replacement of a file. Failures are
-// FormFileErrors (FileNotFound, PathFileAccess or InvalidFileFormat for a file
-// over the size limit) whose message names the file and the system's reason.
+// FormFileErrors (FileNotFound, PermissionDenied, PathFileAccess, or
+// InvalidFileFormat for a file over the size limit) whose message names the
+// file and the system's reason.
 
 #include <cstddef>
 #include <filesystem>

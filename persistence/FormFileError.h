@@ -1,9 +1,11 @@
 #pragma once
 // The failure of reading, loading or saving a form file. It is a
-// PlatformError, InvalidFileFormat for a file that cannot be read as a form
-// and PathFileAccess for a file that cannot be read or written at all; its
-// message names the file and, where they apply, the control and the
-// property: `form file "a.json", control "txtFecha", property "MinNum": ...`.
+// PlatformError: InvalidFileFormat for a file that cannot be read as a form;
+// FileNotFound, PermissionDenied or PathFileAccess for a file that cannot be
+// read or written at all; the field's own code when a field cannot give a
+// value to save. Its message names the file and, where they apply, the
+// control and the property:
+// `form file "a.json", control "txtFecha", property "MinNum": ...`.
 
 #include <string>
 
