@@ -126,13 +126,12 @@ std::unique_ptr<HostedForm> BuildForm(const FormDocument& doc, const Platform& p
                                       const std::string& fileLabel) {
   auto hosted = std::make_unique<HostedForm>(platform, doc.caption);
   for (const ControlRecord& record : doc.controls) {
-    const std::string name = ToUtf8(record.name);
     if (record.className == kCommandButtonClass) {
       hosted->AddButton(record.name, record.tag, record.left, record.top, record.width, record.height);
       continue;
     }
     if (!record.IsKivInput()) {
-      throw FormFileError(ErrorCode::InvalidFileFormat, {fileLabel, name, "", "class"},
+      throw FormFileError(ErrorCode::InvalidFileFormat, {fileLabel, ToUtf8(record.name), "", "class"},
                           "there is no control class \"" + ToUtf8(record.className) +
                               "\" (the form holds KivInput and CommandButton controls)");
     }
