@@ -11,13 +11,7 @@ namespace {
 // ASCII letters compare without case; other characters exactly.
 bool NameMatches(const Text& name, std::string_view wanted) {
   if (!IsValidUtf8(wanted)) return false;
-  const Text w = FromUtf8(wanted);
-  if (w.size() != name.size()) return false;
-  for (std::size_t i = 0; i < w.size(); ++i) {
-    auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; };
-    if (fold(w[i]) != fold(name[i])) return false;
-  }
-  return true;
+  return EqualsIgnoringAsciiCase(name, FromUtf8(wanted));
 }
 
 }  // namespace

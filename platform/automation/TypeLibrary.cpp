@@ -154,8 +154,6 @@ constexpr std::array<std::string_view, 3> kPropertyPages{"Custom", "StandardColo
 
 constexpr ToolboxBitmapInfo kToolboxBitmap{30000, 16, 15, 24};
 
-constexpr char16_t FoldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
-
 template <typename Range, typename Pred>
 auto FindIn(const Range& range, Pred pred) -> decltype(&*range.begin()) {
   for (const auto& item : range) {
@@ -208,7 +206,7 @@ const ToolboxBitmapInfo& ToolboxBitmap() { return kToolboxBitmap; }
 bool NamesEqual(TextView a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(static_cast<char16_t>(static_cast<unsigned char>(b[i])))) return false;
+    if (FoldAsciiCase(a[i]) != FoldAsciiCase(static_cast<char16_t>(static_cast<unsigned char>(b[i])))) return false;
   }
   return true;
 }
@@ -216,7 +214,9 @@ bool NamesEqual(TextView a, std::string_view b) {
 bool NamesEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i]))) return false;
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (FoldAsciiCase(x) != FoldAsciiCase(y)) return false;
   }
   return true;
 }

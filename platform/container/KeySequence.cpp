@@ -33,16 +33,6 @@ constexpr std::array<NamedKey, 13> kNamedKeys{{
     {u"END", vk::End, 0},
 }};
 
-bool SameLetters(TextView a, TextView b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char16_t c = a[i];
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-    if (c != b[i]) return false;
-  }
-  return true;
-}
-
 [[noreturn]] void Refuse(TextView keys, std::size_t at, const std::string& what) {
   Raise(ErrorCode::InvalidProcedureCall, "SendKeys \"" + ToUtf8(keys) + "\": " + what + " at position " +
                                              std::to_string(at + 1));
@@ -81,7 +71,7 @@ std::vector<KeyStroke> ParseKeys(TextView keys) {
       } else {
         bool found = false;
         for (const NamedKey& k : kNamedKeys) {
-          if (SameLetters(name, k.name)) {
+          if (EqualsIgnoringAsciiCase(name, k.name)) {
             stroke = {k.keyCode, 0, k.ch};
             found = true;
             break;

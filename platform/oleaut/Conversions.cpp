@@ -91,19 +91,10 @@ float ToSingle(const Variant& v, const RegionalSettings& rs) {
 
 bool ToBoolean(const Variant& v, const RegionalSettings& rs) {
   if (v.IsString()) {
-    const Text t = Trim(v.AsString());
     // "True" and "False" in any mix of case.
-    auto same = [&t](TextView word) {
-      if (t.size() != word.size()) return false;
-      for (std::size_t i = 0; i < t.size(); ++i) {
-        const char16_t c = t[i] >= u'A' && t[i] <= u'Z' ? static_cast<char16_t>(t[i] + 32) : t[i];
-        const char16_t w = word[i] >= u'A' && word[i] <= u'Z' ? static_cast<char16_t>(word[i] + 32) : word[i];
-        if (c != w) return false;
-      }
-      return true;
-    };
-    if (same(u"True")) return true;
-    if (same(u"False")) return false;
+    const Text t = Trim(v.AsString());
+    if (EqualsIgnoringAsciiCase(t, u"True")) return true;
+    if (EqualsIgnoringAsciiCase(t, u"False")) return false;
   }
   return NumberOf(v, rs, "a Boolean") != 0.0;
 }

@@ -105,4 +105,12 @@ Text Trim(TextView text) {
   return Text(text.substr(b, e - b));
 }
 
+bool EqualsIgnoringAsciiCase(TextView a, TextView b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (FoldAsciiCase(a[i]) != FoldAsciiCase(b[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace kiv

@@ -23,5 +23,13 @@ std::size_t InStr(TextView text, TextView what, std::size_t start = 1);
 // Trim leading and trailing blanks (spaces only, as the runtime's Trim does).
 Text Trim(TextView text);
 
+// A-Z folded to a-z; every other code unit as it is.
+constexpr char16_t FoldAsciiCase(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+// Equality with ASCII letters compared without regard to case and every
+// other character exactly: the rule of names and keywords ("True", "{TAB}").
+bool EqualsIgnoringAsciiCase(TextView a, TextView b);
+
 }  // namespace kiv
 
