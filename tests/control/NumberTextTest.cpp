@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cfenv>
 
 #include "platform/oleaut/Errors.h"
@@ -25,6 +27,8 @@ struct ToNumberCase {
   const RegionalSettings* rs;
   Variant expected;
 };
+
+void PrintTo(const ToNumberCase& c, std::ostream* os) { *os << c.why; }
 
 class ToNumberTable : public ::testing::TestWithParam<ToNumberCase> {};
 
