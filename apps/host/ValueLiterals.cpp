@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "platform/automation/TypeLibrary.h"
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/Errors.h"
+#include "platform/oleaut/CivilDate.h"
+#include "platform/oleaut/DateText.h"
 
 namespace kiv::host {
 
@@ -33,7 +33,8 @@ bool ReadDigits(std::string_view s, std::size_t& pos, int& value, std::size_t di
   return true;
 }
 
-std::optional<double> ParseTime(std::string_view s) {
+// "hh:mm[:ss]" as seconds since midnight.
+std::optional<int> ParseTime(std::string_view s) {
   std::size_t pos = 0;
   int h = 0, m = 0, sec = 0;
   if (!ReadDigits(s, pos, h, 2) || pos >= s.size() || s[pos++] != ':' || !ReadDigits(s, pos, m, 2)) return {};
@@ -41,32 +42,31 @@ std::optional<double> ParseTime(std::string_view s) {
     if (s[pos++] != ':' || !ReadDigits(s, pos, sec, 2)) return {};
   }
   if (pos != s.size() || h > 23 || m > 59 || sec > 59) return {};
-  return (h * 3600.0 + m * 60.0 + sec) / 86400.0;
+  return h * 3600 + m * 60 + sec;
 }
 
 // "yyyy-mm-dd", "yyyy-mm-dd hh:mm[:ss]" or "hh:mm[:ss]".
 std::optional<double> ParseDate(std::string_view s) {
-  if (s.size() >= 5 && s[2] == ':') return ParseTime(s);
+  if (s.size() >= 5 && s[2] == ':') {
+    const auto t = ParseTime(s);
+    if (!t) return {};
+    return oleaut::JoinSerial(0, *t);
+  }
   std::size_t pos = 0;
   int y = 0, m = 0, d = 0;
   if (!ReadDigits(s, pos, y, 4) || pos >= s.size() || s[pos++] != '-' || !ReadDigits(s, pos, m, 2) || pos >= s.size() ||
       s[pos++] != '-' || !ReadDigits(s, pos, d, 2)) {
     return {};
   }
-  double time = 0;
+  int seconds = 0;
   if (pos < s.size()) {
     if (s[pos] != ' ') return {};
-    auto t = ParseTime(s.substr(pos + 1));
+    const auto t = ParseTime(s.substr(pos + 1));
     if (!t) return {};
-    time = *t;
+    seconds = *t;
   }
-  double date = 0;
-  try {
-    date = oleaut::DateSerial(y, m, d);
-  } catch (const PlatformError&) {
-    return {};  // an impossible day
-  }
-  return date < 0 ? date - time : date + time;
+  if (!oleaut::IsValidDay(y, m, d)) return {};
+  return oleaut::JoinSerial(oleaut::DaysFromCivil(y, m, d), seconds);
 }
 
 std::optional<Variant> ParseHex(std::string_view s) {
@@ -163,17 +163,19 @@ std::string Shortest(T value) {
   return std::string(buf, r.ptr);
 }
 
+// "yyyy-mm-dd", with " hh:mm:ss" when the date has a time of day.
 std::string FormatDate(double serial) {
+  oleaut::CheckSerial(serial);
+  const oleaut::DateParts parts = oleaut::SplitSerial(serial);
+  const oleaut::CivilDay day = oleaut::CivilFromDays(parts.days);
   char buf[48];
-  int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", oleaut::Year(serial), oleaut::Month(serial),
-                        oleaut::Day(serial));
-  const double fraction = std::fabs(serial - std::trunc(serial));
-  const long seconds = std::lround(fraction * 86400.0);
-  if (seconds > 0 && seconds < 86400 && n > 0 && static_cast<std::size_t>(n) < sizeof buf) {
-    std::snprintf(buf + n, sizeof buf - static_cast<std::size_t>(n), " %02ld:%02ld:%02ld", seconds / 3600,
-                  seconds / 60 % 60, seconds % 60);
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", day.year, day.month, day.day);
+  std::string out = buf;
+  if (parts.secondsOfDay != 0) {
+    out += ' ';
+    out += ToUtf8(oleaut::FormatTimeOfDay(parts.secondsOfDay));
   }
-  return buf;
+  return out;
 }
 
 std::string FormatObject(const ObjectRef& obj) {
