@@ -81,7 +81,7 @@ void MaskedEditBox::PutSelText(const Text& v) {
   for (const char16_t c : v) PlaceMasked(caret, c);
   const bool changed = text_ != before;
   Collapse(caret);
-  if (changed && sink_ != nullptr) sink_->OnChange();
+  if (changed) RaiseChange();
 }
 
 void MaskedEditBox::PutMaxLength(std::int16_t v) {
@@ -209,7 +209,7 @@ void MaskedEditBox::EnterChar(char16_t ch) {
     const bool changed = !(selLength_ == 1 && text_[selStart_] == ch);
     text_.replace(selStart_, selLength_, 1, ch);
     Collapse(selStart_ + 1);
-    if (changed && sink_ != nullptr) sink_->OnChange();
+    if (changed) RaiseChange();
     return;
   }
   const std::size_t target = mask_.NextInput(selStart_);
@@ -221,7 +221,7 @@ void MaskedEditBox::EnterChar(char16_t ch) {
   PlaceMasked(caret, ch);
   const bool changed = selLength_ > 0 ? text_ != before : old != ch;
   Collapse(caret);
-  if (changed && sink_ != nullptr) sink_->OnChange();
+  if (changed) RaiseChange();
 }
 
 void MaskedEditBox::Backspace() {
@@ -233,7 +233,7 @@ void MaskedEditBox::Backspace() {
   if (mask_.Empty()) {
     text_.erase(selStart_ - 1, 1);
     Collapse(selStart_ - 1);
-    if (sink_ != nullptr) sink_->OnChange();
+    RaiseChange();
     return;
   }
   const std::size_t p = mask_.PreviousInput(selStart_);
@@ -241,7 +241,7 @@ void MaskedEditBox::Backspace() {
   const bool changed = text_[p] != kPrompt;
   text_[p] = kPrompt;
   Collapse(p);
-  if (changed && sink_ != nullptr) sink_->OnChange();
+  if (changed) RaiseChange();
 }
 
 void MaskedEditBox::DeleteForward() {
@@ -252,13 +252,13 @@ void MaskedEditBox::DeleteForward() {
   if (mask_.Empty()) {
     if (selStart_ >= text_.size()) return;
     text_.erase(selStart_, 1);
-    if (sink_ != nullptr) sink_->OnChange();
+    RaiseChange();
     return;
   }
   const std::size_t p = mask_.NextInput(selStart_);
   if (p == EditMask::npos || text_[p] == kPrompt) return;
   text_[p] = kPrompt;
-  if (sink_ != nullptr) sink_->OnChange();
+  RaiseChange();
 }
 
 void MaskedEditBox::EraseSelection() {
@@ -266,22 +266,21 @@ void MaskedEditBox::EraseSelection() {
   if (mask_.Empty()) {
     text_.erase(start, selLength_);
     Collapse(start);
-    if (sink_ != nullptr) sink_->OnChange();
+    RaiseChange();
     return;
   }
   const Text before = text_;
   ClearMaskedRange(start, start + selLength_);
   Collapse(start);
-  if (text_ != before && sink_ != nullptr) sink_->OnChange();
+  if (text_ != before) RaiseChange();
 }
 
-bool MaskedEditBox::PlaceMasked(std::size_t& caret, char16_t ch) {
+void MaskedEditBox::PlaceMasked(std::size_t& caret, char16_t ch) {
   const std::size_t p = mask_.NextInput(caret);
-  if (p == EditMask::npos || !mask_.Accepts(p, ch, kPrompt)) return false;
+  if (p == EditMask::npos || !mask_.Accepts(p, ch, kPrompt)) return;
   text_[p] = ch;
   caret = p + 1;
   while (caret < text_.size() && !mask_[caret].IsInput()) ++caret;
-  return true;
 }
 
 void MaskedEditBox::ClearMaskedRange(std::size_t from, std::size_t to) {
@@ -294,7 +293,7 @@ void MaskedEditBox::Commit(Text newText, std::size_t caret) {
   const bool changed = newText != text_;
   text_ = std::move(newText);
   Collapse(std::min(caret, text_.size()));
-  if (changed && sink_ != nullptr) sink_->OnChange();
+  if (changed) RaiseChange();
 }
 
 void MaskedEditBox::Collapse(std::size_t caret) {

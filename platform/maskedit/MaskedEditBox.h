@@ -129,13 +129,18 @@ class MaskedEditBox final : public IEditBox {
   void EnterChar(char16_t ch);
   void Backspace();
   void DeleteForward();
-  // Puts `ch` into the first input position at or after `from`; false when
-  // there is none or it refuses the character.
-  bool PlaceMasked(std::size_t& caret, char16_t ch);
+  // Puts `ch` into the first input position at or after `caret` and moves
+  // the caret past it and the literals that follow; nothing when there is no
+  // such position or it refuses the character.
+  void PlaceMasked(std::size_t& caret, char16_t ch);
   void ClearMaskedRange(std::size_t from, std::size_t to);
   void EraseSelection();
   // Takes the new text and raises Change when it differs from the old one.
   void Commit(Text newText, std::size_t caret);
+  // Tells the handler, if there is one, that Text changed.
+  void RaiseChange() {
+    if (sink_ != nullptr) sink_->OnChange();
+  }
   void Collapse(std::size_t caret);
   void Held() const {
     if (containerCheck_) containerCheck_();
