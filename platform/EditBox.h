@@ -72,7 +72,9 @@ class IEditBox {
   // layout fails with InvalidPropertyValue and changes nothing.
   virtual Text GetText() = 0;
   virtual void PutText(const Text& text) = 0;
-  // "#" a digit position, other characters literals; empty is no mask.
+  // "#" is a digit position; characters the box gives no meaning are
+  // literals ("##/##/####"); empty is no mask. MaskedEditBox gives a few more
+  // characters a meaning (EditMask.h).
   virtual Text GetMask() = 0;
   virtual void PutMask(const Text& mask) = 0;
   // Only the typed characters, in order; equal to Text with no mask.
