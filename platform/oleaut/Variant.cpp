@@ -118,12 +118,9 @@ std::partial_ordering Compare(const Variant& a, const Variant& b) {
   }
   if (aText || bText) {
     // Empty against a text is the empty text; a number is less than any text.
+    const Variant& text = aText ? a : b;
     const Variant& other = aText ? b : a;
-    if (other.IsEmpty()) {
-      const bool textEmpty = (aText ? a : b).AsString().empty();
-      if (textEmpty) return std::partial_ordering::equivalent;
-      return aText ? std::partial_ordering::greater : std::partial_ordering::less;
-    }
+    if (other.IsEmpty() && text.AsString().empty()) return std::partial_ordering::equivalent;
     return aText ? std::partial_ordering::greater : std::partial_ordering::less;
   }
   return a.NumericValue() <=> b.NumericValue();
