@@ -153,12 +153,7 @@ Text FormatShortDate(double date, const RegionalSettings& rs) {
 
 Text FormatHourMinute(double date) {
   CheckSerial(date);
-  const int seconds = SplitSerial(date).secondsOfDay;
-  Text out;
-  AppendTwoDigits(out, seconds / 3600);
-  out += u':';
-  AppendTwoDigits(out, seconds / 60 % 60);
-  return out;
+  return FormatTimeOfDay(SplitSerial(date).secondsOfDay).substr(0, 5);  // "HH:MM"
 }
 
 }  // namespace kiv::oleaut
