@@ -25,6 +25,10 @@ constexpr std::int64_t DaysSinceEpoch(std::int64_t y, int m, int d) {
 // starts (before this file's own initialisation) are right too.
 constexpr std::int64_t kSerialZero = DaysSinceEpoch(1899, 12, 30);
 static_assert(kSerialZero == -25569);
+
+[[noreturn]] void DateOutOfRange() {
+  Raise(ErrorCode::Overflow, "Overflow: the date is outside 01/01/0100..31/12/9999");
+}
 }  // namespace
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -63,7 +67,7 @@ bool IsSerialInRange(double serial) {
 }
 
 void CheckSerial(double serial) {
-  if (!IsSerialInRange(serial)) Raise(ErrorCode::Overflow, "Overflow: the date is outside 01/01/0100..31/12/9999");
+  if (!IsSerialInRange(serial)) DateOutOfRange();
 }
 
 DateParts SplitSerial(double serial) {
@@ -114,7 +118,7 @@ double AddMonths(double date, int months) {
   const std::int64_t index = std::int64_t{from.year} * 12 + (from.month - 1) + months;
   const std::int64_t year = index >= 0 ? index / 12 : (index - 11) / 12;
   const int month = static_cast<int>(index - year * 12) + 1;
-  if (year < kMinYear || year > kMaxYear) Raise(ErrorCode::Overflow, "Overflow: the date is outside 01/01/0100..31/12/9999");
+  if (year < kMinYear || year > kMaxYear) DateOutOfRange();
   const int y = static_cast<int>(year);
   const int day = from.day < DaysInMonth(y, month) ? from.day : DaysInMonth(y, month);
   // The time of day is kept as it was given.
