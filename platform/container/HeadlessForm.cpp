@@ -12,6 +12,18 @@ namespace {
 // the focus on for ever.
 constexpr int kMaxFocusEvents = 1000;
 
+// Sets a flag for the length of a scope.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = false; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
 }  // namespace
 
 class HeadlessForm::Operation {
@@ -147,11 +159,7 @@ void HeadlessForm::SendKeys(TextView keys, bool wait) {
 
 void HeadlessForm::ProcessPendingKeys() {
   if (pumping_) return;  // the running loop takes the new keys too
-  struct Pumping {
-    bool& flag;
-    explicit Pumping(bool& f) : flag(f) { flag = true; }
-    ~Pumping() { flag = false; }
-  } pumping(pumping_);
+  const FlagScope pumping(pumping_);
   Operation op(*this);
   while (!pending_.empty()) {
     const KeyStroke k = pending_.front();
@@ -175,11 +183,7 @@ void HeadlessForm::MoveFocus(HeadlessControl& target) {
 }
 
 void HeadlessForm::DeliverFocusEvents() {
-  struct Delivering {
-    bool& flag;
-    explicit Delivering(bool& f) : flag(f) { flag = true; }
-    ~Delivering() { flag = false; }
-  } delivering(delivering_);
+  const FlagScope delivering(delivering_);
   int events = 0;
   // Without the keyboard no control of the form has the focus.
   const auto target = [this] { return activeWindow_ ? active_ : nullptr; };
