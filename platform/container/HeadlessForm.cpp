@@ -138,13 +138,7 @@ void HeadlessForm::PressKey(std::int16_t keyCode, std::int16_t shift, char16_t c
 }
 
 void HeadlessForm::Type(TextView text) {
-  Operation op(*this);
-  for (const char16_t c : text) {
-    const std::int16_t keyCode = MaskedEditBox::KeyCodeFor(c);
-    CheckKeyboard(keyCode);
-    HandleStroke({keyCode, 0, c});
-    if (op.Outermost()) ProcessPendingKeys();
-  }
+  for (const char16_t c : text) PressKey(MaskedEditBox::KeyCodeFor(c), 0, c);
 }
 
 void HeadlessForm::SendKeys(TextView keys, bool wait) {
