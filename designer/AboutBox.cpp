@@ -85,16 +85,6 @@ constexpr std::array<AboutItem, 13> kItems{{
 
 }  // namespace
 
-std::string_view AboutItemKindName(AboutItemKind kind) {
-  switch (kind) {
-    case AboutItemKind::Panel: return "panel";
-    case AboutItemKind::Label: return "label";
-    case AboutItemKind::Line: return "line";
-    case AboutItemKind::CommandButton: return "command button";
-  }
-  return "item";
-}
-
 const AboutWindow& AboutWindowSettings() { return kWindow; }
 
 std::span<const AboutItem> AboutItems() { return kItems; }

@@ -22,8 +22,6 @@ inline constexpr OleColor kAboutGrey = Rgb(192, 192, 192);
 enum class AboutItemKind { Panel, Label, Line, CommandButton };
 enum class TextAlignment { Left, Center };
 
-std::string_view AboutItemKindName(AboutItemKind kind);  // "panel", "label", "line", "command button"
-
 struct AboutItem {
   std::u16string_view name;    // "SSPanel1(0)": an element of a control array shows its index
   AboutItemKind kind;

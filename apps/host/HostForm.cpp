@@ -110,12 +110,6 @@ HeadlessControl* HostForm::FindControl(std::string_view name) {
   return nullptr;
 }
 
-std::vector<HostForm::Field*> HostForm::Fields() {
-  std::vector<Field*> out;
-  for (auto& f : fields_) out.push_back(f.get());
-  return out;
-}
-
 void HostForm::AddHandler(Field& field, std::int32_t eventDispid, std::size_t argIndex, Variant value) {
   field.handlers.push_back({eventDispid, argIndex, std::move(value)});
 }

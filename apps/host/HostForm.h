@@ -73,7 +73,6 @@ class HostForm {
   // Lookups by name, without regard to letter case; nullptr when none.
   Field* FindField(std::string_view name);
   HeadlessControl* FindControl(std::string_view name);
-  std::vector<Field*> Fields();
 
   HeadlessForm& Form() { return *form_; }
   const Text& Caption() const { return caption_; }

@@ -35,15 +35,11 @@ class KivInputDispatch final : public IDispatchObject {
   // The control is being released: every later Invoke fails with
   // AutomationError; names are still found.
   void Disconnect() { control_ = nullptr; }
-  bool Connected() const { return control_ != nullptr; }
 
   std::u16string_view ClassName() const override { return u"KivInput"; }
   HResult GetIDOfName(TextView name, std::int32_t& dispid) override;
   HResult Invoke(std::int32_t dispid, std::uint16_t flags, std::span<Variant> args, Variant* result,
                  ExcepInfo* excep) override;
-
-  // The control; requires Connected().
-  KivInput& Control() { return *control_; }
 
  private:
   KivInput* control_;

@@ -71,7 +71,6 @@ class HeadlessForm final : public IFormView {
   // the keyboard back and the ActiveControl its GotFocus.
   void Deactivate();
   void Activate();
-  bool IsActiveWindow() const { return activeWindow_; }
 
   // One key into the focused control (InvalidProcedureCall when none has the
   // focus or the window is not active), then the queued keys.

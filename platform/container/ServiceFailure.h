@@ -34,7 +34,6 @@ class ServiceFailures {
   void Set(Service s, bool fail, ErrorCode code = ErrorCode::AutomationError) {
     slots_[static_cast<std::size_t>(s)] = fail ? std::optional<ErrorCode>(code) : std::nullopt;
   }
-  bool Failing(Service s) const { return slots_[static_cast<std::size_t>(s)].has_value(); }
   // Throws when the service is set to fail; `who` names the control.
   void Check(Service s, std::string_view who) const;
 

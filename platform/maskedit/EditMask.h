@@ -41,7 +41,6 @@ class EditMask {
 
   bool Empty() const { return positions_.empty(); }
   const Text& Source() const { return source_; }
-  std::size_t Length() const { return positions_.size(); }
   const MaskPosition& operator[](std::size_t i) const { return positions_[i]; }
 
   // Whether input position `i` takes `c` (never the prompt).

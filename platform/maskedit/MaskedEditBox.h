@@ -121,7 +121,6 @@ class MaskedEditBox final : public IEditBox {
   void RaiseLostFocus();
   bool Focused() const { return focused_; }
 
-  const EditMask& CompiledMask() const { return mask_; }
   char16_t PromptChar() const { return kPrompt; }
 
  private:
