@@ -26,13 +26,6 @@ HostForm::HostForm(Transcript& out, const Platform& platform)
 
 HostForm::~HostForm() { fields_.clear(); }
 
-void HostForm::Clear() {
-  fields_.clear();
-  places_.clear();
-  form_ = std::make_unique<HeadlessForm>();
-  caption_ = u"Form1";
-}
-
 namespace {
 // New controls stand in one column, a field's height and a gap apart.
 constexpr double kColumnLeft = 120;

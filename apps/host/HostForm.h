@@ -77,8 +77,6 @@ class HostForm {
   HeadlessForm& Form() { return *form_; }
   const Text& Caption() const { return caption_; }
   void SetCaption(Text caption) { caption_ = std::move(caption); }
-  // Replaces the form with an empty one (its controls are released).
-  void Clear();
 
   // Gives `target` (a field of another form) the host handlers of this
   // form's first field of the same name: the host's code stays with the

@@ -25,7 +25,6 @@ class MemoryPropertyBag final : public IPropertyBag {
   // Stores a value as it is (no comparison with a default).
   void Set(TextView name, Variant value);
   bool Remove(TextView name);
-  void Clear() { entries_.clear(); }
   const std::vector<std::pair<Text, Variant>>& Entries() const { return entries_; }
 
   // While set, every read (or write) throws PlatformError(code).
