@@ -15,7 +15,9 @@
 //   setref NAME.Font = font "FACE" SIZE [bold] [italic]   (or = Nothing)
 //   get NAME.PROP | get NAME     writes "get NAME.PROP = KIND VALUE"
 //   call NAME.METHOD
-//   focus NAME | tab | key KEY   KEY: Enter Tab Backspace Delete Left Right
+//   focus NAME | tab [back]      the focus to a control, or to the next (back:
+//                                the previous) one in tab order
+//   key KEY                      KEY: Enter Tab Backspace Delete Left Right
 //                                Home End Up Down, optionally "Shift+"
 //   type "TEXT"                  one KeyDown, KeyPress, KeyUp per character
 //   on NAME.EVENT set ARG = VALUE   a host handler assigning a by-reference
@@ -49,9 +51,9 @@
 // Adding a command. Register a handler for the command's first word before
 // running; it receives the host and the rest of the line:
 //
-//   host.Register("save", [](ScriptHost& h, const CommandLine& line) {
-//     if (line.tokens.size() != 1) throw ScriptError("save needs one FILE");
-//     SaveForm(h.Form(), line.tokens[0].text);  // throw PlatformError on failure
+//   host.Register("export", [](ScriptHost& h, const CommandLine& line) {
+//     if (line.tokens.size() != 1) throw ScriptError("export needs one FILE");
+//     ExportForm(h.Form(), line.tokens[0].text);  // throw PlatformError on failure
 //   });
 //
 // A handler writes its own transcript lines through h.Out(), throws
