@@ -64,13 +64,17 @@ Text ConnectionPoint::BackToText(const Variant& v, std::int32_t dispid, std::siz
   }
 }
 
-void ConnectionPoint::KeyDown(std::int16_t& keyCode, std::int16_t& shift) {
+void ConnectionPoint::RaiseKey(std::int32_t dispid, std::int16_t& keyCode, std::int16_t& shift) {
   Variant args[] = {Variant::Integer(keyCode), Variant::Integer(shift)};
-  Raise(typelib::event_id::KeyDown, args);
-  const std::int16_t k = BackToInteger(args[0], typelib::event_id::KeyDown, 0);
-  const std::int16_t s = BackToInteger(args[1], typelib::event_id::KeyDown, 1);
+  Raise(dispid, args);
+  const std::int16_t k = BackToInteger(args[0], dispid, 0);
+  const std::int16_t s = BackToInteger(args[1], dispid, 1);
   keyCode = k;
   shift = s;
+}
+
+void ConnectionPoint::KeyDown(std::int16_t& keyCode, std::int16_t& shift) {
+  RaiseKey(typelib::event_id::KeyDown, keyCode, shift);
 }
 
 void ConnectionPoint::KeyPress(std::int16_t& keyAscii) {
@@ -80,12 +84,7 @@ void ConnectionPoint::KeyPress(std::int16_t& keyAscii) {
 }
 
 void ConnectionPoint::KeyUp(std::int16_t& keyCode, std::int16_t& shift) {
-  Variant args[] = {Variant::Integer(keyCode), Variant::Integer(shift)};
-  Raise(typelib::event_id::KeyUp, args);
-  const std::int16_t k = BackToInteger(args[0], typelib::event_id::KeyUp, 0);
-  const std::int16_t s = BackToInteger(args[1], typelib::event_id::KeyUp, 1);
-  keyCode = k;
-  shift = s;
+  RaiseKey(typelib::event_id::KeyUp, keyCode, shift);
 }
 
 void ConnectionPoint::Change() { Raise(typelib::event_id::Change, {}); }

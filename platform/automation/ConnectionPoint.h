@@ -55,6 +55,8 @@ class ConnectionPoint final : public IControlEvents {
   };
 
   void Raise(std::int32_t dispid, std::span<Variant> args);
+  // KeyDown and KeyUp: (KeyCode, Shift) out and back.
+  void RaiseKey(std::int32_t dispid, std::int16_t& keyCode, std::int16_t& shift);
   std::int16_t BackToInteger(const Variant& v, std::int32_t dispid, std::size_t index) const;
   Text BackToText(const Variant& v, std::int32_t dispid, std::size_t index) const;
 
