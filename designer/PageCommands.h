@@ -52,7 +52,9 @@ struct PageCommandContext {
   std::function<DispatchRef(std::string_view name)> findControl;
 };
 
-// Runs one command line after the word "page" ("set txtMinNum = \"50\"").
+// Runs one command line after the word "page" ("set txtMinNum = \"50\""),
+// field names spelt exactly, for a caller that has only the raw line. A host
+// that reads its own tokens (the scripted host) calls the functions above.
 void RunPageCommand(PageCommandContext& context, std::string_view arguments, std::ostream& out);
 
 }  // namespace kiv::designer
