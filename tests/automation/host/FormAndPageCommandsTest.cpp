@@ -35,7 +35,8 @@ class FormCommandsTest : public ::testing::Test {
     for (std::size_t at = script.find('@'); at != std::string::npos; at = script.find('@', at)) {
       const std::size_t end = script.find_first_of(" \n", at);
       const std::string name = script.substr(at + 1, end - at - 1);
-      const std::string quoted = "\"" + (dir / name).string() + "\"";
+      std::string quoted(1, '"');  // appended, not concatenated: g++ 12 -O3 warns falsely on the latter
+      quoted.append((dir / name).string()).push_back('"');
       script.replace(at, end - at, quoted);
       at += quoted.size();
     }
