@@ -7,7 +7,8 @@
 
 #include "control/KivInput.h"
 #include "designer/PropertyPageCustom.h"
-#include "platform/automation/KivInputDispatch.h"
+#include "platform/container/PropertyPageSite.h"
+#include "binding/KivInputDispatch.h"
 #include "platform/container/HeadlessForm.h"
 #include "platform/oleaut/Conversions.h"
 

@@ -30,6 +30,26 @@ void KivInput::UserControl_InitProperties() {
   m_AllowMsgBox = true;
 }
 
+KivInput::OwnSettings KivInput::StoredSettings() const {
+  return {m_TypeInput, m_MinNum,    m_MaxNum, m_MinDate, m_MaxDate,         m_MinDateVar,
+          m_MaxDateVar, m_AllowEmpty, m_LUCase, m_Dec,     m_SelectWhenFocus, m_AllowMsgBox};
+}
+
+void KivInput::RestoreSettings(const OwnSettings& s) {
+  m_TypeInput = s.typeInput;
+  m_MinNum = s.minNum;
+  m_MaxNum = s.maxNum;
+  m_MinDate = s.minDate;
+  m_MaxDate = s.maxDate;
+  m_MinDateVar = s.minDateVar;
+  m_MaxDateVar = s.maxDateVar;
+  m_AllowEmpty = s.allowEmpty;
+  m_LUCase = s.luCase;
+  m_Dec = s.dec;
+  m_SelectWhenFocus = s.selectWhenFocus;
+  m_AllowMsgBox = s.allowMsgBox;
+}
+
 void KivInput::UserControl_Resize() {
   box_.PutLeft(0.0f);
   box_.PutTop(0.0f);

@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdint>
 
-#include "control/Enums.h"
+#include "values/Enums.h"
 #include "platform/ControlSite.h"
 #include "platform/EditBox.h"
 #include "platform/oleaut/Platform.h"
@@ -31,9 +31,29 @@ class KivInput final : public IEditBoxEvents {
   // --- calls from the container ---------------------------------------------
   void UserControl_InitProperties();  // creation defaults of a new control
   void UserControl_Resize();          // the box fills the control
-  // Saving and loading the settings (defined in the persistence library).
-  void UserControl_WriteProperties(IPropertyBag& bag);
-  void UserControl_ReadProperties(IPropertyBag& bag);
+  // Saving and loading the settings: UserControl_WriteProperties and
+  // UserControl_ReadProperties (persistence/ControlPersistence.h) work on
+  // the control through this surface.
+
+  // The control's own settings as its members hold them: what is saved with
+  // the form, read and restored as stored, with no setter, no rule and no
+  // announcement.
+  struct OwnSettings {
+    eTypeInput typeInput = ccString;
+    Variant minNum;
+    Variant maxNum;
+    Variant minDate;
+    Variant maxDate;
+    eMinMaxDateVar minDateVar = vvNoVar;
+    eMinMaxDateVar maxDateVar = vvNoVar;
+    bool allowEmpty = false;
+    eLUCase luCase = noCase;
+    std::int16_t dec = 0;
+    bool selectWhenFocus = false;
+    bool allowMsgBox = false;
+  };
+  OwnSettings StoredSettings() const;
+  void RestoreSettings(const OwnSettings& s);
 
   // --- property surface ------------------------------------------------------
   eTypeInput GetTypeInput() const;
@@ -56,7 +76,7 @@ class KivInput final : public IEditBoxEvents {
   void PutLUCase(eLUCase v);
   std::int16_t GetDec() const;
   void PutDec(std::int16_t n);
-  // Shows the about box modally (defined in the designer library).
+  // Shows the about box modally.
   void ShowAboutBox();
   bool GetSelectWhenFocus() const;
   void PutSelectWhenFocus(bool v);
@@ -110,8 +130,6 @@ class KivInput final : public IEditBoxEvents {
   const Platform& PlatformServices() const { return platform_; }
 
  private:
-  friend class ControlPersistence;
-
   // IEditBoxEvents
   void OnChange() override { MaskEd_Change(); }
   void OnKeyDown(std::int16_t& keyCode, std::int16_t& shift) override { MaskEd_KeyDown(keyCode, shift); }

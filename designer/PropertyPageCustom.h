@@ -22,7 +22,7 @@
 #include <span>
 
 #include "designer/CustomPageLayout.h"
-#include "platform/container/PropertyPageSite.h"
+#include "platform/PropertyPage.h"
 #include "platform/oleaut/RegionalSettings.h"
 #include "platform/oleaut/Text.h"
 #include "platform/oleaut/Variant.h"

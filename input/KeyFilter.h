@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "control/Enums.h"
+#include "values/Enums.h"
 #include "platform/oleaut/RegionalSettings.h"
 #include "platform/oleaut/Text.h"
 

@@ -9,10 +9,6 @@ namespace kiv {
 
 using persistence::StoredDefault;
 
-void KivInput::UserControl_WriteProperties(IPropertyBag& bag) { ControlPersistence::Write(*this, bag); }
-
-void KivInput::UserControl_ReadProperties(IPropertyBag& bag) { ControlPersistence::Read(*this, bag); }
-
 namespace {
 
 Variant LongOf(std::int32_t v) { return Variant::Long(v); }
@@ -28,28 +24,29 @@ FontRef AsFont(const Variant& v) {
 
 }  // namespace
 
-void ControlPersistence::Write(KivInput& c, IPropertyBag& bag) {
-  IEditBox& box = c.box_;
+void UserControl_WriteProperties(KivInput& c, IPropertyBag& bag) {
+  IEditBox& box = c.Box();
+  const KivInput::OwnSettings own = c.StoredSettings();
   auto put = [&](TextView name, const Variant& value) { bag.WriteProperty(name, value, StoredDefault(name)); };
 
-  put(u"TypeInput", Variant::Long(c.m_TypeInput));
-  put(u"MinNum", c.m_MinNum);
-  put(u"MaxNum", c.m_MaxNum);
-  put(u"MinDate", c.m_MinDate);
-  put(u"MaxDate", c.m_MaxDate);
-  put(u"MinDateVar", Variant::Long(c.m_MinDateVar));
-  put(u"MaxDateVar", Variant::Long(c.m_MaxDateVar));
-  put(u"AllowEmpty", Variant::Boolean(c.m_AllowEmpty));
-  put(u"LUCase", Variant::Long(c.m_LUCase));
-  put(u"Dec", Variant::Integer(c.m_Dec));
-  put(u"SelectWhenFocus", Variant::Boolean(c.m_SelectWhenFocus));
-  put(u"AllowMsgBox", Variant::Boolean(c.m_AllowMsgBox));
+  put(u"TypeInput", Variant::Long(own.typeInput));
+  put(u"MinNum", own.minNum);
+  put(u"MaxNum", own.maxNum);
+  put(u"MinDate", own.minDate);
+  put(u"MaxDate", own.maxDate);
+  put(u"MinDateVar", Variant::Long(own.minDateVar));
+  put(u"MaxDateVar", Variant::Long(own.maxDateVar));
+  put(u"AllowEmpty", Variant::Boolean(own.allowEmpty));
+  put(u"LUCase", Variant::Long(own.luCase));
+  put(u"Dec", Variant::Integer(own.dec));
+  put(u"SelectWhenFocus", Variant::Boolean(own.selectWhenFocus));
+  put(u"AllowMsgBox", Variant::Boolean(own.allowMsgBox));
   put(u"Enabled", Variant::Boolean(box.GetEnabled()));
   put(u"MousePointer", LongOf(box.GetMousePointer()));
   {
     // The default is the ambient font of this moment.
     const Variant font = Variant::Object(c.GetFont());
-    const Variant ambient = Variant::Object(c.site_.ambient->Font());
+    const Variant ambient = Variant::Object(c.Site().ambient->Font());
     bag.WriteProperty(u"Font", font, ambient);
   }
   put(u"MaxLength", Variant::Integer(box.GetMaxLength()));
@@ -62,10 +59,10 @@ void ControlPersistence::Write(KivInput& c, IPropertyBag& bag) {
   put(u"ForeColor", LongOf(box.GetForeColor()));
 }
 
-void ControlPersistence::Read(KivInput& c, IPropertyBag& bag) {
-  IEditBox& box = c.box_;
+void UserControl_ReadProperties(KivInput& c, IPropertyBag& bag) {
+  IEditBox& box = c.Box();
   // Each conversion takes the regional settings in force at its moment.
-  auto rs = [&] { return c.platform_.Settings(); };
+  auto rs = [&] { return c.PlatformServices().Settings(); };
   auto get = [&](TextView name) { return bag.ReadProperty(name, StoredDefault(name)); };
   auto asLong = [&](TextView name) { return oleaut::ToLong(get(name), rs()); };
   auto asBoolean = [&](TextView name) { return oleaut::ToBoolean(get(name), rs()); };
@@ -80,18 +77,27 @@ void ControlPersistence::Read(KivInput& c, IPropertyBag& bag) {
     return Variant::String(values::NormalizeDecimal(text, rs()));
   };
 
-  c.m_TypeInput = static_cast<eTypeInput>(asLong(u"TypeInput"));
-  c.m_MinNum = asBoundText(u"MinNum");
-  c.m_MaxNum = asBoundText(u"MaxNum");
-  c.m_MinDate = get(u"MinDate");
-  c.m_MaxDate = get(u"MaxDate");
-  c.m_MinDateVar = static_cast<eMinMaxDateVar>(asLong(u"MinDateVar"));
-  c.m_MaxDateVar = static_cast<eMinMaxDateVar>(asLong(u"MaxDateVar"));
-  c.m_AllowEmpty = asBoolean(u"AllowEmpty");
-  c.m_LUCase = static_cast<eLUCase>(asLong(u"LUCase"));
-  c.m_Dec = oleaut::ToInteger(get(u"Dec"), rs());
-  c.m_SelectWhenFocus = asBoolean(u"SelectWhenFocus");
-  c.m_AllowMsgBox = asBoolean(u"AllowMsgBox");
+  // The own settings in order; when one cannot be read, those before it are
+  // kept and the failure ends the reading.
+  KivInput::OwnSettings own = c.StoredSettings();
+  try {
+    own.typeInput = static_cast<eTypeInput>(asLong(u"TypeInput"));
+    own.minNum = asBoundText(u"MinNum");
+    own.maxNum = asBoundText(u"MaxNum");
+    own.minDate = get(u"MinDate");
+    own.maxDate = get(u"MaxDate");
+    own.minDateVar = static_cast<eMinMaxDateVar>(asLong(u"MinDateVar"));
+    own.maxDateVar = static_cast<eMinMaxDateVar>(asLong(u"MaxDateVar"));
+    own.allowEmpty = asBoolean(u"AllowEmpty");
+    own.luCase = static_cast<eLUCase>(asLong(u"LUCase"));
+    own.dec = oleaut::ToInteger(get(u"Dec"), rs());
+    own.selectWhenFocus = asBoolean(u"SelectWhenFocus");
+    own.allowMsgBox = asBoolean(u"AllowMsgBox");
+  } catch (...) {
+    c.RestoreSettings(own);
+    throw;
+  }
+  c.RestoreSettings(own);
   // Written under the box's present mask by the text protocol.
   c.PutText(asText(u"Text"));
   box.PutBackColor(static_cast<OleColor>(asLong(u"BackColor")));
@@ -99,7 +105,7 @@ void ControlPersistence::Read(KivInput& c, IPropertyBag& bag) {
   box.PutEnabled(asBoolean(u"Enabled"));
   box.PutMousePointer(asLong(u"MousePointer"));
   {
-    const Variant ambient = Variant::Object(c.site_.ambient->Font());
+    const Variant ambient = Variant::Object(c.Site().ambient->Font());
     c.PutRefFont(AsFont(bag.ReadProperty(u"Font", ambient)));
   }
   box.PutMaxLength(oleaut::ToInteger(get(u"MaxLength"), rs()));

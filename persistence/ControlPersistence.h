@@ -1,7 +1,7 @@
 #pragma once
 // Saving and loading a KivInput's settings through its container's property
-// bag: the bodies of KivInput::UserControl_WriteProperties and
-// KivInput::UserControl_ReadProperties.
+// bag. Both work on the control through its public surface; the container
+// calls them where it would call the control's own handlers.
 //
 // Writing stores 23 named values, in this order: TypeInput, MinNum, MaxNum,
 // MinDate, MaxDate, MinDateVar, MaxDateVar, AllowEmpty, LUCase, Dec,
@@ -25,10 +25,7 @@
 
 namespace kiv {
 
-class ControlPersistence {
- public:
-  static void Write(KivInput& control, IPropertyBag& bag);
-  static void Read(KivInput& control, IPropertyBag& bag);
-};
+void UserControl_WriteProperties(KivInput& control, IPropertyBag& bag);
+void UserControl_ReadProperties(KivInput& control, IPropertyBag& bag);
 
 }  // namespace kiv

@@ -33,7 +33,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/container/MemoryPropertyBag.h"
+#include "persistence/MemoryPropertyBag.h"
 #include "platform/oleaut/Text.h"
 
 namespace kiv::persistence {

@@ -1,5 +1,6 @@
 #include "persistence/FormStorage.h"
 
+#include "persistence/ControlPersistence.h"
 #include "persistence/FileAccess.h"
 #include "persistence/FormFileError.h"
 #include "persistence/StoredProperties.h"
@@ -92,7 +93,7 @@ FormDocument CaptureForm(const HostedForm& form, const std::string& fileLabel) {
 void SaveFieldSettings(KivInput& field, ControlRecord& record, const std::string& fileLabel) {
   TracingWriter bag(record.properties);
   try {
-    field.UserControl_WriteProperties(bag);
+    UserControl_WriteProperties(field, bag);
   } catch (const PlatformError& e) {
     throw FormFileError(e.code(), {fileLabel, ToUtf8(record.name), bag.Failing(), ""},
                         "the control could not give its value: " + Cause(e));
@@ -102,7 +103,7 @@ void SaveFieldSettings(KivInput& field, ControlRecord& record, const std::string
 void LoadFieldSettings(KivInput& field, const ControlRecord& record, const std::string& fileLabel) {
   TracingReader bag(record.properties);
   try {
-    field.UserControl_ReadProperties(bag);
+    UserControl_ReadProperties(field, bag);
   } catch (const PlatformError& e) {
     throw FormFileError(ErrorCode::InvalidFileFormat, {fileLabel, ToUtf8(record.name), ToUtf8(bag.Last()), ""},
                         "the control refused the stored value: " + Cause(e));

@@ -2,13 +2,13 @@
 #   examples/NAME.kvs must write exactly examples/NAME.expected; it runs in a
 #   copy of examples/ in the build tree (relative file names read from it,
 #   files it writes stay in the copy);
-#   tests/automation/bad-scripts/NAME.kvs must stop with an error whose text
+#   tests/host/bad-scripts/NAME.kvs must stop with an error whose text
 #   holds what the script's first line gives after "# expect: ".
 if(NOT TARGET kivinput-host)
   return()
 endif()
 
-set(_run_script "${CMAKE_CURRENT_SOURCE_DIR}/automation/RunScript.cmake")
+set(_run_script "${CMAKE_CURRENT_SOURCE_DIR}/host/RunScript.cmake")
 
 file(GLOB _examples CONFIGURE_DEPENDS "${KIVINPUT_EXAMPLES_DIR}/*.kvs")
 foreach(_script IN LISTS _examples)
@@ -19,7 +19,7 @@ foreach(_script IN LISTS _examples)
                    -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/scripts/${_name} -P ${_run_script})
 endforeach()
 
-file(GLOB _bad CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/automation/bad-scripts/*.kvs")
+file(GLOB _bad CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/host/bad-scripts/*.kvs")
 foreach(_script IN LISTS _bad)
   get_filename_component(_name "${_script}" NAME_WE)
   file(STRINGS "${_script}" _first LIMIT_COUNT 1)
@@ -30,8 +30,8 @@ foreach(_script IN LISTS _bad)
                    -P ${_run_script})
 endforeach()
 
-# The host's command language in-process: tests/automation/host/*.cpp.
-file(GLOB _host_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/automation/host/*.cpp")
+# The host's command language in-process: tests/host/*.cpp.
+file(GLOB _host_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/host/*.cpp")
 if(_host_tests AND TARGET kivinput_hostscript)
   add_executable(host_tests ${_host_tests})
   target_link_libraries(host_tests PRIVATE kivinput_hostscript GTest::gmock GTest::gtest_main kivinput_options)

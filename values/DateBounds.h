@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "control/Enums.h"
+#include "values/Enums.h"
 #include "platform/oleaut/Platform.h"
 #include "platform/oleaut/Text.h"
 #include "platform/oleaut/Variant.h"

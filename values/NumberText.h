@@ -2,7 +2,7 @@
 // Typed text and numbers under the user's regional settings. Every function
 // takes the settings in force at the moment of the call; none keeps state.
 
-#include "control/Enums.h"
+#include "values/Enums.h"
 #include "platform/oleaut/RegionalSettings.h"
 #include "platform/oleaut/Text.h"
 #include "platform/oleaut/Variant.h"

@@ -1,7 +1,7 @@
 #include "apps/host/HostForm.h"
 
 #include "apps/host/ValueLiterals.h"
-#include "platform/automation/TypeLibrary.h"
+#include "binding/TypeLibrary.h"
 #include "platform/oleaut/Errors.h"
 
 namespace kiv::host {

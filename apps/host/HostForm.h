@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "control/KivInput.h"
-#include "platform/automation/ConnectionPoint.h"
-#include "platform/automation/KivInputDispatch.h"
+#include "binding/ConnectionPoint.h"
+#include "binding/KivInputDispatch.h"
 #include "platform/container/HeadlessForm.h"
 
 namespace kiv::host {

@@ -1,7 +1,7 @@
 #include "apps/host/HostPage.h"
 
 #include "apps/host/ValueLiterals.h"
-#include "designer/PageCommands.h"
+#include "headless/PageCommands.h"
 
 namespace kiv::host {
 

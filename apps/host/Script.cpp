@@ -9,8 +9,8 @@
 #include "apps/host/HostPage.h"
 #include "apps/host/ValueLiterals.h"
 #include "platform/automation/DispatchCalls.h"
-#include "platform/automation/IdlWriter.h"
-#include "platform/automation/TypeLibrary.h"
+#include "binding/IdlWriter.h"
+#include "binding/TypeLibrary.h"
 #include "platform/oleaut/Conversions.h"
 #include "platform/oleaut/Errors.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/automation/TypeLibrary.h"
+#include "binding/TypeLibrary.h"
 #include "platform/oleaut/CivilDate.h"
 #include "platform/oleaut/DateText.h"
 

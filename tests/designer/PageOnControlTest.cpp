@@ -7,9 +7,11 @@
 
 #include "control/KivInput.h"
 #include "designer/PropertyPageCustom.h"
-#include "platform/automation/KivInputDispatch.h"
+#include "platform/container/PropertyPageSite.h"
+#include "binding/KivInputDispatch.h"
+#include "persistence/ControlPersistence.h"
 #include "platform/container/HeadlessForm.h"
-#include "platform/container/MemoryPropertyBag.h"
+#include "persistence/MemoryPropertyBag.h"
 #include "platform/oleaut/Conversions.h"
 
 namespace kiv::designer {
@@ -49,7 +51,7 @@ TEST_F(PageOnControlTest, RelativeLowerDateShowsTodaysBoundAndAppliesAsAnAbsolut
 
   site.Apply();
   MemoryPropertyBag bag;
-  first.control.UserControl_WriteProperties(bag);
+  UserControl_WriteProperties(first.control, bag);
   ASSERT_NE(bag.Find(u"MinDate"), nullptr) << "the absolute lower date is stored";
   EXPECT_EQ(oleaut::ToDate(*bag.Find(u"MinDate"), locale.Current()), oleaut::DateSerial(1998, 2, 1));
   EXPECT_EQ(first.control.GetMinDateVar(), vvBOM);

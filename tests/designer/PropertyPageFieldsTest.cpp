@@ -6,7 +6,8 @@
 #include <functional>
 
 #include "designer/PropertyPageCustom.h"
-#include "platform/automation/TypeLibrary.h"
+#include "platform/container/PropertyPageSite.h"
+#include "binding/TypeLibrary.h"
 #include "tests/designer/RecordingControl.h"
 
 namespace kiv::designer {

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "designer/PropertyPageCustom.h"
+#include "platform/container/PropertyPageSite.h"
 #include "platform/oleaut/Conversions.h"
 #include "tests/designer/RecordingControl.h"
 

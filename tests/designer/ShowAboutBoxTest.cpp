@@ -6,7 +6,7 @@
 #include "control/KivInput.h"
 #include "designer/AboutBox.h"
 #include "platform/automation/DispatchCalls.h"
-#include "platform/automation/KivInputDispatch.h"
+#include "binding/KivInputDispatch.h"
 #include "platform/container/HeadlessForm.h"
 
 namespace kiv::designer {

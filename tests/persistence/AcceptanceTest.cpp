@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FieldFixture.h"
+#include "persistence/ControlPersistence.h"
 
 namespace kiv {
 namespace {
@@ -27,7 +28,7 @@ TEST(SavedBounds, ABooleanBoundIsTheSameNumberAfterLoading) {
 
     MemoryPropertyBag bag = saved.Written();
     FieldOnForm loaded(pinned.platform);
-    loaded.field->UserControl_ReadProperties(bag);
+    UserControl_ReadProperties(*loaded.field, bag);
     EXPECT_EQ(loaded.field->GetMinNum(), Variant::Double(-1));
     EXPECT_EQ(loaded.field->GetMaxNum(), Variant::Double(0));
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FieldFixture.h"
+#include "persistence/ControlPersistence.h"
 #include "platform/maskedit/MaskedEditBox.h"
 #include "platform/oleaut/Conversions.h"
 #include "platform/oleaut/Errors.h"
@@ -96,11 +97,11 @@ TEST_F(ControlPersistenceTest, WritingAndReadingPassTheSameDefaultsInTheirOrder)
   FieldOnForm writer(pinned.platform, ambient);
   writer.field->UserControl_InitProperties();
   RecordingBag written;
-  writer.field->UserControl_WriteProperties(written);
+  UserControl_WriteProperties(*writer.field, written);
 
   FieldOnForm reader(pinned.platform, ambient);
   RecordingBag read;
-  reader.field->UserControl_ReadProperties(read);
+  UserControl_ReadProperties(*reader.field, read);
 
   ASSERT_THAT(written.Names(), ElementsAreArray(kWriteOrder));
   ASSERT_THAT(read.Names(), ElementsAreArray(kReadOrder));
@@ -121,7 +122,7 @@ TEST_F(ControlPersistenceTest, WritingAndReadingPassTheSameDefaultsInTheirOrder)
 TEST_F(ControlPersistenceTest, DefaultsHaveTheKindsOfTheStoredFormat) {
   FieldOnForm reader(pinned.platform);
   RecordingBag read;
-  reader.field->UserControl_ReadProperties(read);
+  UserControl_ReadProperties(*reader.field, read);
   std::vector<std::pair<Text, Variant>> defaults;
   for (std::size_t i = 0; i < read.calls.size() - 1; ++i) {  // the second "Text" repeats the first
     if (read.calls[i].name != u"Font") defaults.emplace_back(read.calls[i].name, read.calls[i].defaultValue);
@@ -171,7 +172,7 @@ TEST_F(ControlPersistenceTest, AnEmptyBagGivesTheDefaults) {
   const Font ambient(u"Verdana", 9.75, true, false);
   FieldOnForm f(pinned.platform, ambient);
   MemoryPropertyBag empty;
-  f.field->UserControl_ReadProperties(empty);
+  UserControl_ReadProperties(*f.field, empty);
 
   KivInput& c = *f.field;
   EXPECT_EQ(c.GetTypeInput(), ccString);
@@ -225,7 +226,7 @@ TEST_P(BoundTextTest, ANumberBoundIsReadBackAsALocaleText) {
   bag.Set(u"TypeInput", Variant::Long(ccReal));
   if (p.stored) bag.Set(u"MinNum", *p.stored);
   FieldOnForm f(pinned.platform);
-  f.field->UserControl_ReadProperties(bag);
+  UserControl_ReadProperties(*f.field, bag);
 
   EXPECT_EQ(Stored(f.Written(), u"MinNum"), Variant::String(p.expectedText));
   EXPECT_EQ(f.field->GetMinNum(), p.expectedNumber);
@@ -252,7 +253,7 @@ TEST_F(ControlPersistenceTest, ADateFieldSavedWithAnEmptyMaskLoadsWithTheEmptyMa
 
   FieldOnForm loaded(pinned.platform);
   MemoryPropertyBag copy = bag;
-  loaded.field->UserControl_ReadProperties(copy);
+  UserControl_ReadProperties(*loaded.field, copy);
   EXPECT_EQ(loaded.field->GetTypeInput(), ccDate);
   EXPECT_EQ(loaded.slot.Box().GetMask(), u"");
   EXPECT_THAT(loaded.slot.Notifications(), ::testing::Not(::testing::Contains(Text(u"Mask"))));
@@ -265,7 +266,7 @@ TEST_F(ControlPersistenceTest, DateBoundsComeBackInTheKindTheyWereStoredIn) {
   bag.WriteProperty(u"MinDate", Variant::Date(oleaut::DateSerial(1998, 5, 12)), Variant());
   bag.WriteProperty(u"MaxDate", Variant(u"5/20/1998"), Variant());
   FieldOnForm loaded(pinned.platform);
-  loaded.field->UserControl_ReadProperties(bag);
+  UserControl_ReadProperties(*loaded.field, bag);
   EXPECT_EQ(loaded.field->GetMinDate(), Variant::Date(oleaut::DateSerial(1998, 5, 12)));
   EXPECT_EQ(loaded.field->GetMaxDate(), Variant::Date(oleaut::DateSerial(1998, 5, 20)));
 
@@ -292,7 +293,7 @@ TEST_P(StoredTextUnderMaskTest, TheBoxEndsWithTheStoredTextOrWhatTheMaskLeft) {
   MemoryPropertyBag bag;
   bag.Set(u"Mask", Variant(p.storedMask));
   bag.Set(u"Text", Variant(p.storedText));
-  ASSERT_NO_THROW(f.field->UserControl_ReadProperties(bag));
+  ASSERT_NO_THROW(UserControl_ReadProperties(*f.field, bag));
 
   // The same puts on a bare box: the text under the earlier mask through the
   // text protocol, the stored mask, then the text again (which may fail).
@@ -321,7 +322,7 @@ TEST_F(ControlPersistenceTest, ARefusedStoredTextIsNotAFailure) {
   MemoryPropertyBag bag;
   bag.Set(u"Mask", Variant(u"##:##"));
   bag.Set(u"Text", Variant(u"12/05/1998"));
-  f.field->UserControl_ReadProperties(bag);
+  UserControl_ReadProperties(*f.field, bag);
   // The mask's empty layout: the text the stored mask refused is gone.
   EXPECT_EQ(f.slot.Box().GetText(), u"__:__");
 }
@@ -349,7 +350,7 @@ TEST_F(ControlPersistenceTest, AFailingReadOfTheLastStepIsIgnored) {
   inner.Set(u"Mask", Variant(u""));
   inner.Set(u"Text", Variant(u"hola"));
   FailingLastReadBag bag(inner);
-  ASSERT_NO_THROW(f.field->UserControl_ReadProperties(bag));
+  ASSERT_NO_THROW(UserControl_ReadProperties(*f.field, bag));
   EXPECT_EQ(f.slot.Box().GetText(), u"hola");
 }
 
@@ -399,7 +400,7 @@ TEST_P(FailedReadTest, StopsAtTheFailingStep) {
   // Written by a field that read the whole bag, and by one that read nothing.
   FieldOnForm full(pinned.platform);
   MemoryPropertyBag good = DistinctSettings();
-  full.field->UserControl_ReadProperties(good);
+  UserControl_ReadProperties(*full.field, good);
   const MemoryPropertyBag allApplied = full.Written();
   FieldOnForm untouched(pinned.platform);
   const MemoryPropertyBag noneApplied = untouched.Written();
@@ -408,7 +409,7 @@ TEST_P(FailedReadTest, StopsAtTheFailingStep) {
   MemoryPropertyBag bad = DistinctSettings();
   bad.Set(p.name, p.value);
   try {
-    f.field->UserControl_ReadProperties(bad);
+    UserControl_ReadProperties(*f.field, bad);
     FAIL() << "the reading went through";
   } catch (const PlatformError& e) {
     EXPECT_EQ(e.code(), p.code) << e.what();
@@ -512,7 +513,7 @@ TEST_F(ControlPersistenceTest, WritingThenReadingGivesTheSameSettings) {
     MemoryPropertyBag bag = a.Written();
 
     FieldOnForm b(pinned.platform);
-    b.field->UserControl_ReadProperties(bag);
+    UserControl_ReadProperties(*b.field, bag);
     const Settings before = Read(*a.field);
     const Settings after = Read(*b.field);
     EXPECT_TRUE(before == after);
@@ -525,7 +526,7 @@ TEST_F(ControlPersistenceTest, WritingThenReadingGivesTheSameSettings) {
     const MemoryPropertyBag again = b.Written();
     FieldOnForm c(pinned.platform);
     MemoryPropertyBag copy = again;
-    c.field->UserControl_ReadProperties(copy);
+    UserControl_ReadProperties(*c.field, copy);
     const MemoryPropertyBag written3 = c.Written();
     ASSERT_EQ(written3.Entries().size(), again.Entries().size());
     for (std::size_t i = 0; i < again.Entries().size(); ++i) {

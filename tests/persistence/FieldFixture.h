@@ -5,8 +5,9 @@
 #include <optional>
 
 #include "control/KivInput.h"
+#include "persistence/ControlPersistence.h"
 #include "platform/container/HeadlessForm.h"
-#include "platform/container/MemoryPropertyBag.h"
+#include "persistence/MemoryPropertyBag.h"
 #include "platform/oleaut/Clock.h"
 #include "platform/oleaut/Platform.h"
 #include "platform/oleaut/RegionalSettings.h"
@@ -39,7 +40,7 @@ struct FieldOnForm {
   // What the field writes into a fresh bag.
   MemoryPropertyBag Written() {
     MemoryPropertyBag bag;
-    field->UserControl_WriteProperties(bag);
+    UserControl_WriteProperties(*field, bag);
     return bag;
   }
 

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "FieldFixture.h"
+#include "persistence/ControlPersistence.h"
 #include "persistence/FormFile.h"
 #include "persistence/FormStorage.h"
 #include "persistence/StoredProperties.h"
@@ -219,7 +220,7 @@ TEST(RandomRoundTrip, ALoadedFieldSavesWhatALoadOfItsSaveSavesAgain) {
     const std::string where = "round " + std::to_string(round);
     MemoryPropertyBag settings = RandomSettings(random);
     testing::FieldOnForm first(pinned.platform);
-    first.field->UserControl_ReadProperties(settings);
+    UserControl_ReadProperties(*first.field, settings);
     FormDocument doc;
     doc.controls.push_back({u"KivInput", u"txtCampo", u"", 0, 0, 1290, 300, first.Written()});
 
@@ -229,7 +230,7 @@ TEST(RandomRoundTrip, ALoadedFieldSavesWhatALoadOfItsSaveSavesAgain) {
 
     const auto hosted = persistence::BuildForm(back, pinned.platform);
     MemoryPropertyBag again;
-    hosted->Controls()[0].field->UserControl_WriteProperties(again);
+    UserControl_WriteProperties(*hosted->Controls()[0].field, again);
     ExpectSameBags(doc.controls[0].properties, again, where + " through a second field");
     if (::testing::Test::HasFailure()) break;
   }

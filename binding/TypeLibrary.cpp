@@ -1,4 +1,4 @@
-#include "platform/automation/TypeLibrary.h"
+#include "binding/TypeLibrary.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "platform/container/MemoryPropertyBag.h"
+#include "persistence/MemoryPropertyBag.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/automation/ConnectionPoint.h"
+#include "binding/ConnectionPoint.h"
 
 #include <gtest/gtest.h>
 

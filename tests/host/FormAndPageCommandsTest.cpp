@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "apps/host/Script.h"
-#include "tests/automation/host/ScriptRun.h"
+#include "tests/host/ScriptRun.h"
 #include "persistence/FormStorage.h"
 #include "platform/Dispatch.h"
 #include "platform/automation/DispatchCalls.h"

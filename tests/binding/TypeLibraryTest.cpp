@@ -1,4 +1,4 @@
-#include "platform/automation/TypeLibrary.h"
+#include "binding/TypeLibrary.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/automation/IdlWriter.h"
+#include "binding/IdlWriter.h"
 
 namespace kiv::typelib {
 namespace {

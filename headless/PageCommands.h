@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "designer/PropertyPageCustom.h"
+#include "platform/container/PropertyPageSite.h"
 
 namespace kiv::designer {
 

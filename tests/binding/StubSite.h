@@ -8,7 +8,7 @@
 #include "platform/ControlSite.h"
 #include "platform/oleaut/Text.h"
 
-namespace kiv::testing_automation {
+namespace kiv::testing_binding {
 
 class StubSite final : private IChangeNotifier,
                        private IMessageBox,
@@ -45,4 +45,4 @@ class StubSite final : private IChangeNotifier,
   IControlView& ActiveControl() override { return *this; }
 };
 
-}  // namespace kiv::testing_automation
+}  // namespace kiv::testing_binding

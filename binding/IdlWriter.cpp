@@ -1,10 +1,10 @@
-#include "platform/automation/IdlWriter.h"
+#include "binding/IdlWriter.h"
 
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
-#include "platform/automation/TypeLibrary.h"
+#include "binding/TypeLibrary.h"
 
 namespace kiv::typelib {
 

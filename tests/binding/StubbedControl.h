@@ -3,15 +3,15 @@
 // date pinned to 20/02/1998, raising its events through a connection point.
 // Its creation defaults have run and the notifications list starts empty.
 
-#include "automation/StubSite.h"
+#include "binding/StubSite.h"
 #include "control/KivInput.h"
-#include "platform/automation/ConnectionPoint.h"
+#include "binding/ConnectionPoint.h"
 #include "platform/maskedit/MaskedEditBox.h"
 #include "platform/oleaut/Clock.h"
 #include "platform/oleaut/Platform.h"
 #include "platform/oleaut/RegionalSettings.h"
 
-namespace kiv::testing_automation {
+namespace kiv::testing_binding {
 
 struct StubbedControl {
   StubbedControl() {
@@ -28,4 +28,4 @@ struct StubbedControl {
   KivInput control{box, site.Site(events), platform};
 };
 
-}  // namespace kiv::testing_automation
+}  // namespace kiv::testing_binding

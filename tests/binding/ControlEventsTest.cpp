@@ -9,15 +9,15 @@
 #include <span>
 #include <vector>
 
-#include "automation/StubbedControl.h"
-#include "platform/automation/TypeLibrary.h"
+#include "binding/StubbedControl.h"
+#include "binding/TypeLibrary.h"
 
 namespace kiv {
 namespace {
 
 namespace event_id = typelib::event_id;
 
-class ControlEventsTest : public ::testing::Test, protected testing_automation::StubbedControl {
+class ControlEventsTest : public ::testing::Test, protected testing_binding::StubbedControl {
  protected:
   ControlEventsTest() {
     events.Advise([this](std::int32_t dispid, std::span<Variant> args) {

@@ -1,4 +1,4 @@
-#include "platform/automation/KivInputDispatch.h"
+#include "binding/KivInputDispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "automation/StubbedControl.h"
+#include "binding/StubbedControl.h"
 #include "control/KivInput.h"
-#include "platform/automation/ConnectionPoint.h"
+#include "binding/ConnectionPoint.h"
 #include "platform/automation/DispatchCalls.h"
-#include "platform/automation/TypeLibrary.h"
+#include "binding/TypeLibrary.h"
 #include "platform/maskedit/MaskedEditBox.h"
 #include "platform/oleaut/Errors.h"
 
@@ -18,7 +18,7 @@ namespace kiv {
 namespace {
 
 
-class KivInputDispatchTest : public ::testing::Test, protected testing_automation::StubbedControl {
+class KivInputDispatchTest : public ::testing::Test, protected testing_binding::StubbedControl {
  protected:
 
   // Invoke with one argument (put) or none.

@@ -1,4 +1,4 @@
-#include "designer/PageCommands.h"
+#include "headless/PageCommands.h"
 
 #include <algorithm>
 #include <ostream>

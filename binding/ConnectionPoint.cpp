@@ -1,9 +1,9 @@
-#include "platform/automation/ConnectionPoint.h"
+#include "binding/ConnectionPoint.h"
 
 #include <algorithm>
 #include <string>
 
-#include "platform/automation/TypeLibrary.h"
+#include "binding/TypeLibrary.h"
 #include "platform/oleaut/Conversions.h"
 #include "platform/oleaut/Errors.h"
 

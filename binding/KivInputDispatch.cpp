@@ -1,10 +1,10 @@
-#include "platform/automation/KivInputDispatch.h"
+#include "binding/KivInputDispatch.h"
 
 #include <array>
 #include <exception>
 
 #include "control/KivInput.h"
-#include "platform/automation/TypeLibrary.h"
+#include "binding/TypeLibrary.h"
 #include "platform/oleaut/Conversions.h"
 #include "platform/oleaut/Errors.h"
 

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "designer/PageCommands.h"
+#include "headless/PageCommands.h"
 #include "tests/designer/RecordingControl.h"
 
 namespace kiv::designer {

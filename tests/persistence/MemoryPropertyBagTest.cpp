@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "maskedit/RecordingSink.h"
-#include "platform/container/MemoryPropertyBag.h"
+#include "persistence/MemoryPropertyBag.h"
 
 namespace kiv {
 namespace {

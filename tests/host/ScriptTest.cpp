@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "apps/host/ValueLiterals.h"
-#include "tests/automation/host/ScriptRun.h"
+#include "tests/host/ScriptRun.h"
 
 namespace kiv::host {
 namespace {
