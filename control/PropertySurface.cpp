@@ -27,7 +27,8 @@ class BoundDepthGuard {
   // `pair` names the two bounds for the failure's description.
   BoundDepthGuard(int& depth, const char* pair) : depth_(depth) {
     if (depth_ >= kMaxBoundDepth) {
-      Raise(ErrorCode::OutOfStackSpace, std::string(pair) + " drag each other without end; neither is changed");
+      Raise(ErrorCode::OutOfStackSpace,
+            "Out of stack space: " + std::string(pair) + " drag each other without end; neither is changed");
     }
     ++depth_;
   }

@@ -4,12 +4,28 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "tests/control/FieldFixture.h"
 
 namespace kiv::testing {
 namespace {
 
 using PropertySurface = FieldTest;
+
+// The description of the failure that `call` must end with, code `code`.
+std::string FailureOf(const std::function<void()>& call, ErrorCode code, const char* what) {
+  try {
+    call();
+    ADD_FAILURE() << what << ": no failure";
+  } catch (const PlatformError& e) {
+    EXPECT_EQ(e.code(), code) << what << ": " << e.what();
+    return e.description();
+  }
+  return "";
+}
 
 TEST_F(PropertySurface, TypeSwitchAnnouncesTypeMaskTextAndEmptiesTheEntry) {
   Configure([](KivInput& f) { f.PutText(u"abc"); });
@@ -161,14 +177,15 @@ TEST_F(PropertySurface, AnInvertedNumberPairStopsWithOutOfStackSpace) {
   });
   ASSERT_EQ(field.GetMinNum(), Dbl(3.4));
   ASSERT_EQ(field.GetMaxNum(), Dbl(2.6));
-  try {
-    field.PutMinNum(Int(3));
-    ADD_FAILURE() << "MinNum between the pair: no failure";
-  } catch (const PlatformError& e) {
-    EXPECT_EQ(e.code(), ErrorCode::OutOfStackSpace);
-    EXPECT_NE(std::string(e.what()).find("MinNum and MaxNum"), std::string::npos) << e.what();
+  // Both directions stop; the description begins with the standard text.
+  const std::pair<const char*, std::function<void()>> calls[] = {
+      {"MinNum between the pair", [&] { field.PutMinNum(Int(3)); }},
+      {"MaxNum between the pair", [&] { field.PutMaxNum(Int(3)); }},
+  };
+  for (const auto& [what, call] : calls) {
+    EXPECT_EQ(FailureOf(call, ErrorCode::OutOfStackSpace, what),
+              "Out of stack space: MinNum and MaxNum drag each other without end; neither is changed");
   }
-  ExpectFailure([&] { field.PutMaxNum(Int(3)); }, ErrorCode::OutOfStackSpace, "MaxNum between the pair");
   EXPECT_EQ(field.GetMinNum(), Dbl(3.4));
   EXPECT_EQ(field.GetMaxNum(), Dbl(2.6));
   EXPECT_EQ(slot.Notifications(), Names{});
@@ -245,7 +262,8 @@ TEST_F(PropertySurface, ADragUnderARelativeCodeCanLeaveAnInvertedPairThatStops) 
 
   // 05/03 lies above the resolved upper bound and below the stored lower one.
   slot.ClearLogs();
-  ExpectFailure([&] { field.PutMinDate(Variant(u"05/03/1998")); }, ErrorCode::OutOfStackSpace, "MinDate 05/03");
+  EXPECT_EQ(FailureOf([&] { field.PutMinDate(Variant(u"05/03/1998")); }, ErrorCode::OutOfStackSpace, "MinDate 05/03"),
+            "Out of stack space: MinDate and MaxDate drag each other without end; neither is changed");
   EXPECT_EQ(field.GetMinDate(), Variant::Date(Date(10, 3, 1998)));
   EXPECT_EQ(field.GetMaxDate(), Variant::Date(Date(28, 2, 1998)));
   EXPECT_EQ(slot.Notifications(), Names{});
