@@ -166,6 +166,83 @@ TEST_F(PropertySurface, IntegerBoundsOutsideTheRangeFailAsTheGettersDo) {
   ExpectFailure([&] { (void)field.GetMinNum(); }, ErrorCode::Overflow, "MinNum getter");
 }
 
+// Each overflow of a ccInteger bound names the bound and a way out; the way
+// out is then taken and the call that failed goes through.
+struct OverflowCase {
+  const char* why;
+  std::function<void(KivInput&)> setup;  // under ccReal, before the switch to ccInteger
+  std::function<void(KivInput&)> call;
+  std::string message;
+  std::function<void(KivInput&)> wayOut;  // none when the advice is about the value assigned
+};
+
+TEST_F(PropertySurface, AnIntegerBoundOverflowNamesTheBoundAndTheWayOut) {
+  const std::string range = " does not fit in an Integer (-32768..32767); ";
+  const auto nothing = [](KivInput&) {};
+  const OverflowCase table[] = {
+      {"reading the default MaxNum", nothing, [](KivInput& f) { (void)f.GetMaxNum(); },
+       "Overflow: MaxNum 2147483647" + range + "give MaxNum a value in that range first",
+       [](KivInput& f) { f.PutMaxNum(Int(100)); }},
+      {"MinNum fails on the stored MaxNum, which is the one to fix", nothing,
+       [](KivInput& f) { f.PutMinNum(Int(5)); },
+       "Overflow: MaxNum 2147483647" + range + "give MaxNum a value in that range first",
+       [](KivInput& f) { f.PutMaxNum(Int(100)); }},
+      {"a MinNum stored while MaxNum was unset fails MaxNum",
+       [](KivInput& f) {
+         f.PutMaxNum(NoValue());
+         f.PutMinNum(Variant(u"40000"));
+       },
+       [](KivInput& f) { f.PutMaxNum(Int(100)); },
+       "Overflow: MinNum 40000" + range + "give MinNum a value in that range first",
+       [](KivInput& f) { f.PutMinNum(Int(5)); }},
+      {"both stored bounds too large: giving either a value fails, clearing works",
+       [](KivInput& f) {
+         f.PutMinNum(Variant(u"40000"));
+         f.PutMaxNum(Variant(u"50000"));
+       },
+       [](KivInput& f) { f.PutMinNum(Int(5)); },
+       "Overflow: MaxNum 50000" + range + "MinNum does not fit either: clear MaxNum first (assign it the empty text)",
+       [](KivInput& f) { f.PutMaxNum(NoValue()); }},
+      {"the same from the other side",
+       [](KivInput& f) {
+         f.PutMinNum(Variant(u"40000"));
+         f.PutMaxNum(Variant(u"50000"));
+       },
+       [](KivInput& f) { f.PutMaxNum(Int(5)); },
+       "Overflow: MinNum 40000" + range + "MaxNum does not fit either: clear MinNum first (assign it the empty text)",
+       [](KivInput& f) { f.PutMinNum(NoValue()); }},
+      {"a drag reads back the bound being assigned",
+       [](KivInput& f) {
+         f.PutMinNum(Variant(u"-40000"));
+         f.PutMaxNum(Int(100));
+       },
+       [](KivInput& f) { f.PutMinNum(Int(200)); },
+       "Overflow: MinNum -40000" + range + "the drag of MaxNum reads it: clear MinNum first (assign it the empty text)",
+       [](KivInput& f) { f.PutMinNum(NoValue()); }},
+      {"a new MinNum outside the range, MaxNum set", [](KivInput& f) { f.PutMaxNum(Int(100)); },
+       [](KivInput& f) { f.PutMinNum(Variant(u"40000")); },
+       "Overflow: MinNum 40000" + range + "give MinNum a value in that range", nullptr},
+      {"a new MaxNum outside the range, MinNum set", [](KivInput& f) { f.PutMaxNum(Int(100)); },
+       [](KivInput& f) { f.PutMaxNum(Variant::Long(-40000)); },
+       "Overflow: MaxNum -40000" + range + "give MaxNum a value in that range", nullptr},
+  };
+  for (const OverflowCase& c : table) {
+    Configure([&](KivInput& f) {
+      f.PutTypeInput(ccReal);
+      f.PutMinNum(Int(0));
+      f.PutMaxNum(Variant::Long(2147483647));
+      c.setup(f);
+      f.PutTypeInput(ccInteger);
+    });
+    EXPECT_EQ(FailureOf([&] { c.call(field); }, ErrorCode::Overflow, c.why), c.message) << c.why;
+    EXPECT_EQ(slot.Notifications(), Names{}) << c.why;
+    if (c.wayOut) {
+      c.wayOut(field);
+      EXPECT_NO_THROW(c.call(field)) << c.why << ": the way out did not help";
+    }
+  }
+}
+
 TEST_F(PropertySurface, AnInvertedNumberPairStopsWithOutOfStackSpace) {
   // Rounding makes 2,6 and 3,4 equal for ccInteger, so 3,4 does not drag;
   // as reals the stored pair is then inverted.
