@@ -5,6 +5,7 @@
 #include "control/KivInput.h"
 
 #include <string>
+#include <string_view>
 
 #include "platform/oleaut/Conversions.h"
 #include "platform/oleaut/Errors.h"
@@ -27,7 +28,8 @@ class BoundDepthGuard {
   // `pair` names the two bounds for the failure's description.
   BoundDepthGuard(int& depth, const char* pair) : depth_(depth) {
     if (depth_ >= kMaxBoundDepth) {
-      Raise(ErrorCode::OutOfStackSpace, std::string(pair) + " drag each other without end; neither is changed");
+      Raise(ErrorCode::OutOfStackSpace,
+            "Out of stack space: " + std::string(pair) + " drag each other without end; neither is changed");
     }
     ++depth_;
   }
@@ -40,6 +42,67 @@ class BoundDepthGuard {
 };
 
 bool Greater(const Variant& a, const Variant& b) { return Compare(a, b) == std::partial_ordering::greater; }
+
+// For ccInteger a number bound outside -32768..32767 fails with Overflow. The
+// conversions below only reword that failure: it names the bound and says
+// which bound to fix so that the assignment can go through.
+
+// "Overflow: 40000 does not fit in ..." becomes "Overflow: MinNum 40000 does
+// not fit in ...".
+std::string NamedOverflow(const PlatformError& e, const Variant& v, const char* name) {
+  constexpr std::string_view kStandard = "Overflow: ";
+  const std::string d = e.description();
+  if (d.starts_with(kStandard)) return std::string(kStandard) + name + " " + d.substr(kStandard.size());
+  return std::string(kStandard) + name + " " + Describe(v) + " does not fit in an Integer (-32768..32767)";
+}
+
+template <typename Convert>
+bool Converts(const Convert& toNumber, const Variant& v) {
+  try {
+    (void)toNumber(v);
+    return true;
+  } catch (const PlatformError&) {
+    return false;
+  }
+}
+
+// The number of the stored bound `name`, whose partner `other` holds
+// `otherValue`. When it does not fit, the way out depends on the partner:
+//  - in a drag (depth 2 or more) the stored bound is the one the caller is
+//    assigning, read back by its partner's setter: clearing it lets the
+//    assignment through;
+//  - when the partner does not fit either, neither setter can pass the other
+//    bound's check: only clearing one of them (no check) gets out;
+//  - otherwise the bound can simply be given a value in the range.
+template <typename Convert>
+Variant StoredBound(const Convert& toNumber, const Variant& stored, const char* name, const Variant& otherValue,
+                    const char* other, int depth) {
+  try {
+    return toNumber(stored);
+  } catch (const PlatformError& e) {
+    if (e.code() != ErrorCode::Overflow) throw;
+    std::string text = NamedOverflow(e, stored, name);
+    if (depth >= 2) {
+      text += std::string("; the drag of ") + other + " reads it: clear " + name + " first (assign it the empty text)";
+    } else if (!Converts(toNumber, otherValue)) {
+      text += std::string("; ") + other + " does not fit either: clear " + name + " first (assign it the empty text)";
+    } else {
+      text += std::string("; give ") + name + " a value in that range first";
+    }
+    Raise(ErrorCode::Overflow, text);
+  }
+}
+
+// The number of a value being assigned to the bound `name`.
+template <typename Convert>
+Variant NewBound(const Convert& toNumber, const Variant& value, const char* name) {
+  try {
+    return toNumber(value);
+  } catch (const PlatformError& e) {
+    if (e.code() != ErrorCode::Overflow) throw;
+    Raise(ErrorCode::Overflow, NamedOverflow(e, value, name) + "; give " + name + " a value in that range");
+  }
+}
 
 }  // namespace
 
@@ -69,14 +132,17 @@ void KivInput::ApplyTypeMask() {
 
 // --- number bounds ---------------------------------------------------------------
 
-Variant KivInput::GetMinNum() { return ToNumber(m_MinNum); }
+Variant KivInput::GetMinNum() {
+  const auto toNumber = [this](const Variant& v) { return ToNumber(v); };
+  return StoredBound(toNumber, m_MinNum, "MinNum", m_MaxNum, "MaxNum", m_BoundDepth);
+}
 
 void KivInput::PutMinNum(const Variant& v) {
   BoundDepthGuard guard(m_BoundDepth, "MinNum and MaxNum");
   const Variant value = v;
   if (oleaut::IsNumeric(value, Settings())) {
     if (oleaut::IsNumeric(GetMaxNum(), Settings())) {
-      const Variant a = ToNumber(value);
+      const Variant a = NewBound([this](const Variant& x) { return ToNumber(x); }, value, "MinNum");
       const Variant b = ToNumber(GetMaxNum());
       if (Greater(a, b)) PutMaxNum(value);
     }
@@ -87,7 +153,10 @@ void KivInput::PutMinNum(const Variant& v) {
   Announce(u"MinNum");
 }
 
-Variant KivInput::GetMaxNum() { return ToNumber(m_MaxNum); }
+Variant KivInput::GetMaxNum() {
+  const auto toNumber = [this](const Variant& v) { return ToNumber(v); };
+  return StoredBound(toNumber, m_MaxNum, "MaxNum", m_MinNum, "MinNum", m_BoundDepth);
+}
 
 void KivInput::PutMaxNum(const Variant& v) {
   BoundDepthGuard guard(m_BoundDepth, "MinNum and MaxNum");
@@ -95,7 +164,7 @@ void KivInput::PutMaxNum(const Variant& v) {
   if (oleaut::IsNumeric(value, Settings())) {
     if (oleaut::IsNumeric(GetMinNum(), Settings())) {
       const Variant a = ToNumber(GetMinNum());
-      const Variant b = ToNumber(value);
+      const Variant b = NewBound([this](const Variant& x) { return ToNumber(x); }, value, "MaxNum");
       if (Greater(a, b)) PutMinNum(value);
     }
     m_MaxNum = value;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 #include "persistence/FormFileError.h"
 
@@ -56,6 +57,25 @@ void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& shown
   }
 }
 
+// Creates a new file in `folder` under a hidden name beside the target's,
+// ".form.json.XXXXXX", and sets `temp` to its path. The mode 0666 goes
+// through the umask in the kernel, so the process-wide umask is never read or
+// changed here (a change would race with other threads creating files).
+int CreateBeside(const std::filesystem::path& folder, const std::string& name, std::string& temp) {
+  static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string hidden = "." + name + ".XXXXXX";
+    for (std::size_t i = hidden.size() - 6; i < hidden.size(); ++i) hidden[i] = kLetters[pick(random)];
+    temp = (folder / hidden).string();
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 }  // namespace
 
 std::string ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
@@ -95,24 +115,15 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::size_t maxByte
 
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  // A hidden name beside the target: ".form.json.XXXXXX".
-  std::string hidden = path.filename().string();
-  hidden.insert(hidden.begin(), '.');
-  hidden.append(".XXXXXX");
-  std::string temp = (folder / hidden).string();
-  FileDescriptor fd(::mkstemp(temp.data()));
+  std::string temp;
+  FileDescriptor fd(CreateBeside(folder, path.filename().string(), temp));
   if (fd.get() < 0) FailErrno(path, "cannot create a new file in the folder " + folder.string(), errno);
   const std::filesystem::path tempPath(temp);
   try {
-    // A new file keeps the permissions of the one it replaces.
+    // The new file was created 0666 less the umask, as any new file is; one
+    // that replaces a file keeps that file's permissions.
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) {
-      (void)::fchmod(fd.get(), old.st_mode & 07777);
-    } else {
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      (void)::fchmod(fd.get(), 0666 & ~mask);
-    }
+    if (::stat(path.c_str(), &old) == 0) (void)::fchmod(fd.get(), old.st_mode & 07777);
     WriteAll(fd.get(), bytes, path);
     if (::fsync(fd.get()) != 0) FailErrno(path, "cannot flush the new contents to the disk", errno);
     if (fd.Close() != 0) FailErrno(path, "cannot close the new file", errno);

@@ -19,6 +19,8 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::size_t maxByte
 // and renames it over the target, so that the target holds either its old
 // bytes or all of the new ones, whatever happens during the save (a crash, a
 // full disk). On failure the new file is removed and the target is untouched.
+// A new target gets the mode 0666 less the umask; a replaced one keeps its
+// mode. The process-wide umask is never changed, not even for a moment.
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace kiv::persistence

@@ -1,92 +1,75 @@
 #include "platform/oleaut/Text.h"
 
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+#include <cstdint>
+
 #include "platform/oleaut/Errors.h"
 
 namespace kiv {
 
+// The code points are read and written with ICU's UTF macros, which follow
+// the Unicode definition of well-formed UTF-8 and UTF-16 (no overlong forms,
+// no surrogates written out, nothing beyond U+10FFFF).
+
 std::string ToUtf8(TextView text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t cp = text[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = 0xFFFD;  // a lone surrogate cannot be written as UTF-8
-    }
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+  const char16_t* s = text.data();
+  const std::size_t n = text.size();
+  // Measured first, so that the result is allocated once and exactly.
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < n;) {
+    UChar32 c = 0;
+    U16_NEXT(s, i, n, c);
+    bytes += U_IS_SURROGATE(c) ? 3 : static_cast<std::size_t>(U8_LENGTH(c));
+  }
+  std::string out(bytes, '\0');
+  std::size_t j = 0;
+  for (std::size_t i = 0; i < n;) {
+    UChar32 c = 0;
+    U16_NEXT(s, i, n, c);
+    if (U_IS_SURROGATE(c)) c = 0xFFFD;  // a lone surrogate cannot be written as UTF-8
+    U8_APPEND_UNSAFE(out.data(), j, c);
   }
   return out;
 }
 
 namespace {
-// Decodes one code point at `i`; returns false for an ill-formed sequence.
-bool DecodeOne(std::string_view s, std::size_t& i, char32_t& cp) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  int extra = 0;
-  if (b0 < 0x80) { cp = b0; ++i; return true; }
-  if (b0 >= 0xC2 && b0 <= 0xDF) { cp = b0 & 0x1F; extra = 1; }
-  else if (b0 >= 0xE0 && b0 <= 0xEF) { cp = b0 & 0x0F; extra = 2; }
-  else if (b0 >= 0xF0 && b0 <= 0xF4) { cp = b0 & 0x07; extra = 3; }
-  else return false;
-  if (i + static_cast<std::size_t>(extra) >= s.size()) return false;
-  for (int k = 1; k <= extra; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-    if ((b & 0xC0) != 0x80) return false;
-    cp = (cp << 6) | (b & 0x3F);
+
+// The byte position of the first ill-formed sequence, or npos.
+std::size_t FirstInvalidByte(std::string_view utf8) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(utf8.data());
+  const std::size_t n = utf8.size();
+  for (std::size_t i = 0; i < n;) {
+    const std::size_t at = i;
+    UChar32 c = 0;
+    U8_NEXT(s, i, n, c);
+    if (c < 0) return at;
   }
-  if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-      (cp >= 0xD800 && cp <= 0xDFFF)) {
-    return false;
-  }
-  i += static_cast<std::size_t>(extra) + 1;
-  return true;
+  return std::string_view::npos;
 }
+
 }  // namespace
 
-bool IsValidUtf8(std::string_view utf8) {
-  std::size_t i = 0;
-  char32_t cp = 0;
-  while (i < utf8.size()) {
-    if (!DecodeOne(utf8, i, cp)) return false;
-  }
-  return true;
-}
+bool IsValidUtf8(std::string_view utf8) { return FirstInvalidByte(utf8) == std::string_view::npos; }
 
 Text FromUtf8(std::string_view utf8) {
-  Text out;
-  out.reserve(utf8.size());
-  std::size_t i = 0;
-  char32_t cp = 0;
-  while (i < utf8.size()) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(utf8.data());
+  const std::size_t n = utf8.size();
+  // No sequence gives more UTF-16 units than it has bytes.
+  Text out(n, u'\0');
+  std::size_t j = 0;
+  for (std::size_t i = 0; i < n;) {
     const std::size_t at = i;
-    if (!DecodeOne(utf8, i, cp)) {
+    UChar32 c = 0;
+    U8_NEXT(s, i, n, c);
+    if (c < 0) {
       Raise(ErrorCode::InvalidProcedureCall,
             "Invalid procedure call or argument: invalid UTF-8 at byte " + std::to_string(at));
     }
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (cp >> 10));
-      out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(cp);
-    }
+    U16_APPEND_UNSAFE(out.data(), j, c);
   }
+  out.resize(j);
   return out;
 }
 

@@ -4,12 +4,28 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "tests/control/FieldFixture.h"
 
 namespace kiv::testing {
 namespace {
 
 using PropertySurface = FieldTest;
+
+// The description of the failure that `call` must end with, code `code`.
+std::string FailureOf(const std::function<void()>& call, ErrorCode code, const char* what) {
+  try {
+    call();
+    ADD_FAILURE() << what << ": no failure";
+  } catch (const PlatformError& e) {
+    EXPECT_EQ(e.code(), code) << what << ": " << e.what();
+    return e.description();
+  }
+  return "";
+}
 
 TEST_F(PropertySurface, TypeSwitchAnnouncesTypeMaskTextAndEmptiesTheEntry) {
   Configure([](KivInput& f) { f.PutText(u"abc"); });
@@ -150,6 +166,83 @@ TEST_F(PropertySurface, IntegerBoundsOutsideTheRangeFailAsTheGettersDo) {
   ExpectFailure([&] { (void)field.GetMinNum(); }, ErrorCode::Overflow, "MinNum getter");
 }
 
+// Each overflow of a ccInteger bound names the bound and a way out; the way
+// out is then taken and the call that failed goes through.
+struct OverflowCase {
+  const char* why;
+  std::function<void(KivInput&)> setup;  // under ccReal, before the switch to ccInteger
+  std::function<void(KivInput&)> call;
+  std::string message;
+  std::function<void(KivInput&)> wayOut;  // none when the advice is about the value assigned
+};
+
+TEST_F(PropertySurface, AnIntegerBoundOverflowNamesTheBoundAndTheWayOut) {
+  const std::string range = " does not fit in an Integer (-32768..32767); ";
+  const auto nothing = [](KivInput&) {};
+  const OverflowCase table[] = {
+      {"reading the default MaxNum", nothing, [](KivInput& f) { (void)f.GetMaxNum(); },
+       "Overflow: MaxNum 2147483647" + range + "give MaxNum a value in that range first",
+       [](KivInput& f) { f.PutMaxNum(Int(100)); }},
+      {"MinNum fails on the stored MaxNum, which is the one to fix", nothing,
+       [](KivInput& f) { f.PutMinNum(Int(5)); },
+       "Overflow: MaxNum 2147483647" + range + "give MaxNum a value in that range first",
+       [](KivInput& f) { f.PutMaxNum(Int(100)); }},
+      {"a MinNum stored while MaxNum was unset fails MaxNum",
+       [](KivInput& f) {
+         f.PutMaxNum(NoValue());
+         f.PutMinNum(Variant(u"40000"));
+       },
+       [](KivInput& f) { f.PutMaxNum(Int(100)); },
+       "Overflow: MinNum 40000" + range + "give MinNum a value in that range first",
+       [](KivInput& f) { f.PutMinNum(Int(5)); }},
+      {"both stored bounds too large: giving either a value fails, clearing works",
+       [](KivInput& f) {
+         f.PutMinNum(Variant(u"40000"));
+         f.PutMaxNum(Variant(u"50000"));
+       },
+       [](KivInput& f) { f.PutMinNum(Int(5)); },
+       "Overflow: MaxNum 50000" + range + "MinNum does not fit either: clear MaxNum first (assign it the empty text)",
+       [](KivInput& f) { f.PutMaxNum(NoValue()); }},
+      {"the same from the other side",
+       [](KivInput& f) {
+         f.PutMinNum(Variant(u"40000"));
+         f.PutMaxNum(Variant(u"50000"));
+       },
+       [](KivInput& f) { f.PutMaxNum(Int(5)); },
+       "Overflow: MinNum 40000" + range + "MaxNum does not fit either: clear MinNum first (assign it the empty text)",
+       [](KivInput& f) { f.PutMinNum(NoValue()); }},
+      {"a drag reads back the bound being assigned",
+       [](KivInput& f) {
+         f.PutMinNum(Variant(u"-40000"));
+         f.PutMaxNum(Int(100));
+       },
+       [](KivInput& f) { f.PutMinNum(Int(200)); },
+       "Overflow: MinNum -40000" + range + "the drag of MaxNum reads it: clear MinNum first (assign it the empty text)",
+       [](KivInput& f) { f.PutMinNum(NoValue()); }},
+      {"a new MinNum outside the range, MaxNum set", [](KivInput& f) { f.PutMaxNum(Int(100)); },
+       [](KivInput& f) { f.PutMinNum(Variant(u"40000")); },
+       "Overflow: MinNum 40000" + range + "give MinNum a value in that range", nullptr},
+      {"a new MaxNum outside the range, MinNum set", [](KivInput& f) { f.PutMaxNum(Int(100)); },
+       [](KivInput& f) { f.PutMaxNum(Variant::Long(-40000)); },
+       "Overflow: MaxNum -40000" + range + "give MaxNum a value in that range", nullptr},
+  };
+  for (const OverflowCase& c : table) {
+    Configure([&](KivInput& f) {
+      f.PutTypeInput(ccReal);
+      f.PutMinNum(Int(0));
+      f.PutMaxNum(Variant::Long(2147483647));
+      c.setup(f);
+      f.PutTypeInput(ccInteger);
+    });
+    EXPECT_EQ(FailureOf([&] { c.call(field); }, ErrorCode::Overflow, c.why), c.message) << c.why;
+    EXPECT_EQ(slot.Notifications(), Names{}) << c.why;
+    if (c.wayOut) {
+      c.wayOut(field);
+      EXPECT_NO_THROW(c.call(field)) << c.why << ": the way out did not help";
+    }
+  }
+}
+
 TEST_F(PropertySurface, AnInvertedNumberPairStopsWithOutOfStackSpace) {
   // Rounding makes 2,6 and 3,4 equal for ccInteger, so 3,4 does not drag;
   // as reals the stored pair is then inverted.
@@ -161,14 +254,15 @@ TEST_F(PropertySurface, AnInvertedNumberPairStopsWithOutOfStackSpace) {
   });
   ASSERT_EQ(field.GetMinNum(), Dbl(3.4));
   ASSERT_EQ(field.GetMaxNum(), Dbl(2.6));
-  try {
-    field.PutMinNum(Int(3));
-    ADD_FAILURE() << "MinNum between the pair: no failure";
-  } catch (const PlatformError& e) {
-    EXPECT_EQ(e.code(), ErrorCode::OutOfStackSpace);
-    EXPECT_NE(std::string(e.what()).find("MinNum and MaxNum"), std::string::npos) << e.what();
+  // Both directions stop; the description begins with the standard text.
+  const std::pair<const char*, std::function<void()>> calls[] = {
+      {"MinNum between the pair", [&] { field.PutMinNum(Int(3)); }},
+      {"MaxNum between the pair", [&] { field.PutMaxNum(Int(3)); }},
+  };
+  for (const auto& [what, call] : calls) {
+    EXPECT_EQ(FailureOf(call, ErrorCode::OutOfStackSpace, what),
+              "Out of stack space: MinNum and MaxNum drag each other without end; neither is changed");
   }
-  ExpectFailure([&] { field.PutMaxNum(Int(3)); }, ErrorCode::OutOfStackSpace, "MaxNum between the pair");
   EXPECT_EQ(field.GetMinNum(), Dbl(3.4));
   EXPECT_EQ(field.GetMaxNum(), Dbl(2.6));
   EXPECT_EQ(slot.Notifications(), Names{});
@@ -245,7 +339,8 @@ TEST_F(PropertySurface, ADragUnderARelativeCodeCanLeaveAnInvertedPairThatStops) 
 
   // 05/03 lies above the resolved upper bound and below the stored lower one.
   slot.ClearLogs();
-  ExpectFailure([&] { field.PutMinDate(Variant(u"05/03/1998")); }, ErrorCode::OutOfStackSpace, "MinDate 05/03");
+  EXPECT_EQ(FailureOf([&] { field.PutMinDate(Variant(u"05/03/1998")); }, ErrorCode::OutOfStackSpace, "MinDate 05/03"),
+            "Out of stack space: MinDate and MaxDate drag each other without end; neither is changed");
   EXPECT_EQ(field.GetMinDate(), Variant::Date(Date(10, 3, 1998)));
   EXPECT_EQ(field.GetMaxDate(), Variant::Date(Date(28, 2, 1998)));
   EXPECT_EQ(slot.Notifications(), Names{});

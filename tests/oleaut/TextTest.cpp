@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ErrorCodeOf.h"
 #include "platform/oleaut/Text.h"
@@ -35,6 +40,10 @@ TEST(Utf8Test, InvalidBytesAreRefusedWithTheirPosition) {
       {"\xE0\x80\xAF", 0},        // overlong in three bytes
       {"\xED\xA0\x80", 0},        // a surrogate written out
       {"ok\xF4\x90\x80\x80", 2},  // beyond U+10FFFF
+      {"\xF5\x80\x80\x80", 0},    // a lead byte of nothing Unicode holds
+      {"\xC3\xB1\xE2\x82", 2},    // positions count bytes: "ñ" is two
+      {"ab\xF0\x9F\x98", 2},       // four bytes cut short at the end
+      {"\xE2\x82\xACx\xE2(", 4},  // the first bad sequence, after a good "€"
   };
   for (const auto& r : rows) {
     EXPECT_FALSE(IsValidUtf8(r.bytes));
@@ -50,8 +59,74 @@ TEST(Utf8Test, InvalidBytesAreRefusedWithTheirPosition) {
 }
 
 TEST(Utf8Test, LoneSurrogateIsWrittenAsReplacementCharacter) {
-  const Text lone{u'a', char16_t{0xD800}, u'b'};
-  EXPECT_EQ(ToUtf8(lone), "a\xEF\xBF\xBD" "b");
+  constexpr char16_t kHigh = 0xD83D;
+  constexpr char16_t kLow = 0xDE00;
+  const std::string kReplacement = "\xEF\xBF\xBD";
+  const std::pair<Text, std::string> rows[] = {
+      {Text{u'a', char16_t{0xD800}, u'b'}, "a" + kReplacement + "b"},
+      {Text{kLow, u'x'}, kReplacement + "x"},                            // a low half first
+      {Text{u'x', kHigh}, "x" + kReplacement},                           // a high half at the end
+      {Text{kLow, kHigh}, kReplacement + kReplacement},                  // a pair the wrong way round
+      {Text{kHigh, kHigh, kLow}, kReplacement + "\xF0\x9F\x98\x80"},  // the second high half pairs
+  };
+  for (const auto& [text, utf8] : rows) EXPECT_EQ(ToUtf8(text), utf8);
+}
+
+// ICU's converter functions are the reference for what well-formed means.
+bool IcuAccepts(std::string_view bytes, std::u16string* text = nullptr) {
+  std::u16string out(bytes.size() + 1, u'\0');
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8(out.data(), static_cast<int32_t>(out.size()), &length, bytes.data(), static_cast<int32_t>(bytes.size()),
+                &status);
+  if (U_FAILURE(status)) return false;
+  if (text != nullptr) *text = out.substr(0, static_cast<std::size_t>(length));
+  return true;
+}
+
+TEST(Utf8Test, AgreesWithTheReferenceOnShortSequences) {
+  // Every string of one and two bytes, and three-byte strings after every
+  // lead of a longer sequence, with third bytes at the edges of the trail range.
+  std::vector<std::string> cases;
+  for (int a = 0; a < 256; ++a) {
+    cases.push_back(std::string(1, static_cast<char>(a)));
+    for (int b = 0; b < 256; ++b) {
+      cases.push_back({static_cast<char>(a), static_cast<char>(b)});
+      if (a >= 0xE0) {
+        for (const int c : {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xFF}) {
+          cases.push_back({static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)});
+          cases.push_back({static_cast<char>(a), static_cast<char>(b), static_cast<char>(c), '\x80'});
+        }
+      }
+    }
+  }
+  int disagreements = 0;
+  for (const std::string& bytes : cases) {
+    std::u16string expected;
+    const bool ok = IcuAccepts(bytes, &expected);
+    if (IsValidUtf8(bytes) != ok || (ok && FromUtf8(bytes) != expected)) {
+      if (++disagreements <= 10) ADD_FAILURE() << "bytes " << ::testing::PrintToString(bytes);
+    }
+  }
+  EXPECT_EQ(disagreements, 0);
+}
+
+TEST(Utf8Test, EveryCodePointRoundTrips) {
+  Text all;
+  for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
+    if (U_IS_SURROGATE(c)) continue;
+    if (c < 0x10000) {
+      all += static_cast<char16_t>(c);
+    } else {
+      all += static_cast<char16_t>(U16_LEAD(c));
+      all += static_cast<char16_t>(U16_TRAIL(c));
+    }
+  }
+  const std::string utf8 = ToUtf8(all);
+  std::u16string back;
+  ASSERT_TRUE(IcuAccepts(utf8, &back));
+  EXPECT_EQ(back, all);
+  EXPECT_EQ(FromUtf8(utf8), all);
 }
 
 TEST(TextHelpersTest, InStrAndTrim) {
