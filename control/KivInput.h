@@ -19,6 +19,10 @@
 
 namespace kiv {
 
+namespace validation {
+struct Verdict;
+}
+
 class KivInput final : public IEditBoxEvents {
  public:
   // The control becomes the box's event handler. `box`, the site's services
@@ -105,6 +109,37 @@ class KivInput final : public IEditBoxEvents {
   // Message slots 1..8 of the latest refusal with each code.
   const Text& ErrorMessage(int code) const;
 
+  // --- typed access for host programs (validation/EntryCheck.cpp) ----------
+  // Both read the box, the settings, the locale and today at the moment of
+  // the call, as the check does, and neither has any effect: no event, no
+  // message box, no write of the box, no change of the message slots or of
+  // the focus. A failure of the box or the platform goes to the caller as a
+  // PlatformError, as for every other member.
+  //
+  // Whether ValidateText, called now, would return true and report no code.
+  // So it is false for an entry refused in event mode too (where ValidateText
+  // returns true but raises Error), and false for an empty entry that
+  // AllowEmpty refuses. A date is judged as the box would show it once
+  // completed: without a mask the completed text, under a mask the completed
+  // text when it has the mask's length (a completion such as "1/05/1998"
+  // under "##/##/####" does not fit, is wiped by the check and refused).
+  bool IsAcceptable();
+  // The entry as a typed value; Empty for an empty entry (ClipText empty)
+  // and where the entry is not a value of the field's type:
+  //  - ccString (and a TypeInput outside 0..4): the box's Text as a String.
+  //  - ccInteger: an Integer when the check's reading of the entry under the
+  //    locale gives a whole number in -32768..32767 (a fractional text is
+  //    rounded, halves to even, as the plain-form rewrite would write it);
+  //    Empty for no number and for a number beyond that range.
+  //  - ccReal: the Double the check compares with the bounds.
+  //  - ccDate: the Date the check accepts or compares with the bounds, that
+  //    is the completed date when the typed digits complete to one (whatever
+  //    the bounds say); Empty when the check would refuse it with code 7.
+  //  - ccTime: a Date holding the time of day, when the check's time test
+  //    passes (whatever the written-back "hh:mm" drops); Empty when the check
+  //    would refuse it with code 8.
+  Variant Value();
+
   IEditBox& Box() { return box_; }
   const ControlSite& Site() const { return site_; }
   const Platform& PlatformServices() const { return platform_; }
@@ -128,11 +163,18 @@ class KivInput final : public IEditBoxEvents {
   Variant ToNumber(const Variant& v) const;
   Variant ToDate(const Variant& v) const;
 
-  // Steps of ValidateText (validation/).
+  // Steps of ValidateText (validation/). The Evaluate steps decide for
+  // ValidateText and IsAcceptable alike; `write` says whether the completed
+  // date goes into the box before it is tested (the check) or is tested as
+  // the box would show it.
+  validation::Verdict EvaluateEntry(bool write);
+  validation::Verdict EvaluateNumberRange();
+  validation::Verdict EvaluateDate(bool write);
+  validation::Verdict EvaluateTime();
+  Text DateAsShown(const Text& completed);
+  Variant EntryNumber();
   void Report(int code, Text message, bool& result, Text& sMsg);
-  bool CheckNumberRange(bool& result, Text& sMsg);
-  bool CheckDate(bool& result, Text& sMsg);
-  bool CheckTime(bool& result, Text& sMsg);
+  void RewriteInteger();
   Variant NumberBoundForCheck(const Variant& stored) const;
 
   IEditBox& box_;
