@@ -19,6 +19,10 @@
 
 namespace kiv {
 
+namespace validation {
+struct Verdict;
+}
+
 class KivInput final : public IEditBoxEvents {
  public:
   // The control becomes the box's event handler. `box`, the site's services
@@ -125,6 +129,40 @@ class KivInput final : public IEditBoxEvents {
   // Message slots 1..8 of the latest refusal with each code.
   const Text& ErrorMessage(int code) const;
 
+  // --- typed access for host programs (validation/EntryCheck.cpp) ----------
+  // Both read the box, the settings, the locale and today at the moment of
+  // the call, as the check does, and have no effect at all: no event, no
+  // message box, no write of the box, no change of the message slots or of
+  // the focus. A failure of the box or the platform goes to the caller as a
+  // PlatformError, as for every other member.
+  //
+  // Whether ValidateText, called now, would return true and report no code:
+  // false for every refusal, also one that event mode reports as Error while
+  // ValidateText returns true, and false for an empty entry that AllowEmpty
+  // refuses. The check writes a completed date into the box before testing
+  // it; this tests it as the box would show it: the completed text without a
+  // mask, and under a mask only when it has the mask's length (the box wipes
+  // "1/05/1998" under "##/##/####", and the check refuses it). The box is not
+  // asked, so two cases cannot be foreseen: a completion of the right length
+  // that a host mask's literals refuse ("12/05/1998" under "##-##-####"),
+  // which passes here, and a box that fails one of the check's writes.
+  bool IsAcceptable();
+  // The entry as a typed value, or Empty: always for an empty entry
+  // (ClipText empty), and where the entry is not a value of the field's type.
+  //  - ccString (and a TypeInput outside 0..4): the box's Text as a String.
+  //  - ccInteger: an Integer when the check's reading of the text under the
+  //    locale gives a whole number in -32768..32767; a fractional text reads
+  //    rounded, halves to even, as the plain-form rewrite writes it. Empty for
+  //    no number and for a number beyond that range.
+  //  - ccReal: the Double read under the locale, the number the check
+  //    compares with the bounds; Empty for no number.
+  //  - ccDate: the Date the check tests against the bounds, that is the
+  //    completed date when the typed digits complete to one, inside the
+  //    bounds or not; Empty where the check refuses with code 7.
+  //  - ccTime: a Date holding the time of day (seconds a host mask shows
+  //    included) where the check accepts the time; Empty where it refuses it.
+  Variant Value();
+
   IEditBox& Box() { return box_; }
   const ControlSite& Site() const { return site_; }
   const Platform& PlatformServices() const { return platform_; }
@@ -146,11 +184,18 @@ class KivInput final : public IEditBoxEvents {
   Variant ToNumber(const Variant& v) const;
   Variant ToDate(const Variant& v) const;
 
-  // Steps of ValidateText (validation/).
+  // Steps of ValidateText (validation/). The Evaluate steps decide for
+  // ValidateText and IsAcceptable alike; `write` says whether the completed
+  // date goes into the box before it is tested (the check) or is tested as
+  // the box would show it.
+  validation::Verdict EvaluateEntry(bool write);
+  validation::Verdict EvaluateNumberRange();
+  validation::Verdict EvaluateDate(bool write);
+  validation::Verdict EvaluateTime();
+  Text DateAsShown(const Text& completed);
+  Variant EntryNumber();
   void Report(int code, Text message, bool& result, Text& sMsg);
-  bool CheckNumberRange(bool& result, Text& sMsg);
-  bool CheckDate(bool& result, Text& sMsg);
-  bool CheckTime(bool& result, Text& sMsg);
+  void RewriteInteger();
   Variant NumberBoundForCheck(const Variant& stored) const;
 
   IEditBox& box_;

@@ -1,0 +1,214 @@
+// The decision of the check of a finished entry, shared by ValidateText and
+// by the typed access of host programs. The steps read the box and the
+// settings in the order the check has always read them; the one effect they
+// contain, the write of a completed date before its test, happens only when
+// the caller asks for it.
+
+#include "validation/EntryCheck.h"
+
+#include "control/KivInput.h"
+#include "platform/oleaut/Conversions.h"
+#include "validation/BoundText.h"
+#include "validation/Messages.h"
+#include "values/DateBounds.h"
+#include "values/NumberText.h"
+
+namespace kiv {
+
+using validation::Verdict;
+
+namespace {
+
+bool Less(const Variant& a, const Variant& b) { return Compare(a, b) == std::partial_ordering::less; }
+bool Greater(const Variant& a, const Variant& b) { return Compare(a, b) == std::partial_ordering::greater; }
+
+Text Join(std::initializer_list<TextView> parts) {
+  Text out;
+  for (TextView p : parts) out += p;
+  return out;
+}
+
+void Refuse(Verdict& v, int code, Text message) {
+  v.code = code;
+  v.message = std::move(message);
+}
+
+Verdict Refused(int code, Text message) {
+  Verdict v;
+  Refuse(v, code, std::move(message));
+  return v;
+}
+
+}  // namespace
+
+bool KivInput::IsAcceptable() { return EvaluateEntry(false).Accepted(); }
+
+Variant KivInput::Value() {
+  if (box_.GetClipText().empty()) return Variant();
+  switch (GetTypeInput()) {
+    case ccInteger: {
+      const Variant n = EntryNumber();  // a Double beyond the Integer range
+      return n.type() == VarType::Integer ? n : Variant();
+    }
+    case ccReal: {
+      const Variant n = EntryNumber();
+      return n.IsEmptyText() ? Variant() : n;
+    }
+    case ccDate: return EvaluateDate(false).value;
+    case ccTime: return EvaluateTime().value;
+    default: return Variant(box_.GetText());
+  }
+}
+
+Verdict KivInput::EvaluateEntry(bool write) {
+  if (box_.GetClipText().empty()) {
+    Verdict v;
+    v.emptyRefused = !GetAllowEmpty();
+    return v;
+  }
+  switch (GetTypeInput()) {
+    case ccInteger:
+    case ccReal: return EvaluateNumberRange();
+    case ccDate: return EvaluateDate(write);
+    case ccTime: return EvaluateTime();
+    default: return {};
+  }
+}
+
+// For ccInteger the bounds are read clamped to the Integer range, so a bound
+// such as the default 2147483647 checks as 32767 where the getter would
+// overflow; for the other types this is the getter's value.
+Variant KivInput::NumberBoundForCheck(const Variant& stored) const {
+  if (GetTypeInput() == ccInteger) return values::ToClampedInteger(stored, Settings());
+  return ToNumber(stored);
+}
+
+// The box's text as the range check reads it: for ccInteger an Integer, or
+// a whole Double beyond the Integer range; otherwise ToNumber's reading.
+Variant KivInput::EntryNumber() {
+  if (GetTypeInput() == ccInteger) return values::ToWideInteger(Variant(box_.GetText()), Settings());
+  return ToNumber(Variant(box_.GetText()));
+}
+
+Verdict KivInput::EvaluateNumberRange() {
+  const eTypeInput type = GetTypeInput();
+  const bool integer = type == ccInteger;
+  const Variant minNum = NumberBoundForCheck(m_MinNum);
+  const Variant maxNum = NumberBoundForCheck(m_MaxNum);
+  const bool minSet = !minNum.IsEmptyText();
+  const bool maxSet = !maxNum.IsEmptyText();
+  if (!minSet && !maxSet) return {};  // the text is not rewritten either
+
+  // An integer entry outside the Integer range cannot be held: it is refused
+  // with the code of the bounds that are set.
+  const Variant entry = EntryNumber();
+  const bool tooWide = entry.type() == VarType::Double && integer;
+  const bool noNumber = entry.IsEmptyText();
+  const RegionalSettings rs = Settings();
+
+  Verdict v;
+  bool keepText = false;
+  if (maxSet && !minSet) {
+    if (tooWide || Greater(entry, maxNum)) {
+      const TextView literal = integer ? messages::kIntegerAtMost : messages::kRealAtMost;
+      Refuse(v, 1, Join({literal, validation::BoundText(maxNum, rs)}));
+    }
+  } else if (minSet && !maxSet) {
+    // An entry that is no number is refused here too, and keeps its text.
+    if (tooWide || noNumber || Less(entry, minNum)) {
+      Refuse(v, 2, Join({messages::kNumberAtLeast, validation::BoundText(minNum, rs)}));
+      keepText = noNumber;
+    }
+  } else if (tooWide || Less(entry, minNum) || Greater(entry, maxNum)) {
+    Refuse(v, 3, Join({messages::kNumberRange, validation::BoundText(minNum, rs), messages::kNumberRangeJoin,
+                         validation::BoundText(maxNum, rs)}));
+  }
+  v.rewriteInteger = integer && !keepText;
+  return v;
+}
+
+// What the box shows after the text protocol wrote `completed`: the text
+// itself when there is no mask; under a mask, the text when it has the
+// mask's length (the length of what the box shows now), and otherwise no
+// date, since the box then shows its empty layout.
+Text KivInput::DateAsShown(const Text& completed) {
+  if (box_.GetMask().empty()) return completed;
+  return completed.size() == box_.GetText().size() ? completed : Text();
+}
+
+Verdict KivInput::EvaluateDate(bool write) {
+  const RegionalSettings rs = Settings();
+  // The typed digits are completed, and for the check written back, before
+  // any test.
+  const std::optional<Text> completed =
+      values::TryCompleteDate(box_.GetClipText(), box_.GetMask(), [this] { return box_.GetMask(); }, rs);
+  if (!completed) {
+    // Five or six characters that end in no year (a host mask): the box keeps
+    // what was typed.
+    return Refused(7, Text(messages::kBadDate));
+  }
+  Text shown;
+  if (write) {
+    PutText(*completed);
+  } else {
+    shown = DateAsShown(*completed);
+  }
+  const auto current = [&] { return write ? box_.GetText() : shown; };
+
+  const Text tested = current();
+  const RegionalSettings testedIn = Settings();
+  if (!oleaut::IsDate(Variant(tested), testedIn)) return Refused(7, Text(messages::kBadDate));
+  Verdict v;
+  v.value = values::ToDate(Variant(tested), testedIn);
+
+  const Variant minDate = GetMinDate();
+  const Variant maxDate = GetMaxDate();
+  const bool minSet = !minDate.IsEmptyText();
+  const bool maxSet = !maxDate.IsEmptyText();
+  if (!minSet && !maxSet) return v;
+
+  const Variant d = ToDate(Variant(current()));
+  const Variant lower = ToDate(minDate);
+  const Variant upper = ToDate(maxDate);
+  const RegionalSettings now = Settings();
+  if (minSet && !maxSet) {
+    if (Less(d, lower)) Refuse(v, 4, Join({messages::kDateAtLeast, validation::BoundText(lower, now)}));
+  } else if (maxSet && !minSet) {
+    if (Greater(d, upper)) Refuse(v, 5, Join({messages::kDateAtMost, validation::BoundText(upper, now)}));
+  } else if (Less(d, lower) || Greater(d, upper)) {
+    Refuse(v, 6, Join({messages::kDateRange, validation::BoundText(lower, now), messages::kDateRangeJoin,
+                         validation::BoundText(upper, now)}));
+  }
+  return v;
+}
+
+Verdict KivInput::EvaluateTime() {
+  bool valid = false;
+  if (box_.GetClipText().size() >= 4) {
+    const Text text = box_.GetText();
+    const std::size_t p = InStr(text, u":");
+    // A text without ":" (a host mask) is no time.
+    if (p > 0) {
+      const double hour = oleaut::Val(TextView(text).substr(0, p - 1));
+      const double minute = oleaut::Val(TextView(text).substr(p));
+      valid = !(hour < 0 || hour > 23) && !(minute < 0 || minute > 59);
+    }
+  }
+  if (valid) {
+    // Written back as "hh:mm"; a text that does not read as a time under a
+    // host mask is refused instead.
+    Verdict v;
+    v.typed = box_.GetText();
+    const Variant current(v.typed);
+    const RegionalSettings rs = Settings();
+    if (oleaut::IsDate(current, rs)) {
+      const double time = oleaut::ToDate(current, rs);
+      v.hourMinute = oleaut::FormatHourMinute(time);
+      v.value = Variant::Date(time);
+      return v;
+    }
+  }
+  return Refused(8, Text(messages::kBadTime));
+}
+
+}  // namespace kiv
