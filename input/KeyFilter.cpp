@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/Keys.h"
 #include "platform/oleaut/Conversions.h"
 #include "values/NumberText.h"
 
@@ -40,8 +41,8 @@ std::optional<Text> NegatedDigits(TextView text) {
 }  // namespace
 
 KeyDecision FilterKey(std::int16_t keyAscii, TextView text, const KeySettings& s, const RegionalSettings& rs) {
-  if (keyAscii == kEnter) return {KeyAction::SendTab, 0};
-  if (keyAscii == kBackspace) return {KeyAction::Pass, keyAscii};
+  if (keyAscii == keychar::Enter) return {KeyAction::SendTab, 0};
+  if (keyAscii == keychar::Backspace) return {KeyAction::Pass, keyAscii};
 
   char16_t c = CharOf(keyAscii);
   switch (s.typeInput) {

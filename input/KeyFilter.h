@@ -10,9 +10,6 @@
 
 namespace kiv::input {
 
-inline constexpr std::int16_t kEnter = 13;
-inline constexpr std::int16_t kBackspace = 8;
-
 enum class KeyAction {
   Pass,      // the key goes on (keyAscii possibly changed); KeyPress is raised
   Refuse,    // keyAscii becomes 0 and no KeyPress is raised

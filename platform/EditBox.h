@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/Keys.h"
 #include "platform/oleaut/Font.h"
 #include "platform/oleaut/Text.h"
 
@@ -29,21 +30,6 @@ inline constexpr std::int32_t Width = static_cast<std::int32_t>(0x80010005u);
 inline constexpr std::int32_t Height = static_cast<std::int32_t>(0x80010006u);
 inline constexpr std::int32_t SetFocus = static_cast<std::int32_t>(0x80011000u);
 }  // namespace editbox_dispid
-
-// Virtual-key numbers, the same in every front end.
-namespace vk {
-inline constexpr std::int16_t Back = 8;
-inline constexpr std::int16_t Tab = 9;
-inline constexpr std::int16_t Return = 13;
-inline constexpr std::int16_t Shift = 16;
-inline constexpr std::int16_t End = 35;
-inline constexpr std::int16_t Home = 36;
-inline constexpr std::int16_t Left = 37;
-inline constexpr std::int16_t Up = 38;
-inline constexpr std::int16_t Right = 39;
-inline constexpr std::int16_t Down = 40;
-inline constexpr std::int16_t Delete = 46;
-}  // namespace vk
 
 // The box's events, raised synchronously to the control that handles them.
 // Key arguments are the box's own variables, by reference: the box acts on

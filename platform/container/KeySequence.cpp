@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "platform/EditBox.h"
+#include "platform/Keys.h"
 #include "platform/maskedit/MaskedEditBox.h"
 #include "platform/oleaut/Errors.h"
 
@@ -52,7 +52,7 @@ std::vector<KeyStroke> ParseKeys(TextView keys) {
     KeyStroke stroke;
     if (c == u'+' || c == u'^' || c == u'%') {
       if (held == 0) heldAt = i;
-      held = static_cast<std::int16_t>(held | (c == u'+' ? 1 : c == u'^' ? 2 : 4));
+      held = static_cast<std::int16_t>(held | (c == u'+' ? keymod::Shift : c == u'^' ? keymod::Ctrl : keymod::Alt));
       continue;
     }
     if (c == u'(' || c == u')') Refuse(keys, i, "groups in parentheses are not supported");
