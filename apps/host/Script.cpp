@@ -7,6 +7,7 @@
 
 #include "apps/host/HostFormFile.h"
 #include "apps/host/HostPage.h"
+#include "apps/host/KeyNames.h"
 #include "apps/host/ValueLiterals.h"
 #include "platform/automation/DispatchCalls.h"
 #include "binding/IdlWriter.h"
@@ -253,31 +254,10 @@ class Commands {
   }
 
   void Key(const CommandLine& line) {
-    ExpectCount(line, 1, "key [Shift+]KEY");
-    std::string name = AsciiLower(line.tokens[0].text);
-    std::int16_t shift = 0;
-    if (name.rfind("shift+", 0) == 0) {
-      shift = 1;
-      name = name.substr(6);
-    }
-    struct KeyName {
-      const char* name;
-      std::int16_t code;
-      char16_t ch;
-    };
-    static constexpr KeyName kKeys[] = {
-        {"enter", vk::Return, u'\r'}, {"tab", vk::Tab, u'\t'},   {"backspace", vk::Back, u'\b'},
-        {"delete", vk::Delete, 0},     {"left", vk::Left, 0},    {"right", vk::Right, 0},
-        {"home", vk::Home, 0},         {"end", vk::End, 0},      {"up", vk::Up, 0},
-        {"down", vk::Down, 0},
-    };
-    for (const auto& k : kKeys) {
-      if (name == k.name) {
-        h_.Form().Form().PressKey(k.code, shift, k.ch);
-        return;
-      }
-    }
-    Malformed("unknown key \"" + line.tokens[0].text + "\"");
+    ExpectCount(line, 1, "key [Ctrl+][Alt+][Shift+]KEY");
+    const std::optional<KeyChord> k = ParseKeyChord(line.tokens[0].text);
+    if (!k) Malformed("unknown key \"" + line.tokens[0].text + "\"");
+    h_.Form().Form().PressKey(k->keyCode, k->shift, k->ch);
   }
 
   void Type(const CommandLine& line) {

@@ -17,8 +17,8 @@
 //   call NAME.METHOD
 //   focus NAME | tab [back]      the focus to a control, or to the next (back:
 //                                the previous) one in tab order
-//   key KEY                      KEY: Enter Tab Backspace Delete Left Right
-//                                Home End Up Down, optionally "Shift+"
+//   key [Ctrl+][Alt+][Shift+]KEY one key into the focused control (KeyNames.h:
+//                                Enter, Tab, Delete, arrows, F1-F12, A-Z, 0-9...)
 //   type "TEXT"                  one KeyDown, KeyPress, KeyUp per character
 //   on NAME.EVENT set ARG = VALUE   a host handler assigning a by-reference
 //                                argument after the event line is written
