@@ -1,6 +1,7 @@
 #include "platform/maskedit/EditMask.h"
 
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <string>
@@ -33,7 +34,7 @@ bool ClassAccepts(MaskClass cls, char16_t c) {
     case MaskClass::DigitOrBlank: return IsAsciiDigit(c) || c == u' ';
     case MaskClass::Letter: return u_isalpha(c) != 0;
     case MaskClass::LetterOrDigit: return IsAsciiDigit(c) || u_isalpha(c) != 0;
-    case MaskClass::AnyChar: return c >= 0x20 && c != 0x7F;
+    case MaskClass::AnyChar: return c >= 0x20 && c != 0x7F && !U16_IS_SURROGATE(c);
   }
   return false;
 }

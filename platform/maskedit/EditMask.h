@@ -7,6 +7,9 @@
 //   ?  a letter               A  a letter or a digit
 //   &  any character but a    \  the next character is a literal
 //      control character
+// A position holds one UTF-16 code unit: no class takes half of a surrogate
+// pair, so no input position takes a character outside the Basic
+// Multilingual Plane (a literal may be one, as two positions).
 // Every other character is a literal shown as it is. The empty mask is no
 // mask at all. The prompt character marks an unfilled input position, so it
 // can never be entered into one.

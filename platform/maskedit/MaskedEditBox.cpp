@@ -1,8 +1,12 @@
 #include "platform/maskedit/MaskedEditBox.h"
 
+#include <unicode/utf16.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <utility>
 
 #include "platform/oleaut/Errors.h"
 #include "platform/oleaut/NumberText.h"
@@ -24,11 +28,77 @@ void CheckPlace(const char* property, float v, bool isSize) {
                                              ToUtf8(oleaut::FormatNumber(static_cast<double>(v), 7, u'.')) + ")");
 }
 
+// A text for the box holds no half of a surrogate pair on its own.
+void RefuseLoneSurrogate(const char* what, TextView text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (!U16_IS_SURROGATE(c)) continue;
+    if (U16_IS_LEAD(c) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1])) {
+      ++i;
+      continue;
+    }
+    char code[8];
+    std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(c));
+    Raise(ErrorCode::InvalidPropertyValue, std::string("Invalid property value: the ") + what + " \"" +
+                                               ToUtf8(text) + "\" holds a lone surrogate U+" + code +
+                                               " at position " + std::to_string(i + 1));
+  }
+}
+
+bool IsControlChar(char16_t c) { return c < 0x20 || c == 0x7F; }
+
 }  // namespace
+
+// One operation on the box, from the call that starts it to its end. The
+// changes it makes are marked on it; Commit raises Change for its own text
+// changes and keeps its step of the history. The outermost operation tells
+// the observer, when it ends, of everything changed inside it.
+class MaskedEditBox::Operation {
+ public:
+  explicit Operation(MaskedEditBox& box) : box_(box), outer_(box.operation_) { box.operation_ = this; }
+  Operation(const Operation&) = delete;
+  Operation& operator=(const Operation&) = delete;
+  ~Operation() {
+    box_.operation_ = outer_;
+    box_.unseen_ |= changes_;
+    if (outer_ != nullptr || !box_.unseen_.Any()) return;
+    const EditChanges what = box_.unseen_;
+    box_.unseen_ = EditChanges();
+    if (box_.observer_ != nullptr) box_.observer_->EditChanged(what);
+  }
+
+  void Mark(EditChanges what) { changes_ |= what; }
+  // The state before this operation's edit, for the history.
+  void Record(EditHistory::Kind kind) {
+    begun_ = box_.history_.Begin(kind, box_.text_, box_.anchor_, box_.caret_);
+  }
+  void Commit() {
+    if (!changes_.Has(EditChanges::Text)) return;
+    if (begun_) box_.history_.Commit();
+    begun_ = false;
+    if (box_.sink_ != nullptr) box_.sink_->OnChange();
+  }
+
+ private:
+  MaskedEditBox& box_;
+  Operation* outer_;
+  EditChanges changes_;
+  bool begun_ = false;
+};
 
 MaskedEditBox::MaskedEditBox() : font_(MakeDefaultFont()) {}
 
+void MaskedEditBox::Mark(EditChanges what) {
+  pendingHigh_ = 0;  // anything that changes in between splits a pair
+  if (operation_ != nullptr) {
+    operation_->Mark(what);
+  } else {
+    unseen_ |= what;
+  }
+}
+
 void MaskedEditBox::PutText(const Text& text) {
+  RefuseLoneSurrogate("text", text);
   if (!mask_.Empty()) {
     const std::size_t at = mask_.Misfit(text, kPrompt);
     if (at != EditMask::npos) {
@@ -37,15 +107,24 @@ void MaskedEditBox::PutText(const Text& text) {
                                                  "\" at position " + std::to_string(at + 1));
     }
   }
-  Commit(text, 0);
+  Operation op(*this);
+  history_.Clear();
+  ReplaceText(text);
+  Collapse(0);
+  op.Commit();
 }
 
 void MaskedEditBox::PutMask(const Text& mask) {
+  RefuseLoneSurrogate("mask", mask);
   EditMask compiled(mask);  // a bad mask fails here, before anything changes
-  Text shown = text_;
-  if (!compiled.Empty() && compiled.Misfit(shown, kPrompt) != EditMask::npos) shown = compiled.EmptyLayout(kPrompt);
+  const bool fits = compiled.Empty() || compiled.Misfit(text_, kPrompt) == EditMask::npos;
+  Operation op(*this);
+  history_.Clear();
+  if (compiled.Source() != mask_.Source()) Mark(EditChanges::Mask);
   mask_ = std::move(compiled);
-  Commit(std::move(shown), 0);
+  if (!fits) ReplaceText(mask_.EmptyLayout(kPrompt));
+  Collapse(0);
+  op.Commit();
 }
 
 Text MaskedEditBox::GetClipText() {
@@ -59,29 +138,40 @@ Text MaskedEditBox::GetClipText() {
 
 void MaskedEditBox::PutSelStart(std::int32_t v) {
   if (v < 0) RefuseNegative("SelStart", v);
-  Collapse(std::min(static_cast<std::size_t>(v), text_.size()));
+  Operation op(*this);
+  history_.Break();
+  Collapse(Boundary(static_cast<std::size_t>(v)));
 }
 
 void MaskedEditBox::PutSelLength(std::int32_t v) {
   if (v < 0) RefuseNegative("SelLength", v);
-  selLength_ = std::min(static_cast<std::size_t>(v), text_.size() - selStart_);
-  anchor_ = selStart_;
+  Operation op(*this);
+  history_.Break();
+  const std::size_t start = SelBegin();
+  SetSelection(start, Boundary(start + static_cast<std::size_t>(v)));
 }
 
 void MaskedEditBox::PutSelText(const Text& v) {
+  RefuseLoneSurrogate("SelText", v);
+  Operation op(*this);
+  history_.Clear();
+  const std::size_t start = SelBegin();
+  const std::size_t length = SelEnd() - start;
   if (mask_.Empty()) {
-    Text t = text_;
-    t.replace(selStart_, selLength_, v);
-    Commit(std::move(t), selStart_ + v.size());
-    return;
+    if (TextView(text_).substr(start, length) != v) {
+      text_.replace(start, length, v);
+      Mark(EditChanges::Text);
+    }
+    Collapse(start + v.size());
+  } else {
+    const Text before = text_;
+    std::size_t caret = start;
+    ClearMaskedRange(start, start + length);
+    for (const char16_t c : v) PlaceMasked(caret, c);
+    if (text_ != before) Mark(EditChanges::Text);
+    Collapse(caret);
   }
-  const Text before = text_;
-  std::size_t caret = selStart_;
-  ClearMaskedRange(selStart_, selStart_ + selLength_);
-  for (const char16_t c : v) PlaceMasked(caret, c);
-  const bool changed = text_ != before;
-  Collapse(caret);
-  if (changed) RaiseChange();
+  op.Commit();
 }
 
 void MaskedEditBox::PutMaxLength(std::int16_t v) {
@@ -94,12 +184,39 @@ void MaskedEditBox::PutMousePointer(std::int32_t v) {
     Raise(ErrorCode::InvalidPropertyValue,
           "Invalid property value: MousePointer " + std::to_string(v) + " is not a pointer (0 to 15, or 99)");
   }
+  if (v == mousePointer_) return;
+  Operation op(*this);
   mousePointer_ = v;
+  Mark(EditChanges::Appearance);
+}
+
+void MaskedEditBox::PutBackColor(OleColor v) {
+  if (v == backColor_) return;
+  Operation op(*this);
+  backColor_ = v;
+  Mark(EditChanges::Appearance);
+}
+
+void MaskedEditBox::PutForeColor(OleColor v) {
+  if (v == foreColor_) return;
+  Operation op(*this);
+  foreColor_ = v;
+  Mark(EditChanges::Appearance);
 }
 
 void MaskedEditBox::PutRefFont(FontRef font) {
   if (!font) Raise(ErrorCode::ObjectRequired, "Object required: the box's Font cannot be set to no font");
+  Operation op(*this);
   font_ = std::move(font);
+  Mark(EditChanges::Appearance);
+}
+
+void MaskedEditBox::PutEnabled(bool v) {
+  Held();
+  if (v == enabled_) return;
+  Operation op(*this);
+  enabled_ = v;
+  Mark(EditChanges::Enabled);
 }
 
 void MaskedEditBox::PutLeft(float v) {
@@ -140,139 +257,340 @@ void MaskedEditBox::RaiseLostFocus() {
   if (sink_ != nullptr) sink_->OnLostFocus();
 }
 
+// --- selection ------------------------------------------------------------------
+
+void MaskedEditBox::Select(std::size_t anchor, std::size_t caret) {
+  Operation op(*this);
+  history_.Break();
+  SetSelection(Boundary(anchor), Boundary(caret));
+}
+
+void MaskedEditBox::SelectAll() {
+  Operation op(*this);
+  history_.Break();
+  SetSelection(0, text_.size());
+}
+
+void MaskedEditBox::SetSelection(std::size_t anchor, std::size_t caret) {
+  if (anchor == anchor_ && caret == caret_) return;
+  anchor_ = anchor;
+  caret_ = caret;
+  Mark(EditChanges::Selection);
+}
+
+std::size_t MaskedEditBox::Boundary(std::size_t pos) const {
+  pos = std::min(pos, text_.size());
+  if (pos > 0 && pos < text_.size() && U16_IS_TRAIL(text_[pos]) && U16_IS_LEAD(text_[pos - 1])) return pos - 1;
+  return pos;
+}
+
+std::size_t MaskedEditBox::StepBack(std::size_t pos) const {
+  if (pos == 0) return 0;
+  if (pos >= 2 && U16_IS_TRAIL(text_[pos - 1]) && U16_IS_LEAD(text_[pos - 2])) return pos - 2;
+  return pos - 1;
+}
+
+std::size_t MaskedEditBox::StepForward(std::size_t pos) const {
+  if (pos >= text_.size()) return text_.size();
+  if (pos + 1 < text_.size() && U16_IS_LEAD(text_[pos]) && U16_IS_TRAIL(text_[pos + 1])) return pos + 2;
+  return pos + 1;
+}
+
+// --- clipboard operations and history ------------------------------------------------
+
+Text MaskedEditBox::Cut() {
+  if (!enabled_ || !HasSelection()) return Text();
+  Operation op(*this);
+  Text out = Copy();
+  op.Record(EditHistory::Kind::Single);
+  EraseSelection();
+  op.Commit();
+  return out;
+}
+
+void MaskedEditBox::DeleteSelection() {
+  if (!enabled_ || !HasSelection()) return;
+  Operation op(*this);
+  op.Record(EditHistory::Kind::Single);
+  EraseSelection();
+  op.Commit();
+}
+
+void MaskedEditBox::Paste(TextView text) {
+  if (!enabled_) return;
+  text = text.substr(0, text.find_first_of(u"\r\n"));
+  Operation op(*this);
+  op.Record(EditHistory::Kind::Single);
+  pendingHigh_ = 0;  // a pair never joins a typed half to a pasted one
+  try {
+    for (const char16_t unit : text) {
+      if (IsControlChar(unit)) {
+        pendingHigh_ = 0;
+        continue;
+      }
+      TypeUnit(unit, false);
+    }
+  } catch (...) {
+    pendingHigh_ = 0;
+    op.Commit();
+    throw;
+  }
+  pendingHigh_ = 0;
+  op.Commit();
+}
+
+void MaskedEditBox::Undo() {
+  if (!enabled_) return;
+  Operation op(*this);
+  SwapWithHistory(true);
+  op.Commit();
+}
+
+void MaskedEditBox::Redo() {
+  if (!enabled_) return;
+  Operation op(*this);
+  SwapWithHistory(false);
+  op.Commit();
+}
+
+void MaskedEditBox::SwapWithHistory(bool undo) {
+  EditState state{std::move(text_), anchor_, caret_};
+  const EditState* step = undo ? history_.Undo(state) : history_.Redo(state);
+  text_ = std::move(state.text);
+  if (step == nullptr) return;
+  anchor_ = state.anchor;
+  caret_ = state.caret;
+  if (step->text != text_) Mark(EditChanges::Text);
+  if (step->anchor != anchor_ || step->caret != caret_) Mark(EditChanges::Selection);
+}
+
+void MaskedEditBox::CopyToClipboard() {
+  if (clipboard_ != nullptr && HasSelection()) clipboard_->SetText(Copy());
+}
+
+void MaskedEditBox::CutToClipboard() {
+  if (clipboard_ == nullptr || !HasSelection()) return;
+  clipboard_->SetText(Copy());  // a clipboard that fails leaves the text alone
+  Cut();
+}
+
 // --- keys ---------------------------------------------------------------------
 
 void MaskedEditBox::PressKey(std::int16_t keyCode, std::int16_t shift, char16_t ch) {
   if (!enabled_) return;
-  std::int16_t downCode = keyCode;
-  std::int16_t downShift = shift;
-  if (sink_ != nullptr) sink_->OnKeyDown(downCode, downShift);
-  HandleKeyCode(downCode, downShift);
-  if (ch != 0) {
-    std::int16_t keyAscii = ToKeyAscii(ch);
-    if (sink_ != nullptr) sink_->OnKeyPress(keyAscii);
-    if (keyAscii != 0) EnterChar(FromKeyAscii(keyAscii));
-  }
-  std::int16_t upCode = keyCode;
-  std::int16_t upShift = shift;
-  if (sink_ != nullptr) sink_->OnKeyUp(upCode, upShift);
+  Operation op(*this);
+  DoKeyDown(keyCode, shift);
+  if (ch != 0) DoChar(ch);
+  DoKeyUp(keyCode, shift);
+}
+
+void MaskedEditBox::KeyDown(std::int16_t keyCode, std::int16_t shift) {
+  if (enabled_) DoKeyDown(keyCode, shift);
+}
+
+void MaskedEditBox::Char(char16_t unit) {
+  if (enabled_ && unit != 0) DoChar(unit);
+}
+
+void MaskedEditBox::KeyUp(std::int16_t keyCode, std::int16_t shift) {
+  if (enabled_) DoKeyUp(keyCode, shift);
+}
+
+void MaskedEditBox::DoKeyDown(std::int16_t keyCode, std::int16_t shift) {
+  Operation op(*this);
+  if (sink_ != nullptr) sink_->OnKeyDown(keyCode, shift);
+  HandleKeyCode(keyCode, shift);
+  op.Commit();
+}
+
+void MaskedEditBox::DoChar(char16_t unit) {
+  Operation op(*this);
+  TypeUnit(unit, true);
+  op.Commit();
+}
+
+void MaskedEditBox::DoKeyUp(std::int16_t keyCode, std::int16_t shift) {
+  Operation op(*this);
+  if (sink_ != nullptr) sink_->OnKeyUp(keyCode, shift);
 }
 
 void MaskedEditBox::TypeText(TextView text) {
-  for (const char16_t c : text) PressKey(KeyCodeFor(c), 0, c);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (U16_IS_LEAD(c) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1])) {
+      if (!enabled_) continue;
+      Operation op(*this);
+      DoKeyDown(0, 0);
+      DoChar(c);
+      DoChar(text[++i]);
+      DoKeyUp(0, 0);
+      continue;
+    }
+    PressKey(KeyCodeFor(c), 0, c);
+  }
 }
 
 std::int16_t MaskedEditBox::KeyCodeFor(char16_t ch) {
-  if (ch >= u'a' && ch <= u'z') return static_cast<std::int16_t>(ch - u'a' + u'A');
+  if (ch >= u'a' && ch <= u'z') return vk::Letter(static_cast<char>(ch - u'a' + 'A'));
   if ((ch >= u'A' && ch <= u'Z') || (ch >= u'0' && ch <= u'9')) return static_cast<std::int16_t>(ch);
-  if (ch == 8 || ch == 9 || ch == 13 || ch == 32) return static_cast<std::int16_t>(ch);
+  if (ch == vk::Back || ch == vk::Tab || ch == vk::Return || ch == vk::Space) return static_cast<std::int16_t>(ch);
   return 0;
 }
 
 void MaskedEditBox::HandleKeyCode(std::int16_t keyCode, std::int16_t shift) {
-  if (keyCode == vk::Delete) {
-    DeleteForward();
-    return;
-  }
-  if (keyCode != vk::Left && keyCode != vk::Right && keyCode != vk::Home && keyCode != vk::End) return;
-  const std::size_t end = selStart_ + selLength_;
-  if ((shift & 1) != 0) {
-    // The selection grows or shrinks at its moving end; the anchor stays.
-    const std::size_t moving = anchor_ == selStart_ ? end : selStart_;
-    std::size_t to = moving;
-    switch (keyCode) {
-      case vk::Left: to = moving > 0 ? moving - 1 : 0; break;
-      case vk::Right: to = std::min(moving + 1, text_.size()); break;
-      case vk::Home: to = 0; break;
-      default: to = text_.size(); break;
-    }
-    selStart_ = std::min(anchor_, to);
-    selLength_ = std::max(anchor_, to) - selStart_;
-    return;
-  }
+  if (HandleShortcut(keyCode, shift)) return;
   switch (keyCode) {
-    case vk::Left: Collapse(selLength_ > 0 ? selStart_ : (selStart_ > 0 ? selStart_ - 1 : 0)); break;
-    case vk::Right: Collapse(selLength_ > 0 ? end : std::min(selStart_ + 1, text_.size())); break;
-    case vk::Home: Collapse(0); break;
-    default: Collapse(text_.size()); break;
+    case vk::Delete:
+      operation_->Record(EditHistory::Kind::Delete);
+      DeleteForward();
+      return;
+    case vk::Left:
+    case vk::Right:
+    case vk::Home:
+    case vk::End: MoveCaret(keyCode, (shift & keymod::Shift) != 0); return;
+    default: return;
   }
 }
 
-void MaskedEditBox::EnterChar(char16_t ch) {
-  if (ch == 8) {
+bool MaskedEditBox::HandleShortcut(std::int16_t keyCode, std::int16_t shift) {
+  const bool withShift = (shift & keymod::Shift) != 0;
+  if ((shift & keymod::Ctrl) != 0 && (shift & keymod::Alt) == 0) {
+    switch (keyCode) {
+      case vk::Letter('C'):
+      case vk::Insert: CopyToClipboard(); return true;
+      case vk::Letter('X'): CutToClipboard(); return true;
+      case vk::Letter('V'):
+        if (clipboard_ != nullptr) Paste(clipboard_->GetText());
+        return true;
+      case vk::Letter('Z'): withShift ? Redo() : Undo(); return true;
+      case vk::Letter('Y'): Redo(); return true;
+      case vk::Letter('A'): SelectAll(); return true;
+      default: break;
+    }
+  }
+  if (withShift && keyCode == vk::Delete) {
+    CutToClipboard();
+    return true;
+  }
+  if (withShift && keyCode == vk::Insert && (shift & keymod::Ctrl) == 0) {
+    if (clipboard_ != nullptr) Paste(clipboard_->GetText());
+    return true;
+  }
+  return false;
+}
+
+void MaskedEditBox::MoveCaret(std::int16_t keyCode, bool extend) {
+  history_.Break();
+  std::size_t to = 0;
+  switch (keyCode) {
+    case vk::Left: to = !extend && HasSelection() ? SelBegin() : StepBack(caret_); break;
+    case vk::Right: to = !extend && HasSelection() ? SelEnd() : StepForward(caret_); break;
+    case vk::Home: to = 0; break;
+    default: to = text_.size(); break;
+  }
+  SetSelection(extend ? anchor_ : to, to);
+}
+
+void MaskedEditBox::TypeUnit(char16_t unit, bool record) {
+  std::int16_t keyAscii = ToKeyAscii(unit);
+  if (sink_ != nullptr) sink_->OnKeyPress(keyAscii);
+  const char16_t left = FromKeyAscii(keyAscii);
+  const char16_t high = std::exchange(pendingHigh_, 0);
+  if (U16_IS_LEAD(unit)) {
+    if (left == unit) pendingHigh_ = unit;  // waits for its low surrogate
+    return;
+  }
+  if (U16_IS_TRAIL(unit)) {
+    if (high == 0 || left != unit) return;
+    if (record) operation_->Record(EditHistory::Kind::Typing);
+    EnterTyped(high, unit);
+    return;
+  }
+  if (keyAscii == 0 || U16_IS_SURROGATE(left)) return;
+  if (left == keychar::Backspace) {
+    if (record) operation_->Record(EditHistory::Kind::Backspace);
     Backspace();
     return;
   }
-  if (ch < 0x20 || ch == 0x7F) return;  // Enter and other control characters type nothing
+  if (IsControlChar(left)) return;  // Enter and other control characters type nothing
+  if (record) operation_->Record(EditHistory::Kind::Typing);
+  EnterTyped(left, 0);
+}
+
+void MaskedEditBox::EnterTyped(char16_t ch, char16_t low) {
+  const std::size_t start = SelBegin();
+  const std::size_t length = SelEnd() - start;
   if (mask_.Empty()) {
-    if (maxLength_ > 0 && text_.size() - selLength_ + 1 > static_cast<std::size_t>(maxLength_)) return;
-    const bool changed = !(selLength_ == 1 && text_[selStart_] == ch);
-    text_.replace(selStart_, selLength_, 1, ch);
-    Collapse(selStart_ + 1);
-    if (changed) RaiseChange();
+    const std::size_t n = low != 0 ? 2 : 1;
+    if (maxLength_ > 0 && text_.size() - length + n > static_cast<std::size_t>(maxLength_)) return;
+    const char16_t units[2] = {ch, low};
+    const TextView typed(units, n);
+    const bool changed = TextView(text_).substr(start, length) != typed;
+    text_.replace(start, length, typed.data(), n);
+    if (changed) Mark(EditChanges::Text);
+    Collapse(start + n);
     return;
   }
-  const std::size_t target = mask_.NextInput(selStart_);
+  if (low != 0) return;  // no input position holds a pair
+  const std::size_t target = mask_.NextInput(start);
   if (target == EditMask::npos || !mask_.Accepts(target, ch, kPrompt)) return;  // refused: nothing changes
-  const Text before = selLength_ > 0 ? text_ : Text();
-  const char16_t old = text_[target];
-  std::size_t caret = selStart_;
-  ClearMaskedRange(selStart_, selStart_ + selLength_);
+  bool changed = text_[target] != ch;
+  if (length > 0 && ClearMaskedRange(start, start + length, target)) changed = true;
+  std::size_t caret = start;
   PlaceMasked(caret, ch);
-  const bool changed = selLength_ > 0 ? text_ != before : old != ch;
+  if (changed) Mark(EditChanges::Text);
   Collapse(caret);
-  if (changed) RaiseChange();
 }
 
 void MaskedEditBox::Backspace() {
-  if (selLength_ > 0) {
+  if (HasSelection()) {
     EraseSelection();
     return;
   }
-  if (selStart_ == 0) return;
+  if (caret_ == 0) return;
   if (mask_.Empty()) {
-    text_.erase(selStart_ - 1, 1);
-    Collapse(selStart_ - 1);
-    RaiseChange();
+    const std::size_t from = StepBack(caret_);
+    text_.erase(from, caret_ - from);
+    Mark(EditChanges::Text);
+    Collapse(from);
     return;
   }
-  const std::size_t p = mask_.PreviousInput(selStart_);
+  const std::size_t p = mask_.PreviousInput(caret_);
   if (p == EditMask::npos) return;
-  const bool changed = text_[p] != kPrompt;
-  text_[p] = kPrompt;
+  if (text_[p] != kPrompt) {
+    text_[p] = kPrompt;
+    Mark(EditChanges::Text);
+  }
   Collapse(p);
-  if (changed) RaiseChange();
 }
 
 void MaskedEditBox::DeleteForward() {
-  if (selLength_ > 0) {
+  if (HasSelection()) {
     EraseSelection();
     return;
   }
   if (mask_.Empty()) {
-    if (selStart_ >= text_.size()) return;
-    text_.erase(selStart_, 1);
-    RaiseChange();
+    if (caret_ >= text_.size()) return;
+    text_.erase(caret_, StepForward(caret_) - caret_);
+    Mark(EditChanges::Text);
     return;
   }
-  const std::size_t p = mask_.NextInput(selStart_);
+  const std::size_t p = mask_.NextInput(caret_);
   if (p == EditMask::npos || text_[p] == kPrompt) return;
   text_[p] = kPrompt;
-  RaiseChange();
+  Mark(EditChanges::Text);
 }
 
 void MaskedEditBox::EraseSelection() {
-  const std::size_t start = selStart_;
+  const std::size_t start = SelBegin();
+  const std::size_t end = SelEnd();
   if (mask_.Empty()) {
-    text_.erase(start, selLength_);
-    Collapse(start);
-    RaiseChange();
-    return;
+    text_.erase(start, end - start);
+    Mark(EditChanges::Text);
+  } else if (ClearMaskedRange(start, end)) {
+    Mark(EditChanges::Text);
   }
-  const Text before = text_;
-  ClearMaskedRange(start, start + selLength_);
   Collapse(start);
-  if (text_ != before) RaiseChange();
 }
 
 void MaskedEditBox::PlaceMasked(std::size_t& caret, char16_t ch) {
@@ -283,23 +601,20 @@ void MaskedEditBox::PlaceMasked(std::size_t& caret, char16_t ch) {
   while (caret < text_.size() && !mask_[caret].IsInput()) ++caret;
 }
 
-void MaskedEditBox::ClearMaskedRange(std::size_t from, std::size_t to) {
+bool MaskedEditBox::ClearMaskedRange(std::size_t from, std::size_t to, std::size_t except) {
+  bool cleared = false;
   for (std::size_t i = from; i < to && i < text_.size(); ++i) {
-    if (mask_[i].IsInput()) text_[i] = kPrompt;
+    if (i == except || !mask_[i].IsInput() || text_[i] == kPrompt) continue;
+    text_[i] = kPrompt;
+    cleared = true;
   }
+  return cleared;
 }
 
-void MaskedEditBox::Commit(Text newText, std::size_t caret) {
-  const bool changed = newText != text_;
-  text_ = std::move(newText);
-  Collapse(std::min(caret, text_.size()));
-  if (changed) RaiseChange();
-}
-
-void MaskedEditBox::Collapse(std::size_t caret) {
-  selStart_ = caret;
-  anchor_ = caret;
-  selLength_ = 0;
+void MaskedEditBox::ReplaceText(TextView newText) {
+  if (newText == text_) return;
+  text_.assign(newText);
+  Mark(EditChanges::Text);
 }
 
 }  // namespace kiv

@@ -1,7 +1,8 @@
 #pragma once
 // The masked edit engine: a model of a single-line edit box with an optional
 // input mask (see EditMask.h for the mask characters). It draws nothing; a
-// front end renders Text and the selection and feeds it keys.
+// front end renders Text and the selection, feeds it keys, and learns through
+// an observer (EditObserver.h) when to draw again.
 //
 // A new box has no mask, the prompt "_", Tahoma 8.25 pt regular, the window
 // background and window text system colours, Left 0, Top 0, Width 1275,
@@ -17,13 +18,51 @@
 //   back to the prompt; literals are never removed. MaxLength plays no part.
 // - Change is raised once inside every operation that alters Text or
 //   ClipText, after the new text is in place, and never when nothing changed.
+//   An operation that a handler starts inside another (the control's sign
+//   flip puts Text inside KeyPress) raises its own Change when it ends.
+// - The observer is told once after each outermost operation that changed
+//   anything it draws, host and control puts included, with every kind of
+//   change the operation and the operations inside it made.
 // - A put of Text or Mask collapses the selection to the caret position 0.
+//
+// The selection has a fixed end, the anchor, and a moving end, the caret:
+// SelStart is the smaller of the two, SelLength the distance between them.
+//
+// Characters outside the Basic Multilingual Plane are two UTF-16 code units,
+// and no lone surrogate ever enters the text:
+// - A front end delivers such a character as two Char calls, high surrogate
+//   first. Each unit raises its own KeyPress with KeyAscii = the unit (so the
+//   host sees two negative codes). The high unit waits until the low one
+//   arrives; the pair is entered as one character only when both come back
+//   from their handlers unchanged. A unit changed or cancelled by a handler,
+//   a low unit with no high one before it, a high unit followed by anything
+//   else, or any edit or caret move in between, enters nothing of the pair.
+// - Without a mask MaxLength counts code units: the pair needs room for two.
+//   Under a mask a position holds one code unit, so no input position takes
+//   such a character (a mask may show one as a literal).
+// - Caret keys, Backspace and Delete step over a pair whole; a caret position
+//   put or selected between its units goes to the pair's start.
+// - A put of Text, SelText or Mask holding a lone surrogate fails with
+//   InvalidPropertyValue naming its position, and changes nothing.
+//
+// Editing history: Undo and Redo go back and forth over the edits made by
+// keys, Paste, Cut and DeleteSelection. A run of typed characters with no
+// caret move between them is one step, and so is a run of Backspaces or of
+// Deletes; a paste, a cut or a deletion of the selection is a step of its own;
+// at most 100 steps are kept. A put of Text, Mask or SelText (the control's
+// text protocol and the host write through these) forgets the history.
+//
+// A disabled box takes no keys, and Paste, Cut, DeleteSelection, Undo and
+// Redo do nothing in it.
 
 #include <cstdint>
 #include <functional>
 
+#include "platform/Clipboard.h"
 #include "platform/EditBox.h"
+#include "platform/maskedit/EditHistory.h"
 #include "platform/maskedit/EditMask.h"
+#include "platform/maskedit/EditObserver.h"
 
 namespace kiv {
 
@@ -35,8 +74,15 @@ class MaskedEditBox final : public IEditBox {
   MaskedEditBox();
 
   void SetEventSink(IEditBoxEvents* sink) override { sink_ = sink; }
+  // The view to tell about changes; nullptr for none.
+  void SetObserver(IEditObserver* observer) { observer_ = observer; }
+  // The clipboard the copy, cut and paste keys use; without one they do
+  // nothing.
+  void SetClipboard(IClipboard* clipboard) { clipboard_ = clipboard; }
 
   Text GetText() override { return text_; }
+  // The text without a copy, for readers on the typing path and views.
+  const Text& TextRef() const { return text_; }
   void PutText(const Text& text) override;
   Text GetMask() override { return mask_.Source(); }
   // A mask ending in a lone "\" is InvalidPropertyValue and changes nothing.
@@ -46,13 +92,13 @@ class MaskedEditBox final : public IEditBox {
   Text GetClipText() override;
 
   // SelStart beyond the end clamps to the end and collapses the selection;
-  // SelLength is clamped to what follows the caret. Negative values are
-  // InvalidPropertyValue.
-  std::int32_t GetSelStart() override { return static_cast<std::int32_t>(selStart_); }
+  // SelLength keeps SelStart as the anchor and puts the caret SelLength
+  // further, clamped to the end. Negative values are InvalidPropertyValue.
+  std::int32_t GetSelStart() override { return static_cast<std::int32_t>(SelBegin()); }
   void PutSelStart(std::int32_t v) override;
-  std::int32_t GetSelLength() override { return static_cast<std::int32_t>(selLength_); }
+  std::int32_t GetSelLength() override { return static_cast<std::int32_t>(SelEnd() - SelBegin()); }
   void PutSelLength(std::int32_t v) override;
-  Text GetSelText() override { return text_.substr(selStart_, selLength_); }
+  Text GetSelText() override { return Copy(); }
   // Without a mask a plain replacement of the selection; under a mask the
   // selected input positions are cleared and the characters entered as if
   // typed from the selection's start. The caret ends after what was entered.
@@ -64,16 +110,18 @@ class MaskedEditBox final : public IEditBox {
   std::int32_t GetMousePointer() override { return mousePointer_; }
   void PutMousePointer(std::int32_t v) override;
   OleColor GetBackColor() override { return backColor_; }
-  void PutBackColor(OleColor v) override { backColor_ = v; }
+  void PutBackColor(OleColor v) override;
   OleColor GetForeColor() override { return foreColor_; }
-  void PutForeColor(OleColor v) override { foreColor_ = v; }
+  void PutForeColor(OleColor v) override;
   FontRef GetFont() override { return font_; }
+  // Tells the observer even for the same font object: its attributes may
+  // have changed through the caller's reference.
   void PutRefFont(FontRef font) override;
 
   // Supplied by the container: each read and write first passes the check
   // the container installs (SetContainerCheck), which may fail.
   bool GetEnabled() override { Held(); return enabled_; }
-  void PutEnabled(bool v) override { Held(); enabled_ = v; }
+  void PutEnabled(bool v) override;
   // A place or size that is not a finite number, and a negative size, are
   // InvalidPropertyValue.
   float GetLeft() override { Held(); return left_; }
@@ -87,18 +135,66 @@ class MaskedEditBox final : public IEditBox {
   // Asks the container to move the focus here; nothing without a container.
   void SetFocus() override;
 
+  // --- the selection as a view draws it ---------------------------------------
+  std::size_t Caret() const { return caret_; }
+  std::size_t Anchor() const { return anchor_; }
+  // Both ends clamped to the text (and off the middle of a pair). Ends a run
+  // of typing for the history.
+  void Select(std::size_t anchor, std::size_t caret);
+  // Anchor at 0, caret at the end.
+  void SelectAll();
+
+  // --- clipboard operations, as text in and out ---------------------------------
+  // The selected text as shown (under a mask with literals and prompts).
+  Text Copy() const { return text_.substr(SelBegin(), SelEnd() - SelBegin()); }
+  // The selected text, which is then deleted (under a mask its input
+  // positions are cleared): one step of the history. Empty and nothing
+  // changes when nothing is selected.
+  Text Cut();
+  // Types `text` up to its first line break (CR or LF): each code unit
+  // raises KeyPress and is entered as the handler leaves it, exactly as a
+  // typed one (the mask, MaxLength and pairs of surrogates as for keys;
+  // 8 left by a handler is a Backspace). Other control characters of the
+  // text are not characters a user types: they raise nothing and are left
+  // out. The whole paste is one edit: one Change at most, one notification,
+  // one step of the history. When the box takes none of it, nothing changes,
+  // the selection included. A failing handler ends the paste; what was
+  // entered before stays and is announced.
+  void Paste(TextView text);
+  // Deletes the selection as the Delete key does: one step of the history.
+  void DeleteSelection();
+  bool CanUndo() const { return history_.CanUndo(); }
+  bool CanRedo() const { return history_.CanRedo(); }
+  // Back to the text and selection before the last step (or forward again):
+  // one Change when the text differs.
+  void Undo();
+  void Redo();
+
   // --- keys, as a front end sends them --------------------------------------
-  // One key: KeyDown(keyCode, shift); the box's own handling of the key code
-  // the handler left (Left, Right, Home and End move the caret and collapse
-  // the selection, or with Shift (bit 1) extend it from its fixed end; Delete
-  // deletes the selection or what follows the caret); then, when ch is not 0,
-  // KeyPress(KeyAscii = ch) and the entry of what the handler left (0
-  // discards, 8 is Backspace, other control characters are ignored, anything
-  // else is typed); then KeyUp(keyCode, shift). A disabled box takes no keys.
+  // A key goes down: KeyDown(keyCode, shift), then the box's own handling of
+  // the key code and modifiers the handler left:
+  // - Left, Right, Home and End move the caret and collapse the selection, or
+  //   with Shift extend it by moving the caret (the anchor stays);
+  // - Delete deletes the selection or what follows the caret;
+  // - Ctrl+C or Ctrl+Insert copies the selection to the clipboard; Ctrl+X or
+  //   Shift+Delete cuts it; Ctrl+V or Shift+Insert pastes; Ctrl+Z undoes;
+  //   Ctrl+Y or Ctrl+Shift+Z redoes; Ctrl+A selects all. The character such a
+  //   key types (22 for Ctrl+V) is a control character and types nothing.
+  void KeyDown(std::int16_t keyCode, std::int16_t shift);
+  // A character (one UTF-16 code unit; 0 is none): KeyPress(KeyAscii = the
+  // unit), then the entry of what the handler left: 0 discards, 8 is
+  // Backspace, other control characters are ignored, anything else is typed.
+  void Char(char16_t unit);
+  // A key goes up: KeyUp(keyCode, shift). A front end with no key-up events
+  // sends it right after the key.
+  void KeyUp(std::int16_t keyCode, std::int16_t shift);
+  // One key: KeyDown, then Char when ch is not 0, then KeyUp with the key as
+  // pressed; the observer hears of it once.
   void PressKey(std::int16_t keyCode, std::int16_t shift, char16_t ch);
-  // One key for each code unit of `text`, with the key code a keyboard gives
-  // it: the upper-case letter's code for a-z and A-Z, the digit's code for 0-9,
-  // 8, 9, 13 and 32 for themselves, and 0 for every other character.
+  // One key for each character of `text` (a surrogate pair is one key with
+  // two Char calls), with the key code a keyboard gives it: the upper-case
+  // letter's code for a-z and A-Z, the digit's code for 0-9, 8, 9, 13 and 32
+  // for themselves, and 0 for every other character.
   void TypeText(TextView text);
   static std::int16_t KeyCodeFor(char16_t ch);
 
@@ -124,35 +220,63 @@ class MaskedEditBox final : public IEditBox {
   char16_t PromptChar() const { return kPrompt; }
 
  private:
+  class Operation;
+
+  std::size_t SelBegin() const { return anchor_ < caret_ ? anchor_ : caret_; }
+  std::size_t SelEnd() const { return anchor_ < caret_ ? caret_ : anchor_; }
+  bool HasSelection() const { return anchor_ != caret_; }
+
+  // The three parts of a key, with no check of Enabled.
+  void DoKeyDown(std::int16_t keyCode, std::int16_t shift);
+  void DoChar(char16_t unit);
+  void DoKeyUp(std::int16_t keyCode, std::int16_t shift);
   void HandleKeyCode(std::int16_t keyCode, std::int16_t shift);
-  void EnterChar(char16_t ch);
+  bool HandleShortcut(std::int16_t keyCode, std::int16_t shift);
+  void MoveCaret(std::int16_t keyCode, bool extend);
+  // KeyPress for one code unit, then its entry (see Char); `record` makes a
+  // step of the history for it.
+  void TypeUnit(char16_t unit, bool record);
+  // Enters one character (`low` is its low surrogate, or 0) as typed.
+  void EnterTyped(char16_t ch, char16_t low);
   void Backspace();
   void DeleteForward();
+  void EraseSelection();
   // Puts `ch` into the first input position at or after `caret` and moves
   // the caret past it and the literals that follow; nothing when there is no
   // such position or it refuses the character.
   void PlaceMasked(std::size_t& caret, char16_t ch);
-  void ClearMaskedRange(std::size_t from, std::size_t to);
-  void EraseSelection();
-  // Takes the new text and raises Change when it differs from the old one.
-  void Commit(Text newText, std::size_t caret);
-  // Tells the handler, if there is one, that Text changed.
-  void RaiseChange() {
-    if (sink_ != nullptr) sink_->OnChange();
-  }
-  void Collapse(std::size_t caret);
+  // Clears the input positions in [from, to) but `except`; true when one of
+  // them held a character.
+  bool ClearMaskedRange(std::size_t from, std::size_t to, std::size_t except = EditMask::npos);
+  void ReplaceText(TextView newText);
+  void SetSelection(std::size_t anchor, std::size_t caret);
+  void Collapse(std::size_t caret) { SetSelection(caret, caret); }
+  // A caret position clamped to the text and moved off the middle of a pair.
+  std::size_t Boundary(std::size_t pos) const;
+  std::size_t StepBack(std::size_t pos) const;
+  std::size_t StepForward(std::size_t pos) const;
+  void CopyToClipboard();
+  void CutToClipboard();
+  void SwapWithHistory(bool undo);
+  // Marks a change on the operation under way.
+  void Mark(EditChanges what);
   void Held() const {
     if (containerCheck_) containerCheck_();
   }
 
   IEditBoxEvents* sink_ = nullptr;
+  IEditObserver* observer_ = nullptr;
+  IClipboard* clipboard_ = nullptr;
+  Operation* operation_ = nullptr;  // the innermost operation under way
+  EditChanges unseen_;              // changes the observer has not heard of
   std::function<void()> focusRequester_;
   std::function<void()> containerCheck_;
   EditMask mask_;
   Text text_;
-  std::size_t selStart_ = 0;
-  std::size_t selLength_ = 0;
-  std::size_t anchor_ = 0;  // the fixed end of the selection
+  std::size_t anchor_ = 0;
+  std::size_t caret_ = 0;
+  char16_t pendingHigh_ = 0;  // a high surrogate waiting for its low one
+  EditHistory history_;
   std::int16_t maxLength_ = kDefaultMaxLength;
   std::int32_t mousePointer_ = 0;
   OleColor backColor_ = kSysColorWindowBackground;

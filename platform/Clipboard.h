@@ -1,0 +1,18 @@
+#pragma once
+// The clipboard as a front end offers it to an edit box: plain text in and
+// out. Either call may fail with a PlatformError, which goes to the caller of
+// the edit that used it.
+
+#include "platform/oleaut/Text.h"
+
+namespace kiv {
+
+class IClipboard {
+ public:
+  virtual ~IClipboard() = default;
+  // The text on the clipboard; empty when it holds none.
+  virtual Text GetText() = 0;
+  virtual void SetText(const Text& text) = 0;
+};
+
+}  // namespace kiv

@@ -1,0 +1,61 @@
+#include "platform/maskedit/EditHistory.h"
+
+#include <utility>
+
+namespace kiv {
+
+bool EditHistory::Begin(Kind kind, const Text& text, std::size_t anchor, std::size_t caret) {
+  const auto k = static_cast<std::uint8_t>(kind);
+  if (kind != Kind::Single && open_ == k) {
+    begun_ = kNone;
+    return false;
+  }
+  begun_ = k;
+  aside_.text.assign(text);
+  aside_.anchor = anchor;
+  aside_.caret = caret;
+  return true;
+}
+
+void EditHistory::Commit() {
+  if (begun_ == kNone) return;
+  open_ = begun_ == static_cast<std::uint8_t>(Kind::Single) ? kNone : begun_;
+  begun_ = kNone;
+  redo_ = 0;
+  if (undo_ == kMaxSteps) {
+    first_ = (first_ + 1) % kMaxSteps;
+    --undo_;
+  }
+  if (slots_.size() < kMaxSteps && undo_ == slots_.size()) slots_.emplace_back();
+  std::swap(Slot(undo_++), aside_);
+}
+
+void EditHistory::Clear() {
+  first_ = 0;
+  undo_ = 0;
+  redo_ = 0;
+  open_ = kNone;
+  begun_ = kNone;
+}
+
+const EditState* EditHistory::Undo(EditState& state) {
+  open_ = kNone;
+  if (undo_ == 0) return nullptr;
+  --undo_;
+  ++redo_;
+  EditState& step = Slot(undo_);
+  std::swap(state, step);
+  return &step;
+}
+
+const EditState* EditHistory::Redo(EditState& state) {
+  open_ = kNone;
+  if (redo_ == 0) return nullptr;
+  EditState& step = Slot(undo_);
+  std::swap(state, step);
+  ++undo_;
+  --redo_;
+  return &step;
+}
+
+}  // namespace kiv
