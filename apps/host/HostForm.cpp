@@ -50,6 +50,11 @@ HostForm::Field& HostForm::AddKivInput(const Text& name, const Text& tag, bool c
   return f;
 }
 
+void HostForm::SetClipboard(IClipboard* clipboard) {
+  clipboard_ = clipboard;
+  for (const auto& f : fields_) f->slot.Box().SetClipboard(clipboard);
+}
+
 HeadlessButton& HostForm::AddButton(const Text& name, const Text& tag, const Placement* place) {
   HeadlessButton& b = form_->AddButton(name, tag);
   places_.push_back(place != nullptr ? *place
@@ -130,6 +135,7 @@ HostForm::Field::Field(HostForm& h, HeadlessEditSlot& s, const Platform& platfor
       dispatch(std::make_shared<KivInputDispatch>(control)),
       boxEvents(*this, static_cast<IEditBoxEvents&>(control)) {
   slot.Box().SetEventSink(&boxEvents);
+  slot.Box().SetClipboard(h.Clipboard());
   slot.onResize = [this] { control.UserControl_Resize(); };
   slot.onMessageBox = [this](const MessageBoxCall& m) {
     host.Out().Line("msgbox style=" + std::to_string(m.style) + " " + Quote(ToUtf8(m.prompt)));

@@ -21,6 +21,7 @@
 #include "control/KivInput.h"
 #include "binding/ConnectionPoint.h"
 #include "binding/KivInputDispatch.h"
+#include "platform/Clipboard.h"
 #include "platform/container/HeadlessForm.h"
 
 namespace kiv::host {
@@ -83,6 +84,10 @@ class HostForm {
   // names when a loaded form replaces this one.
   void CopyHandlersTo(Field& target);
 
+  // The clipboard of every field's box, now and added later; nullptr for none.
+  void SetClipboard(IClipboard* clipboard);
+  IClipboard* Clipboard() const { return clipboard_; }
+
   // The answer every following message box gets (1, OK, at first).
   std::int32_t Answer() const { return answer_; }
   void SetAnswer(std::int32_t answer) { answer_ = answer; }
@@ -98,6 +103,7 @@ class HostForm {
   const Platform& platform_;
   Text caption_ = u"Form1";
   std::int32_t answer_ = 1;
+  IClipboard* clipboard_ = nullptr;
   // The fields come after the form so that they are released first: each
   // control's box belongs to the form.
   std::unique_ptr<HeadlessForm> form_;

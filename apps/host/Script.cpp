@@ -211,6 +211,10 @@ class Commands {
 
   void Get(const CommandLine& line) {
     ExpectCount(line, 1, "get NAME.PROP");
+    if (line.tokens[0].kind == Token::Word && AsciiLower(line.tokens[0].text) == "clipboard") {
+      h_.Out().Line("get clipboard = " + FormatValue(Variant::String(h_.Clipboard().GetText())));
+      return;
+    }
     const Dotted d = SplitDotted(line.tokens[0], false, "NAME.PROP");
     Variant result;
     if (HostForm::Field* f = h_.Form().FindField(d.control)) {
@@ -258,6 +262,40 @@ class Commands {
     const std::optional<KeyChord> k = ParseKeyChord(line.tokens[0].text);
     if (!k) Malformed("unknown key \"" + line.tokens[0].text + "\"");
     h_.Form().Form().PressKey(k->keyCode, k->shift, k->ch);
+  }
+
+  void Select(const CommandLine& line) {
+    constexpr std::string_view usage = "select NAME ANCHOR CARET";
+    ExpectCount(line, 3, usage);
+    HostForm::Field& f = FieldNamed(line.tokens[0].text);
+    const auto position = [&](const Token& t) {
+      std::size_t v = 0;
+      if (t.kind != Token::Word || t.text.empty() || t.text.size() > 9) Malformed("usage: " + std::string(usage));
+      for (const char c : t.text) {
+        if (c < '0' || c > '9') Malformed("usage: " + std::string(usage));
+        v = v * 10 + static_cast<std::size_t>(c - '0');
+      }
+      return v;
+    };
+    f.slot.Box().Select(position(line.tokens[1]), position(line.tokens[2]));
+  }
+
+  void PutClipboard(const CommandLine& line) {
+    if (line.tokens.size() != 1 || line.tokens[0].kind != Token::Quoted) Malformed("usage: clipboard \"TEXT\"");
+    if (!IsValidUtf8(line.tokens[0].text)) Malformed("the text is not UTF-8");
+    h_.Clipboard().SetText(FromUtf8(line.tokens[0].text));
+  }
+
+  void Value(const CommandLine& line) {
+    ExpectCount(line, 1, "value NAME");
+    HostForm::Field& f = FieldNamed(line.tokens[0].text);
+    h_.Out().Line("value " + line.tokens[0].text + " = " + FormatValue(f.control.Value()));
+  }
+
+  void Acceptable(const CommandLine& line) {
+    ExpectCount(line, 1, "acceptable NAME");
+    HostForm::Field& f = FieldNamed(line.tokens[0].text);
+    h_.Out().Line("acceptable " + line.tokens[0].text + " = " + (f.control.IsAcceptable() ? "True" : "False"));
   }
 
   void Type(const CommandLine& line) {
@@ -448,6 +486,7 @@ ScriptHost::ScriptHost(std::ostream& out)
       clock_(SystemClock().Today()),
       platform_{&locale_, &clock_},
       form_(std::make_unique<HostForm>(out_, platform_)) {
+  form_->SetClipboard(&clipboard_);
   Register("locale", Bind<&Commands::Locale>());
   Register("today", Bind<&Commands::Today>());
   Register("caption", Bind<&Commands::Caption>());
@@ -468,6 +507,10 @@ ScriptHost::ScriptHost(std::ostream& out)
   Register("save", Bind<&Commands::Save>());
   Register("load", Bind<&Commands::Load>());
   Register("page", RunPage);
+  Register("select", Bind<&Commands::Select>());
+  Register("clipboard", Bind<&Commands::PutClipboard>());
+  Register("value", Bind<&Commands::Value>());
+  Register("acceptable", Bind<&Commands::Acceptable>());
 }
 
 ScriptHost::~ScriptHost() {
@@ -477,6 +520,7 @@ ScriptHost::~ScriptHost() {
 
 void ScriptHost::ReplaceForm(std::unique_ptr<HostForm> form) {
   page_.reset();
+  form->SetClipboard(&clipboard_);
   std::unique_ptr<HostForm> old = std::exchange(form_, std::move(form));
   old.reset();  // its fields disconnect their bindings
 }

@@ -20,6 +20,15 @@
 //   key [Ctrl+][Alt+][Shift+]KEY one key into the focused control (KeyNames.h:
 //                                Enter, Tab, Delete, arrows, F1-F12, A-Z, 0-9...)
 //   type "TEXT"                  one KeyDown, KeyPress, KeyUp per character
+//   select NAME ANCHOR CARET     the field's selection, from its fixed end to
+//                                the caret (0-based positions)
+//   clipboard "TEXT"             puts TEXT on the host's clipboard, which the
+//                                fields' Ctrl+C, Ctrl+X and Ctrl+V use
+//   get clipboard                writes "get clipboard = String "TEXT""
+//   value NAME                   writes "value NAME = KIND VALUE": the entry
+//                                as a typed value (Empty when it is none)
+//   acceptable NAME              writes "acceptable NAME = True|False": whether
+//                                the entry would pass the check now
 //   on NAME.EVENT set ARG = VALUE   a host handler assigning a by-reference
 //                                argument after the event line is written
 //   msgbox answer N              what following message boxes answer
@@ -71,6 +80,7 @@
 #include <vector>
 
 #include "apps/host/HostForm.h"
+#include "platform/container/TextClipboard.h"
 #include "platform/oleaut/Clock.h"
 #include "platform/oleaut/Platform.h"
 #include "platform/oleaut/RegionalSettings.h"
@@ -132,6 +142,9 @@ class ScriptHost {
   HostPage& NewPage();
 
   Transcript& Out() { return out_; }
+  // The host's clipboard: what `clipboard` puts and the fields copy, cut and
+  // paste through.
+  TextClipboard& Clipboard() { return clipboard_; }
   const Platform& PlatformServices() const { return platform_; }
   FixedLocaleProvider& Locale() { return locale_; }
   FixedClock& Clock() { return clock_; }
@@ -141,6 +154,7 @@ class ScriptHost {
   FixedLocaleProvider locale_;
   FixedClock clock_;
   Platform platform_;
+  TextClipboard clipboard_;
   std::unique_ptr<HostForm> form_;
   std::unique_ptr<HostPage> page_;  // after the form: closed before its fields go
   std::map<std::string, Command> commands_;

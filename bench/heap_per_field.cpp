@@ -1,0 +1,84 @@
+// Heap per field: the bytes and allocations that one KivInput with its box,
+// placed on a headless form with its creation defaults run, keeps alive.
+// Counted by replacing the global allocation functions in this program: every
+// live block is counted at the size asked for (the allocator's own overhead
+// comes on top). Target: at most 1 KiB a field.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "control/KivInput.h"
+#include "platform/container/HeadlessForm.h"
+
+namespace {
+
+std::size_t g_liveBytes = 0;
+std::size_t g_liveBlocks = 0;
+
+// Each block carries its size in front of it so that delete can count it off.
+constexpr std::size_t kHeader = alignof(std::max_align_t);
+
+void* Allocate(std::size_t n) {
+  auto* p = static_cast<unsigned char*>(std::malloc(n + kHeader));
+  if (p == nullptr) throw std::bad_alloc();
+  *reinterpret_cast<std::size_t*>(p) = n;
+  g_liveBytes += n;
+  ++g_liveBlocks;
+  return p + kHeader;
+}
+
+void Release(void* q) noexcept {
+  if (q == nullptr) return;
+  auto* p = static_cast<unsigned char*>(q) - kHeader;
+  g_liveBytes -= *reinterpret_cast<std::size_t*>(p);
+  --g_liveBlocks;
+  std::free(p);
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) { return Allocate(n); }
+void* operator new[](std::size_t n) { return Allocate(n); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+
+namespace {
+
+using namespace kiv;
+
+// Places `state.range(0)` fields on one form and reports what each keeps.
+void BM_HeapPerField(benchmark::State& state) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  FixedLocaleProvider locale{RegionalSettings::ForLocale("es_ES")};
+  FixedClock clock{35846.0};
+  Platform platform{&locale, &clock};
+  double bytes = 0;
+  double blocks = 0;
+  for (auto _ : state) {
+    HeadlessForm form;
+    std::vector<std::unique_ptr<KivInput>> fields;
+    fields.reserve(count);
+    const std::size_t bytes0 = g_liveBytes;
+    const std::size_t blocks0 = g_liveBlocks;
+    for (std::size_t i = 0; i < count; ++i) {
+      HeadlessEditSlot& slot = form.AddEdit(u"txtCampo");
+      fields.push_back(std::make_unique<KivInput>(slot.Box(), slot.Site(), platform));
+      fields.back()->UserControl_InitProperties();
+    }
+    bytes = static_cast<double>(g_liveBytes - bytes0) / static_cast<double>(count);
+    blocks = static_cast<double>(g_liveBlocks - blocks0) / static_cast<double>(count);
+    benchmark::DoNotOptimize(fields.data());
+  }
+  state.counters["bytes_per_field"] = bytes;
+  state.counters["allocations_per_field"] = blocks;
+}
+
+BENCHMARK(BM_HeapPerField)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

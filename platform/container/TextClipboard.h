@@ -1,0 +1,18 @@
+#pragma once
+// A clipboard kept in memory, as the headless container offers it: the text
+// last set, never failing.
+
+#include "platform/Clipboard.h"
+
+namespace kiv {
+
+class TextClipboard final : public IClipboard {
+ public:
+  Text GetText() override { return text_; }
+  void SetText(const Text& text) override { text_ = text; }
+
+ private:
+  Text text_;
+};
+
+}  // namespace kiv
