@@ -157,12 +157,12 @@ class DocumentReader {
                           ") of the format; this build reads versions 1 to " + std::to_string(kFormFormatVersion));
     }
     if (version.get<std::int64_t>() < 1) Fail("version", "there is no version " + version.dump() + " of the format");
-    // Version 1 is the only one so far; an older version would be brought up
-    // to the current one here, before the common reading below.
-    return ReadVersion1(root);
+    // Versions 1 and 2 share one layout; 2 adds the Label entry.
+    version_ = version.get<int>();
+    return ReadControls(root);
   }
 
-  FormDocument ReadVersion1(const Json& root) {
+  FormDocument ReadControls(const Json& root) {
     OnlyFields(root, {"format", "version", "caption", "controls"});
     FormDocument doc;
     doc.caption = TextField(root, "caption");
@@ -190,6 +190,7 @@ class DocumentReader {
     c.name = TextField(j, "name");
     if (c.name.empty()) Fail("name", "the name is empty");
     control_ = ToUtf8(c.name);
+    if (c.IsLabel()) return ReadLabel(j, std::move(c));
     c.tag = TextField(j, "tag");
     c.left = TwipsField(j, "left", false);
     c.top = TwipsField(j, "top", false);
@@ -203,6 +204,25 @@ class DocumentReader {
     const Json& props = Field(j, "properties");
     if (!props.is_array()) Fail("properties", "expected an array, found " + TypeName(props));
     for (const Json& entry : props) ReadProperty(entry, c.properties);
+    return c;
+  }
+
+  ControlRecord ReadLabel(const Json& j, ControlRecord c) {
+    if (version_ < kFormLabelsVersion) {
+      Fail("class", "a Label needs version " + std::to_string(kFormLabelsVersion) +
+                        " of the format; this file is version " + std::to_string(version_));
+    }
+    c.caption = TextField(j, "caption");
+    c.left = TwipsField(j, "left", false);
+    c.top = TwipsField(j, "top", false);
+    c.width = TwipsField(j, "width", true);
+    c.height = TwipsField(j, "height", true);
+    try {
+      c.font = DecodeFont(Field(j, "font"));
+    } catch (const FormatProblem& p) {
+      Fail("font", p.what());
+    }
+    OnlyFields(j, {"class", "name", "caption", "left", "top", "width", "height", "font"});
     return c;
   }
 
@@ -232,6 +252,7 @@ class DocumentReader {
   const FormLimits& limits_;
   std::string control_;
   std::string property_;
+  int version_ = kFormFormatVersion;
 };
 
 // The file's text: one line for each control's own fields and one for each
@@ -301,7 +322,15 @@ std::string WriteFormDocument(const FormDocument& form, const std::string& fileL
       Json j = Json::object();
       j["class"] = EncodeText(c.className);
       j["name"] = EncodeText(c.name);
-      j["tag"] = EncodeText(c.tag);
+      if (c.IsLabel()) {
+        if (!c.tag.empty()) fail("a Label has no tag; this one holds \"" + ToUtf8(c.tag) + "\"");
+        if (c.font == nullptr) fail("a Label without a font cannot be stored");
+        where.field = "caption";
+        j["caption"] = EncodeText(c.caption);
+        where.field.clear();
+      } else {
+        j["tag"] = EncodeText(c.tag);
+      }
       for (auto [field, v, size] : {std::tuple{"left", c.left, false}, std::tuple{"top", c.top, false},
                                     std::tuple{"width", c.width, true}, std::tuple{"height", c.height, true}}) {
         if (!TwipsInRange(v, size)) {
@@ -310,6 +339,8 @@ std::string WriteFormDocument(const FormDocument& form, const std::string& fileL
         }
         j[field] = v;
       }
+      where.field.clear();
+      if (c.IsLabel()) j["font"] = EncodeFont(*c.font);
       if (c.IsKivInput()) {
         Json props = Json::array();
         for (const auto& [name, value] : c.properties.Entries()) {

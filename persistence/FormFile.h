@@ -3,10 +3,12 @@
 //
 //   {
 //     "format": "kivinput-form",
-//     "version": 1,
+//     "version": 2,
 //     "caption": "Pedido",
 //     "controls": [                      (in tab order)
-//       {"class":"KivInput","name":"txtFecha","tag":"","left":120.0,"top":120.0,
+//       {"class":"Label","name":"lblFecha","caption":"Fecha","left":120.0,
+//        "top":120.0,"width":1000.0,"height":300.0,"font":{...}},
+//       {"class":"KivInput","name":"txtFecha","tag":"","left":1200.0,"top":120.0,
 //        "width":1290.0,"height":300.0,"properties":[      (twips; the bag)
 //         {"name":"TypeInput","kind":"Long","value":3},
 //         {"name":"Font","kind":"Font","value":{...}}
@@ -20,13 +22,18 @@
 // value on a line of its own; the reader takes any layout.
 //
 // Values are written as JsonValues.h describes. Only a "KivInput" entry has
-// "properties"; a name there is one the control stores, of a kind that name
-// can take. Every field is required and no other field is accepted. Names
-// need not be unique: the controls of a control array share one. A file
-// of an older version is read as its version defines; a newer version is
-// refused. A build that changes what a file holds writes a new version number
-// and goes on reading every older one. The reader refuses anything else it cannot take with a
-// FormFileError naming the file, the control and the property or field.
+// "properties". A "Label" says what a field is: it has a "caption" and a
+// "font" (a Font value) and no "tag", and it never takes the focus; it stands
+// in the list where the form's author put it, usually before its field.
+// Every field is required and no other field is accepted. Names need not be
+// unique: the controls of a control array share one.
+//
+// Versions: 1 has no labels (a "Label" entry is refused); 2 adds them and is
+// the version written. A file of an older version is read as its version
+// defines; a newer version is refused. A build that changes what a file holds
+// writes a new version number and goes on reading every older one. The reader
+// refuses anything else it cannot take with a FormFileError naming the file,
+// the control and the property or field.
 
 #include <cstddef>
 #include <string>
@@ -34,13 +41,16 @@
 #include <vector>
 
 #include "persistence/MemoryPropertyBag.h"
+#include "platform/oleaut/Font.h"
 #include "platform/oleaut/Text.h"
 
 namespace kiv::persistence {
 
 inline constexpr std::string_view kFormFormatName = "kivinput-form";
-inline constexpr int kFormFormatVersion = 1;  // the version this build writes
+inline constexpr int kFormFormatVersion = 2;  // the version this build writes
+inline constexpr int kFormLabelsVersion = 2;  // the first version with labels
 inline constexpr std::u16string_view kKivInputClass = u"KivInput";
+inline constexpr std::u16string_view kLabelClass = u"Label";
 
 struct FormLimits {
   std::size_t maxFileBytes = std::size_t{64} << 20;
@@ -54,8 +64,11 @@ struct ControlRecord {
   Text tag;
   double left = 0, top = 0, width = 0, height = 0;  // twips
   MemoryPropertyBag properties;                     // a KivInput's bag; empty otherwise
+  Text caption{};                                   // a Label's; empty otherwise
+  FontRef font{};                                   // a Label's; nullptr otherwise
 
   bool IsKivInput() const { return className == kKivInputClass; }
+  bool IsLabel() const { return className == kLabelClass; }
 };
 
 struct FormDocument {
@@ -66,7 +79,7 @@ struct FormDocument {
 // The file's text. Throws FormFileError (InvalidFileFormat), naming the
 // control and the property, for anything the reader would refuse: a value no
 // file can hold, a kind the name cannot take, a control without a name, a
-// form beyond the default limits.
+// form beyond the default limits, a Label without a font or with a tag.
 std::string WriteFormDocument(const FormDocument& form, const std::string& fileLabel);
 
 // Reads the text of a file that the caller names `fileLabel` in messages.

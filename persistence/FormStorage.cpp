@@ -74,8 +74,26 @@ std::string Cause(const PlatformError& e) {
 FormDocument CaptureForm(const HostedForm& form, const std::string& fileLabel) {
   FormDocument doc;
   doc.caption = form.Caption();
-  doc.controls.reserve(form.Controls().size());
+  doc.controls.reserve(form.Controls().size() + form.Labels().size());
+  // The labels go back between the controls where they stood.
+  auto label = form.Labels().begin();
+  auto labelsUpTo = [&](std::size_t controls) {
+    for (; label != form.Labels().end() && label->before <= controls; ++label) {
+      ControlRecord record;
+      record.className = Text(kLabelClass);
+      record.name = label->name;
+      record.caption = label->caption;
+      record.left = label->left;
+      record.top = label->top;
+      record.width = label->width;
+      record.height = label->height;
+      record.font = label->font;
+      doc.controls.push_back(std::move(record));
+    }
+  };
+  std::size_t placed = 0;  // controls written so far
   for (const HostedControl& c : form.Controls()) {
+    labelsUpTo(placed++);
     ControlRecord record;
     record.className = c.className;
     record.name = c.control->StoredName();
@@ -87,6 +105,7 @@ FormDocument CaptureForm(const HostedForm& form, const std::string& fileLabel) {
     if (c.field) SaveFieldSettings(*c.field, record, fileLabel);
     doc.controls.push_back(std::move(record));
   }
+  labelsUpTo(placed);
   return doc;
 }
 
@@ -131,10 +150,16 @@ std::unique_ptr<HostedForm> BuildForm(const FormDocument& doc, const Platform& p
       hosted->AddButton(record.name, record.tag, record.left, record.top, record.width, record.height);
       continue;
     }
+    if (record.IsLabel()) {
+      // A font of its own, not the document's.
+      hosted->AddLabel(record.name, record.caption, record.font ? record.font->Clone() : nullptr, record.left,
+                       record.top, record.width, record.height);
+      continue;
+    }
     if (!record.IsKivInput()) {
       throw FormFileError(ErrorCode::InvalidFileFormat, {fileLabel, ToUtf8(record.name), "", "class"},
                           "there is no control class \"" + ToUtf8(record.className) +
-                              "\" (the form holds KivInput and CommandButton controls)");
+                              "\" (the form holds KivInput, CommandButton and Label controls)");
     }
     HostedControl& c = hosted->PlaceKivInput(record.name, record.tag, record.left, record.top);
     if (options.beforeRead) options.beforeRead(c);

@@ -7,7 +7,9 @@
 // and reports why.
 //
 // Loading builds a whole new form: each control in the file's tab order, and
-// for each field UserControl_ReadProperties with its stored bag, then its size.
+// for each field UserControl_ReadProperties with its stored bag, then its size;
+// each label is kept beside the controls (HostedForm.h) and saved back where
+// it stood.
 // Any failure leaves nothing behind: the caller's form is untouched until it
 // takes the new one. A field that refuses a stored value fails the load,
 // naming the control and the property being read.

@@ -32,6 +32,13 @@ HostedControl& HostedForm::AddButton(Text name, Text tag, double left, double to
   return controls_.back();
 }
 
+HostedLabel& HostedForm::AddLabel(Text name, Text caption, FontRef font, double left, double top, double width,
+                                  double height) {
+  if (font == nullptr) font = MakeDefaultFont();
+  labels_.push_back({std::move(name), std::move(caption), std::move(font), left, top, width, height, controls_.size()});
+  return labels_.back();
+}
+
 void HostedForm::SetSize(HostedControl& c, double width, double height) {
   c.width = width;
   c.height = height;

@@ -11,7 +11,11 @@
 //   SaveForm(*hosted, "pedido.json");      // FormStorage.h
 //   hosted = LoadForm("pedido.json", platform, options);  // the old form goes
 //
-// Only "KivInput" fields and "CommandButton" buttons are hosted.
+// Only "KivInput" fields and "CommandButton" buttons are hosted as controls.
+// A "Label" is no control of the headless form: it never takes the focus and
+// has no place in the form's tab order. The form keeps its labels beside the
+// controls, each with the number of controls before it, so that a loaded file
+// is saved again with every label where it stood.
 
 #include <deque>
 #include <memory>
@@ -31,6 +35,14 @@ struct HostedControl {
   std::unique_ptr<KivInput> field;  // the KivInput; nullptr for a button
   double left = 0, top = 0;         // twips
   double width = 0, height = 0;     // twips; a KivInput's is its slot's inner size
+};
+
+struct HostedLabel {
+  Text name;
+  Text caption;
+  FontRef font;
+  double left = 0, top = 0, width = 0, height = 0;  // twips
+  std::size_t before = 0;                           // the number of controls before it
 };
 
 class HostedForm {
@@ -55,6 +67,9 @@ class HostedForm {
   HostedControl& AddKivInput(Text name, Text tag = u"", double left = 0, double top = 0);
   HostedControl& AddButton(Text name, Text tag = u"", double left = 0, double top = 0, double width = 1215,
                            double height = 375);
+  // A label after the controls placed so far; without a font it gets the
+  // default font.
+  HostedLabel& AddLabel(Text name, Text caption, FontRef font, double left, double top, double width, double height);
   // Sets a control's size; a KivInput's control is resized and fills it.
   void SetSize(HostedControl& c, double width, double height);
 
@@ -64,11 +79,15 @@ class HostedForm {
   // The first control of that name in tab order; nullptr when there is none.
   HostedControl* Find(TextView name);
 
+  // In the order they were added; `before` never decreases along the list.
+  const std::deque<HostedLabel>& Labels() const { return labels_; }
+
  private:
   const Platform& platform_;
   Text caption_;
   std::unique_ptr<HeadlessForm> form_;
   std::deque<HostedControl> controls_;  // declared after form_: destroyed first
+  std::deque<HostedLabel> labels_;
 };
 
 }  // namespace kiv::persistence

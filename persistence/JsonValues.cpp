@@ -7,7 +7,6 @@
 
 namespace kiv::persistence {
 
-
 namespace {
 
 [[noreturn]] void Problem(const std::string& what) { throw FormatProblem(what); }
@@ -73,6 +72,8 @@ bool DecodeFlag(const Json& font, const char* field) {
   return flag.get<bool>();
 }
 
+}  // namespace
+
 Json EncodeFont(const Font& f) {
   Json j = Json::object();
   j["name"] = EncodeText(f.Name());
@@ -118,8 +119,6 @@ FontRef DecodeFont(const Json& j) {
   font->SetCharset(static_cast<std::int16_t>(DecodeWhole(FontField(j, "charset"), -32768, 32767, "a character set")));
   return font;
 }
-
-}  // namespace
 
 std::string KindName(const Variant& value) {
   if (value.IsObject()) {

@@ -23,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/oleaut/Font.h"
 #include "platform/oleaut/Text.h"
 #include "platform/oleaut/Variant.h"
 
@@ -40,6 +41,11 @@ std::string KindName(const Variant& value);
 
 Json EncodeText(TextView text);
 Text DecodeText(const Json& j);  // a JSON string, at most kMaxTextBytes
+
+// A font object as the value of a Font kind (above); DecodeFont fails with a
+// FormatProblem for anything else.
+Json EncodeFont(const Font& font);
+FontRef DecodeFont(const Json& j);
 
 // The "kind" and "value" fields of `value` added to `entry`.
 void EncodeValue(const Variant& value, Json& entry);

@@ -65,6 +65,11 @@ HeadlessButton& HostForm::AddButton(const Text& name, const Text& tag, const Pla
   return b;
 }
 
+void HostForm::AddLabel(Label label) {
+  label.before = form_->ControlCount();
+  labels_.push_back(std::move(label));
+}
+
 HostForm::Placement HostForm::PlacementAt(std::size_t tabIndex) {
   Placement p = places_.at(tabIndex);
   if (const Field* f = FieldAt(tabIndex)) {

@@ -63,6 +63,20 @@ class HostForm {
   // it unless `place` says where.
   HeadlessButton& AddButton(const Text& name, const Text& tag, const Placement* place = nullptr);
 
+  // A label of a loaded form file. It is no control of the form: it never
+  // takes the focus and no command reaches it; the form keeps it so that a
+  // save writes it back where it stood.
+  struct Label {
+    Text name;
+    Text caption;
+    FontRef font;
+    Placement place;
+    std::size_t before = 0;  // the number of controls before it
+  };
+  // After the controls on the form now.
+  void AddLabel(Label label);
+  const std::vector<Label>& Labels() const { return labels_; }
+
   // The place of the control at `tabIndex` (ControlAt of the form).
   Placement PlacementAt(std::size_t tabIndex);
   void SetPosition(std::size_t tabIndex, double left, double top);
@@ -109,6 +123,7 @@ class HostForm {
   std::unique_ptr<HeadlessForm> form_;
   std::vector<std::unique_ptr<Field>> fields_;
   std::vector<Placement> places_;  // by tab index
+  std::vector<Label> labels_;      // `before` never decreases along the list
 };
 
 struct HostForm::Field {

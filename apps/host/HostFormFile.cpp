@@ -9,7 +9,19 @@ void SaveHostForm(HostForm& form, const std::filesystem::path& file) {
   const std::string label = file.string();
   persistence::FormDocument doc;
   doc.caption = form.Caption();
+  // The labels go back between the controls where they stood.
+  auto next = form.Labels().begin();
+  auto labelsUpTo = [&](std::size_t controls) {
+    for (; next != form.Labels().end() && next->before <= controls; ++next) {
+      persistence::ControlRecord record{Text(persistence::kLabelClass), next->name, u"", next->place.left,
+                                        next->place.top, next->place.width, next->place.height, {}};
+      record.caption = next->caption;
+      record.font = next->font;
+      doc.controls.push_back(std::move(record));
+    }
+  };
   for (std::size_t i = 0; i < form.Form().ControlCount(); ++i) {
+    labelsUpTo(i);
     const HeadlessControl& c = form.Form().ControlAt(i);
     const HostForm::Placement p = form.PlacementAt(i);
     HostForm::Field* field = form.FieldAt(i);
@@ -25,6 +37,7 @@ void SaveHostForm(HostForm& form, const std::filesystem::path& file) {
     if (field != nullptr) persistence::SaveFieldSettings(field->control, record, label);
     doc.controls.push_back(std::move(record));
   }
+  labelsUpTo(form.Form().ControlCount());
   persistence::WriteFormFile(doc, file);
 }
 
@@ -41,10 +54,15 @@ std::unique_ptr<HostForm> LoadHostForm(const std::filesystem::path& file, Transc
       form->AddButton(record.name, record.tag, &place);
       continue;
     }
+    if (record.IsLabel()) {
+      const HostForm::Placement place{record.left, record.top, record.width, record.height};
+      form->AddLabel({record.name, record.caption, record.font ? record.font->Clone() : nullptr, place});
+      continue;
+    }
     if (!record.IsKivInput()) {
       throw persistence::FormFileError(ErrorCode::InvalidFileFormat, {label, ToUtf8(record.name), "", "class"},
                                        "there is no control class \"" + ToUtf8(record.className) +
-                                           "\" (the form holds KivInput and CommandButton controls)");
+                                           "\" (the form holds KivInput, CommandButton and Label controls)");
     }
     HostForm::Field& field = form->AddKivInput(record.name, record.tag, false);
     form->SetPosition(form->Form().ControlCount() - 1, record.left, record.top);

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "FieldFixture.h"
 #include "persistence/FileAccess.h"
@@ -25,11 +28,21 @@ using persistence::LoadForm;
 using testing::PinnedPlatform;
 
 const std::filesystem::path kGolden = std::filesystem::path(KIVINPUT_EXAMPLES_DIR) / "forms" / "pedido-v1.json";
+const std::filesystem::path kLabelled = std::filesystem::path(KIVINPUT_EXAMPLES_DIR) / "forms" / "admision-v2.json";
 const std::filesystem::path kBad = std::filesystem::path(KIVINPUT_TEST_DATA_DIR) / "forms";
 
 std::string Contents(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A file of version 1 as this build writes it again: the same, in version 2.
+std::string AsVersion2(std::string text) {
+  const std::string v1 = "\"version\": 1,";
+  const auto at = text.find(v1);
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos) text.replace(at, v1.size(), "\"version\": 2,");
+  return text;
 }
 
 class FormFileTest : public ::testing::Test {
@@ -105,11 +118,11 @@ TEST_F(FormFileTest, TheGoldenFileOfVersion1LoadsEveryControlInTabOrder) {
   EXPECT_FLOAT_EQ(nombre.slot->Box().GetHeight(), 300.0F);
 }
 
-TEST_F(FormFileTest, ALoadedGoldenFileIsSavedByteForByte) {
+TEST_F(FormFileTest, AGoldenFileOfVersion1IsSavedAsVersion2WithNothingElseChanged) {
   const auto form = LoadForm(kGolden, pinned.platform);
   const auto out = Temp("again.json");
   persistence::SaveForm(*form, out);
-  EXPECT_EQ(Contents(out), Contents(kGolden));
+  EXPECT_EQ(Contents(out), AsVersion2(Contents(kGolden)));
 }
 
 TEST_F(FormFileTest, LayoutPlaysNoPart) {
@@ -117,7 +130,110 @@ TEST_F(FormFileTest, LayoutPlaysNoPart) {
   const auto indented = std::filesystem::path(KIVINPUT_EXAMPLES_DIR) / "forms" / "pedido-v1-indented.json";
   const auto out = Temp("from-indented.json");
   persistence::SaveForm(*LoadForm(indented, pinned.platform), out);
-  EXPECT_EQ(Contents(out), Contents(kGolden));
+  EXPECT_EQ(Contents(out), AsVersion2(Contents(kGolden)));
+}
+
+TEST_F(FormFileTest, TheLabelledFormLoadsItsLabelsBesideTheControls) {
+  const auto form = LoadForm(kLabelled, pinned.platform);
+  EXPECT_EQ(form->Caption(), u"Admisión de pacientes");
+  // Labels are no controls of the form: the focus moves among the fields and
+  // the button only.
+  ASSERT_EQ(form->Form().ControlCount(), 7U);
+  EXPECT_EQ(form->Form().ControlAt(0).StoredName(), u"txtNombre");
+  using Row = std::tuple<Text, Text, std::size_t, double, double>;
+  std::vector<Row> labels;
+  for (const persistence::HostedLabel& l : form->Labels()) labels.emplace_back(l.name, l.caption, l.before, l.left, l.top);
+  EXPECT_THAT(labels, ::testing::ElementsAre(Row{u"lblNombre", u"Nombre", 0, 240, 240},
+                                             Row{u"lblNacimiento", u"Fecha de nacimiento", 1, 240, 660},
+                                             Row{u"lblVisita", u"Fecha de la visita", 2, 240, 1080},
+                                             Row{u"lblImporte", u"Importe", 3, 240, 1500},
+                                             Row{u"lblLlegada", u"Hora de llegada", 4, 240, 1920},
+                                             Row{u"lblVisitas", u"Número de visitas", 5, 240, 2340}));
+  const persistence::HostedLabel& first = form->Labels().front();
+  ASSERT_NE(first.font, nullptr);
+  EXPECT_EQ(first.font->Name(), u"Tahoma");
+  EXPECT_DOUBLE_EQ(first.font->Size(), 8.25);
+  EXPECT_FLOAT_EQ(static_cast<float>(first.width), 1800.0F);
+  // Each field as the form describes it.
+  EXPECT_EQ(form->Controls()[0].field->GetLUCase(), toUpperCase);
+  EXPECT_EQ(form->Controls()[3].field->GetDec(), 2);
+  EXPECT_EQ(form->Controls()[4].field->GetMask(), u"##:##");
+  EXPECT_EQ(form->Controls()[5].field->GetMaxNum(), Variant::Integer(999));
+}
+
+TEST_F(FormFileTest, ALabelledFormIsSavedByteForByte) {
+  const auto out = Temp("again.json");
+  persistence::SaveForm(*LoadForm(kLabelled, pinned.platform), out);
+  EXPECT_EQ(Contents(out), Contents(kLabelled));
+}
+
+TEST_F(FormFileTest, LabelsKeepTheirPlaceAtEitherEndAndBetweenControls) {
+  persistence::HostedForm form(pinned.platform, u"Orden");
+  form.AddLabel(u"lblPrimero", u"Primero", nullptr, 0, 0, 600, 300);
+  form.AddLabel(u"lblSegundo", u"", nullptr, 0, 300, 600, 300);  // two in a row, one without a caption
+  form.AddKivInput(u"txtA");
+  form.AddButton(u"cmdA");
+  form.AddLabel(u"lblMedio", u"Medio", MakeDefaultFont(), 0, 600, 600, 300);
+  form.AddKivInput(u"txtB");
+  form.AddLabel(u"lblUltimo", u"Último", nullptr, 0, 900, 600, 300);
+  // What a document holds of a label, and the order of all entries.
+  using Row = std::tuple<Text, Text, Text, double>;
+  auto entries = [](const persistence::FormDocument& doc) {
+    std::vector<Row> rows;
+    for (const auto& r : doc.controls) {
+      rows.emplace_back(r.className, r.name, r.caption, r.top);
+      if (r.IsLabel()) {
+        EXPECT_NE(r.font, nullptr) << ToUtf8(r.name);
+      }
+    }
+    return rows;
+  };
+  const persistence::FormDocument doc = persistence::CaptureForm(form);
+  EXPECT_THAT(entries(doc), ::testing::ElementsAre(Row{u"Label", u"lblPrimero", u"Primero", 0},
+                                                   Row{u"Label", u"lblSegundo", u"", 300},
+                                                   Row{u"KivInput", u"txtA", u"", 0},
+                                                   Row{u"CommandButton", u"cmdA", u"", 0},
+                                                   Row{u"Label", u"lblMedio", u"Medio", 600},
+                                                   Row{u"KivInput", u"txtB", u"", 0},
+                                                   Row{u"Label", u"lblUltimo", u"Último", 900}));
+  // Written, read and built again, the form gives the same entries.
+  const std::string text = persistence::WriteFormDocument(doc, "orden.json");
+  const auto rebuilt = persistence::BuildForm(persistence::ReadFormDocument(text, "orden.json"), pinned.platform);
+  EXPECT_EQ(entries(persistence::CaptureForm(*rebuilt)), entries(doc));
+  EXPECT_EQ(rebuilt->Form().ControlCount(), 3U);
+  // Fonts are the form's own, not the document's.
+  EXPECT_NE(rebuilt->Labels()[2].font, form.Labels()[2].font);
+}
+
+TEST_F(FormFileTest, TheWriterRefusesALabelTheReaderWouldRefuse) {
+  struct Row {
+    const char* why;
+    Text tag;
+    FontRef font;
+    Text caption;
+    std::string mentions;
+  };
+  const Row rows[] = {
+      {"a tag, which a label has not", u"canfocus", MakeDefaultFont(), u"Nombre", "a Label has no tag"},
+      {"no font", u"", nullptr, u"Nombre", "a Label without a font"},
+      {"a caption with a lone surrogate half", u"", MakeDefaultFont(), Text(1, char16_t{0xD800}),
+       "field \"caption\": the text holds a lone surrogate half"},
+  };
+  for (const Row& r : rows) {
+    persistence::FormDocument doc;
+    persistence::ControlRecord label{u"Label", u"lblA", r.tag, 0, 0, 600, 300, {}};
+    label.caption = r.caption;
+    label.font = r.font;
+    doc.controls.push_back(std::move(label));
+    try {
+      persistence::WriteFormDocument(doc, "out.json");
+      ADD_FAILURE() << r.why << ": written";
+    } catch (const FormFileError& e) {
+      EXPECT_EQ(e.code(), ErrorCode::InvalidFileFormat) << r.why;
+      EXPECT_THAT(e.what(), HasSubstr("control \"lblA\"")) << r.why;
+      EXPECT_THAT(e.what(), HasSubstr(r.mentions)) << r.why;
+    }
+  }
 }
 
 struct BadFile {
@@ -150,7 +266,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"another format", "wrong-format.json", ErrorCode::InvalidFileFormat,
                 {"field \"format\"", "\"spreadsheet\"", "kivinput-form"}},
         BadFile{"a newer version", "newer-version.json", ErrorCode::InvalidFileFormat,
-                {"field \"version\"", "newer version (2)", "versions 1 to 1"}},
+                {"field \"version\"", "newer version (3)", "versions 1 to 2"}},
+        BadFile{"a label in version 1", "label-in-version-1.json", ErrorCode::InvalidFileFormat,
+                {"control \"lblA\", field \"class\"", "a Label needs version 2", "this file is version 1"}},
+        BadFile{"a caption that is no text", "label-caption-not-text.json", ErrorCode::InvalidFileFormat,
+                {"control \"lblA\", field \"caption\"", "expected a text, found a number"}},
+        BadFile{"a label of negative height", "label-negative-height.json", ErrorCode::InvalidFileFormat,
+                {"control \"lblA\", field \"height\"", "-1", "outside 0 to 1e9 twips"}},
+        BadFile{"a label without its font", "label-without-font.json", ErrorCode::InvalidFileFormat,
+                {"control \"lblA\", field \"font\"", "missing"}},
+        BadFile{"a label font without a size", "label-font-without-size.json", ErrorCode::InvalidFileFormat,
+                {"control \"lblA\", field \"font\"", "no \"size\""}},
+        BadFile{"a label with a tag", "label-with-tag.json", ErrorCode::InvalidFileFormat,
+                {"control \"lblA\", field \"tag\"", "not part of the format"}},
         BadFile{"a version before the first", "version-zero.json", ErrorCode::InvalidFileFormat,
                 {"field \"version\"", "no version 0"}},
         BadFile{"a version that is a text", "version-as-text.json", ErrorCode::InvalidFileFormat,
