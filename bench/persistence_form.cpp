@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "persistence/FormStorage.h"
+#include "headless/FormStorage.h"
 #include "platform/oleaut/Text.h"
 
 namespace {

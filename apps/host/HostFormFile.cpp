@@ -1,7 +1,7 @@
 #include "apps/host/HostFormFile.h"
 
 #include "persistence/FormFileError.h"
-#include "persistence/FormStorage.h"
+#include "headless/FormStorage.h"
 
 namespace kiv::host {
 

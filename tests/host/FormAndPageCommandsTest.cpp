@@ -11,7 +11,7 @@
 
 #include "apps/host/Script.h"
 #include "tests/host/ScriptRun.h"
-#include "persistence/FormStorage.h"
+#include "headless/FormStorage.h"
 #include "platform/Dispatch.h"
 #include "platform/automation/DispatchCalls.h"
 

@@ -9,10 +9,10 @@
 #include <limits>
 #include <random>
 
-#include "FieldFixture.h"
+#include "persistence/FieldFixture.h"
 #include "persistence/ControlPersistence.h"
 #include "persistence/FormFile.h"
-#include "persistence/FormStorage.h"
+#include "headless/FormStorage.h"
 #include "persistence/StoredProperties.h"
 
 namespace kiv {

@@ -1,4 +1,4 @@
-#include "persistence/FormStorage.h"
+#include "headless/FormStorage.h"
 
 #include "persistence/ControlPersistence.h"
 #include "persistence/FileAccess.h"

@@ -30,7 +30,7 @@
 #include <memory>
 
 #include "persistence/FormFile.h"
-#include "persistence/HostedForm.h"
+#include "headless/HostedForm.h"
 
 namespace kiv::persistence {
 

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "FieldFixture.h"
+#include "persistence/FieldFixture.h"
 #include "persistence/FormFileError.h"
-#include "persistence/FormStorage.h"
+#include "headless/FormStorage.h"
 
 namespace kiv {
 namespace {

@@ -1,4 +1,4 @@
-#include "persistence/HostedForm.h"
+#include "headless/HostedForm.h"
 
 #include "persistence/FormFile.h"
 

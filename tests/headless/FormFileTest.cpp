@@ -11,10 +11,10 @@
 #include <tuple>
 #include <vector>
 
-#include "FieldFixture.h"
+#include "persistence/FieldFixture.h"
 #include "persistence/FileAccess.h"
 #include "persistence/FormFileError.h"
-#include "persistence/FormStorage.h"
+#include "headless/FormStorage.h"
 #include "platform/oleaut/Conversions.h"
 
 namespace kiv {
