@@ -35,5 +35,6 @@ file(GLOB _host_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/host/*.cpp"
 if(_host_tests AND TARGET kivinput_hostscript)
   add_executable(host_tests ${_host_tests})
   target_link_libraries(host_tests PRIVATE kivinput_hostscript GTest::gmock GTest::gtest_main kivinput_options)
+  target_compile_definitions(host_tests PRIVATE KIVINPUT_EXAMPLES_DIR="${KIVINPUT_EXAMPLES_DIR}")
   gtest_discover_tests(host_tests DISCOVERY_TIMEOUT 60)
 endif()

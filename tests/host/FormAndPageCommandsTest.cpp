@@ -118,6 +118,27 @@ TEST_F(FormCommandsTest, LoadReplacesTheFormWithTheSavedOne) {
   EXPECT_EQ(host.Form().Form().ControlCount(), 1U);
 }
 
+std::string Contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(FormCommandsTest, LabelsOfAVersion2FormComeBackInTheirPlacesWhenItIsSaved) {
+  // The intake example: six labelled fields and a button. A load and a save
+  // with nothing changed give the file back byte for byte, labels included.
+  const fs::path example = fs::path(KIVINPUT_EXAMPLES_DIR) / "forms" / "admision-v2.json";
+  fs::copy_file(example, dir / "admision.json");
+  Run("locale es-ES\n"
+      "load @admision.json\n"
+      "save @copia.json\n");
+  ASSERT_EQ(status, 0) << errors;
+  const std::string original = Contents(example);
+  ASSERT_NE(original.find("\"class\":\"Label\""), std::string::npos) << "the example holds labels";
+  EXPECT_EQ(Contents(dir / "copia.json"), original);
+}
+
 TEST_F(FormCommandsTest, ButtonsPlacesAndSizesComeFromTheFile) {
   // Places away from the column where the host puts new controls.
   persistence::FormDocument doc;
