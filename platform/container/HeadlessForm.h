@@ -85,7 +85,8 @@ class HeadlessForm final : public IFormView, private IFocusFrontEnd, private IFa
 
   // --- as a toolkit's event loop delivers ----------------------------------
   // The user has put the focus on the control (a click): the toolkit's focus
-  // is there already. Its focus events follow; a failure is recorded.
+  // is there already. Its focus events follow; a failure in them is recorded
+  // (a control of another form is InvalidProcedureCall, to the caller).
   void ToolkitMovedFocus(HeadlessControl& control);
   // The message loop is idle: queued keys are handled; a failure is recorded.
   void Idle() { focus_.ToolkitIdle(); }
