@@ -1,5 +1,6 @@
 // Focus events of the box: the text is selected on entry, and the entry is
-// checked when the focus leaves for a control that is not exempt.
+// checked when the focus leaves for a control that is not exempt (at run time
+// only: in a form designer the user clicks through the fields).
 
 #include "control/KivInput.h"
 #include "platform/oleaut/Conversions.h"
@@ -29,16 +30,19 @@ void KivInput::MaskEd_GotFocus() {
 void KivInput::MaskEd_LostFocus() {
   Text sMsg;
 
-  // 1. The check is skipped when the focus went to a control of the same name
-  //    (this control, or another of its array) or to one tagged "canfocus".
+  // 1. The check is skipped at design time, and when the focus went to a
+  //    control of the same name (this control, or another of its array) or to
+  //    one tagged "canfocus".
   try {
+    if (!site_.ambient->UserMode()) return;
     IExtender& extender = *site_.extender;
     IControlView& active = extender.Parent().ActiveControl();
     const bool otherName = active.Name() != extender.Name();
     const bool notExempt = LowerCase(active.Tag(), Settings()) != u"canfocus";
     if (!(otherName && notExempt)) return;
   } catch (const PlatformError&) {
-    // The active control cannot be read: check as for an ordinary control.
+    // The mode or the active control cannot be read: check as for an
+    // ordinary control at run time.
   }
 
   // 2. The check; in event mode the refusal has already reached the host.

@@ -1,5 +1,6 @@
 // The box's key events: KeyDown and KeyUp go to the host unchanged, every
-// KeyPress runs through the filter first.
+// KeyPress runs through the filter first (at run time; a form designer gets
+// its keys unfiltered).
 
 #include "control/KivInput.h"
 #include "input/KeyFilter.h"
@@ -11,7 +12,7 @@ void KivInput::MaskEd_KeyDown(std::int16_t& keyCode, std::int16_t& shift) { site
 void KivInput::MaskEd_KeyUp(std::int16_t& keyCode, std::int16_t& shift) { site_.events->KeyUp(keyCode, shift); }
 
 void KivInput::MaskEd_KeyPress(std::int16_t& keyAscii) {
-  if (FilterKey(keyAscii)) site_.events->KeyPress(keyAscii);
+  if (!site_.ambient->UserMode() || FilterKey(keyAscii)) site_.events->KeyPress(keyAscii);
 }
 
 bool KivInput::FilterKey(std::int16_t& keyAscii) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/oleaut/Errors.h"
 #include "platform/oleaut/Font.h"
 #include "platform/oleaut/Text.h"
 #include "platform/oleaut/Variant.h"
@@ -87,6 +88,10 @@ class IAmbient {
   // The control's inner size in its scale units (twips).
   virtual float ScaleWidth() = 0;
   virtual float ScaleHeight() = 0;
+  // True at run time, false while a form designer edits the form: then the
+  // control passes keys to the host unfiltered and checks no entry when it
+  // loses the focus. A container without a design time keeps this one.
+  virtual bool UserMode() { return true; }
 };
 
 class IPropertyBag {
@@ -117,7 +122,18 @@ class IFormServices {
   virtual void Unload(IModalForm& form) = 0;
 };
 
-// Everything a control reaches of its container. All pointers are set.
+// Failures that arise inside an event the toolkit delivers (a focus change,
+// a queued key run when the toolkit is idle), where no caller can receive
+// them: a front end never lets one escape into the toolkit's event loop and
+// reports it here instead. Report itself never fails.
+class IFailureReport {
+ public:
+  virtual ~IFailureReport() = default;
+  virtual void Report(const PlatformError& failure) = 0;
+};
+
+// Everything a control reaches of its container. All pointers are set, except
+// `failures` for a container that delivers no toolkit events.
 struct ControlSite {
   IChangeNotifier* notifier = nullptr;
   IControlEvents* events = nullptr;
@@ -126,6 +142,7 @@ struct ControlSite {
   IExtender* extender = nullptr;
   IAmbient* ambient = nullptr;
   IFormServices* forms = nullptr;
+  IFailureReport* failures = nullptr;
 };
 
 }  // namespace kiv

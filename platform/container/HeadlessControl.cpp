@@ -25,8 +25,8 @@ void HeadlessButton::FocusLeft() {
   if (onLostFocus) onLostFocus();
 }
 
-void HeadlessButton::KeyArrived(std::int16_t /*keyCode*/, std::int16_t /*shift*/, char16_t ch) {
-  if ((ch == u' ' || ch == u'\r') && onClick) onClick();
+void HeadlessButton::KeyArrived(const KeyStroke& key) {
+  if ((key.ch == u' ' || key.ch == u'\r') && onClick) onClick();
 }
 
 }  // namespace kiv

@@ -1,19 +1,21 @@
 #pragma once
 // A control on a headless form, as the form and other controls see it: its
 // extender's Name and Tag, whether it can take the focus, and what it does
-// with the focus and with keys. HeadlessButton is the plain kind.
+// with the focus and with keys (as a participant of the form's focus
+// coordinator). HeadlessButton is the plain kind.
 
 #include <cstdint>
 #include <functional>
 
 #include "platform/ControlSite.h"
 #include "platform/container/ServiceFailure.h"
+#include "platform/focus/FocusParticipant.h"
 
 namespace kiv {
 
 class HeadlessForm;
 
-class HeadlessControl : public IControlView {
+class HeadlessControl : public IControlView, public IFocusParticipant {
  public:
   ~HeadlessControl() override = default;
   HeadlessControl(const HeadlessControl&) = delete;
@@ -29,7 +31,7 @@ class HeadlessControl : public IControlView {
   void SetTag(Text tag) { tag_ = std::move(tag); }
 
   HeadlessForm& Form() const { return form_; }
-  virtual bool CanFocus() = 0;
+  Text FocusName() const override { return name_; }
 
   // Makes a service of this control fail (or work again).
   void FailService(Service s, bool fail, ErrorCode code = ErrorCode::AutomationError) {
@@ -41,13 +43,6 @@ class HeadlessControl : public IControlView {
   void Check(Service s) const;
 
  private:
-  friend class HeadlessForm;
-  // Called by the form when the focus arrives or leaves, and for a key sent
-  // to the control while it has the focus.
-  virtual void FocusArrived() = 0;
-  virtual void FocusLeft() = 0;
-  virtual void KeyArrived(std::int16_t keyCode, std::int16_t shift, char16_t ch) = 0;
-
   HeadlessForm& form_;
   Text name_;
   Text tag_;
@@ -69,7 +64,7 @@ class HeadlessButton final : public HeadlessControl {
  private:
   void FocusArrived() override;
   void FocusLeft() override;
-  void KeyArrived(std::int16_t keyCode, std::int16_t shift, char16_t ch) override;
+  void KeyArrived(const KeyStroke& key) override;
 };
 
 }  // namespace kiv

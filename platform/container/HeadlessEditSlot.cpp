@@ -24,6 +24,7 @@ ControlSite HeadlessEditSlot::Site() {
   site.extender = this;
   site.ambient = this;
   site.forms = this;
+  site.failures = &Form().FailureReport();
   return site;
 }
 
@@ -113,6 +114,11 @@ float HeadlessEditSlot::ScaleWidth() {
 float HeadlessEditSlot::ScaleHeight() {
   Check(Service::Ambient);
   return innerHeight_;
+}
+
+bool HeadlessEditSlot::UserMode() {
+  Check(Service::Ambient);
+  return userMode_;
 }
 
 void HeadlessEditSlot::ShowModal(IModalForm& form, std::int32_t style) {

@@ -8,6 +8,8 @@
 // otherwise) naming the control and the service; Service::HeldControls
 // makes the box's Enabled, Left, Top, Width and Height fail.
 //
+// The site's failure report is the form's (HeadlessForm::Failures).
+//
 // Hosting a control:
 //   HeadlessForm form;
 //   HeadlessEditSlot& slot = form.AddEdit(u"txtFecha");
@@ -75,6 +77,8 @@ class HeadlessEditSlot final : public HeadlessControl,
   void SetInnerSize(float width, float height);
   float InnerWidth() const { return innerWidth_; }
   float InnerHeight() const { return innerHeight_; }
+  // Run time (true) at first; false puts the control in design time.
+  void SetUserMode(bool userMode) { userMode_ = userMode; }
 
  private:
   class ParentView final : public IFormView {
@@ -88,9 +92,7 @@ class HeadlessEditSlot final : public HeadlessControl,
 
   void FocusArrived() override { box_.RaiseGotFocus(); }
   void FocusLeft() override { box_.RaiseLostFocus(); }
-  void KeyArrived(std::int16_t keyCode, std::int16_t shift, char16_t ch) override {
-    box_.PressKey(keyCode, shift, ch);
-  }
+  void KeyArrived(const KeyStroke& key) override { box_.PressKey(key.keyCode, key.shift, key.ch); }
 
   // IChangeNotifier
   void PropertyChanged(TextView name) override;
@@ -110,6 +112,7 @@ class HeadlessEditSlot final : public HeadlessControl,
   FontRef Font() override;
   float ScaleWidth() override;
   float ScaleHeight() override;
+  bool UserMode() override;
   // IFormServices
   void ShowModal(IModalForm& form, std::int32_t style) override;
   void Unload(IModalForm& form) override;
@@ -125,6 +128,7 @@ class HeadlessEditSlot final : public HeadlessControl,
   kiv::Font ambientFont_;
   float innerWidth_ = 1290.0F;
   float innerHeight_ = 300.0F;
+  bool userMode_ = true;
 };
 
 }  // namespace kiv

@@ -2,41 +2,10 @@
 
 #include <string>
 
+#include "platform/focus/TabOrder.h"
 #include "platform/oleaut/Errors.h"
 
 namespace kiv {
-
-namespace {
-
-// Focus events in one move beyond this count mean handlers that keep sending
-// the focus on for ever.
-constexpr int kMaxFocusEvents = 1000;
-
-// Sets a flag for the length of a scope.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = false; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-};
-
-}  // namespace
-
-class HeadlessForm::Operation {
- public:
-  explicit Operation(HeadlessForm& form) : form_(form) { ++form_.depth_; }
-  ~Operation() { --form_.depth_; }
-  Operation(const Operation&) = delete;
-  Operation& operator=(const Operation&) = delete;
-  bool Outermost() const { return form_.depth_ == 1; }
-
- private:
-  HeadlessForm& form_;
-};
 
 HeadlessForm::HeadlessForm(Text name) : name_(std::move(name)) {}
 
@@ -82,59 +51,33 @@ HeadlessEditSlot& HeadlessForm::Edit(TextView name) {
 }
 
 IControlView& HeadlessForm::ActiveControl() {
-  if (active_ == nullptr) {
+  HeadlessControl* active = Active();
+  if (active == nullptr) {
     Raise(ErrorCode::ObjectRequired, "Object required: no control of form \"" + ToUtf8(name_) + "\" has the focus");
   }
-  return *active_;
+  return *active;
 }
 
-void HeadlessForm::Focus(HeadlessControl& control) {
-  Operation op(*this);
+void HeadlessForm::CheckOnForm(const HeadlessControl& control) const {
   if (&control.Form() != this) {
     Raise(ErrorCode::InvalidProcedureCall,
           "control \"" + ToUtf8(control.StoredName()) + "\" is not on form \"" + ToUtf8(name_) + "\"");
   }
-  if (!control.CanFocus()) {
-    Raise(ErrorCode::InvalidProcedureCall, "Invalid procedure call or argument: control \"" +
-                                               ToUtf8(control.StoredName()) + "\" cannot take the focus (disabled)");
-  }
-  MoveFocus(control);
-  if (op.Outermost()) ProcessPendingKeys();
 }
 
-void HeadlessForm::Tab(bool backwards) {
-  Operation op(*this);
-  if (HeadlessControl* next = NextFocusable(active_, backwards)) MoveFocus(*next);
-  if (op.Outermost()) ProcessPendingKeys();
+void HeadlessForm::Focus(HeadlessControl& control) {
+  CheckOnForm(control);
+  focus_.SetFocus(control);
 }
 
-void HeadlessForm::Deactivate() {
-  Operation op(*this);
-  activeWindow_ = false;
-  if (!delivering_) DeliverFocusEvents();
-}
+void HeadlessForm::Tab(bool backwards) { focus_.Tab(backwards); }
 
-void HeadlessForm::Activate() {
-  Operation op(*this);
-  activeWindow_ = true;
-  if (!delivering_) DeliverFocusEvents();
-  if (op.Outermost()) ProcessPendingKeys();
-}
+void HeadlessForm::Deactivate() { focus_.Deactivate(); }
 
-void HeadlessForm::CheckKeyboard(std::int16_t keyCode) const {
-  if (!activeWindow_) {
-    Raise(ErrorCode::InvalidProcedureCall, "form \"" + ToUtf8(name_) + "\": a key while the window is not active");
-  }
-  if (keyCode != vk::Tab && active_ == nullptr) {
-    Raise(ErrorCode::InvalidProcedureCall, "form \"" + ToUtf8(name_) + "\": a key with no control focused");
-  }
-}
+void HeadlessForm::Activate() { focus_.Activate(); }
 
 void HeadlessForm::PressKey(std::int16_t keyCode, std::int16_t shift, char16_t ch) {
-  Operation op(*this);
-  CheckKeyboard(keyCode);
-  HandleStroke({keyCode, shift, ch});
-  if (op.Outermost()) ProcessPendingKeys();
+  focus_.PressKey({keyCode, shift, ch});
 }
 
 void HeadlessForm::Type(TextView text) {
@@ -142,77 +85,19 @@ void HeadlessForm::Type(TextView text) {
 }
 
 void HeadlessForm::SendKeys(TextView keys, bool wait) {
-  std::vector<KeyStroke> strokes = ParseKeys(keys);  // a bad text queues nothing
-  if (wait) {
-    Operation op(*this);
-    for (const KeyStroke& k : strokes) HandleStroke(k);
-    return;
-  }
-  pending_.insert(pending_.end(), strokes.begin(), strokes.end());
+  const std::vector<KeyStroke> strokes = ParseKeys(keys);  // a bad text queues nothing
+  focus_.SendKeys(strokes, wait);
 }
 
-void HeadlessForm::ProcessPendingKeys() {
-  if (pumping_) return;  // the running loop takes the new keys too
-  const FlagScope pumping(pumping_);
-  Operation op(*this);
-  while (!pending_.empty()) {
-    const KeyStroke k = pending_.front();
-    pending_.pop_front();
-    HandleStroke(k);
-  }
+void HeadlessForm::ProcessPendingKeys() { focus_.RunQueuedKeys(); }
+
+void HeadlessForm::ToolkitMovedFocus(HeadlessControl& control) {
+  CheckOnForm(control);
+  focus_.ToolkitMovedFocus(&control);
 }
 
-void HeadlessForm::HandleStroke(const KeyStroke& k) {
-  if (k.keyCode == vk::Tab) {
-    if (HeadlessControl* next = NextFocusable(active_, (k.shift & 1) != 0)) MoveFocus(*next);
-    return;
-  }
-  if (active_ != nullptr) active_->KeyArrived(k.keyCode, k.shift, k.ch);
-}
-
-void HeadlessForm::MoveFocus(HeadlessControl& target) {
-  active_ = &target;
-  if (delivering_) return;  // the delivery under way goes on to the new target
-  DeliverFocusEvents();
-}
-
-void HeadlessForm::DeliverFocusEvents() {
-  const FlagScope delivering(delivering_);
-  int events = 0;
-  // Without the keyboard no control of the form has the focus.
-  const auto target = [this] { return activeWindow_ ? active_ : nullptr; };
-  while (focused_ != target()) {
-    if (++events > kMaxFocusEvents) {
-      Raise(ErrorCode::OutOfStackSpace, "Out of stack space: the focus handlers of form \"" + ToUtf8(name_) +
-                                            "\" keep moving the focus");
-    }
-    const Text activeName = active_ != nullptr ? active_->StoredName() : Text();
-    if (focused_ != nullptr) {
-      HeadlessControl* leaving = focused_;
-      focused_ = nullptr;
-      focusLog_.push_back({FocusEvent::Lost, leaving->StoredName(), activeName});
-      leaving->FocusLeft();
-    } else {
-      focused_ = target();
-      focusLog_.push_back({FocusEvent::Got, focused_->StoredName(), activeName});
-      focused_->FocusArrived();
-    }
-  }
-}
-
-HeadlessControl* HeadlessForm::NextFocusable(HeadlessControl* from, bool backwards) const {
-  const auto n = static_cast<std::ptrdiff_t>(controls_.size());
-  if (n == 0) return nullptr;
-  std::ptrdiff_t start = backwards ? n : -1;
-  for (std::ptrdiff_t i = 0; i < n; ++i) {
-    if (controls_[static_cast<std::size_t>(i)].get() == from) start = i;
-  }
-  for (std::ptrdiff_t step = 1; step <= n; ++step) {
-    const std::ptrdiff_t i = ((start + (backwards ? -step : step)) % n + n) % n;
-    HeadlessControl* c = controls_[static_cast<std::size_t>(i)].get();
-    if (c->CanFocus()) return c;
-  }
-  return nullptr;
+IFocusParticipant* HeadlessForm::NextInTabOrder(const IFocusParticipant* from, bool backwards) {
+  return NextFocusable(controls_, from, backwards);
 }
 
 }  // namespace kiv

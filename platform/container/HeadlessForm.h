@@ -1,13 +1,9 @@
 #pragma once
 // A headless form: controls in tab order, the active control, focus moves,
-// the keyboard and queued keystrokes, as a form runtime handles them.
-//
-// Focus moves. The form's ActiveControl becomes the new control first; then
-// the old control gets LostFocus, then the new one GotFocus. A move asked for
-// while focus events are being delivered (a SetFocus inside LostFocus)
-// supersedes the pending one: the control that was about to get the focus
-// gets no event at all, and the focus goes where it was last sent. A loop of
-// handlers that keep sending the focus on ends with OutOfStackSpace.
+// the keyboard and queued keystrokes, as a form runtime handles them. The
+// rules are FocusCoordinator's (FocusCoordinator.h); the form's controls are
+// its participants and the form is its front end, with no toolkit focus of
+// its own.
 //
 // Keys. PressKey sends one key to the focused control, except Tab, which the
 // form keeps for itself (Shift+Tab goes backwards). Keys sent with SendKeys
@@ -15,11 +11,12 @@
 // with `wait` they are handled before SendKeys returns. "{TAB}" moves the
 // focus to the next control that can take it, in tab order, wrapping.
 //
-// A failure inside a key or a focus event goes to the caller of the form's
-// operation; keys still queued are handled at the next operation.
+// Failures. A failure inside a key or a focus event goes to the caller of the
+// form's operation; keys still queued are handled at the next operation. The
+// two entries that act out a toolkit (ToolkitMovedFocus, Idle) record their
+// failures in Failures() instead.
 
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -27,10 +24,11 @@
 #include "platform/container/HeadlessEditSlot.h"
 #include "platform/container/HostRecords.h"
 #include "platform/container/KeySequence.h"
+#include "platform/focus/FocusCoordinator.h"
 
 namespace kiv {
 
-class HeadlessForm final : public IFormView {
+class HeadlessForm final : public IFormView, private IFocusFrontEnd, private IFailureReport {
  public:
   explicit HeadlessForm(Text name = u"Form1");
   ~HeadlessForm() override;
@@ -54,7 +52,7 @@ class HeadlessForm final : public IFormView {
   HeadlessEditSlot& Edit(TextView name);
 
   // The control that has the focus; nullptr when none has.
-  HeadlessControl* Active() const { return active_; }
+  HeadlessControl* Active() const { return static_cast<HeadlessControl*>(focus_.Active()); }
   // IFormView: fails with ObjectRequired when no control has the focus.
   IControlView& ActiveControl() override;
 
@@ -83,33 +81,40 @@ class HeadlessForm final : public IFormView {
   void SendKeys(TextView keys, bool wait);
   // Handles queued keys now (as a message loop does when it is idle).
   void ProcessPendingKeys();
-  std::size_t PendingKeyCount() const { return pending_.size(); }
+  std::size_t PendingKeyCount() const { return focus_.QueuedKeyCount(); }
+
+  // --- as a toolkit's event loop delivers ----------------------------------
+  // The user has put the focus on the control (a click): the toolkit's focus
+  // is there already. Its focus events follow; a failure in them is recorded
+  // (a control of another form is InvalidProcedureCall, to the caller).
+  void ToolkitMovedFocus(HeadlessControl& control);
+  // The message loop is idle: queued keys are handled; a failure is recorded.
+  void Idle() { focus_.ToolkitIdle(); }
 
   // Every focus event delivered, in order.
   const std::vector<FocusEvent>& FocusLog() const { return focusLog_; }
   void ClearFocusLog() { focusLog_.clear(); }
+  // Failures reported from events no caller could receive, in order (the
+  // form's failure report service, also reached through each slot's site).
+  const std::vector<PlatformError>& Failures() const { return failures_; }
+  void ClearFailures() { failures_.clear(); }
+  IFailureReport& FailureReport() { return *this; }
 
  private:
-  // Counts nested form operations; the outermost one handles queued keys.
-  class Operation;
+  // IFocusFrontEnd
+  IFocusParticipant* NextInTabOrder(const IFocusParticipant* from, bool backwards) override;
+  void FocusDelivering(const FocusEvent& event) override { focusLog_.push_back(event); }
+  // IFailureReport
+  void Report(const PlatformError& failure) override { failures_.push_back(failure); }
 
-  void MoveFocus(HeadlessControl& target);
-  void DeliverFocusEvents();
-  void HandleStroke(const KeyStroke& k);
-  void CheckKeyboard(std::int16_t keyCode) const;
-  HeadlessControl* NextFocusable(HeadlessControl* from, bool backwards) const;
+  void CheckOnForm(const HeadlessControl& control) const;
 
   Text name_;
   Text defaultCaption_ = u"KivInput";
   std::vector<std::unique_ptr<HeadlessControl>> controls_;
-  HeadlessControl* active_ = nullptr;   // the form's ActiveControl
-  HeadlessControl* focused_ = nullptr;  // the control whose GotFocus was delivered last
-  bool delivering_ = false;
-  bool activeWindow_ = true;
-  int depth_ = 0;
-  bool pumping_ = false;
-  std::deque<KeyStroke> pending_;
+  FocusCoordinator focus_{*this, *this, name_};
   std::vector<FocusEvent> focusLog_;
+  std::vector<PlatformError> failures_;
 };
 
 }  // namespace kiv

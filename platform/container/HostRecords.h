@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "platform/focus/FocusParticipant.h"  // FocusEvent
 #include "platform/oleaut/Text.h"
 
 namespace kiv {
@@ -48,16 +49,6 @@ struct FormShow {
   Text formName;
   std::int32_t style = 0;
   friend bool operator==(const FormShow&, const FormShow&) = default;
-};
-
-// A focus event delivered to a control, with the form's active control at
-// that moment (empty when there was none).
-struct FocusEvent {
-  enum Kind : std::uint8_t { Got, Lost };
-  Kind kind = Got;
-  Text control;
-  Text activeControl;
-  friend bool operator==(const FocusEvent&, const FocusEvent&) = default;
 };
 
 // For logs and test failure messages: "KeyPress(97)", "Error(\"4\", \"...\")".

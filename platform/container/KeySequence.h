@@ -9,19 +9,12 @@
 // Anything else (an unknown name, a lone brace, a modifier with no key
 // after it, a parenthesis) is InvalidProcedureCall naming the position.
 
-#include <cstdint>
 #include <vector>
 
+#include "platform/focus/KeyStroke.h"
 #include "platform/oleaut/Text.h"
 
 namespace kiv {
-
-struct KeyStroke {
-  std::int16_t keyCode = 0;
-  std::int16_t shift = 0;  // 1 Shift, 2 Ctrl, 4 Alt
-  char16_t ch = 0;         // the character the key types; 0 for none
-  friend bool operator==(const KeyStroke&, const KeyStroke&) = default;
-};
 
 std::vector<KeyStroke> ParseKeys(TextView keys);
 

@@ -246,5 +246,17 @@ TEST_F(ServicesTest, TheActiveControlsOwnReadsCanFail) {
   EXPECT_EQ(ok.StoredTag(), u"CanFocus");
 }
 
+TEST_F(ServicesTest, FailuresReportedThroughAnySiteAreRecordedByTheForm) {
+  HeadlessEditSlot& other = form.AddEdit(u"txtOtro");
+  site.failures->Report(PlatformError(ErrorCode::Overflow, "Overflow: first"));
+  other.Site().failures->Report(PlatformError(ErrorCode::AutomationError, "Automation error: second"));
+  ASSERT_EQ(form.Failures().size(), 2U);
+  EXPECT_EQ(form.Failures()[0].number(), 6);
+  EXPECT_EQ(form.Failures()[0].description(), "Overflow: first");
+  EXPECT_EQ(form.Failures()[1].description(), "Automation error: second");
+  form.ClearFailures();
+  EXPECT_TRUE(form.Failures().empty());
+}
+
 }  // namespace
 }  // namespace kiv
