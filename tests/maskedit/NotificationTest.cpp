@@ -1,0 +1,151 @@
+// One commit per operation: Change at most once, after the new text is in
+// place, and one notification for a view with everything the operation
+// changed, host and control puts included.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "RecordingObserver.h"
+#include "RecordingSink.h"
+#include "platform/maskedit/MaskedEditBox.h"
+
+namespace kiv {
+namespace {
+
+using testing_maskedit::Describe;
+using testing_maskedit::ErrorOf;
+using testing_maskedit::RecordingObserver;
+using testing_maskedit::RecordingSink;
+using Log = std::vector<std::string>;
+
+// A view that writes into the event log, so the order of both shows.
+class LoggingView : public IEditObserver {
+ public:
+  explicit LoggingView(Log& log) : log_(log) {}
+  void EditChanged(EditChanges what) noexcept override { log_.push_back("View " + Describe(what)); }
+
+ private:
+  Log& log_;
+};
+
+TEST(NotificationTest, EachOperationTellsTheViewOnceWithWhatItChanged) {
+  struct Row {
+    const char* what;
+    std::function<void(MaskedEditBox&)> act;
+    Log views;
+    int changes;
+  } const rows[] = {
+      {"a new text", [](MaskedEditBox& b) { b.PutText(u"xyz"); }, {"Text Selection"}, 1},
+      {"the same text, caret elsewhere", [](MaskedEditBox& b) { b.PutText(u"abc"); }, {"Selection"}, 0},
+      {"a caret put", [](MaskedEditBox& b) { b.PutSelStart(1); }, {"Selection"}, 0},
+      {"the caret where it is", [](MaskedEditBox& b) { b.PutSelStart(3); }, {}, 0},
+      {"a selection", [](MaskedEditBox& b) { b.Select(0, 3); }, {"Selection"}, 0},
+      {"a mask the text does not fit", [](MaskedEditBox& b) { b.PutMask(u"##"); }, {"Text Selection Mask"}, 1},
+      {"a refused mask", [](MaskedEditBox& b) { (void)ErrorOf([&] { b.PutMask(u"\\"); }); }, {}, 0},
+      {"SelText", [](MaskedEditBox& b) { b.PutSelText(u"!"); }, {"Text Selection"}, 1},
+      {"a back colour", [](MaskedEditBox& b) { b.PutBackColor(0x0000FF); }, {"Appearance"}, 0},
+      {"the same back colour", [](MaskedEditBox& b) { b.PutBackColor(kSysColorWindowBackground); }, {}, 0},
+      {"a fore colour", [](MaskedEditBox& b) { b.PutForeColor(0x00FF00); }, {"Appearance"}, 0},
+      {"a pointer", [](MaskedEditBox& b) { b.PutMousePointer(11); }, {"Appearance"}, 0},
+      {"the same font again", [](MaskedEditBox& b) { b.PutRefFont(b.GetFont()); }, {"Appearance"}, 0},
+      {"disabled", [](MaskedEditBox& b) { b.PutEnabled(false); }, {"Enabled"}, 0},
+      {"MaxLength, which a view does not draw", [](MaskedEditBox& b) { b.PutMaxLength(5); }, {}, 0},
+      {"a typed key", [](MaskedEditBox& b) { b.PressKey(88, 0, u'x'); }, {"Text Selection"}, 1},
+      {"a caret key", [](MaskedEditBox& b) { b.PressKey(vk::Home, 0, 0); }, {"Selection"}, 0},
+      {"Delete at the end", [](MaskedEditBox& b) { b.PressKey(vk::Delete, 0, 0); }, {}, 0},
+      {"a key discarded by MaxLength", [](MaskedEditBox& b) { b.PutMaxLength(3); b.PressKey(88, 0, u'x'); }, {}, 0},
+      {"three keys", [](MaskedEditBox& b) { b.TypeText(u"xyz"); }, Log(3, "Text Selection"), 3},
+      {"a paste of three characters", [](MaskedEditBox& b) { b.Paste(u"xyz"); }, {"Text Selection"}, 1},
+  };
+  for (const Row& r : rows) {
+    MaskedEditBox box;
+    box.PutText(u"abc");
+    box.PutSelStart(3);
+    RecordingSink sink;
+    RecordingObserver view;
+    box.SetEventSink(&sink);
+    box.SetObserver(&view);
+    r.act(box);
+    EXPECT_EQ(view.log, r.views) << r.what;
+    EXPECT_EQ(sink.Changes(), r.changes) << r.what;
+  }
+}
+
+TEST(NotificationTest, APutInsideAKeyRaisesItsChangeAtOnceAndTheViewHearsOnceAfterTheKey) {
+  // The control's sign flip: the handler of KeyPress puts the text and the
+  // caret, and cancels the character.
+  MaskedEditBox box;
+  box.PutText(u"12");
+  Log log;
+  RecordingSink sink;
+  LoggingView view(log);
+  sink.keyPress = [&](std::int16_t& k) {
+    box.PutText(box.GetText() == u"12" ? u"-12" : u"12");
+    box.PutSelStart(static_cast<std::int32_t>(box.GetText().size()));
+    k = 0;
+  };
+  sink.change = [&] { log.push_back("Change " + ToUtf8(box.GetText())); };
+  sink.keyDown = [&](std::int16_t&, std::int16_t&) { log.emplace_back("KeyDown"); };
+  sink.keyUp = [&](std::int16_t&, std::int16_t&) { log.emplace_back("KeyUp"); };
+  box.SetEventSink(&sink);
+  box.SetObserver(&view);
+  box.PressKey(189, 0, u'-');
+  EXPECT_EQ(log, (Log{"KeyDown", "Change -12", "KeyUp", "View Text Selection"}));
+
+  // The same through the separate entry points: each tells the view on its
+  // own, the character once for everything inside it.
+  log.clear();
+  box.KeyDown(189, 0);
+  box.Char(u'-');
+  box.KeyUp(189, 0);
+  EXPECT_EQ(log, (Log{"KeyDown", "Change 12", "View Text Selection", "KeyUp"}));
+}
+
+TEST(NotificationTest, ChangeHandlersThatEditAgainAreInsideTheSameNotification) {
+  MaskedEditBox box;
+  Log log;
+  RecordingSink sink;
+  LoggingView view(log);
+  sink.change = [&] {
+    log.push_back("Change " + ToUtf8(box.GetText()));
+    if (box.GetText() == u"a") box.PutBackColor(0x123456);
+  };
+  box.SetEventSink(&sink);
+  box.SetObserver(&view);
+  box.Char(u'a');
+  EXPECT_EQ(log, (Log{"Change a", "View Text Selection Appearance"}));
+}
+
+TEST(NotificationTest, TheViewReadsTheNewStateAndAFailingHandlerStillEndsTheOperation) {
+  MaskedEditBox box;
+  RecordingSink sink;
+  struct View : IEditObserver {
+    MaskedEditBox* box = nullptr;
+    std::vector<Text> seen;
+    void EditChanged(EditChanges) noexcept override { seen.push_back(box->TextRef()); }
+  } view;
+  view.box = &box;
+  box.SetEventSink(&sink);
+  box.SetObserver(&view);
+  box.TypeText(u"ab");
+  EXPECT_EQ(view.seen, (std::vector<Text>{u"a", u"ab"}));
+
+  // A KeyPress handler fails after it put a text: the put's notification is
+  // not lost, and the next operation is an outermost one again.
+  sink.keyPress = [&](std::int16_t&) {
+    box.PutText(u"zz");
+    Raise(ErrorCode::AutomationError, "handler failed");
+  };
+  EXPECT_EQ(ErrorOf([&] { box.PressKey(67, 0, u'c'); }), ErrorCode::AutomationError);
+  EXPECT_EQ(view.seen.back(), u"zz");
+  sink.keyPress = nullptr;
+  view.seen.clear();
+  box.PutSelStart(1);
+  EXPECT_EQ(view.seen, (std::vector<Text>{u"zz"}));
+}
+
+}  // namespace
+}  // namespace kiv
