@@ -55,6 +55,11 @@ void HostForm::SetClipboard(IClipboard* clipboard) {
   for (const auto& f : fields_) f->slot.Box().SetClipboard(clipboard);
 }
 
+void HostForm::SetDesignMode(bool design) {
+  designMode_ = design;
+  for (const auto& f : fields_) f->slot.SetUserMode(!design);
+}
+
 HeadlessButton& HostForm::AddButton(const Text& name, const Text& tag, const Placement* place) {
   HeadlessButton& b = form_->AddButton(name, tag);
   places_.push_back(place != nullptr ? *place
@@ -141,6 +146,7 @@ HostForm::Field::Field(HostForm& h, HeadlessEditSlot& s, const Platform& platfor
       boxEvents(*this, static_cast<IEditBoxEvents&>(control)) {
   slot.Box().SetEventSink(&boxEvents);
   slot.Box().SetClipboard(h.Clipboard());
+  slot.SetUserMode(!h.DesignMode());
   slot.onResize = [this] { control.UserControl_Resize(); };
   slot.onMessageBox = [this](const MessageBoxCall& m) {
     host.Out().Line("msgbox style=" + std::to_string(m.style) + " " + Quote(ToUtf8(m.prompt)));

@@ -102,6 +102,11 @@ class HostForm {
   void SetClipboard(IClipboard* clipboard);
   IClipboard* Clipboard() const { return clipboard_; }
 
+  // Design time for every field, now and added later: keys are not filtered
+  // and entries not checked.
+  void SetDesignMode(bool design);
+  bool DesignMode() const { return designMode_; }
+
   // The answer every following message box gets (1, OK, at first).
   std::int32_t Answer() const { return answer_; }
   void SetAnswer(std::int32_t answer) { answer_ = answer; }
@@ -118,6 +123,7 @@ class HostForm {
   Text caption_ = u"Form1";
   std::int32_t answer_ = 1;
   IClipboard* clipboard_ = nullptr;
+  bool designMode_ = false;
   // The fields come after the form so that they are released first: each
   // control's box belongs to the form.
   std::unique_ptr<HeadlessForm> form_;

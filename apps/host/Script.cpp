@@ -242,26 +242,61 @@ class Commands {
     Invoke(f, dispid, dispatch::Method, {}, nullptr, line.tokens[0].text);
   }
 
+  // Runs an operation of the form as the delivery mode says: a call of the
+  // host program, or one event of a toolkit.
+  template <class Operation>
+  void Deliver(Operation&& operation) {
+    if (h_.ToolkitDelivery()) {
+      h_.Form().Form().ToolkitEvent(std::forward<Operation>(operation));
+    } else {
+      operation();
+    }
+  }
+
   void Focus(const CommandLine& line) {
     ExpectCount(line, 1, "focus NAME");
-    h_.Form().Form().Focus(ControlNamed(line.tokens[0].text));
+    HeadlessControl& target = ControlNamed(line.tokens[0].text);
+    if (h_.ToolkitDelivery()) {
+      h_.Form().Form().ToolkitMovedFocus(target);
+    } else {
+      h_.Form().Form().Focus(target);
+    }
   }
 
   void Tab(const CommandLine& line) {
-    if (line.tokens.empty()) {
-      h_.Form().Form().Tab();
-    } else if (line.tokens.size() == 1 && AsciiLower(line.tokens[0].text) == "back") {
-      h_.Form().Form().Tab(true);
-    } else {
+    bool backwards = false;
+    if (line.tokens.size() == 1 && AsciiLower(line.tokens[0].text) == "back") {
+      backwards = true;
+    } else if (!line.tokens.empty()) {
       Malformed("usage: tab [back]");
     }
+    Deliver([&] { h_.Form().Form().Tab(backwards); });
+  }
+
+  void Design(const CommandLine& line) {
+    ExpectCount(line, 1, "design on|off");
+    const std::string word = AsciiLower(line.tokens[0].text);
+    if (word != "on" && word != "off") Malformed("usage: design on|off");
+    h_.Form().SetDesignMode(word == "on");
+  }
+
+  void DeliverMode(const CommandLine& line) {
+    ExpectCount(line, 1, "deliver toolkit|host");
+    const std::string word = AsciiLower(line.tokens[0].text);
+    if (word != "toolkit" && word != "host") Malformed("usage: deliver toolkit|host");
+    h_.SetToolkitDelivery(word == "toolkit");
+  }
+
+  void Idle(const CommandLine& line) {
+    ExpectCount(line, 0, "idle");
+    h_.Form().Form().Idle();
   }
 
   void Key(const CommandLine& line) {
     ExpectCount(line, 1, "key [Ctrl+][Alt+][Shift+]KEY");
     const std::optional<KeyChord> k = ParseKeyChord(line.tokens[0].text);
     if (!k) Malformed("unknown key \"" + line.tokens[0].text + "\"");
-    h_.Form().Form().PressKey(k->keyCode, k->shift, k->ch);
+    Deliver([&] { h_.Form().Form().PressKey(k->keyCode, k->shift, k->ch); });
   }
 
   void Select(const CommandLine& line) {
@@ -301,7 +336,8 @@ class Commands {
   void Type(const CommandLine& line) {
     if (line.tokens.size() != 1 || line.tokens[0].kind != Token::Quoted) Malformed("usage: type \"TEXT\"");
     if (!IsValidUtf8(line.tokens[0].text)) Malformed("the text is not UTF-8");
-    h_.Form().Form().Type(FromUtf8(line.tokens[0].text));
+    const Text text = FromUtf8(line.tokens[0].text);
+    Deliver([&] { h_.Form().Form().Type(text); });
   }
 
   void On(const CommandLine& line) {
@@ -511,6 +547,9 @@ ScriptHost::ScriptHost(std::ostream& out)
   Register("clipboard", Bind<&Commands::PutClipboard>());
   Register("value", Bind<&Commands::Value>());
   Register("acceptable", Bind<&Commands::Acceptable>());
+  Register("design", Bind<&Commands::Design>());
+  Register("deliver", Bind<&Commands::DeliverMode>());
+  Register("idle", Bind<&Commands::Idle>());
 }
 
 ScriptHost::~ScriptHost() {
@@ -521,6 +560,7 @@ ScriptHost::~ScriptHost() {
 void ScriptHost::ReplaceForm(std::unique_ptr<HostForm> form) {
   page_.reset();
   form->SetClipboard(&clipboard_);
+  form->SetDesignMode(form_->DesignMode());
   std::unique_ptr<HostForm> old = std::exchange(form_, std::move(form));
   old.reset();  // its fields disconnect their bindings
 }
@@ -551,7 +591,19 @@ void ScriptHost::RunLine(std::string_view text, int number) {
     it->second(*this, cmd);
   } catch (const PlatformError& e) {
     out_.Line("error " + std::to_string(e.number()) + " " + e.description());
+  } catch (const ScriptError&) {
+    WriteFailures();
+    throw;
   }
+  WriteFailures();
+}
+
+void ScriptHost::WriteFailures() {
+  HeadlessForm& form = form_->Form();
+  for (const PlatformError& e : form.Failures()) {
+    out_.Line("failure " + std::to_string(e.number()) + " " + e.description());
+  }
+  form.ClearFailures();
 }
 
 int ScriptHost::Run(std::istream& in, std::string_view label, std::ostream& err, bool interactive) {

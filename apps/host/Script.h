@@ -29,6 +29,16 @@
 //                                as a typed value (Empty when it is none)
 //   acceptable NAME              writes "acceptable NAME = True|False": whether
 //                                the entry would pass the check now
+//   design on|off                design time for every field: keys go to the
+//                                host unfiltered and no entry is checked
+//   deliver toolkit|host         how focus, tab, key and type reach the form:
+//                                as a toolkit's events (focus is a click that
+//                                has already moved the toolkit's focus; a
+//                                failure inside is reported, not an error) or,
+//                                at first, as calls of a host program
+//   idle                         the toolkit is idle: queued keys are handled
+// A failure reported through the form's failure-report service (an event no
+// caller could receive) writes "failure N DESCRIPTION" when its command ends.
 //   on NAME.EVENT set ARG = VALUE   a host handler assigning a by-reference
 //                                argument after the event line is written
 //   msgbox answer N              what following message boxes answer
@@ -145,16 +155,23 @@ class ScriptHost {
   // The host's clipboard: what `clipboard` puts and the fields copy, cut and
   // paste through.
   TextClipboard& Clipboard() { return clipboard_; }
+  // Whether focus, tab, key and type are delivered as a toolkit's events.
+  bool ToolkitDelivery() const { return toolkitDelivery_; }
+  void SetToolkitDelivery(bool toolkit) { toolkitDelivery_ = toolkit; }
   const Platform& PlatformServices() const { return platform_; }
   FixedLocaleProvider& Locale() { return locale_; }
   FixedClock& Clock() { return clock_; }
 
  private:
+  // Writes the failures the form has recorded since the last command.
+  void WriteFailures();
+
   Transcript out_;
   FixedLocaleProvider locale_;
   FixedClock clock_;
   Platform platform_;
   TextClipboard clipboard_;
+  bool toolkitDelivery_ = false;
   std::unique_ptr<HostForm> form_;
   std::unique_ptr<HostPage> page_;  // after the form: closed before its fields go
   std::map<std::string, Command> commands_;

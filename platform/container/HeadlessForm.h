@@ -90,6 +90,13 @@ class HeadlessForm final : public IFormView, private IFocusFrontEnd, private IFa
   void ToolkitMovedFocus(HeadlessControl& control);
   // The message loop is idle: queued keys are handled; a failure is recorded.
   void Idle() { focus_.ToolkitIdle(); }
+  // Runs `event` (keys, focus moves of this form) as one event the toolkit
+  // delivers: keys queued meanwhile are handled after it, and a failure of
+  // either is recorded instead of reaching the caller.
+  template <class Event>
+  void ToolkitEvent(Event&& event) {
+    focus_.ToolkitEvent(std::forward<Event>(event));
+  }
 
   // Every focus event delivered, in order.
   const std::vector<FocusEvent>& FocusLog() const { return focusLog_; }
