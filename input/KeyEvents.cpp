@@ -17,7 +17,7 @@ void KivInput::MaskEd_KeyPress(std::int16_t& keyAscii) {
 
 bool KivInput::FilterKey(std::int16_t& keyAscii) {
   const RegionalSettings rs = Settings();
-  const Text text = box_.GetText();
+  const Text& text = box_.TextRef();  // read before the key changes the box
   const input::KeySettings settings{GetTypeInput(), GetLUCase(), GetDec()};
   const input::KeyDecision d = input::FilterKey(keyAscii, text, settings, rs);
   switch (d.action) {

@@ -57,6 +57,9 @@ class IEditBox {
   // stores the text unchanged; under a mask a text that does not fit the
   // layout fails with InvalidPropertyValue and changes nothing.
   virtual Text GetText() = 0;
+  // The same text without a copy, valid until the box next changes: for
+  // readers on the typing path.
+  virtual const Text& TextRef() const = 0;
   virtual void PutText(const Text& text) = 0;
   // "#" is a digit position; characters the box gives no meaning are
   // literals ("##/##/####"); empty is no mask. MaskedEditBox gives a few more

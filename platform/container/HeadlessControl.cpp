@@ -15,7 +15,9 @@ Text HeadlessControl::Tag() {
   return tag_;
 }
 
-void HeadlessControl::Check(Service s) const { failures_.Check(s, "control \"" + ToUtf8(name_) + "\""); }
+void HeadlessControl::Check(Service s) const {
+  failures_.Check(s, [this] { return "control \"" + ToUtf8(name_) + "\""; });
+}
 
 void HeadlessButton::FocusArrived() {
   if (onGotFocus) onGotFocus();

@@ -20,11 +20,9 @@ std::string_view ServiceName(Service s) {
   return "?";
 }
 
-void ServiceFailures::Check(Service s, std::string_view who) const {
-  const std::optional<ErrorCode>& slot = slots_[static_cast<std::size_t>(s)];
-  if (!slot) return;
-  Raise(*slot, std::string(DefaultDescription(*slot)) + ": the " + std::string(ServiceName(s)) + " service of " +
-                   std::string(who) + " failed");
+void ServiceFailures::Fail(Service s, ErrorCode code, std::string_view who) {
+  Raise(code, std::string(DefaultDescription(code)) + ": the " + std::string(ServiceName(s)) + " service of " +
+                  std::string(who) + " failed");
 }
 
 }  // namespace kiv

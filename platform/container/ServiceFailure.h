@@ -34,10 +34,17 @@ class ServiceFailures {
   void Set(Service s, bool fail, ErrorCode code = ErrorCode::AutomationError) {
     slots_[static_cast<std::size_t>(s)] = fail ? std::optional<ErrorCode>(code) : std::nullopt;
   }
-  // Throws when the service is set to fail; `who` names the control.
-  void Check(Service s, std::string_view who) const;
+  // Throws when the service is set to fail; `who` names the control. The
+  // name is made only then: every service call passes here.
+  template <class Who>
+  void Check(Service s, const Who& who) const {
+    const std::optional<ErrorCode>& slot = slots_[static_cast<std::size_t>(s)];
+    if (slot) Fail(s, *slot, who());
+  }
 
  private:
+  [[noreturn]] static void Fail(Service s, ErrorCode code, std::string_view who);
+
   std::array<std::optional<ErrorCode>, kServiceCount> slots_{};
 };
 

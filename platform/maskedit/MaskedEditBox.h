@@ -82,7 +82,7 @@ class MaskedEditBox final : public IEditBox {
 
   Text GetText() override { return text_; }
   // The text without a copy, for readers on the typing path and views.
-  const Text& TextRef() const { return text_; }
+  const Text& TextRef() const override { return text_; }
   void PutText(const Text& text) override;
   Text GetMask() override { return mask_.Source(); }
   // A mask ending in a lone "\" is InvalidPropertyValue and changes nothing.

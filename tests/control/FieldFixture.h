@@ -41,6 +41,7 @@ class RefusingBox final : public IEditBox {
 
   void SetEventSink(IEditBoxEvents* sink) override { inner_.SetEventSink(sink); }
   Text GetText() override { return inner_.GetText(); }
+  const Text& TextRef() const override { return inner_.TextRef(); }
   void PutText(const Text& t) override {
     if (refuseText && refuseText(t)) Raise(ErrorCode::InvalidPropertyValue, "text refused");
     inner_.PutText(t);
