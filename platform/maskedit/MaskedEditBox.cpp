@@ -427,7 +427,7 @@ void MaskedEditBox::TypeText(TextView text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (U16_IS_LEAD(c) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1])) {
-      if (!enabled_) continue;
+      if (!enabled_) return;
       Operation op(*this);
       DoKeyDown(0, 0);
       DoChar(c);
