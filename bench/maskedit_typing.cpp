@@ -1,6 +1,8 @@
 // Typing into the masked edit engine: 1,000 keys a run, each a full key
 // (KeyDown, KeyPress, the entry, Change, KeyUp) to a handler that does what a
-// forwarding control does at the least. Target: under 200 ns a key.
+// forwarding control does at the least, with and without a view told of each
+// key; and pastes, each character typed through KeyPress. Target: under
+// 200 ns a key.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +24,12 @@ class CountingSink final : public kiv::IEditBoxEvents {
   void OnLostFocus() override {}
   std::int64_t changes = 0;
   std::int16_t last = 0;
+};
+
+class CountingView final : public kiv::IEditObserver {
+ public:
+  void EditChanged(kiv::EditChanges what) noexcept override { bits += what.Bits(); }
+  std::int64_t bits = 0;
 };
 
 // A date typed again and again: eight digits, then Home to start over.
@@ -68,6 +76,45 @@ void BM_TypingWithoutAMask(benchmark::State& state) {
                                                                               benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TypingWithoutAMask);
+
+// The same with a view that is told after each key.
+void BM_TypingWithoutAMaskToAView(benchmark::State& state) {
+  kiv::MaskedEditBox box;
+  CountingSink sink;
+  CountingView view;
+  box.SetEventSink(&sink);
+  box.SetObserver(&view);
+  box.PutMaxLength(0);
+  for (auto _ : state) {
+    box.PutText(u"");
+    for (int i = 0; i < kKeys; ++i) {
+      const auto letter = static_cast<char16_t>(u'a' + i % 26);
+      box.PressKey(static_cast<std::int16_t>(letter - u'a' + u'A'), 0, letter);
+    }
+    benchmark::DoNotOptimize(view.bits);
+  }
+  state.SetItemsProcessed(state.iterations() * kKeys);
+  state.counters["ns_per_key"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kKeys), benchmark::Counter::kIsRate |
+                                                                              benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TypingWithoutAMaskToAView);
+
+// A date pasted over the whole text of a date field, again and again: one
+// undo step and one Change a paste.
+void BM_PasteADate(benchmark::State& state) {
+  kiv::MaskedEditBox box;
+  CountingSink sink;
+  box.SetEventSink(&sink);
+  box.PutMask(u"##/##/####");
+  for (auto _ : state) {
+    box.SelectAll();
+    box.Paste(state.iterations() % 2 == 0 ? u"12/05/1998" : u"01/01/2000");
+    benchmark::DoNotOptimize(box.GetSelStart());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PasteADate);
 
 // Free text within the default MaxLength of 64: once full, keys are refused.
 void BM_TypingWithoutAMaskIntoAFullBox(benchmark::State& state) {

@@ -4,17 +4,11 @@
 
 namespace kiv {
 
-bool EditHistory::Begin(Kind kind, const Text& text, std::size_t anchor, std::size_t caret) {
-  const auto k = static_cast<std::uint8_t>(kind);
-  if (kind != Kind::Single && open_ == k) {
-    begun_ = kNone;
-    return false;
-  }
-  begun_ = k;
+void EditHistory::Open(Kind kind, const Text& text, std::size_t anchor, std::size_t caret) {
+  begun_ = static_cast<std::uint8_t>(kind);
   aside_.text.assign(text);
   aside_.anchor = anchor;
   aside_.caret = caret;
-  return true;
 }
 
 void EditHistory::Commit() {

@@ -33,7 +33,14 @@ class EditHistory {
   // open a new step (the state is kept aside for it), false when it goes on
   // with the open run. Then Commit once the edit changed something, or
   // nothing when it did not: the open run and what can be redone stay.
-  bool Begin(Kind kind, const Text& text, std::size_t anchor, std::size_t caret);
+  bool Begin(Kind kind, const Text& text, std::size_t anchor, std::size_t caret) {
+    if (kind != Kind::Single && open_ == static_cast<std::uint8_t>(kind)) {
+      begun_ = kNone;
+      return false;  // the common case, a key in a run: nothing to keep
+    }
+    Open(kind, text, anchor, caret);
+    return true;
+  }
   // The edit begun changed the state: a new step holds the state kept aside,
   // and what could be redone goes.
   void Commit();
@@ -54,6 +61,7 @@ class EditHistory {
 
  private:
   static constexpr std::uint8_t kNone = 0xFF;
+  void Open(Kind kind, const Text& text, std::size_t anchor, std::size_t caret);
   EditState& Slot(std::size_t i) { return slots_[(first_ + i) % kMaxSteps]; }
 
   std::vector<EditState> slots_;  // grows to kMaxSteps, then is a ring

@@ -51,8 +51,9 @@ bool IsControlChar(char16_t c) { return c < 0x20 || c == 0x7F; }
 
 // One operation on the box, from the call that starts it to its end. The
 // changes it makes are marked on it; Commit raises Change for its own text
-// changes and keeps its step of the history. The outermost operation tells
-// the observer, when it ends, of everything changed inside it.
+// changes since the last Commit (a key commits after its key-down part and
+// after its character) and keeps its step of the history. The outermost
+// operation tells the observer, when it ends, of everything changed inside it.
 class MaskedEditBox::Operation {
  public:
   explicit Operation(MaskedEditBox& box) : box_(box), outer_(box.operation_) { box.operation_ = this; }
@@ -60,20 +61,24 @@ class MaskedEditBox::Operation {
   Operation& operator=(const Operation&) = delete;
   ~Operation() {
     box_.operation_ = outer_;
-    box_.unseen_ |= changes_;
+    if (changes_.Any()) box_.unseen_ |= changes_;
     if (outer_ != nullptr || !box_.unseen_.Any()) return;
     const EditChanges what = box_.unseen_;
     box_.unseen_ = EditChanges();
     if (box_.observer_ != nullptr) box_.observer_->EditChanged(what);
   }
 
-  void Mark(EditChanges what) { changes_ |= what; }
+  void Mark(EditChanges what) {
+    changes_ |= what;
+    if (what.Has(EditChanges::Text)) textChanged_ = true;
+  }
   // The state before this operation's edit, for the history.
   void Record(EditHistory::Kind kind) {
     begun_ = box_.history_.Begin(kind, box_.text_, box_.anchor_, box_.caret_);
   }
   void Commit() {
-    if (!changes_.Has(EditChanges::Text)) return;
+    if (!textChanged_) return;
+    textChanged_ = false;
     if (begun_) box_.history_.Commit();
     begun_ = false;
     if (box_.sink_ != nullptr) box_.sink_->OnChange();
@@ -83,12 +88,13 @@ class MaskedEditBox::Operation {
   MaskedEditBox& box_;
   Operation* outer_;
   EditChanges changes_;
+  bool textChanged_ = false;  // since the last Commit
   bool begun_ = false;
 };
 
 MaskedEditBox::MaskedEditBox() : font_(MakeDefaultFont()) {}
 
-void MaskedEditBox::Mark(EditChanges what) {
+inline void MaskedEditBox::Mark(EditChanges what) {
   pendingHigh_ = 0;  // anything that changes in between splits a pair
   if (operation_ != nullptr) {
     operation_->Mark(what);
@@ -385,40 +391,43 @@ void MaskedEditBox::PressKey(std::int16_t keyCode, std::int16_t shift, char16_t 
 }
 
 void MaskedEditBox::KeyDown(std::int16_t keyCode, std::int16_t shift) {
-  if (enabled_) DoKeyDown(keyCode, shift);
+  if (!enabled_) return;
+  Operation op(*this);
+  DoKeyDown(keyCode, shift);
 }
 
 void MaskedEditBox::Char(char16_t unit) {
-  if (enabled_ && unit != 0) DoChar(unit);
+  if (!enabled_ || unit == 0) return;
+  Operation op(*this);
+  DoChar(unit);
 }
 
 void MaskedEditBox::KeyUp(std::int16_t keyCode, std::int16_t shift) {
-  if (enabled_) DoKeyUp(keyCode, shift);
+  if (!enabled_) return;
+  Operation op(*this);
+  DoKeyUp(keyCode, shift);
 }
 
 void MaskedEditBox::DoKeyDown(std::int16_t keyCode, std::int16_t shift) {
-  Operation op(*this);
   if (sink_ != nullptr) sink_->OnKeyDown(keyCode, shift);
   HandleKeyCode(keyCode, shift);
-  op.Commit();
+  operation_->Commit();
 }
 
 void MaskedEditBox::DoChar(char16_t unit) {
-  Operation op(*this);
   TypeUnit(unit, true);
-  op.Commit();
+  operation_->Commit();
 }
 
 void MaskedEditBox::DoKeyUp(std::int16_t keyCode, std::int16_t shift) {
-  Operation op(*this);
-  if (sink_ != nullptr) sink_->OnKeyUp(keyCode, shift);
+  if (sink_ != nullptr) sink_->OnKeyUp(keyCode, shift);  // the box does nothing on its own
 }
 
 void MaskedEditBox::TypeText(TextView text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (U16_IS_LEAD(c) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1])) {
-      if (!enabled_) continue;
+      if (!enabled_) return;
       Operation op(*this);
       DoKeyDown(0, 0);
       DoChar(c);
@@ -438,7 +447,7 @@ std::int16_t MaskedEditBox::KeyCodeFor(char16_t ch) {
 }
 
 void MaskedEditBox::HandleKeyCode(std::int16_t keyCode, std::int16_t shift) {
-  if (HandleShortcut(keyCode, shift)) return;
+  if (shift != 0 && HandleShortcut(keyCode, shift)) return;
   switch (keyCode) {
     case vk::Delete:
       operation_->Record(EditHistory::Kind::Delete);
@@ -525,9 +534,13 @@ void MaskedEditBox::EnterTyped(char16_t ch, char16_t low) {
     if (maxLength_ > 0 && text_.size() - length + n > static_cast<std::size_t>(maxLength_)) return;
     const char16_t units[2] = {ch, low};
     const TextView typed(units, n);
-    const bool changed = TextView(text_).substr(start, length) != typed;
-    text_.replace(start, length, typed.data(), n);
-    if (changed) Mark(EditChanges::Text);
+    if (length == 0 && start == text_.size()) {
+      text_.append(units, n);  // typing at the end, the common case
+      Mark(EditChanges::Text);
+    } else if (TextView(text_).substr(start, length) != typed) {
+      text_.replace(start, length, typed.data(), n);
+      Mark(EditChanges::Text);
+    }
     Collapse(start + n);
     return;
   }

@@ -226,7 +226,8 @@ class MaskedEditBox final : public IEditBox {
   std::size_t SelEnd() const { return anchor_ < caret_ ? caret_ : anchor_; }
   bool HasSelection() const { return anchor_ != caret_; }
 
-  // The three parts of a key, with no check of Enabled.
+  // The three parts of a key, inside an operation under way, with no check
+  // of Enabled.
   void DoKeyDown(std::int16_t keyCode, std::int16_t shift);
   void DoChar(char16_t unit);
   void DoKeyUp(std::int16_t keyCode, std::int16_t shift);
