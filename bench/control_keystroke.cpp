@@ -1,6 +1,8 @@
 // One keystroke through a field (KeyDown, filter, KeyPress, the box, Change,
-// KeyUp) and one focus loss with the check of the entry, for each TypeInput.
-// Targets: under 1 us a keystroke, under 5 us a check.
+// KeyUp) and one focus loss with the check of the entry, for each TypeInput;
+// and the same decision asked by a host program (IsAcceptable), which has
+// none of the check's effects. Targets: under 1 us a keystroke, under 5 us a
+// check.
 
 #include <benchmark/benchmark.h>
 
@@ -102,6 +104,28 @@ void BM_FocusLossCheck(benchmark::State& state) {
   benchmark::DoNotOptimize(f.slot.Box().GetText());
 }
 
+// A host program asks whether the typed entry would pass, while the field
+// still has the focus: no write, no notification, nothing to clear.
+void BM_IsAcceptable(benchmark::State& state) {
+  const auto type = static_cast<eTypeInput>(state.range(0));
+  Field f(type);
+  f.form.Focus(f.slot);
+  switch (type) {
+    case ccString: f.form.Type(u"abc"); break;
+    case ccInteger: f.form.Type(u"0123"); break;
+    case ccReal: f.form.Type(u"12,5"); break;
+    case ccDate: f.form.Type(u"120598"); break;
+    default: f.form.Type(u"1234"); break;
+  }
+  f.slot.ClearLogs();
+  if (!f.field.IsAcceptable()) {
+    state.SkipWithError("the entry is not acceptable");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(f.field.IsAcceptable());
+  if (!f.slot.Notifications().empty() || !f.slot.Events().empty()) state.SkipWithError("IsAcceptable left a trace");
+}
+
 void Types(benchmark::internal::Benchmark* b) {
   b->ArgName("TypeInput");
   for (int t = ccString; t <= ccTime; ++t) b->Arg(t);
@@ -109,5 +133,6 @@ void Types(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Keystroke)->Apply(Types);
 BENCHMARK(BM_FocusLossCheck)->Apply(Types);
+BENCHMARK(BM_IsAcceptable)->Apply(Types);
 
 }  // namespace
