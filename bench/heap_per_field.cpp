@@ -1,5 +1,10 @@
-// Heap per field: the bytes and allocations that one KivInput with its box,
-// placed on a headless form with its creation defaults run, keeps alive.
+// Heap per field: the bytes and allocations that one KivInput with its box
+// keeps alive once its creation defaults have run, counted two ways:
+// - BM_FieldAndBox: the control and its masked edit box alone, as every
+//   front end holds them (the front end's own widget comes on top);
+// - BM_HeapPerField: placed on a headless form, with the headless container's
+//   record of the control (its logs and host handlers, kept for tests and
+//   scripts) included.
 // Counted by replacing the global allocation functions in this program: every
 // live block is counted at the size asked for (the allocator's own overhead
 // comes on top). Target: at most 1 KiB a field.
@@ -79,6 +84,37 @@ void BM_HeapPerField(benchmark::State& state) {
   state.counters["allocations_per_field"] = blocks;
 }
 
+// A field with its box, in one block as a front end's widget would hold them.
+struct FieldAndBox {
+  explicit FieldAndBox(const Platform& platform) : field(box, ControlSite{}, platform) {
+    field.UserControl_InitProperties();  // touches no container service
+  }
+  MaskedEditBox box;
+  KivInput field;
+};
+
+void BM_FieldAndBox(benchmark::State& state) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  FixedLocaleProvider locale{RegionalSettings::ForLocale("es_ES")};
+  FixedClock clock{35846.0};
+  Platform platform{&locale, &clock};
+  double bytes = 0;
+  double blocks = 0;
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<FieldAndBox>> fields;
+    fields.reserve(count);
+    const std::size_t bytes0 = g_liveBytes;
+    const std::size_t blocks0 = g_liveBlocks;
+    for (std::size_t i = 0; i < count; ++i) fields.push_back(std::make_unique<FieldAndBox>(platform));
+    bytes = static_cast<double>(g_liveBytes - bytes0) / static_cast<double>(count);
+    blocks = static_cast<double>(g_liveBlocks - blocks0) / static_cast<double>(count);
+    benchmark::DoNotOptimize(fields.data());
+  }
+  state.counters["bytes_per_field"] = bytes;
+  state.counters["allocations_per_field"] = blocks;
+}
+
+BENCHMARK(BM_FieldAndBox)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeapPerField)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

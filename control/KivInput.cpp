@@ -98,10 +98,11 @@ void KivInput::PutText(Text t) {
 void KivInput::Announce(TextView name) { site_.notifier->PropertyChanged(name); }
 
 const Text& KivInput::ErrorMessage(int code) const {
-  if (code < 1 || code > static_cast<int>(m_ErrorMessages.size())) {
+  if (code < 1 || code > 8) {
     Raise(ErrorCode::InvalidProcedureCall, "ErrorMessage: code " + std::to_string(code) + " is not 1 to 8");
   }
-  return m_ErrorMessages[static_cast<std::size_t>(code - 1)];
+  static const Text kNone;
+  return m_ErrorMessages ? (*m_ErrorMessages)[static_cast<std::size_t>(code - 1)] : kNone;
 }
 
 }  // namespace kiv

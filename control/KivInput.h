@@ -9,6 +9,7 @@
 // member the host called and reach it as that member's failure.
 
 #include <array>
+#include <memory>
 #include <cstdint>
 
 #include "values/Enums.h"
@@ -216,7 +217,9 @@ class KivInput final : public IEditBoxEvents {
   bool m_AllowEmpty = false;
   eLUCase m_LUCase = noCase;
   std::int16_t m_Dec = 0;
-  std::array<Text, 8> m_ErrorMessages;  // slot i at index i - 1
+  // Slot i at index i - 1; made at the first refusal (most fields never
+  // refuse, and a form may hold a thousand of them).
+  std::unique_ptr<std::array<Text, 8>> m_ErrorMessages;
 
   int m_BoundDepth = 0;  // depth of the mutual calls of the bound setters
 };

@@ -33,7 +33,8 @@ bool KivInput::ValidateText(Text& sMsg) {
 // The message goes into the slot of its code first; the result and sMsg
 // take a copy of the slot, the Error event the slot itself.
 void KivInput::Report(int code, Text message, bool& result, Text& sMsg) {
-  Text& slot = m_ErrorMessages[static_cast<std::size_t>(code - 1)];
+  if (!m_ErrorMessages) m_ErrorMessages = std::make_unique<std::array<Text, 8>>();
+  Text& slot = (*m_ErrorMessages)[static_cast<std::size_t>(code - 1)];
   slot = std::move(message);
   if (GetAllowMsgBox()) {
     result = false;

@@ -74,12 +74,12 @@ class MaskedEditBox::Operation {
   }
   // The state before this operation's edit, for the history.
   void Record(EditHistory::Kind kind) {
-    begun_ = box_.history_.Begin(kind, box_.text_, box_.anchor_, box_.caret_);
+    begun_ = box_.History().Begin(kind, box_.text_, box_.anchor_, box_.caret_);
   }
   void Commit() {
     if (!textChanged_) return;
     textChanged_ = false;
-    if (begun_) box_.history_.Commit();
+    if (begun_) box_.History().Commit();
     begun_ = false;
     if (box_.sink_ != nullptr) box_.sink_->OnChange();
   }
@@ -114,7 +114,7 @@ void MaskedEditBox::PutText(const Text& text) {
     }
   }
   Operation op(*this);
-  history_.Clear();
+  if (history_) history_->Clear();
   ReplaceText(text);
   Collapse(0);
   op.Commit();
@@ -125,7 +125,7 @@ void MaskedEditBox::PutMask(const Text& mask) {
   EditMask compiled(mask);  // a bad mask fails here, before anything changes
   const bool fits = compiled.Empty() || compiled.Misfit(text_, kPrompt) == EditMask::npos;
   Operation op(*this);
-  history_.Clear();
+  if (history_) history_->Clear();
   if (compiled.Source() != mask_.Source()) Mark(EditChanges::Mask);
   mask_ = std::move(compiled);
   if (!fits) ReplaceText(mask_.EmptyLayout(kPrompt));
@@ -145,14 +145,14 @@ Text MaskedEditBox::GetClipText() {
 void MaskedEditBox::PutSelStart(std::int32_t v) {
   if (v < 0) RefuseNegative("SelStart", v);
   Operation op(*this);
-  history_.Break();
+  if (history_) history_->Break();
   Collapse(Boundary(static_cast<std::size_t>(v)));
 }
 
 void MaskedEditBox::PutSelLength(std::int32_t v) {
   if (v < 0) RefuseNegative("SelLength", v);
   Operation op(*this);
-  history_.Break();
+  if (history_) history_->Break();
   const std::size_t start = SelBegin();
   SetSelection(start, Boundary(start + static_cast<std::size_t>(v)));
 }
@@ -160,7 +160,7 @@ void MaskedEditBox::PutSelLength(std::int32_t v) {
 void MaskedEditBox::PutSelText(const Text& v) {
   RefuseLoneSurrogate("SelText", v);
   Operation op(*this);
-  history_.Clear();
+  if (history_) history_->Clear();
   const std::size_t start = SelBegin();
   const std::size_t length = SelEnd() - start;
   if (mask_.Empty()) {
@@ -267,13 +267,13 @@ void MaskedEditBox::RaiseLostFocus() {
 
 void MaskedEditBox::Select(std::size_t anchor, std::size_t caret) {
   Operation op(*this);
-  history_.Break();
+  if (history_) history_->Break();
   SetSelection(Boundary(anchor), Boundary(caret));
 }
 
 void MaskedEditBox::SelectAll() {
   Operation op(*this);
-  history_.Break();
+  if (history_) history_->Break();
   SetSelection(0, text_.size());
 }
 
@@ -360,8 +360,9 @@ void MaskedEditBox::Redo() {
 }
 
 void MaskedEditBox::SwapWithHistory(bool undo) {
+  if (!history_) return;
   EditState state{std::move(text_), anchor_, caret_};
-  const EditState* step = undo ? history_.Undo(state) : history_.Redo(state);
+  const EditState* step = undo ? history_->Undo(state) : history_->Redo(state);
   text_ = std::move(state.text);
   if (step == nullptr) return;
   anchor_ = state.anchor;
@@ -489,7 +490,7 @@ bool MaskedEditBox::HandleShortcut(std::int16_t keyCode, std::int16_t shift) {
 }
 
 void MaskedEditBox::MoveCaret(std::int16_t keyCode, bool extend) {
-  history_.Break();
+  if (history_) history_->Break();
   std::size_t to = 0;
   switch (keyCode) {
     case vk::Left: to = !extend && HasSelection() ? SelBegin() : StepBack(caret_); break;

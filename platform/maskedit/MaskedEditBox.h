@@ -57,6 +57,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "platform/Clipboard.h"
 #include "platform/EditBox.h"
@@ -163,8 +164,8 @@ class MaskedEditBox final : public IEditBox {
   void Paste(TextView text);
   // Deletes the selection as the Delete key does: one step of the history.
   void DeleteSelection();
-  bool CanUndo() const { return history_.CanUndo(); }
-  bool CanRedo() const { return history_.CanRedo(); }
+  bool CanUndo() const { return history_ && history_->CanUndo(); }
+  bool CanRedo() const { return history_ && history_->CanRedo(); }
   // Back to the text and selection before the last step (or forward again):
   // one Change when the text differs.
   void Undo();
@@ -277,7 +278,13 @@ class MaskedEditBox final : public IEditBox {
   std::size_t anchor_ = 0;
   std::size_t caret_ = 0;
   char16_t pendingHigh_ = 0;  // a high surrogate waiting for its low one
-  EditHistory history_;
+  // Made at the first edit that records a step: a form's many untouched
+  // fields keep none.
+  std::unique_ptr<EditHistory> history_;
+  EditHistory& History() {
+    if (!history_) history_ = std::make_unique<EditHistory>();
+    return *history_;
+  }
   std::int16_t maxLength_ = kDefaultMaxLength;
   std::int32_t mousePointer_ = 0;
   OleColor backColor_ = kSysColorWindowBackground;
