@@ -14,7 +14,9 @@ namespace {
 char16_t CharOf(std::int16_t keyAscii) { return static_cast<char16_t>(static_cast<std::uint16_t>(keyAscii)); }
 std::int16_t CodeOf(char16_t c) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(c)); }
 
-bool IsDigitKey(char16_t c, const RegionalSettings& rs) { return oleaut::IsNumeric(Variant(Text(1, c)), rs); }
+// What IsNumeric says of the one-character text: only the ASCII digits are a
+// number on their own, in every locale (a test holds the two together).
+bool IsDigitKey(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // A text of digits alone (blanks dropped, one "-" before them) negated in
 // plain digits, however many: a double would show at most 15 of them, in
@@ -51,7 +53,7 @@ KeyDecision FilterKey(std::int16_t keyAscii, TextView text, const KeySettings& s
       if (s.luCase == toLowerCase) return {KeyAction::Pass, CodeOf(oleaut::ToLower(c, rs))};
       return {KeyAction::Pass, keyAscii};
     case ccInteger:
-      if (IsDigitKey(c, rs)) return {KeyAction::Pass, keyAscii};
+      if (IsDigitKey(c)) return {KeyAction::Pass, keyAscii};
       if (c == u'-') return {KeyAction::FlipSign, keyAscii};
       return {KeyAction::Refuse, 0};
     case ccReal: {
@@ -61,7 +63,7 @@ KeyDecision FilterKey(std::int16_t keyAscii, TextView text, const KeySettings& s
         c = sep[0];
         keyAscii = CodeOf(c);
       }
-      if (IsDigitKey(c, rs)) {
+      if (IsDigitKey(c)) {
         // Characters from the separator to the end of the text, the separator
         // included, exceed Dec exactly when the decimals are full.
         if (pos > 0 && static_cast<long>(text.size() - pos + 1) > s.dec) return {KeyAction::Refuse, 0};

@@ -15,9 +15,7 @@ Text HeadlessControl::Tag() {
   return tag_;
 }
 
-void HeadlessControl::Check(Service s) const {
-  failures_.Check(s, [this] { return "control \"" + ToUtf8(name_) + "\""; });
-}
+std::string HeadlessControl::Who() const { return "control \"" + ToUtf8(name_) + "\""; }
 
 void HeadlessButton::FocusArrived() {
   if (onGotFocus) onGotFocus();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/ControlSite.h"
 #include "platform/container/ServiceFailure.h"
@@ -40,9 +41,15 @@ class HeadlessControl : public IControlView, public IFocusParticipant {
 
  protected:
   HeadlessControl(HeadlessForm& form, Text name, Text tag);
-  void Check(Service s) const;
+  // Every service call passes here: inline, and the name is made only for a
+  // failure.
+  void Check(Service s) const {
+    failures_.Check(s, [this] { return Who(); });
+  }
 
  private:
+  std::string Who() const;
+
   HeadlessForm& form_;
   Text name_;
   Text tag_;

@@ -50,25 +50,25 @@ void HeadlessEditSlot::PropertyChanged(TextView name) {
 
 void HeadlessEditSlot::KeyDown(std::int16_t& keyCode, std::int16_t& shift) {
   Check(Service::Events);
-  events_.push_back(RaisedEvent::KeyDown(keyCode, shift));
+  events_.emplace_back(HostEvent::KeyDown, keyCode, shift, std::int16_t{0});
   if (onKeyDown) onKeyDown(keyCode, shift);
 }
 
 void HeadlessEditSlot::KeyPress(std::int16_t& keyAscii) {
   Check(Service::Events);
-  events_.push_back(RaisedEvent::KeyPress(keyAscii));
+  events_.emplace_back(HostEvent::KeyPress, std::int16_t{0}, std::int16_t{0}, keyAscii);
   if (onKeyPress) onKeyPress(keyAscii);
 }
 
 void HeadlessEditSlot::KeyUp(std::int16_t& keyCode, std::int16_t& shift) {
   Check(Service::Events);
-  events_.push_back(RaisedEvent::KeyUp(keyCode, shift));
+  events_.emplace_back(HostEvent::KeyUp, keyCode, shift, std::int16_t{0});
   if (onKeyUp) onKeyUp(keyCode, shift);
 }
 
 void HeadlessEditSlot::Change() {
   Check(Service::Events);
-  events_.push_back(RaisedEvent::Change());
+  events_.emplace_back();
   if (onChange) onChange();
 }
 

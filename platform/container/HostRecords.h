@@ -23,16 +23,19 @@ struct RaisedEvent {
   Text code;
   Text message;
 
-  static RaisedEvent KeyDown(std::int16_t keyCode, std::int16_t shift) {
-    return {HostEvent::KeyDown, keyCode, shift, 0, {}, {}};
-  }
-  static RaisedEvent KeyPress(std::int16_t keyAscii) { return {HostEvent::KeyPress, 0, 0, keyAscii, {}, {}}; }
-  static RaisedEvent KeyUp(std::int16_t keyCode, std::int16_t shift) {
-    return {HostEvent::KeyUp, keyCode, shift, 0, {}, {}};
-  }
+  RaisedEvent() = default;
+  RaisedEvent(HostEvent e, std::int16_t keyCode_, std::int16_t shift_, std::int16_t keyAscii_)
+      : event(e), keyCode(keyCode_), shift(shift_), keyAscii(keyAscii_) {}
+
+  static RaisedEvent KeyDown(std::int16_t keyCode, std::int16_t shift) { return {HostEvent::KeyDown, keyCode, shift, 0}; }
+  static RaisedEvent KeyPress(std::int16_t keyAscii) { return {HostEvent::KeyPress, 0, 0, keyAscii}; }
+  static RaisedEvent KeyUp(std::int16_t keyCode, std::int16_t shift) { return {HostEvent::KeyUp, keyCode, shift, 0}; }
   static RaisedEvent Change() { return {}; }
   static RaisedEvent Error(Text code, Text message) {
-    return {HostEvent::Error, 0, 0, 0, std::move(code), std::move(message)};
+    RaisedEvent e(HostEvent::Error, 0, 0, 0);
+    e.code = std::move(code);
+    e.message = std::move(message);
+    return e;
   }
   friend bool operator==(const RaisedEvent&, const RaisedEvent&) = default;
 };

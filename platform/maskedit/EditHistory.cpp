@@ -21,7 +21,7 @@ void EditHistory::Commit() {
     --undo_;
   }
   if (slots_.size() < kMaxSteps && undo_ == slots_.size()) slots_.emplace_back();
-  std::swap(Slot(undo_++), aside_);
+  swap(Slot(undo_++), aside_);
 }
 
 void EditHistory::Clear() {
@@ -38,7 +38,7 @@ const EditState* EditHistory::Undo(EditState& state) {
   --undo_;
   ++redo_;
   EditState& step = Slot(undo_);
-  std::swap(state, step);
+  swap(state, step);
   return &step;
 }
 
@@ -46,7 +46,7 @@ const EditState* EditHistory::Redo(EditState& state) {
   open_ = kNone;
   if (redo_ == 0) return nullptr;
   EditState& step = Slot(undo_);
-  std::swap(state, step);
+  swap(state, step);
   ++undo_;
   --redo_;
   return &step;

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/oleaut/Text.h"
@@ -21,6 +22,13 @@ struct EditState {
   Text text;
   std::size_t anchor = 0;
   std::size_t caret = 0;
+
+  // Exchanges the texts' storage, copying no character.
+  friend void swap(EditState& a, EditState& b) noexcept {
+    a.text.swap(b.text);
+    std::swap(a.anchor, b.anchor);
+    std::swap(a.caret, b.caret);
+  }
 };
 
 class EditHistory {

@@ -131,6 +131,26 @@ TEST(FilterKeyRules, AFullDecimalPartRefusesDigitsWhereverTheCaretIs) {
   EXPECT_EQ(d.keyAscii, 0);
 }
 
+// The filter lets a character through a number field exactly when the text
+// of that character alone is numeric: checked for every code unit, under
+// locales whose own digits are not ASCII too.
+TEST(FilterKeyRules, DigitsPassANumberFieldExactlyWhenTheCharacterAloneIsNumeric) {
+  const input::KeySettings integer{ccInteger, noCase, 0};
+  for (const char* locale : {"es_ES", "en_US", "ar_EG", "hi_IN"}) {
+    const RegionalSettings rs = RegionalSettings::ForLocale(locale);
+    int mismatches = 0;
+    for (unsigned u = 1; u < 0x10000; ++u) {
+      const auto c = static_cast<char16_t>(u);
+      if (c == u'-' || c == 8 || c == 13) continue;  // the sign flip, Backspace and Enter have rules of their own
+      const bool numeric = oleaut::IsNumeric(Variant(Text(1, c)), rs);
+      const bool passes =
+          input::FilterKey(static_cast<std::int16_t>(u), u"", integer, rs).action == input::KeyAction::Pass;
+      if (numeric != passes && ++mismatches <= 3) ADD_FAILURE() << locale << " U+" << std::hex << u;
+    }
+    EXPECT_EQ(mismatches, 0) << locale;
+  }
+}
+
 TEST(FlipSign, NegatesTheLeadingNumber) {
   EXPECT_EQ(input::FlipSign(u"12", Spain()), u"-12");
   EXPECT_EQ(input::FlipSign(u"-12,5", Spain()), u"12,5");
