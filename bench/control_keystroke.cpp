@@ -1,7 +1,8 @@
 // One keystroke through a field (KeyDown, filter, KeyPress, the box, Change,
 // KeyUp) and one focus loss with the check of the entry, for each TypeInput;
 // and the same decision asked by a host program (IsAcceptable), which has
-// none of the check's effects. Targets: under 1 us a keystroke, under 5 us a
+// none of the check's effects. Targets: at most 100 ns a keystroke (the whole
+// path: box, control, filter, headless container, host events), under 5 us a
 // check.
 
 #include <benchmark/benchmark.h>
