@@ -141,12 +141,11 @@ class KivInput final : public IEditBoxEvents {
   // false for every refusal, also one that event mode reports as Error while
   // ValidateText returns true, and false for an empty entry that AllowEmpty
   // refuses. The check writes a completed date into the box before testing
-  // it; this tests it as the box would show it: the completed text without a
-  // mask, and under a mask only when it has the mask's length (the box wipes
-  // "1/05/1998" under "##/##/####", and the check refuses it). The box is not
-  // asked, so two cases cannot be foreseen: a completion of the right length
-  // that a host mask's literals refuse ("12/05/1998" under "##-##-####"),
-  // which passes here, and a box that fails one of the check's writes.
+  // it; this tests it as the box would show it: the completed text when the
+  // box's mask takes it (IEditBox::Fits), and otherwise the empty layout the
+  // box would show (the box wipes "1/05/1998" under "##/##/####", and
+  // "12/05/1998" under "##-##-####", and the check refuses both). Only a box
+  // that fails one of the check's writes cannot be foreseen.
   bool IsAcceptable();
   // The entry as a typed value, or Empty: always for an empty entry
   // (ClipText empty), and where the entry is not a value of the field's type.

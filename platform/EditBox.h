@@ -66,6 +66,9 @@ class IEditBox {
   // characters a meaning (EditMask.h).
   virtual Text GetMask() = 0;
   virtual void PutMask(const Text& mask) = 0;
+  // Whether a put of Text would take `text` under the present mask (always
+  // without one), changing nothing.
+  virtual bool Fits(const Text& text) const = 0;
   // Only the typed characters, in order; equal to Text with no mask.
   virtual Text GetClipText() = 0;
 

@@ -128,13 +128,9 @@ Verdict KivInput::EvaluateNumberRange() {
 }
 
 // What the box shows after the text protocol wrote `completed`: the text
-// itself when there is no mask; under a mask, the text when it has the
-// mask's length (the length of what the box shows now), and otherwise no
-// date, since the box then shows its empty layout.
-Text KivInput::DateAsShown(const Text& completed) {
-  if (box_.GetMask().empty()) return completed;
-  return completed.size() == box_.GetText().size() ? completed : Text();
-}
+// itself when the box's mask takes it (always without a mask), and otherwise
+// no date, since the box then shows its empty layout.
+Text KivInput::DateAsShown(const Text& completed) { return box_.Fits(completed) ? completed : Text(); }
 
 Verdict KivInput::EvaluateDate(bool write) {
   const RegionalSettings rs = Settings();

@@ -28,8 +28,9 @@ void CheckPlace(const char* property, float v, bool isSize) {
                                              ToUtf8(oleaut::FormatNumber(static_cast<double>(v), 7, u'.')) + ")");
 }
 
-// A text for the box holds no half of a surrogate pair on its own.
-void RefuseLoneSurrogate(const char* what, TextView text) {
+// The position of the first half of a surrogate pair on its own; npos when
+// there is none.
+std::size_t LoneSurrogateAt(TextView text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (!U16_IS_SURROGATE(c)) continue;
@@ -37,6 +38,16 @@ void RefuseLoneSurrogate(const char* what, TextView text) {
       ++i;
       continue;
     }
+    return i;
+  }
+  return TextView::npos;
+}
+
+// A text for the box holds no half of a surrogate pair on its own.
+void RefuseLoneSurrogate(const char* what, TextView text) {
+  const std::size_t i = LoneSurrogateAt(text);
+  if (i != TextView::npos) {
+    const char16_t c = text[i];
     char code[8];
     std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(c));
     Raise(ErrorCode::InvalidPropertyValue, std::string("Invalid property value: the ") + what + " \"" +
@@ -101,6 +112,10 @@ inline void MaskedEditBox::Mark(EditChanges what) {
   } else {
     unseen_ |= what;
   }
+}
+
+bool MaskedEditBox::Fits(const Text& text) const {
+  return LoneSurrogateAt(text) == TextView::npos && (mask_.Empty() || mask_.Misfit(text, kPrompt) == EditMask::npos);
 }
 
 void MaskedEditBox::PutText(const Text& text) {

@@ -47,6 +47,7 @@ class RefusingBox final : public IEditBox {
     inner_.PutText(t);
   }
   Text GetMask() override { return inner_.GetMask(); }
+  bool Fits(const Text& t) const override { return !(refuseText && refuseText(t)) && inner_.Fits(t); }
   void PutMask(const Text& m) override {
     if (refuseMask && refuseMask(m)) Raise(ErrorCode::InvalidPropertyValue, "mask refused");
     inner_.PutMask(m);

@@ -162,6 +162,12 @@ const Entry kEntries[] = {
      Day(31, 1, 1998), false},
     {"after an absolute MaxDate (en)", UnitedStates, [](KivInput& f) { Dates(f, NoValue(), Variant(u"03/10/1998")); },
      u"03/11/1998", Day(11, 3, 1998), false},
+    {"a completion a host mask's literals refuse: the box shows its empty layout", Spain,
+     [](KivInput& f) {
+       f.PutTypeInput(ccDate);
+       f.PutMask(u"##-##-####");
+     },
+     u"12-05-98__", Variant(), false},
     {"inside both absolute dates", Spain, [](KivInput& f) { Dates(f, Variant(u"01/03/1998"), Variant(u"10/03/1998")); },
      u"05/03/1998", Day(5, 3, 1998), true},
 
