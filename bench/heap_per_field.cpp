@@ -57,31 +57,51 @@ namespace {
 
 using namespace kiv;
 
-// Places `state.range(0)` fields on one form and reports what each keeps.
-void BM_HeapPerField(benchmark::State& state) {
+// Makes `state.range(0)` fields with `place(i)` (after `setup()` made what
+// they are placed on) and reports what each keeps alive.
+template <class Setup, class Place>
+void Measure(benchmark::State& state, Setup setup, Place place) {
   const auto count = static_cast<std::size_t>(state.range(0));
-  FixedLocaleProvider locale{RegionalSettings::ForLocale("es_ES")};
-  FixedClock clock{35846.0};
-  Platform platform{&locale, &clock};
   double bytes = 0;
   double blocks = 0;
   for (auto _ : state) {
-    HeadlessForm form;
-    std::vector<std::unique_ptr<KivInput>> fields;
-    fields.reserve(count);
+    auto held = setup(count);
     const std::size_t bytes0 = g_liveBytes;
     const std::size_t blocks0 = g_liveBlocks;
-    for (std::size_t i = 0; i < count; ++i) {
-      HeadlessEditSlot& slot = form.AddEdit(u"txtCampo");
-      fields.push_back(std::make_unique<KivInput>(slot.Box(), slot.Site(), platform));
-      fields.back()->UserControl_InitProperties();
-    }
+    for (std::size_t i = 0; i < count; ++i) place(held);
     bytes = static_cast<double>(g_liveBytes - bytes0) / static_cast<double>(count);
     blocks = static_cast<double>(g_liveBlocks - blocks0) / static_cast<double>(count);
-    benchmark::DoNotOptimize(fields.data());
+    benchmark::DoNotOptimize(held);
   }
   state.counters["bytes_per_field"] = bytes;
   state.counters["allocations_per_field"] = blocks;
+}
+
+struct Settings {
+  FixedLocaleProvider locale{RegionalSettings::ForLocale("es_ES")};
+  FixedClock clock{35846.0};
+  Platform platform{&locale, &clock};
+};
+
+// On a headless form: the form's record of each control included.
+void BM_HeapPerField(benchmark::State& state) {
+  Settings s;
+  struct Held {
+    std::unique_ptr<HeadlessForm> form = std::make_unique<HeadlessForm>();
+    std::vector<std::unique_ptr<KivInput>> fields;
+  };
+  Measure(
+      state,
+      [](std::size_t count) {
+        Held h;
+        h.fields.reserve(count);
+        return h;
+      },
+      [&s](Held& h) {
+        HeadlessEditSlot& slot = h.form->AddEdit(u"txtCampo");
+        h.fields.push_back(std::make_unique<KivInput>(slot.Box(), slot.Site(), s.platform));
+        h.fields.back()->UserControl_InitProperties();
+      });
 }
 
 // A field with its box, in one block as a front end's widget would hold them.
@@ -94,24 +114,16 @@ struct FieldAndBox {
 };
 
 void BM_FieldAndBox(benchmark::State& state) {
-  const auto count = static_cast<std::size_t>(state.range(0));
-  FixedLocaleProvider locale{RegionalSettings::ForLocale("es_ES")};
-  FixedClock clock{35846.0};
-  Platform platform{&locale, &clock};
-  double bytes = 0;
-  double blocks = 0;
-  for (auto _ : state) {
-    std::vector<std::unique_ptr<FieldAndBox>> fields;
-    fields.reserve(count);
-    const std::size_t bytes0 = g_liveBytes;
-    const std::size_t blocks0 = g_liveBlocks;
-    for (std::size_t i = 0; i < count; ++i) fields.push_back(std::make_unique<FieldAndBox>(platform));
-    bytes = static_cast<double>(g_liveBytes - bytes0) / static_cast<double>(count);
-    blocks = static_cast<double>(g_liveBlocks - blocks0) / static_cast<double>(count);
-    benchmark::DoNotOptimize(fields.data());
-  }
-  state.counters["bytes_per_field"] = bytes;
-  state.counters["allocations_per_field"] = blocks;
+  Settings s;
+  using Held = std::vector<std::unique_ptr<FieldAndBox>>;
+  Measure(
+      state,
+      [](std::size_t count) {
+        Held h;
+        h.reserve(count);
+        return h;
+      },
+      [&s](Held& h) { h.push_back(std::make_unique<FieldAndBox>(s.platform)); });
 }
 
 BENCHMARK(BM_FieldAndBox)->Arg(1000)->Unit(benchmark::kMillisecond);
