@@ -172,3 +172,17 @@ TEST_F(ProtocolSteps, ARefusedFirstStepKeepsTheMaskAndTheText) {
 
 }  // namespace
 }  // namespace kiv::testing
+
+namespace kiv::testing {
+namespace {
+
+// The control shows its about box itself: this program links the control's
+// library and the headless container, nothing above them.
+TEST_F(FieldTest, ShowAboutBoxShowsTheDialogModally) {
+  field.ShowAboutBox();
+  ASSERT_EQ(slot.Shows().size(), 1u);
+  EXPECT_EQ(slot.Shows()[0], (FormShow{u"dlgAbout", 1}));
+}
+
+}  // namespace
+}  // namespace kiv::testing
