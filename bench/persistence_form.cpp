@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "headless/FormStorage.h"
 #include "platform/oleaut/Text.h"
 
@@ -86,5 +88,31 @@ void BM_ReadFormDocumentOnly(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ReadFormDocument(text, "bench"));
 }
 BENCHMARK(BM_ReadFormDocumentOnly)->Unit(benchmark::kMillisecond);
+
+// The building of the form from a document already read: the rest of a load.
+void BM_BuildFormOnly(benchmark::State& state) {
+  Setup s;
+  const FormDocument doc = ReadFormDocument(WriteFormDocument(CaptureForm(*s.MakeForm(), "bench"), "bench"), "bench");
+  for (auto _ : state) benchmark::DoNotOptimize(BuildForm(doc, s.platform));
+}
+BENCHMARK(BM_BuildFormOnly)->Unit(benchmark::kMillisecond);
+
+// What the JSON library alone costs on the same bytes: a tree of the kind the
+// reader used to build (fields in the order written), and a pass of the
+// library's lexer and parser that builds nothing.
+void BM_JsonParseTreeOnly(benchmark::State& state) {
+  Setup s;
+  const std::string text = WriteFormDocument(CaptureForm(*s.MakeForm(), "bench"), "bench");
+  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text));
+}
+BENCHMARK(BM_JsonParseTreeOnly)->Unit(benchmark::kMillisecond);
+
+void BM_JsonParseEventsOnly(benchmark::State& state) {
+  Setup s;
+  const std::string text = WriteFormDocument(CaptureForm(*s.MakeForm(), "bench"), "bench");
+  nlohmann::detail::json_sax_acceptor<nlohmann::json> nothing;
+  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::sax_parse(text, &nothing));
+}
+BENCHMARK(BM_JsonParseEventsOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
