@@ -1,7 +1,9 @@
 #include "persistence/StoredProperties.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace kiv::persistence {
 
@@ -68,9 +70,26 @@ std::string DescribeKinds(KindSet set) {
 
 std::span<const StoredProperty> StoredProperties() { return Table(); }
 
+// Looked up for every value a control reads or writes: by hash, not by a
+// walk through the table.
 const StoredProperty* FindStoredProperty(TextView name) {
+  static const std::unordered_map<TextView, const StoredProperty*> byName = [] {
+    std::unordered_map<TextView, const StoredProperty*> map;
+    for (const StoredProperty& p : Table()) map.emplace(p.name, &p);
+    return map;
+  }();
+  const auto found = byName.find(name);
+  return found == byName.end() ? nullptr : found->second;
+}
+
+const StoredProperty* FindStoredProperty(std::string_view utf8Name) {
+  // The stored names are ASCII: a name in UTF-8 is one of them when its
+  // bytes are that name's characters.
   for (const StoredProperty& p : Table()) {
-    if (p.name == name) return &p;
+    if (std::equal(p.name.begin(), p.name.end(), utf8Name.begin(), utf8Name.end(),
+                   [](char16_t a, char b) { return a == static_cast<unsigned char>(b); })) {
+      return &p;
+    }
   }
   return nullptr;
 }
