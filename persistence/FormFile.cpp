@@ -152,6 +152,7 @@ class DocumentReader {
     OnlyFields(j, {"class", "name", "tag", "left", "top", "width", "height", "properties"});
     const JsonNode props = Field(j, "properties");
     if (!props.IsArray()) Fail("properties", "expected an array, found " + TypeName(props));
+    c.properties.Reserve(props.Size());
     for (const JsonNode entry : props) ReadProperty(entry, c.properties);
     return c;
   }

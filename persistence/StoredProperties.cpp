@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
-#include <unordered_map>
 
 namespace kiv::persistence {
 
@@ -70,16 +69,11 @@ std::string DescribeKinds(KindSet set) {
 
 std::span<const StoredProperty> StoredProperties() { return Table(); }
 
-// Looked up for every value a control reads or writes: by hash, not by a
-// walk through the table.
 const StoredProperty* FindStoredProperty(TextView name) {
-  static const std::unordered_map<TextView, const StoredProperty*> byName = [] {
-    std::unordered_map<TextView, const StoredProperty*> map;
-    for (const StoredProperty& p : Table()) map.emplace(p.name, &p);
-    return map;
-  }();
-  const auto found = byName.find(name);
-  return found == byName.end() ? nullptr : found->second;
+  for (const StoredProperty& p : Table()) {
+    if (p.name == name) return &p;
+  }
+  return nullptr;
 }
 
 const StoredProperty* FindStoredProperty(std::string_view utf8Name) {
