@@ -1,5 +1,7 @@
-// Saving and loading a form of 1,000 KivInput fields (target: under 50 ms
-// each). The save includes flushing the file to the disk.
+// Saving and loading a form of 1,000 KivInput fields (targets: a load in
+// 12 ms, a save in under 50 ms). The save includes flushing the file to the
+// disk. The JSON library's parse alone is measured too: it sets the floor of
+// a load.
 
 #include <benchmark/benchmark.h>
 

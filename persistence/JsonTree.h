@@ -1,8 +1,9 @@
 #pragma once
 // A JSON text read once into a compact tree that can only be read: every
 // value in one array, in the order of the text, and every text and field name
-// in one buffer. The form file reader works on it; building the library's own
-// tree of objects cost three times the parse itself.
+// in one buffer. The form file reader works on it: the library's own tree,
+// with a string and a vector for every field, took longer to build than the
+// parse itself.
 //
 // The JSON library parses: what is valid JSON, the kind of each number and
 // the message for a text that is not JSON are the library's. While it reads,
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>

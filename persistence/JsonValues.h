@@ -17,9 +17,10 @@
 //            "underline": false, "strikethrough": false, "weight": 400,
 //            "charset": 0}; "bold" must agree with "weight" (bold from 600)
 //
-// Decoding failures are FormatProblems that say what is wrong; encoding
-// fails with a FormatProblem for a value no file can hold (an object that is
-// no font, a text with a lone surrogate half).
+// Decoding reads a value of a JsonTree (JsonTree.h); encoding builds the
+// library's values for the writer. Decoding failures are FormatProblems that
+// say what is wrong; encoding fails with a FormatProblem for a value no file
+// can hold (an object that is no font, a text with a lone surrogate half).
 
 #include "persistence/JsonTree.h"
 #include "platform/oleaut/Font.h"
