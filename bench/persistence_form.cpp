@@ -1,10 +1,14 @@
-// Saving and loading a form of 1,000 KivInput fields (target: under 50 ms
-// each). The save includes flushing the file to the disk.
+// Saving and loading a form of 1,000 KivInput fields (targets: a load in
+// 12 ms, a save in under 50 ms). The save includes flushing the file to the
+// disk. The JSON library's parse alone is measured too: it sets the floor of
+// a load.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "headless/FormStorage.h"
 #include "platform/oleaut/Text.h"
@@ -86,5 +90,31 @@ void BM_ReadFormDocumentOnly(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ReadFormDocument(text, "bench"));
 }
 BENCHMARK(BM_ReadFormDocumentOnly)->Unit(benchmark::kMillisecond);
+
+// The building of the form from a document already read: the rest of a load.
+void BM_BuildFormOnly(benchmark::State& state) {
+  Setup s;
+  const FormDocument doc = ReadFormDocument(WriteFormDocument(CaptureForm(*s.MakeForm(), "bench"), "bench"), "bench");
+  for (auto _ : state) benchmark::DoNotOptimize(BuildForm(doc, s.platform));
+}
+BENCHMARK(BM_BuildFormOnly)->Unit(benchmark::kMillisecond);
+
+// What the JSON library alone costs on the same bytes: a tree of the kind the
+// reader used to build (fields in the order written), and a pass of the
+// library's lexer and parser that builds nothing.
+void BM_JsonParseTreeOnly(benchmark::State& state) {
+  Setup s;
+  const std::string text = WriteFormDocument(CaptureForm(*s.MakeForm(), "bench"), "bench");
+  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text));
+}
+BENCHMARK(BM_JsonParseTreeOnly)->Unit(benchmark::kMillisecond);
+
+void BM_JsonParseEventsOnly(benchmark::State& state) {
+  Setup s;
+  const std::string text = WriteFormDocument(CaptureForm(*s.MakeForm(), "bench"), "bench");
+  nlohmann::detail::json_sax_acceptor<nlohmann::json> nothing;
+  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::sax_parse(text, &nothing));
+}
+BENCHMARK(BM_JsonParseEventsOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace

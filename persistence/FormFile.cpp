@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "persistence/FormFileError.h"
+#include "persistence/JsonTree.h"
 #include "persistence/JsonValues.h"
 #include "persistence/StoredProperties.h"
 
@@ -19,33 +20,13 @@ constexpr double kMaxTwips = 1e9;
 // What a file may hold for a position, or for a size (never negative).
 bool TwipsInRange(double v, bool size) { return std::isfinite(v) && std::fabs(v) <= kMaxTwips && (!size || v >= 0); }
 
-// A parser message made safe to show: bytes that are not UTF-8 become "?".
-std::string Printable(std::string_view message) {
-  if (IsValidUtf8(message)) return std::string(message);
-  std::string out(message);
-  for (char& c : out) {
-    if (static_cast<unsigned char>(c) >= 0x80) c = '?';
-  }
-  return out;
-}
-
-// The parser's message without its "[json.exception.parse_error.101] " tag.
-std::string ParserMessage(const nlohmann::json::exception& e) {
-  std::string_view m = e.what();
-  if (!m.empty() && m.front() == '[') {
-    auto end = m.find("] ");
-    if (end != std::string_view::npos) m.remove_prefix(end + 2);
-  }
-  return Printable(m);
-}
-
 class DocumentReader {
  public:
   DocumentReader(const std::string& file, const FormLimits& limits) : file_(file), limits_(limits) {}
 
   FormDocument Read(std::string_view bytes) {
-    const Json root = Parse(bytes);
-    return Interpret(root);
+    const JsonTree tree = Parse(bytes);
+    return Interpret(tree.Root());
   }
 
  private:
@@ -53,143 +34,111 @@ class DocumentReader {
     throw FormFileError(ErrorCode::InvalidFileFormat, {file_, control_, property_, field}, problem);
   }
 
-  Json Parse(std::string_view bytes) {
+  JsonTree Parse(std::string_view bytes) {
     if (bytes.size() > limits_.maxFileBytes) {
       Fail("", "the file is " + std::to_string(bytes.size()) + " bytes long, more than the limit of " +
                    std::to_string(limits_.maxFileBytes));
     }
-    // Field names seen in each open object, to refuse a name given twice;
-    // the lists of closed objects are kept for reuse.
-    std::vector<std::vector<std::string>> open;
-    std::size_t level = 0;
-    auto guard = [&](int depth, Json::parse_event_t event, Json& parsed) {
-      if (depth > limits_.maxDepth) {
-        Fail("", "arrays and objects are nested deeper than " + std::to_string(limits_.maxDepth) + " levels");
-      }
-      switch (event) {
-        case Json::parse_event_t::object_start:
-          if (level == open.size()) open.emplace_back();
-          open[level++].clear();
-          break;
-        case Json::parse_event_t::object_end:
-          if (level > 0) --level;
-          break;
-        case Json::parse_event_t::key: {
-          const auto& key = parsed.get_ref<const std::string&>();
-          if (key.size() > kMaxTextBytes) Fail("", "a field name is longer than " + std::to_string(kMaxTextBytes) + " bytes");
-          if (level > 0) {
-            auto& seen = open[level - 1];
-            if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
-              Fail(Printable(key), "the field is given twice in one object");
-            }
-            seen.push_back(key);
-          }
-          break;
-        }
-        case Json::parse_event_t::value:
-          if (parsed.is_string() && parsed.get_ref<const std::string&>().size() > kMaxTextBytes) {
-            Fail("", "a text is " + std::to_string(parsed.get_ref<const std::string&>().size()) +
-                         " bytes long, more than the limit of " + std::to_string(kMaxTextBytes));
-          }
-          break;
-        default: break;
-      }
-      return true;
-    };
     try {
-      return Json::parse(bytes.begin(), bytes.end(), guard);
-    } catch (const nlohmann::json::exception& e) {
-      Fail("", "the file is not valid JSON: " + ParserMessage(e));
+      return JsonTree::Read(bytes, {limits_.maxDepth, kMaxTextBytes});
+    } catch (const JsonRefusal& r) {
+      Fail(r.field(), r.what());
     }
   }
 
-  const Json& Field(const Json& object, const char* name) const {
-    auto it = object.find(name);
-    if (it == object.end()) Fail(name, "the field is missing");
-    return *it;
+  JsonNode Field(const JsonNode& object, const char* name) const {
+    const auto found = object.Find(name);
+    if (!found) Fail(name, "the field is missing");
+    return *found;
   }
 
-  void OnlyFields(const Json& object, std::initializer_list<const char*> names) const {
-    for (const auto& item : object.items()) {
-      const std::string& key = item.key();
-      if (std::none_of(names.begin(), names.end(), [&](const char* n) { return key == n; })) {
+  void OnlyFields(const JsonNode& object, std::initializer_list<std::string_view> names) const {
+    for (const JsonNode field : object) {
+      const std::string_view key = field.Key();
+      if (std::find(names.begin(), names.end(), key) == names.end()) {
         Fail(Printable(key), "the field is not part of the format");
       }
     }
   }
 
-  Text TextField(const Json& object, const char* name) const {
-    const Json& j = Field(object, name);
-    if (!j.is_string()) Fail(name, "expected a text, found " + TypeName(j));
+  // The UTF-8 of a text field, checked as a text.
+  std::string_view Utf8Field(const JsonNode& object, const char* name) const {
+    const JsonNode j = Field(object, name);
+    if (!j.IsString()) Fail(name, "expected a text, found " + TypeName(j));
     try {
-      return DecodeText(j);
+      return DecodeUtf8(j);
     } catch (const FormatProblem& p) {
       Fail(name, p.what());
     }
   }
 
-  double TwipsField(const Json& object, const char* name, bool size) const {
-    const Json& j = Field(object, name);
-    if (!j.is_number()) Fail(name, "expected a number of twips, found " + TypeName(j));
-    const double v = j.get<double>();
+  Text TextField(const JsonNode& object, const char* name) const { return FromUtf8(Utf8Field(object, name)); }
+
+  double TwipsField(const JsonNode& object, const char* name, bool size) const {
+    const JsonNode j = Field(object, name);
+    if (!j.IsNumber()) Fail(name, "expected a number of twips, found " + TypeName(j));
+    const double v = j.Number();
     if (!TwipsInRange(v, size)) {
-      Fail(name, std::string("the value ") + j.dump() + " is outside " + (size ? "0" : "-1e9") + " to 1e9 twips");
+      Fail(name, std::string("the value ") + j.ToJson().dump() + " is outside " + (size ? "0" : "-1e9") +
+                     " to 1e9 twips");
     }
     return v;
   }
 
-  static std::string TypeName(const Json& j) {
-    std::string t = j.type_name();  // "number", "string", ...
+  static std::string TypeName(const JsonNode& j) {
+    const std::string t = j.TypeName();  // "number", "string", ...
     return t == "string" ? "a text" : (t == "array" || t == "object" ? "an " + t : "a " + t);
   }
 
-  FormDocument Interpret(const Json& root) {
-    if (!root.is_object()) Fail("", "a form file holds one JSON object, found " + TypeName(root));
-    const Json& format = Field(root, "format");
-    if (!format.is_string() || format.get_ref<const std::string&>() != kFormFormatName) {
-      Fail("format", "this is not a form file: the format is " + Printable(format.dump()) + ", expected \"" +
-                         std::string(kFormFormatName) + "\"");
+  FormDocument Interpret(const JsonNode& root) {
+    if (!root.IsObject()) Fail("", "a form file holds one JSON object, found " + TypeName(root));
+    const JsonNode format = Field(root, "format");
+    if (!format.IsString() || format.String() != kFormFormatName) {
+      Fail("format", "this is not a form file: the format is " + Printable(format.ToJson().dump()) +
+                         ", expected \"" + std::string(kFormFormatName) + "\"");
     }
-    const Json& version = Field(root, "version");
-    if (!version.is_number_integer()) Fail("version", "expected a whole number, found " + TypeName(version));
-    if (version.is_number_unsigned() && version.get<std::uint64_t>() > static_cast<std::uint64_t>(kFormFormatVersion)) {
-      Fail("version", "the file was written by a newer version (" + version.dump() +
+    const JsonNode version = Field(root, "version");
+    if (!version.IsWhole()) Fail("version", "expected a whole number, found " + TypeName(version));
+    if (version.IsUnsigned() && version.WholeUnsigned() > static_cast<std::uint64_t>(kFormFormatVersion)) {
+      Fail("version", "the file was written by a newer version (" + version.ToJson().dump() +
                           ") of the format; this build reads versions 1 to " + std::to_string(kFormFormatVersion));
     }
-    if (version.get<std::int64_t>() < 1) Fail("version", "there is no version " + version.dump() + " of the format");
+    if (version.Whole() < 1) Fail("version", "there is no version " + version.ToJson().dump() + " of the format");
     // Versions 1 and 2 share one layout; 2 adds the Label entry.
-    version_ = version.get<int>();
+    version_ = static_cast<int>(version.Whole());
     return ReadControls(root);
   }
 
-  FormDocument ReadControls(const Json& root) {
+  FormDocument ReadControls(const JsonNode& root) {
     OnlyFields(root, {"format", "version", "caption", "controls"});
     FormDocument doc;
     doc.caption = TextField(root, "caption");
-    const Json& controls = Field(root, "controls");
-    if (!controls.is_array()) Fail("controls", "expected an array, found " + TypeName(controls));
-    if (controls.size() > limits_.maxControls) {
-      Fail("controls", "the form has " + std::to_string(controls.size()) + " controls, more than the limit of " +
+    const JsonNode controls = Field(root, "controls");
+    if (!controls.IsArray()) Fail("controls", "expected an array, found " + TypeName(controls));
+    if (controls.Size() > limits_.maxControls) {
+      Fail("controls", "the form has " + std::to_string(controls.Size()) + " controls, more than the limit of " +
                            std::to_string(limits_.maxControls));
     }
-    doc.controls.reserve(controls.size());
+    doc.controls.reserve(controls.Size());
     // Names may repeat: the controls of a control array share one.
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-      control_ = "#" + std::to_string(i + 1);
-      doc.controls.push_back(ReadControl(controls[i]));
+    std::size_t place = 0;
+    for (const JsonNode control : controls) {
+      control_ = "#" + std::to_string(++place);
+      doc.controls.push_back(ReadControl(control));
     }
     control_.clear();
     return doc;
   }
 
-  ControlRecord ReadControl(const Json& j) {
-    if (!j.is_object()) Fail("", "a control must be an object, found " + TypeName(j));
+  ControlRecord ReadControl(const JsonNode& j) {
+    if (!j.IsObject()) Fail("", "a control must be an object, found " + TypeName(j));
     ControlRecord c;
     c.className = TextField(j, "class");
     if (c.className.empty()) Fail("class", "the class is empty");
-    c.name = TextField(j, "name");
-    if (c.name.empty()) Fail("name", "the name is empty");
-    control_ = ToUtf8(c.name);
+    const std::string_view name = Utf8Field(j, "name");
+    if (name.empty()) Fail("name", "the name is empty");
+    c.name = FromUtf8(name);
+    control_ = name;
     if (c.IsLabel()) return ReadLabel(j, std::move(c));
     c.tag = TextField(j, "tag");
     c.left = TwipsField(j, "left", false);
@@ -201,13 +150,14 @@ class DocumentReader {
       return c;
     }
     OnlyFields(j, {"class", "name", "tag", "left", "top", "width", "height", "properties"});
-    const Json& props = Field(j, "properties");
-    if (!props.is_array()) Fail("properties", "expected an array, found " + TypeName(props));
-    for (const Json& entry : props) ReadProperty(entry, c.properties);
+    const JsonNode props = Field(j, "properties");
+    if (!props.IsArray()) Fail("properties", "expected an array, found " + TypeName(props));
+    c.properties.Reserve(props.Size());
+    for (const JsonNode entry : props) ReadProperty(entry, c.properties);
     return c;
   }
 
-  ControlRecord ReadLabel(const Json& j, ControlRecord c) {
+  ControlRecord ReadLabel(const JsonNode& j, ControlRecord c) {
     if (version_ < kFormLabelsVersion) {
       Fail("class", "a Label needs version " + std::to_string(kFormLabelsVersion) +
                         " of the format; this file is version " + std::to_string(version_));
@@ -226,14 +176,14 @@ class DocumentReader {
     return c;
   }
 
-  void ReadProperty(const Json& entry, MemoryPropertyBag& bag) {
-    if (!entry.is_object()) Fail("properties", "each property must be an object, found " + TypeName(entry));
-    const Text name = TextField(entry, "name");
+  void ReadProperty(const JsonNode& entry, MemoryPropertyBag& bag) {
+    if (!entry.IsObject()) Fail("properties", "each property must be an object, found " + TypeName(entry));
+    const std::string_view name = Utf8Field(entry, "name");
     const StoredProperty* known = FindStoredProperty(name);
-    property_ = ToUtf8(name);
+    property_ = name;
     if (known == nullptr) Fail("name", "the control stores no property of this name");
     OnlyFields(entry, {"name", "kind", "value"});
-    if (bag.Find(name) != nullptr) Fail("", "the property is given twice");
+    if (bag.Contains(known->name)) Fail("", "the property is given twice");
     Variant value;
     try {
       value = DecodeValue(entry);
@@ -244,7 +194,7 @@ class DocumentReader {
       Fail("kind", "a value of kind " + KindName(value) + " is not allowed here (expected " +
                        DescribeKinds(known->kinds) + ")");
     }
-    bag.Set(name, std::move(value));
+    bag.Set(known->name, std::move(value));
     property_.clear();
   }
 

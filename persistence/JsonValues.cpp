@@ -12,8 +12,8 @@ namespace {
 [[noreturn]] void Problem(const std::string& what) { throw FormatProblem(what); }
 
 // A JSON value as a message shows it, cut short when it is long.
-std::string Shown(const Json& j) {
-  std::string s = j.dump();
+std::string Shown(const JsonNode& j) {
+  std::string s = j.ToJson().dump();
   if (s.size() > 40) s = s.substr(0, 37) + "...";
   return s;
 }
@@ -39,10 +39,10 @@ Json EncodeReal(double x) {
   return x;
 }
 
-double DecodeReal(const Json& j) {
-  if (j.is_number()) return j.get<double>();
-  if (j.is_string()) {
-    const auto& s = j.get_ref<const std::string&>();
+double DecodeReal(const JsonNode& j) {
+  if (j.IsNumber()) return j.Number();
+  if (j.IsString()) {
+    const std::string_view s = j.String();
     if (s == "NaN") return std::numeric_limits<double>::quiet_NaN();
     if (s == "Infinity") return std::numeric_limits<double>::infinity();
     if (s == "-Infinity") return -std::numeric_limits<double>::infinity();
@@ -50,26 +50,26 @@ double DecodeReal(const Json& j) {
   Problem("expected a number, \"NaN\", \"Infinity\" or \"-Infinity\", found " + Shown(j));
 }
 
-std::int64_t DecodeWhole(const Json& j, std::int64_t lo, std::int64_t hi, const char* kind) {
-  if (!j.is_number_integer()) Problem(std::string("expected a whole number for ") + kind + ", found " + Shown(j));
-  if (j.is_number_unsigned() && j.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)) {
+std::int64_t DecodeWhole(const JsonNode& j, std::int64_t lo, std::int64_t hi, const char* kind) {
+  if (!j.IsWhole()) Problem(std::string("expected a whole number for ") + kind + ", found " + Shown(j));
+  if (j.IsUnsigned() && j.WholeUnsigned() > static_cast<std::uint64_t>(hi)) {
     Problem(std::string("the number ") + Shown(j) + " is outside the range of " + kind);
   }
-  const auto v = j.get<std::int64_t>();
+  const auto v = j.Whole();
   if (v < lo || v > hi) Problem(std::string("the number ") + Shown(j) + " is outside the range of " + kind);
   return v;
 }
 
-const Json& FontField(const Json& font, const char* field) {
-  auto it = font.find(field);
-  if (it == font.end()) Problem(std::string("the font has no \"") + field + "\"");
-  return *it;
+JsonNode FontField(const JsonNode& font, const char* field) {
+  const auto found = font.Find(field);
+  if (!found) Problem(std::string("the font has no \"") + field + "\"");
+  return *found;
 }
 
-bool DecodeFlag(const Json& font, const char* field) {
-  const Json& flag = FontField(font, field);
-  if (!flag.is_boolean()) Problem(std::string("the font's \"") + field + "\" must be true or false");
-  return flag.get<bool>();
+bool DecodeFlag(const JsonNode& font, const char* field) {
+  const JsonNode flag = FontField(font, field);
+  if (!flag.IsBoolean()) Problem(std::string("the font's \"") + field + "\" must be true or false");
+  return flag.Boolean();
 }
 
 }  // namespace
@@ -87,22 +87,23 @@ Json EncodeFont(const Font& f) {
   return j;
 }
 
-FontRef DecodeFont(const Json& j) {
-  if (!j.is_object()) Problem("a font must be an object, found " + Shown(j));
-  static constexpr const char* kFields[] = {"name", "size", "bold", "italic", "underline", "strikethrough", "weight",
-                                            "charset"};
-  for (const auto& [key, unused] : j.items()) {
+FontRef DecodeFont(const JsonNode& j) {
+  if (!j.IsObject()) Problem("a font must be an object, found " + Shown(j));
+  static constexpr std::string_view kFields[] = {"name", "size", "bold", "italic", "underline", "strikethrough",
+                                                 "weight", "charset"};
+  for (const JsonNode field : j) {
+    const std::string_view key = field.Key();
     bool known = false;
-    for (const char* f : kFields) known = known || key == f;
-    if (!known) Problem("the font has an unknown field \"" + key + "\"");
+    for (const std::string_view f : kFields) known = known || key == f;
+    if (!known) Problem("the font has an unknown field \"" + std::string(key) + "\"");
   }
   auto font = std::make_shared<Font>();
-  const Json& name = FontField(j, "name");
-  if (!name.is_string()) Problem("the font's \"name\" must be a text");
+  const JsonNode name = FontField(j, "name");
+  if (!name.IsString()) Problem("the font's \"name\" must be a text");
   font->SetName(DecodeText(name));
-  const Json& size = FontField(j, "size");
-  if (!size.is_number()) Problem("the font's \"size\" must be a number");
-  const double points = size.get<double>();
+  const JsonNode size = FontField(j, "size");
+  if (!size.IsNumber()) Problem("the font's \"size\" must be a number");
+  const double points = size.Number();
   if (!(points > 0.0) || points > 2048.0) Problem("the font size " + Shown(size) + " is outside 0 to 2048 points");
   font->SetSize(points);
   // Weight and character set take whatever the font object holds.
@@ -139,16 +140,18 @@ Json EncodeText(TextView text) {
   return utf8;
 }
 
-Text DecodeText(const Json& j) {
-  if (!j.is_string()) Problem("expected a text, found " + Shown(j));
-  const auto& s = j.get_ref<const std::string&>();
+std::string_view DecodeUtf8(const JsonNode& j) {
+  if (!j.IsString()) Problem("expected a text, found " + Shown(j));
+  const std::string_view s = j.String();
   if (s.size() > kMaxTextBytes) {
     Problem("the text is " + std::to_string(s.size()) + " bytes long, more than the limit of " +
             std::to_string(kMaxTextBytes));
   }
   if (!IsValidUtf8(s)) Problem("the text is not valid UTF-8");
-  return FromUtf8(s);
+  return s;
 }
+
+Text DecodeText(const JsonNode& j) { return FromUtf8(DecodeUtf8(j)); }
 
 void EncodeValue(const Variant& value, Json& entry) {
   entry["kind"] = KindName(value);
@@ -172,19 +175,19 @@ void EncodeValue(const Variant& value, Json& entry) {
   Problem("a value of an unknown kind cannot be stored");
 }
 
-Variant DecodeValue(const Json& entry) {
-  auto kindIt = entry.find("kind");
-  if (kindIt == entry.end()) Problem("the value has no \"kind\"");
-  if (!kindIt->is_string()) Problem("the \"kind\" must be a text, found " + Shown(*kindIt));
-  const auto& kind = kindIt->get_ref<const std::string&>();
-  auto valueIt = entry.find("value");
+Variant DecodeValue(const JsonNode& entry) {
+  const auto kindField = entry.Find("kind");
+  if (!kindField) Problem("the value has no \"kind\"");
+  if (!kindField->IsString()) Problem("the \"kind\" must be a text, found " + Shown(*kindField));
+  const std::string kind(kindField->String());
+  const auto valueField = entry.Find("value");
   const bool valueless = kind == "Empty" || kind == "Null";
   if (valueless) {
-    if (valueIt != entry.end()) Problem("a value of kind " + kind + " has no \"value\"");
+    if (valueField) Problem("a value of kind " + kind + " has no \"value\"");
     return kind == "Empty" ? Variant() : Variant::Null();
   }
-  if (valueIt == entry.end()) Problem("the value of kind " + kind + " has no \"value\"");
-  const Json& v = *valueIt;
+  if (!valueField) Problem("the value of kind " + kind + " has no \"value\"");
+  const JsonNode v = *valueField;
   if (kind == "Integer") return Variant::Integer(static_cast<std::int16_t>(DecodeWhole(v, -32768, 32767, "an Integer")));
   if (kind == "Long") {
     return Variant::Long(static_cast<std::int32_t>(DecodeWhole(v, -2147483648LL, 2147483647LL, "a Long")));
@@ -200,8 +203,8 @@ Variant DecodeValue(const Json& entry) {
   if (kind == "Date") return Variant::Date(DecodeReal(v));
   if (kind == "String") return Variant::String(DecodeText(v));
   if (kind == "Boolean") {
-    if (!v.is_boolean()) Problem("expected true or false for a Boolean, found " + Shown(v));
-    return Variant::Boolean(v.get<bool>());
+    if (!v.IsBoolean()) Problem("expected true or false for a Boolean, found " + Shown(v));
+    return Variant::Boolean(v.Boolean());
   }
   if (kind == "Font") return Variant::Object(DecodeFont(v));
   Problem("unknown kind \"" + kind + "\"");

@@ -17,21 +17,17 @@
 //            "underline": false, "strikethrough": false, "weight": 400,
 //            "charset": 0}; "bold" must agree with "weight" (bold from 600)
 //
-// Decoding failures are FormatProblems that say what is wrong; encoding
-// fails with a FormatProblem for a value no file can hold (an object that is
-// no font, a text with a lone surrogate half).
+// Decoding reads a value of a JsonTree (JsonTree.h); encoding builds the
+// library's values for the writer. Decoding failures are FormatProblems that
+// say what is wrong; encoding fails with a FormatProblem for a value no file
+// can hold (an object that is no font, a text with a lone surrogate half).
 
-#include <nlohmann/json.hpp>
-
+#include "persistence/JsonTree.h"
 #include "platform/oleaut/Font.h"
 #include "platform/oleaut/Text.h"
 #include "platform/oleaut/Variant.h"
 
 namespace kiv::persistence {
-
-// Objects keep their fields in the order written, so files read like the
-// documentation above.
-using Json = nlohmann::ordered_json;
 
 // The longest text a form file may hold, in UTF-8 bytes.
 inline constexpr std::size_t kMaxTextBytes = 1u << 20;
@@ -40,16 +36,18 @@ inline constexpr std::size_t kMaxTextBytes = 1u << 20;
 std::string KindName(const Variant& value);
 
 Json EncodeText(TextView text);
-Text DecodeText(const Json& j);  // a JSON string, at most kMaxTextBytes
+// A JSON string of at most kMaxTextBytes: its UTF-8, checked, or its text.
+std::string_view DecodeUtf8(const JsonNode& j);
+Text DecodeText(const JsonNode& j);
 
 // A font object as the value of a Font kind (above); DecodeFont fails with a
 // FormatProblem for anything else.
 Json EncodeFont(const Font& font);
-FontRef DecodeFont(const Json& j);
+FontRef DecodeFont(const JsonNode& j);
 
 // The "kind" and "value" fields of `value` added to `entry`.
 void EncodeValue(const Variant& value, Json& entry);
 // The value of an entry from its "kind" and "value" fields.
-Variant DecodeValue(const Json& entry);
+Variant DecodeValue(const JsonNode& entry);
 
 }  // namespace kiv::persistence

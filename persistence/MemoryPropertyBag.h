@@ -25,6 +25,8 @@ class MemoryPropertyBag final : public IPropertyBag {
   // Stores a value as it is (no comparison with a default).
   void Set(TextView name, Variant value);
   bool Remove(TextView name);
+  // Room for `count` values without reallocation (a bag read from a file).
+  void Reserve(std::size_t count) { entries_.reserve(count); }
   const std::vector<std::pair<Text, Variant>>& Entries() const { return entries_; }
 
   // While set, every read (or write) throws PlatformError(code).

@@ -1,5 +1,6 @@
 #include "persistence/StoredProperties.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -71,6 +72,18 @@ std::span<const StoredProperty> StoredProperties() { return Table(); }
 const StoredProperty* FindStoredProperty(TextView name) {
   for (const StoredProperty& p : Table()) {
     if (p.name == name) return &p;
+  }
+  return nullptr;
+}
+
+const StoredProperty* FindStoredProperty(std::string_view utf8Name) {
+  // The stored names are ASCII: a name in UTF-8 is one of them when its
+  // bytes are that name's characters.
+  for (const StoredProperty& p : Table()) {
+    if (std::equal(p.name.begin(), p.name.end(), utf8Name.begin(), utf8Name.end(),
+                   [](char16_t a, char b) { return a == static_cast<unsigned char>(b); })) {
+      return &p;
+    }
   }
   return nullptr;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/oleaut/Variant.h"
 
@@ -35,6 +36,8 @@ struct StoredProperty {
 std::span<const StoredProperty> StoredProperties();
 // The entry of a name, or nullptr for a name the control does not store.
 const StoredProperty* FindStoredProperty(TextView name);
+// The same for a name in UTF-8, as a form file holds it.
+const StoredProperty* FindStoredProperty(std::string_view utf8Name);
 // The default of a stored name (not "Font"); throws std::logic_error for a
 // name that is not in the table, a programming error.
 const Variant& StoredDefault(TextView name);
