@@ -62,3 +62,11 @@ add_test(NAME host-options.stops-at-first-bad-line
 add_test(NAME host-options.unknown-option
          COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:kivinput-host> -DARGS=--frobnicate -DSTATUS=1 "-DSTDOUT=^$"
                  "-DSTDERR=unknown option --frobnicate\nusage: kivinput-host" -P ${_run_options})
+
+# An interactive session at a terminal, under tmux (scripts/deps.sh installs it).
+find_program(KIVINPUT_TMUX tmux)
+if(KIVINPUT_TMUX)
+  add_test(NAME host-interactive COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/host/interactive.sh $<TARGET_FILE:kivinput-host>)
+else()
+  message(STATUS "tmux not found: the interactive session of kivinput-host is not tested")
+endif()
