@@ -6,7 +6,8 @@
 namespace kiv::messages {
 
 PoError::PoError(std::string_view file, int line, const std::string& what)
-    : std::runtime_error(std::string(file) + ":" + std::to_string(line) + ": " + what), line_(line) {}
+    : std::runtime_error(std::string(file) + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + what),
+      line_(line) {}
 
 namespace {
 

@@ -18,7 +18,8 @@
 
 namespace kiv::messages {
 
-// "FILE:LINE: what is wrong".
+// "FILE:LINE: what is wrong", or "FILE: what is wrong" for line 0 (the
+// file as a whole).
 class PoError : public std::runtime_error {
  public:
   PoError(std::string_view file, int line, const std::string& what);

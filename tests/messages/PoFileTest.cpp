@@ -96,7 +96,7 @@ TEST(PoFileTest, AFileThatCannotBeReadIsNamed) {
     MessageCatalogue::FromPoFile("/nonexistent/xx.po");
     ADD_FAILURE() << "no error";
   } catch (const PoError& e) {
-    EXPECT_EQ(std::string(e.what()), "/nonexistent/xx.po:0: cannot be read");
+    EXPECT_EQ(std::string(e.what()), "/nonexistent/xx.po: cannot be read");
   }
 }
 
