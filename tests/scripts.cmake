@@ -66,7 +66,8 @@ add_test(NAME host-options.unknown-option
 # An interactive session at a terminal, under tmux (scripts/deps.sh installs it).
 find_program(KIVINPUT_TMUX tmux)
 if(KIVINPUT_TMUX)
-  add_test(NAME host-interactive COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/host/interactive.sh $<TARGET_FILE:kivinput-host>)
+  add_test(NAME host-interactive
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/host/interactive.sh $<TARGET_FILE:kivinput-host>)
 else()
   message(STATUS "tmux not found: the interactive session of kivinput-host is not tested")
 endif()

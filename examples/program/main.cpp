@@ -39,9 +39,9 @@ int main() {
 
   kiv::KivInput date(dateSlot.Box(), dateSite, platform);
   date.UserControl_InitProperties();
-  date.PutTypeInput(kiv::ccDate);      // mask "##/##/####"
-  date.PutMinDateVar(kiv::vvBOM);      // not before the first of this month
-  date.PutAllowMsgBox(false);          // refusals reach the host as Error events
+  date.PutTypeInput(kiv::ccDate);  // mask "##/##/####"
+  date.PutMinDateVar(kiv::vvBOM);  // not before the first of this month
+  date.PutAllowMsgBox(false);      // refusals reach the host as Error events
 
   kiv::KivInput amount(amountSlot.Box(), amountSite, platform);
   amount.UserControl_InitProperties();
@@ -52,8 +52,8 @@ int main() {
 
   const auto show = [&](const char* name, kiv::KivInput& field) {
     const kiv::Variant value = field.Value();
-    std::cout << name << " = " << (value.IsEmpty() ? "Empty" : kiv::ToUtf8(kiv::oleaut::ToText(value, locale.Current())))
-              << (field.IsAcceptable() ? "" : " (refused)") << '\n';
+    const kiv::Text text = value.IsEmpty() ? kiv::Text(u"Empty") : kiv::oleaut::ToText(value, locale.Current());
+    std::cout << name << " = " << kiv::ToUtf8(text) << (field.IsAcceptable() ? "" : " (refused)") << '\n';
   };
 
   form.Focus(dateSlot);

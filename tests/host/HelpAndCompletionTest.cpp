@@ -60,7 +60,8 @@ TEST(HelpTest, TheHeaderDocumentsEverySyntaxHelpShows) {
       const std::string documented = "//   " + row.substr(7);
       bool found = false;
       for (const std::string& h : header) {
-        found = found || (h.rfind(documented, 0) == 0 && (h.size() == documented.size() || h[documented.size()] == ' '));
+        const bool starts = h.rfind(documented, 0) == 0;
+        found = found || (starts && (h.size() == documented.size() || h[documented.size()] == ' '));
       }
       EXPECT_TRUE(found) << "Script.h does not document \"" << row.substr(7) << "\"";
     }
