@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -65,6 +66,15 @@ TEST(HelpTest, TheHeaderDocumentsEverySyntaxHelpShows) {
       }
       EXPECT_TRUE(found) << "Script.h does not document \"" << row.substr(7) << "\"";
     }
+  }
+  // And the other way round: each command the list documents is registered.
+  const std::vector<std::string> keywords = run.host.Keywords();
+  for (const std::string& h : header) {
+    if (h.rfind("// FILE (one word", 0) == 0) break;  // the end of the list
+    if (h.size() < 6 || h.rfind("//   ", 0) != 0 || h[5] < 'a' || h[5] > 'z') continue;
+    const std::string word = h.substr(5, h.find(' ', 5) - 5);
+    EXPECT_NE(std::find(keywords.begin(), keywords.end(), word), keywords.end())
+        << "Script.h documents \"" << word << "\", which help does not know";
   }
 }
 
