@@ -5,9 +5,24 @@
 
 namespace kiv::messages {
 
+namespace {
+
+// Appended one piece at a time: g++ 12 warns falsely on a chain of "+" at -O3.
+std::string Located(std::string_view file, int line, const std::string& what) {
+  std::string out(file);
+  if (line > 0) {
+    out += ':';
+    out += std::to_string(line);
+  }
+  out += ": ";
+  out += what;
+  return out;
+}
+
+}  // namespace
+
 PoError::PoError(std::string_view file, int line, const std::string& what)
-    : std::runtime_error(std::string(file) + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + what),
-      line_(line) {}
+    : std::runtime_error(Located(file, line, what)), line_(line) {}
 
 namespace {
 
