@@ -4,7 +4,7 @@ include(CMakePackageConfigHelpers)
 install(TARGETS ${KIVINPUT_LIBRARIES} kivinput EXPORT KivInputTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-foreach(dir control platform values input validation persistence designer binding headless)
+foreach(dir control platform values input validation persistence designer binding headless messages)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kivinput
           FILES_MATCHING PATTERN "*.h")
 endforeach()

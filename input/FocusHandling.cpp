@@ -5,6 +5,7 @@
 #include "control/KivInput.h"
 #include "platform/oleaut/Conversions.h"
 #include "platform/oleaut/Errors.h"
+#include "validation/Messages.h"
 
 namespace kiv {
 
@@ -14,6 +15,14 @@ Text LowerCase(TextView text, const RegionalSettings& rs) {
   Text out(text);
   for (char16_t& c : out) c = oleaut::ToLower(c, rs);
   return out;
+}
+
+// The caption the message box is given: in Spanish none (the container's
+// default), otherwise the catalogue's, when it has one.
+Text CaptionOf(const Platform& platform) {
+  if (platform.messages == nullptr) return Text();
+  const std::optional<TextView> caption = platform.messages->Find(messages::kCaption);
+  return caption ? Text(*caption) : Text();
 }
 
 }  // namespace
@@ -60,9 +69,10 @@ void KivInput::MaskEd_LostFocus() {
   } catch (const PlatformError&) {
   }
 
-  // 4. The message, with the information icon and the default caption.
+  // 4. The message, with the information icon and the caption of the
+  //    message language (in Spanish the container's default).
   try {
-    site_.messageBox->Show(sMsg, msgbox::Information | msgbox::OkOnly, Text());
+    site_.messageBox->Show(sMsg, msgbox::Information | msgbox::OkOnly, CaptionOf(platform_));
   } catch (const PlatformError&) {
   }
 

@@ -38,3 +38,36 @@ if(_host_tests AND TARGET kivinput_hostscript)
   target_compile_definitions(host_tests PRIVATE KIVINPUT_EXAMPLES_DIR="${KIVINPUT_EXAMPLES_DIR}")
   gtest_discover_tests(host_tests DISCOVERY_TIMEOUT 60)
 endif()
+
+# The program's options: --help and --version on standard output with status
+# 0, --keep-going through a script with bad lines, a wrong option.
+set(_run_options "${CMAKE_CURRENT_SOURCE_DIR}/host/RunOptions.cmake")
+add_test(NAME host-options.help
+         COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:kivinput-host> -DARGS=--help -DSTATUS=0
+                 "-DSTDOUT=^usage: kivinput-host .*--keep-going.*\n  help +lists the commands.*\n  messages +the language"
+                 -P ${_run_options})
+add_test(NAME host-options.version
+         COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:kivinput-host> -DARGS=--version -DSTATUS=0
+                 "-DSTDOUT=^kivinput-host ${PROJECT_VERSION}\n$" -P ${_run_options})
+add_test(NAME host-options.keep-going
+         COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:kivinput-host>
+                 "-DARGS=--keep-going;${CMAKE_CURRENT_SOURCE_DIR}/host/keep-going.kvs" -DSTATUS=2
+                 "-DSTDOUT=^before\n.*after\n$"
+                 "-DSTDERR=line 2: unknown command \"frobnicate\"\n.*line 4: txtFecha has no property"
+                 -P ${_run_options})
+add_test(NAME host-options.stops-at-first-bad-line
+         COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:kivinput-host>
+                 "-DARGS=${CMAKE_CURRENT_SOURCE_DIR}/host/keep-going.kvs" -DSTATUS=2 "-DSTDOUT=^before\n$"
+                 -P ${_run_options})
+add_test(NAME host-options.unknown-option
+         COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:kivinput-host> -DARGS=--frobnicate -DSTATUS=1 "-DSTDOUT=^$"
+                 "-DSTDERR=unknown option --frobnicate\nusage: kivinput-host" -P ${_run_options})
+
+# An interactive session at a terminal, under tmux (scripts/deps.sh installs it).
+find_program(KIVINPUT_TMUX tmux)
+if(KIVINPUT_TMUX)
+  add_test(NAME host-interactive
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/host/interactive.sh $<TARGET_FILE:kivinput-host>)
+else()
+  message(STATUS "tmux not found: the interactive session of kivinput-host is not tested")
+endif()

@@ -22,10 +22,9 @@ namespace {
 bool Less(const Variant& a, const Variant& b) { return Compare(a, b) == std::partial_ordering::less; }
 bool Greater(const Variant& a, const Variant& b) { return Compare(a, b) == std::partial_ordering::greater; }
 
-Text Join(std::initializer_list<TextView> parts) {
-  Text out;
-  for (TextView p : parts) out += p;
-  return out;
+// A message in the language of the platform's catalogue, its bounds filled in.
+Text Message(const Platform& platform, TextView msgid, std::initializer_list<TextView> bounds = {}) {
+  return FillPlaceholders(platform.Message(msgid), bounds);
 }
 
 void Refuse(Verdict& v, int code, Text message) {
@@ -111,17 +110,18 @@ Verdict KivInput::EvaluateNumberRange() {
   if (maxSet && !minSet) {
     if (tooWide || Greater(entry, maxNum)) {
       const TextView literal = integer ? messages::kIntegerAtMost : messages::kRealAtMost;
-      Refuse(v, 1, Join({literal, validation::BoundText(maxNum, rs)}));
+      Refuse(v, 1, Message(platform_, literal, {validation::BoundText(maxNum, rs)}));
     }
   } else if (minSet && !maxSet) {
     // An entry that is no number is refused here too, and keeps its text.
     if (tooWide || noNumber || Less(entry, minNum)) {
-      Refuse(v, 2, Join({messages::kNumberAtLeast, validation::BoundText(minNum, rs)}));
+      Refuse(v, 2, Message(platform_, messages::kNumberAtLeast, {validation::BoundText(minNum, rs)}));
       keepText = noNumber;
     }
   } else if (tooWide || Less(entry, minNum) || Greater(entry, maxNum)) {
-    Refuse(v, 3, Join({messages::kNumberRange, validation::BoundText(minNum, rs), messages::kNumberRangeJoin,
-                         validation::BoundText(maxNum, rs)}));
+    Refuse(v, 3,
+           Message(platform_, messages::kNumberRange,
+                   {validation::BoundText(minNum, rs), validation::BoundText(maxNum, rs)}));
   }
   v.rewriteInteger = integer && !keepText;
   return v;
@@ -141,7 +141,7 @@ Verdict KivInput::EvaluateDate(bool write) {
   if (!completed) {
     // Five or six characters that end in no year (a host mask): the box keeps
     // what was typed.
-    return Refused(7, Text(messages::kBadDate));
+    return Refused(7, Message(platform_, messages::kBadDate));
   }
   Text shown;
   if (write) {
@@ -153,7 +153,7 @@ Verdict KivInput::EvaluateDate(bool write) {
 
   const Text tested = current();
   const RegionalSettings testedIn = Settings();
-  if (!oleaut::IsDate(Variant(tested), testedIn)) return Refused(7, Text(messages::kBadDate));
+  if (!oleaut::IsDate(Variant(tested), testedIn)) return Refused(7, Message(platform_, messages::kBadDate));
   Verdict v;
   v.value = values::ToDate(Variant(tested), testedIn);
 
@@ -168,12 +168,13 @@ Verdict KivInput::EvaluateDate(bool write) {
   const Variant upper = ToDate(maxDate);
   const RegionalSettings now = Settings();
   if (minSet && !maxSet) {
-    if (Less(d, lower)) Refuse(v, 4, Join({messages::kDateAtLeast, validation::BoundText(lower, now)}));
+    if (Less(d, lower)) Refuse(v, 4, Message(platform_, messages::kDateAtLeast, {validation::BoundText(lower, now)}));
   } else if (maxSet && !minSet) {
-    if (Greater(d, upper)) Refuse(v, 5, Join({messages::kDateAtMost, validation::BoundText(upper, now)}));
+    if (Greater(d, upper)) Refuse(v, 5, Message(platform_, messages::kDateAtMost, {validation::BoundText(upper, now)}));
   } else if (Less(d, lower) || Greater(d, upper)) {
-    Refuse(v, 6, Join({messages::kDateRange, validation::BoundText(lower, now), messages::kDateRangeJoin,
-                         validation::BoundText(upper, now)}));
+    Refuse(v, 6,
+           Message(platform_, messages::kDateRange,
+                   {validation::BoundText(lower, now), validation::BoundText(upper, now)}));
   }
   return v;
 }
@@ -204,7 +205,7 @@ Verdict KivInput::EvaluateTime() {
       return v;
     }
   }
-  return Refused(8, Text(messages::kBadTime));
+  return Refused(8, Message(platform_, messages::kBadTime));
 }
 
 }  // namespace kiv

@@ -15,7 +15,7 @@ bool KivInput::ValidateText(Text& sMsg) {
   // A completed date is written into the box while it is decided.
   validation::Verdict v = EvaluateEntry(true);
   if (v.emptyRefused) {
-    sMsg = Text(messages::kEmpty);
+    sMsg = Text(platform_.Message(messages::kEmpty));
     return false;
   }
   bool result = v.code != 8;  // a refused time is false in both modes

@@ -149,7 +149,9 @@ HostForm::Field::Field(HostForm& h, HeadlessEditSlot& s, const Platform& platfor
   slot.SetUserMode(!h.DesignMode());
   slot.onResize = [this] { control.UserControl_Resize(); };
   slot.onMessageBox = [this](const MessageBoxCall& m) {
-    host.Out().Line("msgbox style=" + std::to_string(m.style) + " " + Quote(ToUtf8(m.prompt)));
+    // A caption shows only when the control gives one (messages in another language).
+    const std::string caption = m.caption.empty() ? "" : " caption=" + Quote(ToUtf8(m.caption));
+    host.Out().Line("msgbox style=" + std::to_string(m.style) + caption + " " + Quote(ToUtf8(m.prompt)));
     return host.Answer();
   };
   slot.whileShown = [this](IModalForm& form) { host.Out().Line("show " + ToUtf8(form.FormName())); };

@@ -5,7 +5,9 @@
 //   event NAME.EVENT ARG=VALUE ...   an event raised to the host, with the
 //                                    arguments as the handlers received them
 //   notify NAME PROP                 a change notification to the container
-//   msgbox style=N "PROMPT"          a message box (answered with Answer())
+//   msgbox style=N "PROMPT"          a message box (answered with Answer());
+//                                    with caption="CAPTION" after the style
+//                                    when the control gives one
 //   focus NAME                       a control got the focus
 //   show FORM                        a form shown modally (the about box)
 //   event NAME.Click                 a button clicked

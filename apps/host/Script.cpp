@@ -1,5 +1,6 @@
 #include "apps/host/Script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "platform/automation/DispatchCalls.h"
 #include "binding/IdlWriter.h"
 #include "binding/TypeLibrary.h"
+#include "messages/Catalogue.h"
 #include "platform/oleaut/Conversions.h"
 #include "platform/oleaut/Errors.h"
 
@@ -112,6 +114,27 @@ class Commands {
       Malformed("unknown locale \"" + name + "\"");
     }
     h_.Locale().Set(rs);
+  }
+
+  void Help(const CommandLine& line) {
+    if (line.tokens.size() > 1 || (line.tokens.size() == 1 && line.tokens[0].kind != Token::Word)) {
+      Malformed("usage: help [COMMAND]");
+    }
+    for (const std::string& row : h_.Help(line.tokens.empty() ? std::string_view() : line.tokens[0].text)) {
+      h_.Out().Line(row);
+    }
+  }
+
+  void Messages(const CommandLine& line) {
+    ExpectCount(line, 1, "messages LANG");
+    const std::string& language = line.tokens[0].text;
+    const messages::MessageCatalogue* catalogue = messages::BuiltInMessages(language);
+    if (catalogue == nullptr) {
+      std::string known;
+      for (std::string_view l : messages::BuiltInLanguages()) known += (known.empty() ? "" : ", ") + std::string(l);
+      Malformed("no messages in \"" + language + "\": " + known);
+    }
+    h_.SetMessages(catalogue);
   }
 
   void Today(const CommandLine& line) {
@@ -523,33 +546,53 @@ ScriptHost::ScriptHost(std::ostream& out)
       platform_{&locale_, &clock_},
       form_(std::make_unique<HostForm>(out_, platform_)) {
   form_->SetClipboard(&clipboard_);
-  Register("locale", Bind<&Commands::Locale>());
-  Register("today", Bind<&Commands::Today>());
-  Register("caption", Bind<&Commands::Caption>());
-  Register("add", Bind<&Commands::Add>());
-  Register("set", Bind<&Commands::Set>());
-  Register("setref", Bind<&Commands::SetRef>());
-  Register("get", Bind<&Commands::Get>());
-  Register("call", Bind<&Commands::Call>());
-  Register("focus", Bind<&Commands::Focus>());
-  Register("tab", Bind<&Commands::Tab>());
-  Register("key", Bind<&Commands::Key>());
-  Register("type", Bind<&Commands::Type>());
-  Register("on", Bind<&Commands::On>());
-  Register("msgbox", Bind<&Commands::MsgBox>());
-  Register("typeinfo", Bind<&Commands::TypeInfo>());
-  Register("idl", Bind<&Commands::Idl>());
-  Register("echo", Bind<&Commands::Echo>());
-  Register("save", Bind<&Commands::Save>());
-  Register("load", Bind<&Commands::Load>());
-  Register("page", RunPage);
-  Register("select", Bind<&Commands::Select>());
-  Register("clipboard", Bind<&Commands::PutClipboard>());
-  Register("value", Bind<&Commands::Value>());
-  Register("acceptable", Bind<&Commands::Acceptable>());
-  Register("design", Bind<&Commands::Design>());
-  Register("deliver", Bind<&Commands::DeliverMode>());
-  Register("idle", Bind<&Commands::Idle>());
+  // The commands, with the syntax and summary `help` shows (Script.h lists
+  // the same syntaxes).
+  struct Row {
+    const char* keyword;
+    Command handler;
+    const char* syntax;
+    const char* summary;
+  };
+  const Row rows[] = {
+      {"help", Bind<&Commands::Help>(), "help [COMMAND]", "lists the commands, or shows one command's syntax"},
+      {"locale", Bind<&Commands::Locale>(), "locale NAME", "regional settings (es-ES, en-US, de-DE, ...)"},
+      {"messages", Bind<&Commands::Messages>(), "messages LANG",
+       "the language of the fields' messages: es (the default), en, fr, de or pt"},
+      {"today", Bind<&Commands::Today>(), "today YYYY-MM-DD", "the date the controls take as today"},
+      {"caption", Bind<&Commands::Caption>(), "caption TEXT", "the form's caption"},
+      {"add", Bind<&Commands::Add>(), "add kivinput NAME [tag TEXT]\nadd button NAME [tag TEXT]",
+       "adds a KivInput (with its creation defaults) or a button at the end of the tab order"},
+      {"set", Bind<&Commands::Set>(), "set NAME.PROP = VALUE\nset NAME = VALUE",
+       "puts a property by name (NAME alone: the default member, Text)"},
+      {"setref", Bind<&Commands::SetRef>(), "setref NAME.Font = font \"FACE\" SIZE [bold] [italic]",
+       "puts a font by reference (or = Nothing)"},
+      {"get", Bind<&Commands::Get>(), "get NAME.PROP | get NAME\nget clipboard",
+       "writes a property's value, or the clipboard's text"},
+      {"call", Bind<&Commands::Call>(), "call NAME.METHOD", "calls a method of a field"},
+      {"focus", Bind<&Commands::Focus>(), "focus NAME", "the focus to a control"},
+      {"tab", Bind<&Commands::Tab>(), "tab [back]", "the focus to the next (back: the previous) control"},
+      {"key", Bind<&Commands::Key>(), "key [Ctrl+][Alt+][Shift+]KEY", "one key into the focused control"},
+      {"type", Bind<&Commands::Type>(), "type \"TEXT\"", "types the text, one KeyDown, KeyPress, KeyUp a character"},
+      {"select", Bind<&Commands::Select>(), "select NAME ANCHOR CARET", "the field's selection (0-based positions)"},
+      {"clipboard", Bind<&Commands::PutClipboard>(), "clipboard \"TEXT\"", "puts the text on the host's clipboard"},
+      {"value", Bind<&Commands::Value>(), "value NAME", "writes the entry as a typed value"},
+      {"acceptable", Bind<&Commands::Acceptable>(), "acceptable NAME", "writes whether the entry would pass the check"},
+      {"design", Bind<&Commands::Design>(), "design on|off", "design time for every field"},
+      {"deliver", Bind<&Commands::DeliverMode>(), "deliver toolkit|host",
+       "focus, tab, key and type as a toolkit's events or as a host program's calls"},
+      {"idle", Bind<&Commands::Idle>(), "idle", "the toolkit is idle: queued keys are handled"},
+      {"on", Bind<&Commands::On>(), "on NAME.EVENT set ARG = VALUE", "a host handler that assigns an event argument"},
+      {"msgbox", Bind<&Commands::MsgBox>(), "msgbox answer N", "what following message boxes answer"},
+      {"typeinfo", Bind<&Commands::TypeInfo>(), "typeinfo [events|enums]",
+       "the control's interface, events or enumerations as a table"},
+      {"idl", Bind<&Commands::Idl>(), "idl", "the type library as IDL text"},
+      {"echo", Bind<&Commands::Echo>(), "echo TEXT", "writes the text"},
+      {"save", Bind<&Commands::Save>(), "save FILE", "writes the form to a form file"},
+      {"load", Bind<&Commands::Load>(), "load FILE", "replaces the form with the one in the file"},
+      {"page", RunPage, "page open|set|check|apply|show ...", "the property page Custom (HostPage.h)"},
+  };
+  for (const Row& r : rows) Register(r.keyword, r.handler, r.syntax, r.summary);
 }
 
 ScriptHost::~ScriptHost() {
@@ -571,8 +614,40 @@ HostPage& ScriptHost::NewPage() {
   return *page_;
 }
 
-void ScriptHost::Register(std::string keyword, Command handler) {
-  commands_[AsciiLower(keyword)] = std::move(handler);
+void ScriptHost::Register(std::string keyword, Command handler, std::string syntax, std::string summary) {
+  commands_[AsciiLower(keyword)] = {std::move(handler), std::move(syntax), std::move(summary)};
+}
+
+std::vector<std::string> ScriptHost::Keywords() const {
+  std::vector<std::string> out;
+  for (const auto& [keyword, entry] : commands_) out.push_back(keyword);
+  return out;
+}
+
+std::vector<std::string> ScriptHost::Help(std::string_view keyword) const {
+  std::vector<std::string> out;
+  if (keyword.empty()) {
+    std::size_t width = 0;
+    for (const auto& [word, entry] : commands_) width = std::max(width, word.size());
+    for (const auto& [word, entry] : commands_) {
+      std::string row = word;
+      if (!entry.summary.empty()) row += std::string(width + 2 - word.size(), ' ') + entry.summary;
+      out.push_back(std::move(row));
+    }
+    return out;
+  }
+  const auto it = commands_.find(AsciiLower(keyword));
+  if (it == commands_.end()) Malformed("unknown command \"" + std::string(keyword) + "\"");
+  const Entry& e = it->second;
+  std::string_view syntax = e.syntax.empty() ? std::string_view(it->first) : std::string_view(e.syntax);
+  for (;;) {
+    const auto nl = syntax.find('\n');
+    out.push_back("usage: " + std::string(syntax.substr(0, nl)));
+    if (nl == std::string_view::npos) break;
+    syntax.remove_prefix(nl + 1);
+  }
+  if (!e.summary.empty()) out.push_back(e.summary);
+  return out;
 }
 
 void ScriptHost::RunLine(std::string_view text, int number) {
@@ -588,7 +663,7 @@ void ScriptHost::RunLine(std::string_view text, int number) {
   if (it == commands_.end()) Malformed("unknown command \"" + std::string(line.substr(0, end)) + "\"");
   cmd.tokens = Tokenize(cmd.rest);
   try {
-    it->second(*this, cmd);
+    it->second.handler(*this, cmd);
   } catch (const PlatformError& e) {
     out_.Line("error " + std::to_string(e.number()) + " " + e.description());
   } catch (const ScriptError&) {
@@ -606,9 +681,10 @@ void ScriptHost::WriteFailures() {
   form.ClearFailures();
 }
 
-int ScriptHost::Run(std::istream& in, std::string_view label, std::ostream& err, bool interactive) {
+int ScriptHost::Run(std::istream& in, std::string_view label, std::ostream& err, bool interactive, bool keepGoing) {
   std::string line;
   int number = 0;
+  bool failed = false;
   for (;;) {
     if (interactive) {
       out_.Stream() << "> ";
@@ -621,10 +697,11 @@ int ScriptHost::Run(std::istream& in, std::string_view label, std::ostream& err,
       RunLine(line, number);
     } catch (const ScriptError& e) {
       err << label << ", line " << number << ": " << e.what() << '\n';
-      if (!interactive) return 2;
+      if (!interactive && !keepGoing) return 2;
+      failed = !interactive;
     }
   }
-  return 0;
+  return failed ? 2 : 0;
 }
 
 }  // namespace kiv::host

@@ -3,8 +3,14 @@
 // HostForm, with one transcript line for every observable effect.
 //
 // Commands (words without regard to letter case; TEXT one word or a quoted
-// string; VALUE a literal of ValueLiterals.h):
+// string; VALUE a literal of ValueLiterals.h). `help` lists them and
+// `help COMMAND` shows one: each command is registered in Script.cpp with
+// its syntax, as it stands at the start of its line here, and a one-line
+// summary (a test checks that every syntax `help` shows stands here).
+//   help [COMMAND]               the commands, or one command's syntax
 //   locale NAME                  regional settings (es-ES, en-US, de-DE, ...)
+//   messages LANG                the language of the fields' messages: es
+//                                (Spanish, the default), en, fr, de or pt
 //   today YYYY-MM-DD             the date the controls take as today
 //   caption TEXT                 the form's caption
 //   add kivinput NAME [tag TEXT] a KivInput at the end of the tab order; it
@@ -15,8 +21,9 @@
 //   setref NAME.Font = font "FACE" SIZE [bold] [italic]   (or = Nothing)
 //   get NAME.PROP | get NAME     writes "get NAME.PROP = KIND VALUE"
 //   call NAME.METHOD
-//   focus NAME | tab [back]      the focus to a control, or to the next (back:
-//                                the previous) one in tab order
+//   focus NAME                   the focus to a control
+//   tab [back]                   the focus to the next (back: the previous)
+//                                control in tab order
 //   key [Ctrl+][Alt+][Shift+]KEY one key into the focused control (KeyNames.h:
 //                                Enter, Tab, Delete, arrows, F1-F12, A-Z, 0-9...)
 //   type "TEXT"                  one KeyDown, KeyPress, KeyUp per character
@@ -65,15 +72,17 @@
 // A command whose member fails writes "error N DESCRIPTION" and the script
 // goes on. A malformed line, an unknown command, control, property, event or
 // argument is a ScriptError: a script stops there with a message naming the
-// line; an interactive session reports it and goes on.
+// line (or, run to keep going, reports it and goes on); an interactive
+// session reports it and goes on.
 //
 // Adding a command. Register a handler for the command's first word before
-// running; it receives the host and the rest of the line:
+// running, with its syntax and summary for `help`; the handler receives the
+// host and the rest of the line:
 //
 //   host.Register("export", [](ScriptHost& h, const CommandLine& line) {
 //     if (line.tokens.size() != 1) throw ScriptError("export needs one FILE");
 //     ExportForm(h.Form(), line.tokens[0].text);  // throw PlatformError on failure
-//   });
+//   }, "export FILE", "writes the form in the export format");
 //
 // A handler writes its own transcript lines through h.Out(), throws
 // ScriptError for a malformed line and PlatformError for a failure (which
@@ -131,13 +140,24 @@ class ScriptHost {
   ScriptHost(const ScriptHost&) = delete;
   ScriptHost& operator=(const ScriptHost&) = delete;
 
-  // Adds (or replaces) the command named by its first word.
-  void Register(std::string keyword, Command handler);
+  // Adds (or replaces) the command named by its first word. `syntax` (one
+  // or more lines, each a form of the command) and the one-line `summary`
+  // are what `help` shows.
+  void Register(std::string keyword, Command handler, std::string syntax = {}, std::string summary = {});
+
+  // What `help` writes: for no keyword one line for each command, its
+  // keyword and summary, in alphabetical order; for a keyword the command's
+  // syntax lines and its summary. ScriptError for an unknown command.
+  std::vector<std::string> Help(std::string_view keyword = {}) const;
+  // The commands' keywords, in alphabetical order.
+  std::vector<std::string> Keywords() const;
 
   // Runs every line of `in`. A script stops at its first ScriptError, writes
-  // "LABEL, line N: MESSAGE" to `err` and returns 2; an interactive session
-  // writes the message and goes on. Returns 0 otherwise.
-  int Run(std::istream& in, std::string_view label, std::ostream& err, bool interactive = false);
+  // "LABEL, line N: MESSAGE" to `err` and returns 2; with `keepGoing` it
+  // writes each such message, goes on, and returns 2 at the end. An
+  // interactive session writes the message and goes on. Returns 0 otherwise.
+  int Run(std::istream& in, std::string_view label, std::ostream& err, bool interactive = false,
+          bool keepGoing = false);
   // One line; ScriptError for a bad one. A member's failure is written as an
   // error line, not thrown.
   void RunLine(std::string_view line, int number = 0);
@@ -161,6 +181,9 @@ class ScriptHost {
   const Platform& PlatformServices() const { return platform_; }
   FixedLocaleProvider& Locale() { return locale_; }
   FixedClock& Clock() { return clock_; }
+  // The language of the fields' messages, at their next message; nullptr
+  // (the default) for the Spanish originals.
+  void SetMessages(const IMessageCatalogue* catalogue) { platform_.messages = catalogue; }
 
  private:
   // Writes the failures the form has recorded since the last command.
@@ -174,7 +197,12 @@ class ScriptHost {
   bool toolkitDelivery_ = false;
   std::unique_ptr<HostForm> form_;
   std::unique_ptr<HostPage> page_;  // after the form: closed before its fields go
-  std::map<std::string, Command> commands_;
+  struct Entry {
+    Command handler;
+    std::string syntax;
+    std::string summary;
+  };
+  std::map<std::string, Entry> commands_;
 };
 
 }  // namespace kiv::host

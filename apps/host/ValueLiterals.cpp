@@ -8,6 +8,7 @@
 #include "binding/TypeLibrary.h"
 #include "platform/oleaut/CivilDate.h"
 #include "platform/oleaut/DateText.h"
+#include "platform/oleaut/NumberText.h"
 
 namespace kiv::host {
 
@@ -229,8 +230,10 @@ std::string FormatArgument(const Variant& v) {
     case VarType::Null: return "Null";
     case VarType::Integer: return std::to_string(v.AsInteger());
     case VarType::Long: return std::to_string(v.AsLong());
-    case VarType::Single: return Shortest(v.AsSingle());
-    case VarType::Double: return Shortest(v.AsDouble());
+    // As the platform writes numbers as text (7 and 15 significant digits,
+    // 1000000 and 1E+15), with "." whatever the locale.
+    case VarType::Single: return ToUtf8(oleaut::FormatNumber(v.AsSingle(), 7, u'.'));
+    case VarType::Double: return ToUtf8(oleaut::FormatNumber(v.AsDouble(), 15, u'.'));
     case VarType::Date: {
       std::string out = "#";  // appended: g++ 12 warns falsely on "#" + text at -O3
       out += FormatDate(v.AsDate());

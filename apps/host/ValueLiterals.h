@@ -17,7 +17,10 @@
 //                   "String \"12.5\"", "Date 1998-02-20", "Boolean True",
 //                   "Empty", "Null", "Font \"Tahoma\" 8.25 bold", "Nothing"
 //   FormatArgument: the value alone, as an event argument: 65, "4"
-// Numbers are written with "." whatever the locale, in their shortest form.
+// Numbers are written with "." whatever the locale, as the platform writes
+// them as text: a Single to 7 and a Double to 15 significant digits, the
+// exponent form only where more digits would be needed ("Double 1000000",
+// "Double 1E+15", "Double 0.1").
 
 #include <optional>
 #include <string>

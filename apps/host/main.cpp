@@ -2,38 +2,112 @@
 // and drives it from a script, writing a transcript of everything the
 // controls do. See Script.h for the commands.
 //
-//   kivinput-host SCRIPT     runs a script file; stops at its first bad line
-//   kivinput-host            reads commands from standard input
-//                            (interactively when it is a terminal)
+//   kivinput-host [--keep-going] SCRIPT   runs a script file; stops at its first
+//                                         bad line, or reports each and goes on
+//   kivinput-host [--keep-going] [-]      reads commands from standard input:
+//                                         interactively, with line editing,
+//                                         history and completion, when it is a
+//                                         terminal
+//   kivinput-host --help | --version      usage and the commands, or the version,
+//                                         on standard output
 //
-// Exit status: 0 done, 1 the script cannot be read, 2 a bad script line.
+// Exit status: 0 done, 1 the script cannot be read or the options are wrong,
+// 2 a bad script line.
 
 #include <unistd.h>
 
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 
+#include "apps/host/LineEditor.h"
 #include "apps/host/Script.h"
 
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: kivinput-host [--keep-going] [SCRIPT | -]\n"
+    "       kivinput-host --help | --version\n";
+
+void WriteHelp(std::ostream& out) {
+  out << kUsage
+      << "\n"
+         "Builds a form of KivInput fields on the headless container, drives it as a\n"
+         "person and a host program would, and writes one transcript line for every\n"
+         "observable effect. With no SCRIPT, or \"-\", it reads standard input: with line\n"
+         "editing, history and completion (Tab) when that is a terminal.\n"
+         "\n"
+         "options:\n"
+         "  --keep-going  after a bad line, report it and go on (exit status 2 at the end)\n"
+         "  --help        this text\n"
+         "  --version     the program's version\n"
+         "\n"
+         "commands (\"help COMMAND\" shows the syntax of one):\n";
+  std::ostringstream none;
+  kiv::host::ScriptHost host(none);
+  for (const std::string& row : host.Help()) out << "  " << row << '\n';
+  out << "\nexit status: 0 done, 1 the script cannot be read or a wrong option, 2 a bad script line\n";
+}
+
+// A session at a terminal: each line as it is entered; a bad one is
+// reported and the session goes on.
+int RunInteractive(kiv::host::ScriptHost& host) {
+  kiv::host::LineEditor editor(host);
+  int number = 0;
+  while (const std::optional<std::string> line = editor.ReadLine("> ")) {
+    ++number;
+    try {
+      host.RunLine(*line, number);
+    } catch (const kiv::host::ScriptError& e) {
+      std::cerr << "stdin, line " << number << ": " << e.what() << '\n';
+    }
+    std::cout.flush();
+  }
+  std::cout << '\n';
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
-    std::cerr << "usage: kivinput-host [SCRIPT]\n";
-    return argc > 2 ? 1 : 0;
+  bool keepGoing = false;
+  std::optional<std::string> script;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "-h" || arg == "--help") {
+      WriteHelp(std::cout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::cout << "kivinput-host " << KIVINPUT_VERSION << '\n';
+      return 0;
+    }
+    if (arg == "--keep-going") {
+      keepGoing = true;
+    } else if ((arg.size() > 1 && arg[0] == '-') || script) {
+      std::cerr << "kivinput-host: " << (script ? "more than one script: " : "unknown option ") << arg << '\n'
+                << kUsage;
+      return 1;
+    } else {
+      script = arg;
+    }
   }
   try {
     kiv::host::ScriptHost host(std::cout);
-    if (argc == 2 && std::string(argv[1]) != "-") {
-      std::ifstream in(argv[1], std::ios::binary);
+    if (script && *script != "-") {
+      std::ifstream in(*script, std::ios::binary);
       if (!in) {
-        std::cerr << "kivinput-host: cannot read " << argv[1] << '\n';
+        std::cerr << "kivinput-host: cannot read " << *script << '\n';
         return 1;
       }
-      return host.Run(in, argv[1], std::cerr);
+      return host.Run(in, *script, std::cerr, false, keepGoing);
     }
-    const bool interactive = isatty(0) != 0;
-    return host.Run(std::cin, "stdin", std::cerr, interactive);
+    if (isatty(0) != 0) return RunInteractive(host);
+    return host.Run(std::cin, "stdin", std::cerr, false, keepGoing);
   } catch (const std::exception& e) {
     std::cerr << "kivinput-host: " << e.what() << '\n';
     return 1;

@@ -102,8 +102,16 @@ TEST(ValueLiteralsTest, TranscriptFormsOfEachKind) {
       {Variant::Integer(12), "Integer 12", "12"},
       {Variant::Long(2147483647), "Long 2147483647", "2147483647"},
       {Variant::Double(12.5), "Double 12.5", "12.5"},
-      {Variant::Double(0.1), "Double 0.1", "0.1"},  // the shortest text that reads back
+      {Variant::Double(0.1), "Double 0.1", "0.1"},
+      // As the platform writes a number as text: 15 significant digits for a
+      // Double, 7 for a Single, the exponent only beyond them.
+      {Variant::Double(1000000), "Double 1000000", "1000000"},
+      {Variant::Double(123456789012345.0), "Double 123456789012345", "123456789012345"},  // 15 digits
+      {Variant::Double(1e15), "Double 1E+15", "1E+15"},                                    // 16 would be needed
+      {Variant::Double(0.1 + 0.2), "Double 0.3", "0.3"},
+      {Variant::Double(-0.00001), "Double -1E-05", "-1E-05"},
       {Variant::Single(1.1F), "Single 1.1", "1.1"},
+      {Variant::Single(10.0F / 3.0F), "Single 3.333333", "3.333333"},
       {Variant::String(u"12.5"), "String \"12.5\"", "\"12.5\""},
       {Variant::String(u"di \"no\""), "String \"di \"\"no\"\"\"", "\"di \"\"no\"\"\""},
       {Variant::Date(35846), "Date 1998-02-20", "#1998-02-20#"},

@@ -1,0 +1,30 @@
+# Builds the catalogues of messages/po/*.po into the messages library: writes
+# a C++ table of their texts (messages/BuiltInPo.h) at configure time, and
+# configures again when a catalogue changes. The texts are read by the
+# library's own .po reader, so a bad file fails its test with file and line.
+function(kivinput_builtin_po target)
+  file(GLOB po_files CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/messages/po/*.po")
+  list(SORT po_files)
+  set(rows "")
+  foreach(po IN LISTS po_files)
+    get_filename_component(language "${po}" NAME_WE)
+    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${po}")
+    file(READ "${po}" content)
+    string(FIND "${content}" ")kivpo\"" clash)
+    if(NOT clash EQUAL -1)
+      message(FATAL_ERROR "${relative} holds the text )kivpo\", which ends the built-in string")
+    endif()
+    string(APPEND rows "    {\"${language}\", \"${relative}\", R\"kivpo(${content})kivpo\"},\n")
+  endforeach()
+  set(out "${PROJECT_BINARY_DIR}/generated/messages/BuiltInPoTable.cpp")
+  set(text "// Generated from messages/po/*.po by messages/BuiltInPo.cmake.\n")
+  string(APPEND text "#include \"messages/BuiltInPo.h\"\n\n#include <array>\n\nnamespace kiv::messages {\n\n")
+  list(LENGTH po_files count)
+  string(APPEND text "std::span<const PoSource> BuiltInPoSources() {\n")
+  string(APPEND text "  static constexpr std::array<PoSource, ${count}> sources{{\n${rows}  }};\n")
+  string(APPEND text "  return sources;\n}\n\n}  // namespace kiv::messages\n")
+  # Written only when it changes, so that a configure run rebuilds nothing.
+  file(WRITE "${out}.new" "${text}")
+  configure_file("${out}.new" "${out}" COPYONLY)
+  target_sources(${target} PRIVATE "${out}")
+endfunction()
