@@ -161,7 +161,7 @@ void FieldAccessible::replaceText(int startOffset, int endOffset, const QString&
 
 QString KivInputWidget::acceptsDescription() {
   QString what;
-  const auto bounds = [this](const QVariant& lo, const QVariant& hi) {
+  const auto bounds = [](const QVariant& lo, const QVariant& hi) {
     QString b;
     if (lo.isValid() && !lo.toString().isEmpty()) b += QStringLiteral(" desde ") + lo.toString();
     if (hi.isValid() && !hi.toString().isEmpty()) b += QStringLiteral(" hasta ") + hi.toString();

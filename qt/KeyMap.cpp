@@ -68,9 +68,18 @@ std::int16_t ShiftBitsOf(Qt::KeyboardModifiers modifiers) {
 std::vector<char16_t> TypedUnits(const QKeyEvent& e) {
   std::vector<char16_t> units;
   const QString text = e.text();
+  // Ctrl with a letter (and no Alt: Ctrl+Alt may be AltGr) types the letter's
+  // control code, whatever text the platform put in the event; with another
+  // printable character it types nothing.
+  const bool ctrl = (e.modifiers() & Qt::ControlModifier) && !(e.modifiers() & Qt::AltModifier);
   for (const QChar c : text) {
-    if (c.unicode() == 0x7F) continue;  // Delete is a key, not a character
-    units.push_back(c.unicode());
+    char16_t unit = c.unicode();
+    if (unit == 0x7F) continue;  // Delete is a key, not a character
+    if (ctrl && unit >= 0x20) {
+      if (!((unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z'))) continue;
+      unit = static_cast<char16_t>(unit & 0x1F);
+    }
+    units.push_back(unit);
   }
   if (units.empty()) {
     switch (e.key()) {

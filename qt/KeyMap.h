@@ -19,7 +19,8 @@ std::int16_t ShiftBitsOf(Qt::KeyboardModifiers modifiers);
 
 // The code units a key press types, one Char each, a surrogate pair as two:
 // the event's text, or for Enter, Backspace and Escape with no text their
-// own character. Delete types nothing.
+// own character. Delete types nothing; Ctrl with a letter types its control
+// code (Ctrl+V is 22), Ctrl with another printable character nothing.
 std::vector<char16_t> TypedUnits(const QKeyEvent& e);
 
 // The editing operations a platform shortcut asks for.
