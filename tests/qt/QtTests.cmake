@@ -8,8 +8,5 @@ foreach(source IN LISTS kivinput_qt_test_sources)
   target_link_libraries(qt_${name} PRIVATE KivInput::Qt Qt6::Test kivinput_options)
   target_include_directories(qt_${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
   add_test(NAME qt.${name} COMMAND qt_${name})
-  # Leaks inside Qt's and fontconfig's own process-lifetime caches are not
-  # ours: the suppressions name only those libraries.
-  set_tests_properties(qt.${name} PROPERTIES ENVIRONMENT
-    "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan-qt.supp:print_suppressions=0")
+  set_tests_properties(qt.${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endforeach()
