@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <functional>
 
 #include "qt/KivInputWidget.h"
 #include "qt/QtConversions.h"
@@ -160,31 +161,33 @@ void FieldAccessible::replaceText(int startOffset, int endOffset, const QString&
 // --- what the field accepts ---------------------------------------------------
 
 QString KivInputWidget::acceptsDescription() {
-  QString what;
-  const auto bounds = [](const QVariant& lo, const QVariant& hi) {
-    QString b;
-    if (lo.isValid() && !lo.toString().isEmpty()) b += QStringLiteral(" desde ") + lo.toString();
-    if (hi.isValid() && !hi.toString().isEmpty()) b += QStringLiteral(" hasta ") + hi.toString();
-    return b;
-  };
-  try {
-    switch (control_->GetTypeInput()) {
-      case kiv::ccInteger: what = QStringLiteral("Número entero") + bounds(getMinNum(), getMaxNum()); break;
-      case kiv::ccReal:
-        what = QStringLiteral("Número con hasta %1 decimales").arg(control_->GetDec()) + bounds(getMinNum(), getMaxNum());
-        break;
-      case kiv::ccDate: what = QStringLiteral("Fecha, día/mes/año"); break;
-      case kiv::ccTime: what = QStringLiteral("Hora, horas:minutos"); break;
-      default:
-        what = QStringLiteral("Texto");
-        if (control_->GetLUCase() == kiv::toUpperCase) what += QStringLiteral(" en mayúsculas");
-        if (control_->GetLUCase() == kiv::toLowerCase) what += QStringLiteral(" en minúsculas");
-        break;
+  // A bound that cannot be read (one an integer field cannot hold) is left
+  // out: describing the field must not fail.
+  const auto bound = [](const char* word, const std::function<kiv::Variant()>& get) {
+    try {
+      const QString value = ToQVariant(get()).toString();
+      return value.isEmpty() ? QString() : QString::fromUtf8(word) + value;
+    } catch (const PlatformError&) {
+      return QString();
     }
-    if (!control_->GetAllowEmpty()) what += QStringLiteral(", obligatorio");
-  } catch (...) {
-    ReportCurrent();
+  };
+  const auto range = [&] {
+    return bound(" desde ", [&] { return control_->GetMinNum(); }) +
+           bound(" hasta ", [&] { return control_->GetMaxNum(); });
+  };
+  QString what;
+  switch (control_->GetTypeInput()) {
+    case kiv::ccInteger: what = QStringLiteral("Número entero") + range(); break;
+    case kiv::ccReal: what = QStringLiteral("Número con hasta %1 decimales").arg(control_->GetDec()) + range(); break;
+    case kiv::ccDate: what = QStringLiteral("Fecha, día/mes/año"); break;
+    case kiv::ccTime: what = QStringLiteral("Hora, horas:minutos"); break;
+    default:
+      what = QStringLiteral("Texto");
+      if (control_->GetLUCase() == kiv::toUpperCase) what += QStringLiteral(" en mayúsculas");
+      if (control_->GetLUCase() == kiv::toLowerCase) what += QStringLiteral(" en minúsculas");
+      break;
   }
+  if (!control_->GetAllowEmpty()) what += QStringLiteral(", obligatorio");
   return what;
 }
 

@@ -120,7 +120,8 @@ class KivInputWidget final : public QWidget,
   // The text of the latest refusal (message box or Error event) until the
   // text next changes; empty when the entry stands unrefused.
   QString refusal() const { return refusal_; }
-  // What the field accepts, in words, for assistive technology.
+  // What the field accepts, in words, for assistive technology (Spanish, as
+  // the field's messages are): "Número entero desde 0 hasta 99, obligatorio".
   QString acceptsDescription();
 
   // The context menu the right button opens (the caller owns it).

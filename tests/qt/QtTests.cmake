@@ -7,6 +7,11 @@ foreach(source IN LISTS kivinput_qt_test_sources)
   set_target_properties(qt_${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(qt_${name} PRIVATE KivInput::Qt Qt6::Test kivinput_options)
   target_include_directories(qt_${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(name STREQUAL "AccessibilityTest")
+    # Turning Qt's accessibility on without a screen reader needs its
+    # platform interface.
+    target_link_libraries(qt_${name} PRIVATE Qt6::GuiPrivate)
+  endif()
   add_test(NAME qt.${name} COMMAND qt_${name})
   set_tests_properties(qt.${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endforeach()
