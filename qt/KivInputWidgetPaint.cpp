@@ -97,8 +97,12 @@ void W::paintEvent(QPaintEvent* /*e*/) {
   QList<QTextLayout::FormatRange> selections;
   const auto begin = static_cast<int>(std::min(box_.Anchor(), box_.Caret()));
   const auto end = static_cast<int>(std::max(box_.Anchor(), box_.Caret()));
-  if (end > begin) {
-    // With a preedit there is no selection (typing replaced it).
+  // The selection shows while the field has the focus, also while its window
+  // is inactive or a popup is open (it stays the window's focus widget); a
+  // field the focus has left keeps its selection without showing it, as a
+  // native line edit shows none.
+  const bool showSelection = hasFocus() || window()->focusWidget() == this;
+  if (end > begin && showSelection) {
     QTextLayout::FormatRange selected;
     selected.start = begin;
     selected.length = end - begin;

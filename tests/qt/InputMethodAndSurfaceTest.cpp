@@ -4,6 +4,7 @@
 
 #include <QInputMethodEvent>
 #include <QMetaEnum>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -174,6 +175,28 @@ class InputMethodAndSurfaceTest : public QObject {
     const QVariant read = field_->property("MinNum");
     QVERIFY(!read.isValid());
     QCOMPARE(reports.count(), 1);
+  }
+
+  // The about box is a modal dialog laid out from its model; its button
+  // closes it through the model's own click handler.
+  void showAboutBoxRunsAModalDialogUntilItsButton() {
+    bool clicked = false;
+    QTimer::singleShot(0, this, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != QLatin1String("dlgAbout") || !w->isVisible()) continue;
+        if (auto* button = w->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))) {
+          button->click();
+          clicked = true;
+        }
+      }
+    });
+    QSignalSpy reports(field_, &KivInputWidget::failureReported);
+    QMetaObject::invokeMethod(field_, "showAboutBox");
+    QVERIFY(clicked);
+    QCOMPARE(reports.count(), 0);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      QVERIFY(!(w->objectName() == QLatin1String("dlgAbout") && w->isVisible()));
+    }
   }
 };
 
