@@ -1,6 +1,23 @@
 // The focus rules on Qt: the check runs after Qt's own focus change, its
 // message box is a real QMessageBox shown with the field focused again, and
 // window deactivation, popups and a "canfocus" button never run it.
+//
+// How each ordering rule of the focus coordinator shows on Qt:
+// - The ActiveControl is the new widget before the old field's LostFocus,
+//   and LostFocus runs after Qt's focus events, never inside them:
+//   theCheckRunsAfterQtsFocusChange (nothing runs inside setFocus; during the
+//   check Qt's focus is already on the new widget and the field has none).
+// - A SetFocus back from LostFocus supersedes the move under way, and the
+//   widget that was about to get the focus gets no GotFocus:
+//   aRefusalShowsItsMessageBoxWithTheFieldFocusedAgain (the box opens with
+//   the field as the window's focus widget; the other field, which selects
+//   its text on GotFocus, selected nothing).
+// - The text is selected after the box closes: the same test.
+// - Deactivation gives LostFocus while the field stays the ActiveControl (no
+//   check), activation GotFocus: windowDeactivationDoesNotCheck; a popup is
+//   no move of the form: aPopupMenuDoesNotCheck.
+// - Keys queued by SendKeys run after the current key's KeyUp:
+//   KeysAndEditingTest::enterIsTheFieldsOwnInADialog.
 
 #include <QMenu>
 #include <QPushButton>
@@ -70,6 +87,7 @@ class FocusTest : public QObject {
     QFETCH(QString, title);
     QFETCH(QString, caption);
     DateForm form(title);
+    form.other->setProperty("Text", QStringLiteral("abc"));
     QVERIFY(form.TypeRefused());
     SeenBox seen;
     kivtest::WhenMessageBoxOpens([&](QMessageBox* box) {
@@ -92,6 +110,7 @@ class FocusTest : public QObject {
     QCOMPARE(form.date->property("SelStart").toInt(), 0);
     QCOMPARE(form.date->property("SelLength").toInt(), 10);
     QCOMPARE(form.date->refusal(), seen.text);
+    QCOMPARE(form.other->property("SelLength").toInt(), 0);  // it never got GotFocus
   }
 
   // The check runs posted, after Qt's focus events: at LostFocus the form's
