@@ -95,7 +95,8 @@ KivInputWidget::KivInputWidget(QWidget* parent, Creation creation, const Platfor
   box_.PutRefFont(std::make_shared<kiv::Font>(FromQFont(font())));
   control_ = std::make_unique<KivInput>(box_, MakeControlSite(), platform);
   if (creation == Creation::NewControl) control_->UserControl_InitProperties();
-  blink_.setInterval(std::max(QApplication::cursorFlashTime() / 2, 100));
+  // A flash time of 0 is a caret that does not blink.
+  blink_.setInterval(std::max(QApplication::cursorFlashTime() / 2, 1));
   connect(&blink_, &QTimer::timeout, this, [this] {
     caretOn_ = !caretOn_;
     update();
@@ -241,6 +242,12 @@ bool KivInputWidget::event(QEvent* e) {
 void KivInputWidget::keyPressEvent(QKeyEvent* e) {
   FormSite& site = Site();
   site.FlushPendingFocus();
+  if (!hasFocus()) {
+    // The focus move that brought the key here was refused: the focus is
+    // back in the field that refused it, and the key is dropped.
+    e->accept();
+    return;
+  }
   const std::int16_t code = VirtualKeyOf(e->key(), (e->modifiers() & Qt::KeypadModifier) != 0);
   const std::int16_t shift = ShiftBitsOf(e->modifiers());
   const EditShortcut shortcut = ShortcutOf(*e);
@@ -488,7 +495,7 @@ void KivInputWidget::SyncFromBox(EditChanges what) {
 
 void KivInputWidget::RestartBlink() {
   caretOn_ = true;
-  if (hasFocus()) blink_.start();
+  if (hasFocus() && QApplication::cursorFlashTime() > 0) blink_.start();
 }
 
 // --- container services of this field ---------------------------------------

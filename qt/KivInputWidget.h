@@ -29,9 +29,9 @@
 // and Select All. Key presses become the engine's KeyDown and one Char per
 // UTF-16 unit typed, releases KeyUp. Enter is always the field's (a dialog's
 // default button does not fire); Tab and Backtab move Qt's focus. Input
-// methods: the commit string is typed, the preedit is only drawn.
+// methods: the commit string is typed at the caret (a replacement range the
+// method asks for is not applied), the preedit is only drawn.
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
@@ -243,8 +243,6 @@ class KivInputWidget final : public QWidget,
   void changeEvent(QEvent* e) override;
 
  private:
-  class Layout;
-
   FormSite& Site();
   ControlSite MakeControlSite();
   // Runs `op`, reporting its failure as this field's.

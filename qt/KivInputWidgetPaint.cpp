@@ -95,8 +95,13 @@ void W::paintEvent(QPaintEvent* /*e*/) {
   const QPalette::ColorGroup group =
       !isEnabled() ? QPalette::Disabled : (hasFocus() ? QPalette::Active : QPalette::Inactive);
   QList<QTextLayout::FormatRange> selections;
-  const auto begin = static_cast<int>(std::min(box_.Anchor(), box_.Caret()));
-  const auto end = static_cast<int>(std::max(box_.Anchor(), box_.Caret()));
+  auto begin = static_cast<int>(std::min(box_.Anchor(), box_.Caret()));
+  auto end = static_cast<int>(std::max(box_.Anchor(), box_.Caret()));
+  if (!preedit_.isEmpty() && begin >= static_cast<int>(box_.Caret())) {
+    // The preedit stands at the caret, before a selection that starts there.
+    begin += static_cast<int>(preedit_.size());
+    end += static_cast<int>(preedit_.size());
+  }
   // The selection shows while the field has the focus, also while its window
   // is inactive or a popup is open (it stays the window's focus widget); a
   // field the focus has left keeps its selection without showing it, as a
