@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
 #include <QVBoxLayout>
@@ -110,6 +111,44 @@ class KeysAndEditingTest : public QObject {
     QTest::keyClicks(field_, "axa");
     disconnect(c);
     QCOMPARE(field_->property("Text").toString(), QStringLiteral("bb"));
+  }
+
+  // KeyCode 0 left by a KeyDown handler cancels the key's own handling, the
+  // engine's shortcuts included.
+  void aKeyDownHandlerCancelsTheKey_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << int(Qt::NoModifier);
+    QTest::newRow("Ctrl+V, the engine's paste") << int(Qt::Key_V) << int(Qt::ControlModifier);
+    QTest::newRow("Shift+Insert, also a paste") << int(Qt::Key_Insert) << int(Qt::ShiftModifier);
+  }
+  void aKeyDownHandlerCancelsTheKey() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Reset(KivInputWidget::ccString, "abc");
+    field_->box().Select(0, 0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("zz"));
+    const auto c = connect(field_, &KivInputWidget::keyDown, this, [](kiv::qt::KeyArgs* k) { k->keyCode = 0; });
+    QTest::keyClick(field_, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    disconnect(c);
+    QCOMPARE(field_->property("Text").toString(), QStringLiteral("abc"));
+  }
+
+  // A handler that fails inside a Qt event: the failure is reported (a
+  // warning and the signal) and never leaves the event.
+  void aFailingHandlerIsReported() {
+    Reset(KivInputWidget::ccString);
+    const auto c = connect(field_, &KivInputWidget::keyPress, this, [](kiv::qt::KeyPressArgs*) {
+      kiv::Raise(kiv::ErrorCode::InvalidProcedureCall, "Invalid procedure call or argument: the handler failed");
+    });
+    QSignalSpy reports(field_, &KivInputWidget::failureReported);
+    QTest::ignoreMessage(QtWarningMsg, "KivInput: Invalid procedure call or argument: the handler failed (5)");
+    QTest::keyClick(field_, Qt::Key_A);
+    disconnect(c);
+    QCOMPARE(reports.count(), 1);
+    QCOMPARE(field_->property("Text").toString(), QString());
+    QTest::keyClick(field_, Qt::Key_B);  // the field goes on
+    QCOMPARE(field_->property("Text").toString(), QStringLiteral("b"));
   }
 
   void copyPutsTheSelectionOnTheSystemClipboard() {
@@ -236,6 +275,33 @@ class KeysAndEditingTest : public QObject {
     QCOMPARE(keys, 0);
     QCOMPARE(QApplication::focusWidget(), second);
     QCOMPARE(first->property("Text").toString(), QString());
+  }
+
+  // A field that goes away while Qt's report of a focus move to or from it
+  // is still posted: nothing is delivered to it, and the other field works.
+  void aFieldDeletedDuringAFocusMove() {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    KivInputWidget* first = kivtest::NewField(&window, "txtUno");
+    KivInputWidget* second = kivtest::NewField(&window, "txtDos");
+    KivInputWidget* third = kivtest::NewField(&window, "txtTres");
+    layout->addWidget(first);
+    layout->addWidget(second);
+    layout->addWidget(third);
+    QVERIFY(kivtest::ShowActive(window));
+    first->setFocus();
+    kivtest::Settle();
+    second->setFocus(Qt::TabFocusReason);
+    delete first;   // had the focus, LostFocus not yet delivered
+    kivtest::Settle();
+    third->setFocus(Qt::TabFocusReason);
+    delete second;  // the move to it was delivered; it goes before the next
+    kivtest::Settle();
+    QCOMPARE(QApplication::focusWidget(), third);
+    QTest::keyClicks(third, "ok");
+    QTest::keyClick(third, Qt::Key_Return);  // "{TAB}" with no other field
+    kivtest::Settle();
+    QCOMPARE(third->property("Text").toString(), QStringLiteral("ok"));
   }
 };
 
