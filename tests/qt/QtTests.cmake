@@ -1,15 +1,27 @@
 # One QTest program for each tests/qt/*Test.cpp, run by CTest on Qt's
 # offscreen platform (no display needed).
 file(GLOB kivinput_qt_test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/*Test.cpp")
+# The accessibility test turns Qt's accessibility on as a screen reader would,
+# through Qt's platform interface (the package qt6-base-private-dev).
+set(kivinput_qt_private FALSE)
+if(TARGET Qt6::GuiPrivate)
+  get_target_property(kivinput_qt_private_dirs Qt6::GuiPrivate INTERFACE_INCLUDE_DIRECTORIES)
+  list(GET kivinput_qt_private_dirs 0 kivinput_qt_private_first)
+  if(EXISTS "${kivinput_qt_private_first}")
+    set(kivinput_qt_private TRUE)
+  endif()
+endif()
 foreach(source IN LISTS kivinput_qt_test_sources)
   get_filename_component(name "${source}" NAME_WE)
+  if(name STREQUAL "AccessibilityTest" AND NOT kivinput_qt_private)
+    message(STATUS "Qt's private headers are not installed: no ${name}")
+    continue()
+  endif()
   add_executable(qt_${name} "${source}" "${CMAKE_CURRENT_LIST_DIR}/QtFixture.h")
   set_target_properties(qt_${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(qt_${name} PRIVATE KivInput::Qt Qt6::Test kivinput_options)
   target_include_directories(qt_${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
   if(name STREQUAL "AccessibilityTest")
-    # Turning Qt's accessibility on without a screen reader needs its
-    # platform interface.
     target_link_libraries(qt_${name} PRIVATE Qt6::GuiPrivate)
   endif()
   add_test(NAME qt.${name} COMMAND qt_${name})
