@@ -404,6 +404,7 @@ void KivInputWidget::focusInEvent(QFocusEvent* e) {
 void KivInputWidget::focusOutEvent(QFocusEvent* e) {
   blink_.stop();
   if (e->reason() != Qt::PopupFocusReason) {
+    preedit_.clear();  // an unfinished composition ends with the focus
     // A key held while the focus left: its release goes elsewhere.
     Site().KeyHeld(false);
     Site().PostIdle();

@@ -128,6 +128,7 @@ QRect W::caretRect() const {
   BuildLayout(layout);
   const QRect r = ContentsRect();
   const int caretIndex = static_cast<int>(box_.Caret()) + (preedit_.isEmpty() ? 0 : preeditCursor_);
+  hscroll_ = ScrollFor(layout, caretIndex, r.width());  // as the next paint will draw it
   const QFontMetrics fm(font());
   const int x = r.x() - hscroll_ + qRound(layout.lineAt(0).cursorToX(caretIndex));
   return {x, r.y() + (r.height() - fm.height() + 1) / 2, 1, fm.height()};

@@ -120,6 +120,33 @@ class MouseTest : public QObject {
     QCOMPARE(field_->property("SelLength").toInt(), 10);
   }
 
+  // A text wider than the field scrolls so that the caret stays in view, and
+  // a click maps to the character shown there.
+  void theCaretStaysInViewInALongText() {
+    QWidget narrow;
+    auto* layout = new QVBoxLayout(&narrow);
+    KivInputWidget* field = kivtest::NewField(&narrow, "txtLargo");
+    layout->addWidget(field);
+    narrow.setFixedWidth(90);
+    QVERIFY(kivtest::ShowActive(narrow));
+    field->setProperty("Text", QString(60, QLatin1Char('x')));
+    field->setFocus();
+    kivtest::Settle();
+    const auto inView = [&] {
+      const QRect caret = field->caretRect();
+      return caret.left() >= 0 && caret.right() < field->width();
+    };
+    field->box().Select(60, 60);
+    QVERIFY(inView());
+    const QPoint rightEdge(field->caretRect().x(), field->height() / 2);
+    field->grab();  // drawn scrolled
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, rightEdge);
+    QCOMPARE(static_cast<int>(field->box().Caret()), 60);
+    field->box().Select(0, 0);
+    QVERIFY(inView());
+    QVERIFY(field->caretRect().x() < field->width() / 4);  // scrolled back to the start
+  }
+
   // The highlight colour appears in the picture exactly when text is selected.
   void theSelectionIsDrawn() {
     Prepare("", "WWWWWW");
