@@ -1,0 +1,245 @@
+#include "qt/FormSite.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QVariant>
+#include <string>
+
+#include "platform/container/KeySequence.h"
+#include "qt/QtConversions.h"
+
+namespace kiv::qt {
+
+// One widget of the window as the coordinator sees it. A field's focus events
+// and keys go to the field; another widget's focus events need nothing, and a
+// queued key is sent to it as a Qt key event.
+class FormSite::Participant final : public IFocusParticipant {
+ public:
+  explicit Participant(QWidget* w) : widget(w) {}
+
+  Text FocusName() const override { return widget != nullptr ? NameOf(widget) : Text(); }
+  bool CanFocus() override {
+    return widget != nullptr && widget->isEnabled() && widget->isVisibleTo(widget->window()) &&
+           widget->focusPolicy() != Qt::NoFocus;
+  }
+  void FocusArrived() override {
+    if (field != nullptr) field->SiteFocusArrived();
+  }
+  void FocusLeft() override {
+    if (field != nullptr) field->SiteFocusLeft();
+  }
+  void KeyArrived(const KeyStroke& key) override {
+    if (field != nullptr) {
+      field->SiteKeyArrived(key);
+    } else if (widget != nullptr) {
+      const QString text = key.ch != 0 ? QString(QChar(key.ch)) : QString();
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+      QCoreApplication::sendEvent(widget, &press);
+      if (widget != nullptr) QCoreApplication::sendEvent(widget, &release);
+    }
+  }
+
+  QPointer<QWidget> widget;
+  ISiteField* field = nullptr;
+};
+
+FormSite& FormSite::For(QWidget* widget) {
+  QWidget* window = widget->window();
+  if (auto* site = window->findChild<FormSite*>(QString(), Qt::FindDirectChildrenOnly)) return *site;
+  return *new FormSite(window);
+}
+
+FormSite::FormSite(QWidget* window)
+    : QObject(window), window_(window), focus_(*this, *this, NameOf(window)) {
+  setObjectName(QStringLiteral("kivinputFormSite"));
+  window_->installEventFilter(this);
+  connect(qApp, &QApplication::focusChanged, this, &FormSite::OnFocusChanged);
+}
+
+FormSite::~FormSite() = default;
+
+IFocusParticipant& FormSite::ParticipantOf(QWidget* widget) {
+  if (Participant* p = participants_.value(widget)) return *p;
+  owned_.push_back(std::make_unique<Participant>(widget));
+  Participant* p = owned_.back().get();
+  participants_.insert(widget, p);
+  connect(widget, &QObject::destroyed, this, [this, widget] { Detach(widget); });
+  return *p;
+}
+
+void FormSite::Attach(QWidget* widget, ISiteField* field) {
+  static_cast<Participant&>(ParticipantOf(widget)).field = field;
+}
+
+void FormSite::Detach(QWidget* widget) {
+  if (Participant* p = participants_.take(widget)) {
+    p->field = nullptr;
+    p->widget = nullptr;
+  }
+  if (pending_ == widget) pending_ = nullptr;
+}
+
+void FormSite::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
+  // Only moves inside this window are moves of the form; a popup, a message
+  // box or another window taking the keyboard deactivates it instead.
+  if (now == nullptr || now->window() != window_) return;
+  pending_ = now;
+  if (hasPending_) return;  // one posted flush takes the latest move
+  hasPending_ = true;
+  QMetaObject::invokeMethod(this, [this] { FlushPendingFocus(); }, Qt::QueuedConnection);
+}
+
+void FormSite::FlushPendingFocus() {
+  if (!hasPending_) return;
+  hasPending_ = false;
+  QWidget* to = pending_;
+  pending_ = nullptr;
+  if (to == nullptr) return;  // gone meanwhile
+  focus_.ToolkitMovedFocus(&ParticipantOf(to));
+}
+
+void FormSite::PostIdle() {
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (keyHeld_) return;  // the key's release runs them
+        FlushPendingFocus();
+        focus_.ToolkitIdle();
+      },
+      Qt::QueuedConnection);
+}
+
+bool FormSite::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_ && (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)) {
+    const bool active = event->type() == QEvent::WindowActivate;
+    QMetaObject::invokeMethod(
+        this,
+        [this, active] {
+          FlushPendingFocus();
+          focus_.ToolkitWindowActivated(active);
+        },
+        Qt::QueuedConnection);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void FormSite::ReportCurrent() noexcept {
+  try {
+    throw;
+  } catch (const PlatformError& e) {
+    Report(e);
+  } catch (const std::exception& e) {
+    Report(PlatformError(ErrorCode::AutomationError,
+                         std::string(DefaultDescription(ErrorCode::AutomationError)) + ": " + e.what()));
+  } catch (...) {
+    Report(PlatformError(ErrorCode::AutomationError));
+  }
+}
+
+void FormSite::Report(const PlatformError& failure) {
+  const QString text = Describe(failure);
+  qWarning("KivInput: %s", qUtf8Printable(text));
+  emit failureReported(text);
+}
+
+std::int32_t FormSite::ShowMessage(const Text& prompt, std::int32_t style, const Text& caption) {
+  QMessageBox box(window_);
+  box.setObjectName(QStringLiteral("kivinputMessageBox"));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(ToQString(prompt));
+  QString title = ToQString(caption);
+  if (title.isEmpty()) title = window_->windowTitle();
+  if (title.isEmpty()) title = QStringLiteral("KivInput");
+  box.setWindowTitle(title);
+  switch (style & 0x70) {
+    case 16: box.setIcon(QMessageBox::Critical); break;
+    case 32: box.setIcon(QMessageBox::Question); break;
+    case 48: box.setIcon(QMessageBox::Warning); break;
+    case 64: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+  }
+  // The buttons of each style with the answer each gives.
+  struct Choice {
+    QMessageBox::StandardButton button;
+    std::int32_t answer;
+  };
+  std::vector<Choice> choices;
+  switch (style & 0x7) {
+    case 1: choices = {{QMessageBox::Ok, 1}, {QMessageBox::Cancel, 2}}; break;
+    case 2: choices = {{QMessageBox::Abort, 3}, {QMessageBox::Retry, 4}, {QMessageBox::Ignore, 5}}; break;
+    case 3: choices = {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}, {QMessageBox::Cancel, 2}}; break;
+    case 4: choices = {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}}; break;
+    case 5: choices = {{QMessageBox::Retry, 4}, {QMessageBox::Cancel, 2}}; break;
+    default: choices = {{QMessageBox::Ok, 1}}; break;
+  }
+  QMessageBox::StandardButtons buttons;
+  for (const Choice& c : choices) buttons |= c.button;
+  box.setStandardButtons(buttons);
+  box.setDefaultButton(choices.front().button);
+  const int clicked = box.exec();
+  for (const Choice& c : choices) {
+    if (c.button == clicked) return c.answer;
+  }
+  // Closed by the window's close button or Escape: the cancelling answer.
+  return choices.size() > 1 ? choices.back().answer : choices.front().answer;
+}
+
+void FormSite::SendKeys(const Text& keys, bool wait) {
+  const std::vector<KeyStroke> strokes = ParseKeys(keys);
+  focus_.SendKeys(strokes, wait);
+  if (!wait) PostIdle();
+}
+
+IControlView& FormSite::ActiveControl() {
+  QWidget* focus = window_->focusWidget();
+  if (focus == nullptr) {
+    Raise(ErrorCode::ObjectRequired,
+          "Object required: no widget of window \"" + ToUtf8(NameOf(window_)) + "\" has the focus");
+  }
+  active_.widget = focus;
+  return active_;
+}
+
+Text FormSite::WidgetView::Name() {
+  if (widget == nullptr) Raise(ErrorCode::ObjectRequired, "Object required: the focused widget is gone");
+  return NameOf(widget);
+}
+
+Text FormSite::WidgetView::Tag() {
+  if (widget == nullptr) Raise(ErrorCode::ObjectRequired, "Object required: the focused widget is gone");
+  return TagOf(widget);
+}
+
+Text FormSite::NameOf(const QWidget* widget) {
+  const QString name = widget->objectName();
+  if (!name.isEmpty()) return FromQString(name);
+  return FromQString(QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char('@') +
+                     QString::number(reinterpret_cast<quintptr>(widget), 16));
+}
+
+Text FormSite::TagOf(const QWidget* widget) { return FromQString(widget->property("tag").toString()); }
+
+IFocusParticipant* FormSite::NextInTabOrder(const IFocusParticipant* from, bool backwards) {
+  const auto* p = static_cast<const Participant*>(from);
+  QWidget* start = p != nullptr && p->widget != nullptr ? p->widget.data() : window_;
+  QWidget* w = start;
+  // Qt's focus chain is a ring through every widget of the window.
+  for (int guard = 0; guard < 100000; ++guard) {
+    w = backwards ? w->previousInFocusChain() : w->nextInFocusChain();
+    if (w == nullptr || w == start) break;
+    if (w->window() != window_ || w->focusProxy() != nullptr) continue;
+    if ((w->focusPolicy() & Qt::TabFocus) == 0 || !w->isEnabled() || !w->isVisibleTo(window_)) continue;
+    return &ParticipantOf(w);
+  }
+  return nullptr;
+}
+
+void FormSite::MoveToolkitFocus(IFocusParticipant& to) {
+  auto& p = static_cast<Participant&>(to);
+  if (p.widget != nullptr) p.widget->setFocus(Qt::TabFocusReason);
+}
+
+}  // namespace kiv::qt

@@ -1,0 +1,144 @@
+#pragma once
+// The container of one Qt window: the services every field of the window
+// shares. A window gets its site the first time a field asks for it
+// (FormSite::For); the site is a child of the window.
+//
+// Focus. The window's widgets are the participants of one FocusCoordinator.
+// Qt moves its focus first; the site hears of it (QApplication::focusChanged)
+// and posts the move, so the fields' LostFocus and GotFocus run after Qt's
+// focus events are done, never inside them. A field's key or mouse event
+// runs a move still pending first. A move to a widget outside the window (a
+// popup menu, a message box, another window) is no move of this form; the
+// window's activation and deactivation are (the focused field gets LostFocus
+// while it stays the ActiveControl, so no check runs). A focus set by the
+// coordinator (a SetFocus back from LostFocus, a Tab) moves Qt's focus at
+// once; when Qt's report of it arrives nothing is delivered again.
+//
+// Keys. SendKeys queues keys in the coordinator; they run after the current
+// key's release (the field's key release is a ToolkitEvent), or, with no key
+// held, when the event loop next runs (a posted ToolkitIdle). "{TAB}" moves
+// the focus to the next widget in Qt's focus chain that takes Tab focus.
+//
+// The form's ActiveControl is the window's focus widget; a widget's Name is
+// its objectName (an unnamed widget gets a name of its own, "QPushButton@0x..",
+// so two unnamed widgets never share one) and its Tag its dynamic property
+// "tag" (empty when unset).
+//
+// Failures inside Qt's events go to Report: a warning through Qt's message
+// handler and the signal failureReported. No failure leaves a Qt event.
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "platform/ControlSite.h"
+#include "platform/focus/FocusCoordinator.h"
+#include "platform/focus/FocusParticipant.h"
+
+namespace kiv::qt {
+
+// What the site asks of a field: its focus events and the queued keys.
+class ISiteField {
+ public:
+  virtual ~ISiteField() = default;
+  virtual void SiteFocusArrived() = 0;
+  virtual void SiteFocusLeft() = 0;
+  virtual void SiteKeyArrived(const KeyStroke& key) = 0;
+};
+
+class FormSite final : public QObject, public IFormView, public IFailureReport, private IFocusFrontEnd {
+  Q_OBJECT
+
+ public:
+  // The site of `widget`'s window.
+  static FormSite& For(QWidget* widget);
+  ~FormSite() override;
+
+  QWidget* Window() const { return window_; }
+  FocusCoordinator& Focus() { return focus_; }
+  IFocusParticipant& ParticipantOf(QWidget* widget);
+  // A field of the window takes its focus events and keys through `field`.
+  void Attach(QWidget* widget, ISiteField* field);
+  // The widget is going away (or to another window): it gets no more events.
+  void Detach(QWidget* widget);
+
+  // Runs a focus move Qt reported and the fields have not heard of yet.
+  void FlushPendingFocus();
+  // A field's key went down or up (see Keys above).
+  void KeyHeld(bool held) { keyHeld_ = held; }
+  // Runs the queued keys when the event loop next runs with no key held.
+  void PostIdle();
+
+  // Runs a toolkit event through the coordinator (keys queued meanwhile run
+  // after it); a failure is reported.
+  template <class Event>
+  void ToolkitEvent(Event&& event) noexcept {
+    FlushPendingFocus();
+    focus_.ToolkitEvent(std::forward<Event>(event));
+  }
+  // Runs `event`, reporting a failure; queued keys stay queued.
+  template <class Event>
+  void Deliver(Event&& event) noexcept {
+    try {
+      event();
+    } catch (...) {
+      ReportCurrent();
+    }
+  }
+  // Reports the exception being handled.
+  void ReportCurrent() noexcept;
+
+  // --- services ---------------------------------------------------------------
+  // A real QMessageBox, modal to the window: the style's icon (16, 32, 48,
+  // 64) and buttons (0 to 5); the caption, or the window's title, or
+  // "KivInput" when it has none. Returns the answer (1 OK, 2 Cancel, ...).
+  std::int32_t ShowMessage(const Text& prompt, std::int32_t style, const Text& caption);
+  void SendKeys(const Text& keys, bool wait);
+  // IFormView: the window's focus widget; ObjectRequired when it has none.
+  IControlView& ActiveControl() override;
+  // IFailureReport
+  void Report(const PlatformError& failure) override;
+
+  static Text NameOf(const QWidget* widget);
+  static Text TagOf(const QWidget* widget);
+
+ signals:
+  void failureReported(const QString& description);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  class Participant;
+  class WidgetView final : public IControlView {
+   public:
+    QPointer<QWidget> widget;
+    Text Name() override;
+    Text Tag() override;
+  };
+
+  explicit FormSite(QWidget* window);
+  void OnFocusChanged(QWidget* old, QWidget* now);
+
+  // IFocusFrontEnd
+  IFocusParticipant* NextInTabOrder(const IFocusParticipant* from, bool backwards) override;
+  void MoveToolkitFocus(IFocusParticipant& to) override;
+
+  QWidget* window_;
+  FocusCoordinator focus_;
+  QHash<QWidget*, Participant*> participants_;
+  // Every participant ever made: the coordinator may still hold one of a
+  // widget that is gone; it stays, inert, as long as the site.
+  std::vector<std::unique_ptr<Participant>> owned_;
+  WidgetView active_;
+  QPointer<QWidget> pending_;
+  bool hasPending_ = false;
+  bool keyHeld_ = false;
+};
+
+}  // namespace kiv::qt

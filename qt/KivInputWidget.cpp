@@ -1,0 +1,575 @@
+#include "qt/KivInputWidget.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMetaProperty>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
+
+#include "qt/FieldAccessible.h"
+#include "qt/KeyMap.h"
+#include "qt/QtConversions.h"
+
+namespace kiv::qt {
+
+namespace {
+
+// Keys the field delivers to the engine and then leaves to its parents (a
+// dialog's Escape, a form's arrow keys and function keys).
+bool ParentsMayUse(int key) {
+  switch (key) {
+    case Qt::Key_Escape:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: return true;
+    default: return key >= Qt::Key_F1 && key <= Qt::Key_F35;
+  }
+}
+
+}  // namespace
+
+void KivInputWidget::Guard(const std::function<void()>& op) noexcept {
+  try {
+    op();
+  } catch (...) {
+    ReportCurrent();
+  }
+}
+
+void KivInputWidget::Run(const std::function<void()>& op) noexcept {
+  Site().ToolkitEvent([&] { Guard(op); });
+}
+
+QVariant KivInputWidget::Read(const std::function<QVariant()>& get) noexcept {
+  try {
+    return get();
+  } catch (...) {
+    ReportCurrent();
+    return {};
+  }
+}
+
+void KivInputWidget::ReportCurrent() noexcept {
+  try {
+    throw;
+  } catch (const PlatformError& e) {
+    Report(e);
+  } catch (const std::exception& e) {
+    Report(PlatformError(ErrorCode::AutomationError,
+                         std::string(DefaultDescription(ErrorCode::AutomationError)) + ": " + e.what()));
+  } catch (...) {
+    Report(PlatformError(ErrorCode::AutomationError));
+  }
+}
+
+void KivInputWidget::Report(const PlatformError& failure) {
+  Site().Report(failure);
+  emit failureReported(Describe(failure));
+}
+
+KivInputWidget::KivInputWidget(QWidget* parent, Creation creation, const Platform& platform) : QWidget(parent) {
+  InstallFieldAccessibility();
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setAttribute(Qt::WA_KeyCompression, false);
+  setCursor(Qt::IBeamCursor);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  box_.SetObserver(this);
+  box_.SetClipboard(&clipboard_);
+  box_.SetFocusRequester([this] {
+    FormSite& site = Site();
+    site.Focus().SetFocus(site.ParticipantOf(this));
+  });
+  // The field draws with the widget's font; the engine's Font is that font.
+  box_.PutRefFont(std::make_shared<kiv::Font>(FromQFont(font())));
+  control_ = std::make_unique<KivInput>(box_, MakeControlSite(), platform);
+  if (creation == Creation::NewControl) control_->UserControl_InitProperties();
+  // A flash time of 0 is a caret that does not blink.
+  blink_.setInterval(std::max(QApplication::cursorFlashTime() / 2, 1));
+  connect(&blink_, &QTimer::timeout, this, [this] {
+    caretOn_ = !caretOn_;
+    update();
+  });
+}
+
+KivInputWidget::~KivInputWidget() {
+  if (site_ != nullptr) site_->Detach(this);
+  box_.SetObserver(nullptr);
+}
+
+ControlSite KivInputWidget::MakeControlSite() {
+  ControlSite site;
+  site.notifier = this;
+  site.events = this;
+  site.messageBox = this;
+  site.keystrokes = this;
+  site.extender = this;
+  site.ambient = this;
+  site.forms = this;
+  site.failures = this;
+  return site;
+}
+
+FormSite& KivInputWidget::Site() {
+  if (site_ == nullptr || site_->Window() != window()) {
+    if (site_ != nullptr) site_->Detach(this);
+    site_ = &FormSite::For(this);
+    site_->Attach(this, this);
+  }
+  return *site_;
+}
+
+// --- values ------------------------------------------------------------------
+
+QVariant KivInputWidget::value() {
+  return Read([&] { return ToQVariant(control_->Value()); });
+}
+
+bool KivInputWidget::hasAcceptableInput() {
+  bool ok = false;
+  Guard([&] { ok = control_->IsAcceptable(); });
+  return ok;
+}
+
+void KivInputWidget::showAboutBox() {
+  Run([&] { control_->ShowAboutBox(); });
+}
+
+void KivInputWidget::undo() {
+  Run([&] { box_.Undo(); });
+}
+void KivInputWidget::redo() {
+  Run([&] { box_.Redo(); });
+}
+void KivInputWidget::cut() {
+  Run([&] { clipboard_.SetText(box_.Cut()); });
+}
+void KivInputWidget::copy() {
+  Run([&] {
+    if (box_.GetSelLength() > 0) clipboard_.SetText(box_.Copy());
+  });
+}
+void KivInputWidget::paste() {
+  Run([&] { box_.Paste(clipboard_.GetText()); });
+}
+void KivInputWidget::deleteSelection() {
+  Run([&] { box_.DeleteSelection(); });
+}
+void KivInputWidget::selectAll() {
+  Run([&] { box_.SelectAll(); });
+}
+
+QMenu* KivInputWidget::createContextMenu() {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("kivinputContextMenu"));
+  const bool enabled = box_.IsEnabled();
+  const bool selected = box_.GetSelLength() > 0;
+  const QMimeData* mime = QApplication::clipboard() != nullptr ? QApplication::clipboard()->mimeData() : nullptr;
+  const bool canPaste = mime != nullptr && mime->hasText() && !mime->text().isEmpty();
+  const auto add = [&](const QString& text, const char* name, QKeySequence::StandardKey key, bool on, auto slot) {
+    QAction* a = menu->addAction(text, this, slot);
+    a->setObjectName(QString::fromLatin1(name));
+    if (key != QKeySequence::UnknownKey) a->setShortcut(QKeySequence(key));
+    a->setEnabled(on);
+    return a;
+  };
+  add(tr("&Undo"), "undo", QKeySequence::Undo, enabled && box_.CanUndo(), &KivInputWidget::undo);
+  add(tr("&Redo"), "redo", QKeySequence::Redo, enabled && box_.CanRedo(), &KivInputWidget::redo);
+  menu->addSeparator();
+  add(tr("Cu&t"), "cut", QKeySequence::Cut, enabled && selected, &KivInputWidget::cut);
+  add(tr("&Copy"), "copy", QKeySequence::Copy, selected, &KivInputWidget::copy);
+  add(tr("&Paste"), "paste", QKeySequence::Paste, enabled && canPaste, &KivInputWidget::paste);
+  add(tr("Delete"), "delete", QKeySequence::UnknownKey, enabled && selected, &KivInputWidget::deleteSelection);
+  menu->addSeparator();
+  add(tr("Select All"), "selectAll", QKeySequence::SelectAll, !box_.TextRef().empty(), &KivInputWidget::selectAll);
+  return menu;
+}
+
+// --- Qt events -----------------------------------------------------------------
+
+bool KivInputWidget::event(QEvent* e) {
+  switch (e->type()) {
+    case QEvent::ShortcutOverride: {
+      // Keys the field edits with are the field's, not a window shortcut's.
+      auto* k = static_cast<QKeyEvent*>(e);
+      const bool edit = ShortcutOf(*k) != EditShortcut::None;
+      const bool typing = !k->text().isEmpty() && k->text().at(0).isPrint() &&
+                          (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+      switch (k->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Insert: e->accept(); return true;
+        default: break;
+      }
+      if (edit || typing) {
+        e->accept();
+        return true;
+      }
+      break;
+    }
+    case QEvent::KeyPress: {
+      // Enter is always the field's: a dialog's default button never sees it.
+      auto* k = static_cast<QKeyEvent*>(e);
+      if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        keyPressEvent(k);
+        k->accept();
+        return true;
+      }
+      break;
+    }
+    default: break;
+  }
+  return QWidget::event(e);
+}
+
+void KivInputWidget::keyPressEvent(QKeyEvent* e) {
+  FormSite& site = Site();
+  site.FlushPendingFocus();
+  if (!hasFocus()) {
+    // The focus move that brought the key here was refused: the focus is
+    // back in the field that refused it, and the key is dropped.
+    e->accept();
+    return;
+  }
+  const std::int16_t code = VirtualKeyOf(e->key(), (e->modifiers() & Qt::KeypadModifier) != 0);
+  const std::int16_t shift = ShiftBitsOf(e->modifiers());
+  const EditShortcut shortcut = ShortcutOf(*e);
+  // Alt (without Ctrl, which AltGr may be) and Meta chords type nothing.
+  const bool chord = ((e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier)) ||
+                     (e->modifiers() & Qt::MetaModifier);
+  site.KeyHeld(true);
+  // The press runs outside the coordinator's ToolkitEvent: keys it queues
+  // ("{TAB}" after Enter) wait for the key's release.
+  Guard([&] {
+    keyDownLeft_ = code;
+    box_.KeyDown(code, shift);
+    // A platform shortcut the engine does not know for this key: do its
+    // operation here, unless a KeyDown handler cancelled the key.
+    if (shortcut != EditShortcut::None && keyDownLeft_ != 0 && !EngineDoesShortcut(code, shift)) {
+      switch (shortcut) {
+        case EditShortcut::Copy:
+          if (box_.GetSelLength() > 0) clipboard_.SetText(box_.Copy());
+          break;
+        case EditShortcut::Cut: clipboard_.SetText(box_.Cut()); break;
+        case EditShortcut::Paste: box_.Paste(clipboard_.GetText()); break;
+        case EditShortcut::Undo: box_.Undo(); break;
+        case EditShortcut::Redo: box_.Redo(); break;
+        case EditShortcut::SelectAll: box_.SelectAll(); break;
+        case EditShortcut::None: break;
+      }
+    }
+    if (!chord) {
+      for (const char16_t unit : TypedUnits(*e)) box_.Char(unit);
+    }
+  });
+  if (ParentsMayUse(e->key())) {
+    e->ignore();
+  } else {
+    e->accept();
+  }
+}
+
+void KivInputWidget::keyReleaseEvent(QKeyEvent* e) {
+  FormSite& site = Site();
+  const std::int16_t code = VirtualKeyOf(e->key(), (e->modifiers() & Qt::KeypadModifier) != 0);
+  const std::int16_t shift = ShiftBitsOf(e->modifiers());
+  site.KeyHeld(false);
+  // KeyUp, then the keys queued during the key.
+  site.ToolkitEvent([&] { box_.KeyUp(code, shift); });
+  e->accept();
+}
+
+void KivInputWidget::inputMethodEvent(QInputMethodEvent* e) {
+  const QString commit = e->commitString();
+  if (!commit.isEmpty()) {
+    Run([&] {
+      for (const QChar c : commit) box_.Char(c.unicode());
+    });
+  }
+  preedit_ = e->preeditString();
+  preeditCursor_ = static_cast<int>(preedit_.size());
+  for (const QInputMethodEvent::Attribute& a : e->attributes()) {
+    if (a.type == QInputMethodEvent::Cursor) preeditCursor_ = a.start;
+  }
+  e->accept();
+  update();
+}
+
+QVariant KivInputWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
+  auto* self = const_cast<KivInputWidget*>(this);
+  switch (query) {
+    case Qt::ImEnabled: return box_.IsEnabled();
+    case Qt::ImCursorRectangle: return caretRect();
+    case Qt::ImFont: return font();
+    case Qt::ImSurroundingText: return ToQString(box_.TextRef());
+    case Qt::ImCursorPosition: return static_cast<int>(box_.Caret());
+    case Qt::ImAnchorPosition: return static_cast<int>(box_.Anchor());
+    case Qt::ImCurrentSelection: return ToQString(box_.Copy());
+    case Qt::ImMaximumTextLength:
+      return self->box_.GetMaxLength() > 0 ? QVariant(static_cast<int>(self->box_.GetMaxLength())) : QVariant();
+    case Qt::ImHints: {
+      Qt::InputMethodHints hints = Qt::ImhNoPredictiveText;
+      switch (self->control_->GetTypeInput()) {
+        case kiv::ccInteger: hints |= Qt::ImhDigitsOnly; break;
+        case kiv::ccReal: hints |= Qt::ImhFormattedNumbersOnly; break;
+        case kiv::ccDate: hints |= Qt::ImhDate; break;
+        case kiv::ccTime: hints |= Qt::ImhTime; break;
+        default: break;
+      }
+      switch (self->control_->GetLUCase()) {
+        case kiv::toUpperCase: hints |= Qt::ImhPreferUppercase; break;
+        case kiv::toLowerCase: hints |= Qt::ImhPreferLowercase; break;
+        default: break;
+      }
+      return static_cast<int>(hints);
+    }
+    default: return QWidget::inputMethodQuery(query);
+  }
+}
+
+void KivInputWidget::mousePressEvent(QMouseEvent* e) {
+  FormSite& site = Site();
+  site.FlushPendingFocus();  // GotFocus (and its selection) before the click
+  if (e->button() != Qt::LeftButton) {
+    QWidget::mousePressEvent(e);
+    return;
+  }
+  if (!hasFocus()) return;  // a refusal elsewhere kept the focus there
+  auto pos = static_cast<std::size_t>(positionAt(e->position().toPoint()));
+  if ((e->modifiers() & Qt::ShiftModifier) != 0) {
+    Guard([&] { box_.Select(box_.Anchor(), pos); });
+  } else {
+    // On a mask literal the caret goes to the next typing position.
+    if (!mask_.Empty() && pos < box_.TextRef().size() && !mask_[pos].IsInput()) {
+      const std::size_t next = mask_.NextInput(pos);
+      if (next != EditMask::npos) pos = next;
+    }
+    Guard([&] { box_.Select(pos, pos); });
+  }
+  dragging_ = true;
+  e->accept();
+}
+
+void KivInputWidget::mouseMoveEvent(QMouseEvent* e) {
+  if (!dragging_ || (e->buttons() & Qt::LeftButton) == 0) return;
+  const auto pos = static_cast<std::size_t>(positionAt(e->position().toPoint()));
+  Guard([&] { box_.Select(box_.Anchor(), pos); });
+  e->accept();
+}
+
+void KivInputWidget::mouseReleaseEvent(QMouseEvent* e) {
+  dragging_ = false;
+  e->accept();
+}
+
+void KivInputWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  Guard([&] { box_.SelectAll(); });
+  dragging_ = false;
+  e->accept();
+}
+
+void KivInputWidget::contextMenuEvent(QContextMenuEvent* e) {
+  Site().FlushPendingFocus();
+  QMenu* menu = createContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(e->globalPos());
+  e->accept();
+}
+
+void KivInputWidget::focusInEvent(QFocusEvent* e) {
+  Site();
+  RestartBlink();
+  QWidget::focusInEvent(e);
+  update();
+}
+
+void KivInputWidget::focusOutEvent(QFocusEvent* e) {
+  blink_.stop();
+  if (e->reason() != Qt::PopupFocusReason) {
+    preedit_.clear();  // an unfinished composition ends with the focus
+    // A key held while the focus left: its release goes elsewhere.
+    Site().KeyHeld(false);
+    Site().PostIdle();
+  }
+  QWidget::focusOutEvent(e);
+  update();
+}
+
+void KivInputWidget::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  Guard([&] { control_->UserControl_Resize(); });
+}
+
+void KivInputWidget::showEvent(QShowEvent* e) {
+  Site();
+  QWidget::showEvent(e);
+}
+
+void KivInputWidget::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (syncing_) return;
+  switch (e->type()) {
+    case QEvent::EnabledChange: {
+      const bool own = !testAttribute(Qt::WA_ForceDisabled);
+      if (own != box_.IsEnabled()) Guard([&] { control_->PutEnabled(own); });
+      break;
+    }
+    case QEvent::FontChange: {
+      const kiv::Font now = FromQFont(font());
+      const FontRef current = box_.GetFont();
+      if (current == nullptr || !current->SameAs(now)) {
+        Guard([&] { control_->PutRefFont(std::make_shared<kiv::Font>(now)); });
+      }
+      break;
+    }
+    case QEvent::ParentChange:
+      if (site_ != nullptr && site_->Window() != window()) Site();
+      break;
+    default: break;
+  }
+}
+
+// --- the engine tells ------------------------------------------------------------
+
+void KivInputWidget::EditChanged(EditChanges what) noexcept {
+  try {
+    SyncFromBox(what);
+  } catch (...) {
+    ReportCurrent();
+  }
+}
+
+void KivInputWidget::SyncFromBox(EditChanges what) {
+  if (what.Has(EditChanges::Mask)) mask_ = EditMask(box_.GetMask());
+  if (what.Has(EditChanges::Text)) {
+    refusal_.clear();
+    QAccessibleValueChangeEvent ev(this, ToQString(box_.TextRef()));
+    QAccessible::updateAccessibility(&ev);
+  }
+  if (what.Has(EditChanges::Selection)) {
+    RestartBlink();
+    QAccessibleTextCursorEvent ev(this, static_cast<int>(box_.Caret()));
+    QAccessible::updateAccessibility(&ev);
+  }
+  if (what.Has(EditChanges::Enabled) || what.Has(EditChanges::Appearance)) {
+    const bool wasSyncing = syncing_;
+    syncing_ = true;
+    if (what.Has(EditChanges::Enabled)) setEnabled(box_.IsEnabled());
+    if (what.Has(EditChanges::Appearance)) {
+      const FontRef f = box_.GetFont();
+      if (f != nullptr && !FromQFont(font()).SameAs(*f)) setFont(ToQFont(*f));
+      const std::int32_t pointer = box_.GetMousePointer();
+      // 0 is the default pointer of an edit field; 1 the arrow, 3 the I-beam,
+      // 11 the hourglass.
+      switch (pointer) {
+        case 1: setCursor(Qt::ArrowCursor); break;
+        case 2: setCursor(Qt::CrossCursor); break;
+        case 11: setCursor(Qt::WaitCursor); break;
+        case 13: setCursor(Qt::BusyCursor); break;
+        case 12: setCursor(Qt::ForbiddenCursor); break;
+        default: setCursor(Qt::IBeamCursor); break;
+      }
+    }
+    syncing_ = wasSyncing;
+  }
+  if (what.Has(EditChanges::Text) || what.Has(EditChanges::Mask)) updateGeometry();
+  update();
+}
+
+void KivInputWidget::RestartBlink() {
+  caretOn_ = true;
+  if (hasFocus() && QApplication::cursorFlashTime() > 0) blink_.start();
+}
+
+// --- container services of this field ---------------------------------------
+
+void KivInputWidget::PropertyChanged(TextView name) { Announce(ToQString(name)); }
+
+void KivInputWidget::Announce(const QString& name) {
+  emit propertyChanged(name);
+  const int index = metaObject()->indexOfProperty(name.toLatin1().constData());
+  if (index >= 0) {
+    const QMetaProperty p = metaObject()->property(index);
+    if (p.hasNotifySignal()) p.notifySignal().invoke(this, Qt::DirectConnection);
+  }
+}
+
+void KivInputWidget::KeyDown(std::int16_t& keyCode, std::int16_t& shift) {
+  KeyArgs args{keyCode, shift};
+  emit keyDown(&args);
+  keyCode = args.keyCode;
+  shift = args.shift;
+  keyDownLeft_ = keyCode;
+}
+
+void KivInputWidget::KeyPress(std::int16_t& keyAscii) {
+  KeyPressArgs args{keyAscii};
+  emit keyPress(&args);
+  keyAscii = args.keyAscii;
+}
+
+void KivInputWidget::KeyUp(std::int16_t& keyCode, std::int16_t& shift) {
+  KeyArgs args{keyCode, shift};
+  emit keyUp(&args);
+  keyCode = args.keyCode;
+  shift = args.shift;
+}
+
+void KivInputWidget::Change() { emit changed(); }
+
+void KivInputWidget::Error(kiv::Text& sCodErr, kiv::Text& sMsgErr) {
+  ErrorArgs args{ToQString(sCodErr), ToQString(sMsgErr)};
+  emit error(&args);
+  sCodErr = FromQString(args.code);
+  sMsgErr = FromQString(args.message);
+  Refused(args.message);
+}
+
+std::int32_t KivInputWidget::Show(const kiv::Text& prompt, std::int32_t style, const kiv::Text& caption) {
+  // The check's message box is a refusal: announce it before the box opens.
+  Refused(ToQString(prompt));
+  return Site().ShowMessage(prompt, style, caption);
+}
+
+void KivInputWidget::Refused(const QString& text) {
+  refusal_ = text;
+  QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&described);
+  QAccessibleEvent alert(this, QAccessible::Alert);
+  QAccessible::updateAccessibility(&alert);
+}
+
+void KivInputWidget::SendKeys(const kiv::Text& keys, bool wait) { Site().SendKeys(keys, wait); }
+
+FontRef KivInputWidget::Font() {
+  const QWidget* parent = parentWidget();
+  return std::make_shared<kiv::Font>(FromQFont(parent != nullptr ? parent->font() : QApplication::font()));
+}
+
+float KivInputWidget::ScaleWidth() {
+  return static_cast<float>(width() * 1440.0 / std::max(logicalDpiX(), 1));
+}
+
+float KivInputWidget::ScaleHeight() {
+  return static_cast<float>(height() * 1440.0 / std::max(logicalDpiY(), 1));
+}
+
+}  // namespace kiv::qt

@@ -1,0 +1,315 @@
+#pragma once
+// KivInputWidget: the KivInput field as a Qt widget. It owns one masked edit
+// engine and one KivInput control, and is only their view: every edit, key,
+// paste and undo goes through the engine, and the widget draws the engine's
+// text (prompt characters included), selection and caret with the style's
+// line-edit frame and palette. The window's FormSite (FormSite.h) is its
+// container.
+//
+//   auto* date = new kiv::qt::KivInputWidget(form);
+//   date->setObjectName("txtFecha");
+//   date->setProperty("TypeInput", kiv::qt::KivInputWidget::ccDate);
+//   date->setProperty("MinDateVar", kiv::qt::KivInputWidget::vvBOM);
+//   connect(date, &kiv::qt::KivInputWidget::changed, [=] { qDebug() << date->value(); });
+//
+// Properties. Each of the control's public properties is a Q_PROPERTY of its
+// own name and type QVariant (TypeInput, MinNum, ..., Text), with a NOTIFY
+// signal <Name>Changed emitted when the control announces the property. An
+// enumeration property reads as its Q_ENUM below and takes one, a number or
+// a name ("ccDate"). A READ that fails gives the invalid QVariant, a WRITE
+// that fails changes what the control's setter leaves; both report the
+// failure (failureReported, and a warning). The control's Enabled is the
+// widget's own `enabled` (set explicitly: a disabled parent does not change
+// it), and its Font is the widget's `font`: the field draws with font(), and
+// a font the control is given (a loaded form) becomes the widget's font.
+//
+// Mouse and keys. A click puts the caret where it was clicked, on a mask
+// literal at the next typing position; a drag selects, a double click
+// selects all, the context menu offers Undo, Redo, Cut, Copy, Paste, Delete
+// and Select All. Key presses become the engine's KeyDown and one Char per
+// UTF-16 unit typed, releases KeyUp. Enter is always the field's (a dialog's
+// default button does not fire); Tab and Backtab move Qt's focus. Input
+// methods: the commit string is typed at the caret (a replacement range the
+// method asks for is not applied), the preedit is only drawn.
+
+#include <QPointer>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "control/KivInput.h"
+#include "platform/maskedit/MaskedEditBox.h"
+#include "qt/FieldEvents.h"
+#include "qt/FormSite.h"
+#include "qt/QtClipboard.h"
+
+class QMenu;
+class QTextLayout;
+
+namespace kiv::qt {
+
+class KivInputWidget final : public QWidget,
+                             private IEditObserver,
+                             private ISiteField,
+                             private IChangeNotifier,
+                             private IControlEvents,
+                             private IMessageBox,
+                             private IKeystrokes,
+                             private IExtender,
+                             private IAmbient,
+                             private IFormServices,
+                             private IFailureReport {
+  Q_OBJECT
+  Q_PROPERTY(QVariant TypeInput READ getTypeInput WRITE putTypeInput NOTIFY TypeInputChanged)
+  Q_PROPERTY(QVariant MinNum READ getMinNum WRITE putMinNum NOTIFY MinNumChanged)
+  Q_PROPERTY(QVariant MaxNum READ getMaxNum WRITE putMaxNum NOTIFY MaxNumChanged)
+  Q_PROPERTY(QVariant MinDate READ getMinDate WRITE putMinDate NOTIFY MinDateChanged)
+  Q_PROPERTY(QVariant MaxDate READ getMaxDate WRITE putMaxDate NOTIFY MaxDateChanged)
+  Q_PROPERTY(QVariant MinDateVar READ getMinDateVar WRITE putMinDateVar NOTIFY MinDateVarChanged)
+  Q_PROPERTY(QVariant MaxDateVar READ getMaxDateVar WRITE putMaxDateVar NOTIFY MaxDateVarChanged)
+  Q_PROPERTY(QVariant AllowEmpty READ getAllowEmpty WRITE putAllowEmpty NOTIFY AllowEmptyChanged)
+  Q_PROPERTY(QVariant LUCase READ getLUCase WRITE putLUCase NOTIFY LUCaseChanged)
+  Q_PROPERTY(QVariant Dec READ getDec WRITE putDec NOTIFY DecChanged)
+  Q_PROPERTY(QVariant SelectWhenFocus READ getSelectWhenFocus WRITE putSelectWhenFocus NOTIFY SelectWhenFocusChanged)
+  Q_PROPERTY(QVariant AllowMsgBox READ getAllowMsgBox WRITE putAllowMsgBox NOTIFY AllowMsgBoxChanged)
+  Q_PROPERTY(QVariant BackColor READ getBackColor WRITE putBackColor NOTIFY BackColorChanged)
+  Q_PROPERTY(QVariant ForeColor READ getForeColor WRITE putForeColor NOTIFY ForeColorChanged)
+  Q_PROPERTY(QVariant MousePointer READ getMousePointer WRITE putMousePointer NOTIFY MousePointerChanged)
+  Q_PROPERTY(QVariant MaxLength READ getMaxLength WRITE putMaxLength NOTIFY MaxLengthChanged)
+  Q_PROPERTY(QVariant SelLength READ getSelLength WRITE putSelLength NOTIFY SelLengthChanged)
+  Q_PROPERTY(QVariant SelStart READ getSelStart WRITE putSelStart NOTIFY SelStartChanged)
+  Q_PROPERTY(QVariant SelText READ getSelText WRITE putSelText NOTIFY SelTextChanged)
+  Q_PROPERTY(QVariant Mask READ getMask WRITE putMask NOTIFY MaskChanged)
+  Q_PROPERTY(QVariant Text READ getText WRITE putText NOTIFY TextChanged)
+
+ public:
+  enum eTypeInput { ccString = kiv::ccString, ccInteger = kiv::ccInteger, ccReal = kiv::ccReal,
+                    ccDate = kiv::ccDate, ccTime = kiv::ccTime };
+  Q_ENUM(eTypeInput)
+  enum eLUCase { noCase = kiv::noCase, toUpperCase = kiv::toUpperCase, toLowerCase = kiv::toLowerCase };
+  Q_ENUM(eLUCase)
+  enum eMinMaxDateVar {
+    vvNoVar = kiv::vvNoVar, vvDate = kiv::vvDate, vvBOM = kiv::vvBOM, vvEOM = kiv::vvEOM, vvBOY = kiv::vvBOY,
+    vvEOY = kiv::vvEOY, vvDate_Mas1 = kiv::vvDate_Mas1, vvDate_Menos1 = kiv::vvDate_Menos1,
+    vvBOM_Mas1 = kiv::vvBOM_Mas1, vvBOM_Menos1 = kiv::vvBOM_Menos1, vvEOM_Mas1 = kiv::vvEOM_Mas1,
+    vvEOM_Menos1 = kiv::vvEOM_Menos1, vvBOY_Mas1 = kiv::vvBOY_Mas1, vvBOY_Menos1 = kiv::vvBOY_Menos1,
+    vvEOY_Mas1 = kiv::vvEOY_Mas1, vvEOY_Menos1 = kiv::vvEOY_Menos1
+  };
+  Q_ENUM(eMinMaxDateVar)
+
+  // NewControl runs the control's creation defaults; Loading leaves the
+  // control for its caller to load (UserControl_ReadProperties).
+  enum class Creation { NewControl, Loading };
+  explicit KivInputWidget(QWidget* parent = nullptr, Creation creation = Creation::NewControl,
+                          const Platform& platform = DefaultPlatform());
+  ~KivInputWidget() override;
+
+  // The control and its engine, for C++ code: their members throw
+  // PlatformError as documented there.
+  KivInput& control() { return *control_; }
+  MaskedEditBox& box() { return box_; }
+
+  // The entry as a typed value (the control's Value(): the invalid QVariant
+  // for Empty) and whether the check would accept it; a failure is reported
+  // and gives the invalid QVariant, or false.
+  QVariant value();
+  bool hasAcceptableInput();
+
+  // The text of the latest refusal (message box or Error event) until the
+  // text next changes; empty when the entry stands unrefused.
+  QString refusal() const { return refusal_; }
+  // What the field accepts, in words, for assistive technology (Spanish, as
+  // the field's messages are): "Número entero desde 0 hasta 99, obligatorio".
+  QString acceptsDescription();
+
+  // The context menu the right button opens (the caller owns it).
+  QMenu* createContextMenu();
+  // The point where a character position is drawn, and the position nearest
+  // to a point (widget coordinates), for tests and accessibility.
+  QRect caretRect() const;
+  int positionAt(const QPoint& point) const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+  // Property READ and WRITE functions (see Properties above).
+  QVariant getTypeInput();
+  void putTypeInput(const QVariant& v);
+  QVariant getMinNum();
+  void putMinNum(const QVariant& v);
+  QVariant getMaxNum();
+  void putMaxNum(const QVariant& v);
+  QVariant getMinDate();
+  void putMinDate(const QVariant& v);
+  QVariant getMaxDate();
+  void putMaxDate(const QVariant& v);
+  QVariant getMinDateVar();
+  void putMinDateVar(const QVariant& v);
+  QVariant getMaxDateVar();
+  void putMaxDateVar(const QVariant& v);
+  QVariant getAllowEmpty();
+  void putAllowEmpty(const QVariant& v);
+  QVariant getLUCase();
+  void putLUCase(const QVariant& v);
+  QVariant getDec();
+  void putDec(const QVariant& v);
+  QVariant getSelectWhenFocus();
+  void putSelectWhenFocus(const QVariant& v);
+  QVariant getAllowMsgBox();
+  void putAllowMsgBox(const QVariant& v);
+  QVariant getBackColor();
+  void putBackColor(const QVariant& v);
+  QVariant getForeColor();
+  void putForeColor(const QVariant& v);
+  QVariant getMousePointer();
+  void putMousePointer(const QVariant& v);
+  QVariant getMaxLength();
+  void putMaxLength(const QVariant& v);
+  QVariant getSelLength();
+  void putSelLength(const QVariant& v);
+  QVariant getSelStart();
+  void putSelStart(const QVariant& v);
+  QVariant getSelText();
+  void putSelText(const QVariant& v);
+  QVariant getMask();
+  void putMask(const QVariant& v);
+  QVariant getText();
+  void putText(const QVariant& v);
+
+ public slots:
+  // The about box, a modal dialog laid out from its model.
+  void showAboutBox();
+  // The editing operations, through the engine (as the context menu does).
+  void undo();
+  void redo();
+  void cut();
+  void copy();
+  void paste();
+  void deleteSelection();
+  void selectAll();
+
+ signals:
+  // The control's events; see FieldEvents.h for changing their arguments.
+  void keyDown(kiv::qt::KeyArgs* key);
+  void keyPress(kiv::qt::KeyPressArgs* key);
+  void keyUp(kiv::qt::KeyArgs* key);
+  void changed();
+  void error(kiv::qt::ErrorArgs* error);
+  // The container's change notification: the property's name.
+  void propertyChanged(const QString& name);
+  // A failure inside a Qt event or a property access of this field.
+  void failureReported(const QString& description);
+
+  void TypeInputChanged();
+  void MinNumChanged();
+  void MaxNumChanged();
+  void MinDateChanged();
+  void MaxDateChanged();
+  void MinDateVarChanged();
+  void MaxDateVarChanged();
+  void AllowEmptyChanged();
+  void LUCaseChanged();
+  void DecChanged();
+  void SelectWhenFocusChanged();
+  void AllowMsgBoxChanged();
+  void BackColorChanged();
+  void ForeColorChanged();
+  void MousePointerChanged();
+  void MaxLengthChanged();
+  void SelLengthChanged();
+  void SelStartChanged();
+  void SelTextChanged();
+  void MaskChanged();
+  void TextChanged();
+
+ protected:
+  bool event(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  FormSite& Site();
+  ControlSite MakeControlSite();
+  // Runs `op`, reporting its failure as this field's.
+  void Guard(const std::function<void()>& op) noexcept;
+  // Runs `op` as a toolkit event of the window (keys queued meanwhile run
+  // after it); a failure is reported.
+  void Run(const std::function<void()>& op) noexcept;
+  // A property READ (the invalid QVariant on failure) and WRITE.
+  QVariant Read(const std::function<QVariant()>& get) noexcept;
+  void Write(const std::function<void()>& put) noexcept { Guard(put); }
+  // Reports the exception being handled.
+  void ReportCurrent() noexcept;
+  void Refused(const QString& text);
+  QRect ContentsRect() const;
+  void BuildLayout(QTextLayout& layout) const;
+  int ScrollFor(const QTextLayout& layout, int caretIndex, int width) const;
+  void RestartBlink();
+  void SyncFromBox(EditChanges what);
+  void Announce(const QString& name);
+
+  // IEditObserver
+  void EditChanged(EditChanges what) noexcept override;
+  // ISiteField
+  void SiteFocusArrived() override { box_.RaiseGotFocus(); }
+  void SiteFocusLeft() override { box_.RaiseLostFocus(); }
+  void SiteKeyArrived(const KeyStroke& key) override { box_.PressKey(key.keyCode, key.shift, key.ch); }
+  // IChangeNotifier
+  void PropertyChanged(TextView name) override;
+  // IControlEvents
+  void KeyDown(std::int16_t& keyCode, std::int16_t& shift) override;
+  void KeyPress(std::int16_t& keyAscii) override;
+  void KeyUp(std::int16_t& keyCode, std::int16_t& shift) override;
+  void Change() override;
+  void Error(kiv::Text& sCodErr, kiv::Text& sMsgErr) override;
+  // IMessageBox
+  std::int32_t Show(const kiv::Text& prompt, std::int32_t style, const kiv::Text& caption) override;
+  // IKeystrokes
+  void SendKeys(const kiv::Text& keys, bool wait) override;
+  // IExtender
+  kiv::Text Name() override { return FormSite::NameOf(this); }
+  kiv::Text Tag() override { return FormSite::TagOf(this); }
+  IFormView& Parent() override { return Site(); }
+  // IAmbient
+  FontRef Font() override;
+  float ScaleWidth() override;
+  float ScaleHeight() override;
+  // IFormServices
+  void ShowModal(IModalForm& form, std::int32_t style) override;
+  void Unload(IModalForm& form) override;
+  // IFailureReport: the window's report, and failureReported.
+  void Report(const PlatformError& failure) override;
+
+  MaskedEditBox box_;
+  QtClipboard clipboard_;
+  std::unique_ptr<KivInput> control_;
+  QPointer<FormSite> site_;
+  EditMask mask_;                // the engine's mask, for mouse placement
+  QString preedit_;              // the input method's text being composed
+  int preeditCursor_ = 0;
+  QTimer blink_;
+  bool caretOn_ = true;
+  bool dragging_ = false;
+  bool syncing_ = false;         // the widget is taking a state the engine has
+  std::int16_t keyDownLeft_ = 0; // KeyDown's code as the handlers left it
+  QString refusal_;
+  mutable int hscroll_ = 0;      // pixels of the text scrolled out on the left
+  QPointer<QWidget> shownForm_;  // the dialog of ShowModal while it is shown
+};
+
+}  // namespace kiv::qt

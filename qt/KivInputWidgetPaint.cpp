@@ -1,0 +1,175 @@
+// Drawing: the style's line-edit panel and frame, then the engine's text
+// with its selection, the input method's preedit and the caret, scrolled so
+// that the caret stays in view.
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
+#include <algorithm>
+
+#include "qt/KivInputWidget.h"
+#include "qt/QtConversions.h"
+
+namespace kiv::qt {
+
+namespace {
+
+// The margins a line edit keeps between its contents and its text.
+constexpr int kHorizontalMargin = 2;
+constexpr int kVerticalMargin = 1;
+
+void InitFrame(const QWidget* w, QStyleOptionFrame& opt) {
+  opt.initFrom(w);
+  opt.rect = w->rect();
+  opt.lineWidth = w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, w);
+  opt.midLineWidth = 0;
+  opt.state |= QStyle::State_Sunken;
+  opt.features = QStyleOptionFrame::None;
+}
+
+}  // namespace
+
+using W = KivInputWidget;
+
+QRect W::ContentsRect() const {
+  QStyleOptionFrame opt;
+  InitFrame(this, opt);
+  const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
+  return r.adjusted(kHorizontalMargin, kVerticalMargin, -kHorizontalMargin, -kVerticalMargin);
+}
+
+void W::BuildLayout(QTextLayout& layout) const {
+  const QString text = ToQString(box_.TextRef());
+  const auto caret = static_cast<qsizetype>(box_.Caret());
+  layout.setText(preedit_.isEmpty() ? text : text.left(caret) + preedit_ + text.mid(caret));
+  layout.setFont(font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  if (!preedit_.isEmpty()) {
+    // The text being composed is underlined where the caret is.
+    QTextLayout::FormatRange composing;
+    composing.start = static_cast<int>(caret);
+    composing.length = static_cast<int>(preedit_.size());
+    composing.format.setFontUnderline(true);
+    layout.setFormats({composing});
+  }
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+}
+
+int W::ScrollFor(const QTextLayout& layout, int caretIndex, int width) const {
+  const QTextLine line = layout.lineAt(0);
+  const int textWidth = qCeil(line.naturalTextWidth());
+  if (textWidth < width) return 0;
+  const int x = qRound(line.cursorToX(caretIndex));
+  int scroll = hscroll_;
+  if (x - scroll >= width) scroll = x - width + 1;
+  if (x - scroll < 0) scroll = x;
+  return std::clamp(scroll, 0, textWidth - width + 1);
+}
+
+void W::paintEvent(QPaintEvent* /*e*/) {
+  QPainter p(this);
+  QStyleOptionFrame opt;
+  InitFrame(this, opt);
+  // The control's colours; the system colours of a new field keep the
+  // style's own palette (gradients and dark themes included).
+  const OleColor back = box_.GetBackColor();
+  const OleColor fore = box_.GetForeColor();
+  if (back != kSysColorWindowBackground) opt.palette.setColor(QPalette::Base, ToQColor(back, palette()));
+  if (fore != kSysColorWindowText) opt.palette.setColor(QPalette::Text, ToQColor(fore, palette()));
+  style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
+
+  const QRect r = ContentsRect();
+  p.setClipRect(r);
+  QTextLayout layout;
+  BuildLayout(layout);
+  const int caretIndex = static_cast<int>(box_.Caret()) + (preedit_.isEmpty() ? 0 : preeditCursor_);
+  hscroll_ = ScrollFor(layout, caretIndex, r.width());
+  const QFontMetrics fm(font());
+  const QPointF origin(r.x() - hscroll_, r.y() + (r.height() - fm.height() + 1) / 2);
+
+  const QPalette::ColorGroup group =
+      !isEnabled() ? QPalette::Disabled : (hasFocus() ? QPalette::Active : QPalette::Inactive);
+  QList<QTextLayout::FormatRange> selections;
+  auto begin = static_cast<int>(std::min(box_.Anchor(), box_.Caret()));
+  auto end = static_cast<int>(std::max(box_.Anchor(), box_.Caret()));
+  if (!preedit_.isEmpty() && begin >= static_cast<int>(box_.Caret())) {
+    // The preedit stands at the caret, before a selection that starts there.
+    begin += static_cast<int>(preedit_.size());
+    end += static_cast<int>(preedit_.size());
+  }
+  // The selection shows while the field has the focus, also while its window
+  // is inactive or a popup is open (it stays the window's focus widget); a
+  // field the focus has left keeps its selection without showing it, as a
+  // native line edit shows none.
+  const bool showSelection = hasFocus() || window()->focusWidget() == this;
+  if (end > begin && showSelection) {
+    QTextLayout::FormatRange selected;
+    selected.start = begin;
+    selected.length = end - begin;
+    selected.format.setBackground(opt.palette.brush(group, QPalette::Highlight));
+    selected.format.setForeground(opt.palette.brush(group, QPalette::HighlightedText));
+    selections.append(selected);
+  }
+  p.setPen(opt.palette.color(group, QPalette::Text));
+  layout.draw(&p, origin, selections, r);
+  if (hasFocus() && caretOn_ && isEnabled()) {
+    const int caretWidth = std::max(style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this), 1);
+    layout.drawCursor(&p, origin, caretIndex, caretWidth);
+  }
+}
+
+QRect W::caretRect() const {
+  QTextLayout layout;
+  BuildLayout(layout);
+  const QRect r = ContentsRect();
+  const int caretIndex = static_cast<int>(box_.Caret()) + (preedit_.isEmpty() ? 0 : preeditCursor_);
+  hscroll_ = ScrollFor(layout, caretIndex, r.width());  // as the next paint will draw it
+  const QFontMetrics fm(font());
+  const int x = r.x() - hscroll_ + qRound(layout.lineAt(0).cursorToX(caretIndex));
+  return {x, r.y() + (r.height() - fm.height() + 1) / 2, 1, fm.height()};
+}
+
+int W::positionAt(const QPoint& point) const {
+  QTextLayout layout;
+  const QString text = ToQString(box_.TextRef());
+  layout.setText(text);
+  layout.setFont(font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  const QRect r = ContentsRect();
+  const int at = layout.lineAt(0).xToCursor(point.x() - (r.x() - hscroll_), QTextLine::CursorBetweenCharacters);
+  return std::clamp(at, 0, static_cast<int>(text.size()));
+}
+
+QSize W::sizeHint() const {
+  ensurePolished();
+  const QFontMetrics fm(font());
+  const int h = std::max(fm.height(), 14) + 2 * kVerticalMargin;
+  const int w = std::max(fm.horizontalAdvance(QLatin1Char('x')) * 17,
+                         fm.horizontalAdvance(ToQString(box_.TextRef())) + 2) +
+                2 * kHorizontalMargin;
+  QStyleOptionFrame opt;
+  InitFrame(this, opt);
+  return style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(w, h), this);
+}
+
+QSize W::minimumSizeHint() const {
+  ensurePolished();
+  const QFontMetrics fm(font());
+  const int h = fm.height() + std::max(2 * kVerticalMargin, fm.leading());
+  const int w = fm.maxWidth() + 2 * kHorizontalMargin;
+  QStyleOptionFrame opt;
+  InitFrame(this, opt);
+  return style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(w, h), this);
+}
+
+}  // namespace kiv::qt

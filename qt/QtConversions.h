@@ -1,0 +1,46 @@
+#pragma once
+// Conversions between the field's own values and Qt's: text, variants,
+// colours and fonts.
+//
+// Variants: Empty is the invalid QVariant and Null a QVariant holding
+// nullptr; Integer and Long are int, Single float, Double double, Boolean
+// bool, String QString. A Date with no time of day is a QDate, a Date of a
+// time of day alone (0 <= serial < 1) is a QTime, any other a QDateTime (no
+// time zone). Writing goes the other way; a QVariant of another type is
+// TypeMismatch.
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QString>
+#include <QVariant>
+
+#include "platform/oleaut/Errors.h"
+#include "platform/oleaut/Font.h"
+#include "platform/oleaut/Text.h"
+#include "platform/oleaut/Variant.h"
+
+namespace kiv::qt {
+
+inline QString ToQString(TextView text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+inline Text FromQString(const QString& s) {
+  return Text(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size()));
+}
+
+QVariant ToQVariant(const Variant& v);
+Variant FromQVariant(const QVariant& v);
+
+// An OLE colour: an RGB value, or a system colour index taken from `palette`
+// (window background = Base, window text = Text, button face = Button, ...).
+QColor ToQColor(OleColor c, const QPalette& palette);
+OleColor FromQColor(const QColor& c);
+
+QFont ToQFont(const Font& f);
+Font FromQFont(const QFont& f);
+
+// "Overflow: ... (6)": a failure as one line for warnings and signals.
+QString Describe(const PlatformError& e);
+
+}  // namespace kiv::qt

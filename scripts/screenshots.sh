@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Regenerates the pictures of the Qt field in docs/: builds the debug preset
+# and renders them under a real X server (Xvfb) when xvfb-run is there, on
+# Qt's offscreen platform otherwise.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+cmake --preset debug >/dev/null
+cmake --build --preset debug -j "${JOBS:-4}" --target kivinput-screenshots
+mkdir -p docs
+if command -v xvfb-run >/dev/null; then
+  xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" env QT_QPA_PLATFORM=xcb build/debug/kivinput-screenshots docs
+else
+  QT_QPA_PLATFORM=offscreen build/debug/kivinput-screenshots docs
+fi

@@ -1,0 +1,171 @@
+// The mouse on a real field: where a click puts the caret, what a drag and a
+// double click select, and that the selection is drawn.
+
+#include <QImage>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "QtFixture.h"
+
+using kiv::qt::KivInputWidget;
+
+class MouseTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QWidget window_;
+  KivInputWidget* field_ = nullptr;
+
+  // The point of the caret gap before character `index`, as the field draws
+  // it (it moves the caret: take the points before clicking).
+  QPoint GapBefore(int index) {
+    field_->box().Select(static_cast<std::size_t>(index), static_cast<std::size_t>(index));
+    const QRect caret = field_->caretRect();
+    field_->box().Select(0, 0);
+    return {caret.x(), caret.center().y()};
+  }
+
+  void Prepare(const QString& mask, const QString& text) {
+    field_->setProperty("Mask", mask);
+    field_->setProperty("Text", text);
+    field_->setFocus();
+    kivtest::Settle();
+  }
+
+ private slots:
+  void initTestCase() {
+    auto* layout = new QVBoxLayout(&window_);
+    field_ = kivtest::NewField(&window_, "txtCampo");
+    layout->addWidget(field_);
+    window_.resize(240, 60);
+    QVERIFY(kivtest::ShowActive(window_));
+  }
+
+  void clickPlacesTheCaret_data() {
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("gap");
+    QTest::addColumn<int>("caret");
+    QTest::newRow("between two digits") << "##/##/####" << "12/05/1998" << 1 << 1;
+    QTest::newRow("before a literal: the next typing position") << "##/##/####" << "12/05/1998" << 2 << 3;
+    QTest::newRow("before the second literal") << "##/##/####" << "12/05/1998" << 5 << 6;
+    QTest::newRow("after the last digit") << "##/##/####" << "12/05/1998" << 10 << 10;
+    QTest::newRow("a mask of literals ending the text") << "(###)" << "(123)" << 4 << 4;
+    QTest::newRow("no mask") << "" << "hola" << 2 << 2;
+  }
+  void clickPlacesTheCaret() {
+    QFETCH(QString, mask);
+    QFETCH(QString, text);
+    QFETCH(int, gap);
+    QFETCH(int, caret);
+    Prepare(mask, text);
+    const QPoint at = GapBefore(gap);
+    QTest::mouseClick(field_, Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(static_cast<int>(field_->box().Caret()), caret);
+    QCOMPARE(static_cast<int>(field_->box().Anchor()), caret);
+  }
+
+  void typingAfterAClickOnALiteralFillsTheNextPosition() {
+    Prepare("##/##/####", "12/05/1998");
+    QTest::mouseClick(field_, Qt::LeftButton, Qt::NoModifier, GapBefore(2));
+    QTest::keyClick(field_, Qt::Key_7, Qt::NoModifier);
+    QCOMPARE(field_->property("Text").toString(), QStringLiteral("12/75/1998"));
+  }
+
+  void dragSelects_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::newRow("to the right: the anchor stays at the press") << 1 << 4 << 1 << 3;
+    QTest::newRow("to the left") << 4 << 1 << 1 << 3;
+  }
+  void dragSelects() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    Prepare("", "abcdefgh");
+    const QPoint start = GapBefore(from);
+    const QPoint end = GapBefore(to);
+    QTest::mousePress(field_, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(field_, end);
+    // QTest's move carries no button state on every platform; send one that does.
+    QMouseEvent move(QEvent::MouseMove, QPointF(end), field_->mapToGlobal(QPointF(end)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field_, &move);
+    QTest::mouseRelease(field_, Qt::LeftButton, Qt::NoModifier, end);
+    QCOMPARE(static_cast<int>(field_->box().Anchor()), from);
+    QCOMPARE(static_cast<int>(field_->box().Caret()), to);
+    QCOMPARE(field_->property("SelStart").toInt(), selStart);
+    QCOMPARE(field_->property("SelLength").toInt(), selLength);
+    QCOMPARE(field_->property("SelText").toString(), QStringLiteral("abcdefgh").mid(selStart, selLength));
+  }
+
+  void shiftClickExtendsFromTheAnchor() {
+    Prepare("", "abcdefgh");
+    const QPoint from = GapBefore(2);
+    const QPoint to = GapBefore(6);
+    QTest::mouseClick(field_, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseClick(field_, Qt::LeftButton, Qt::ShiftModifier, to);
+    QCOMPARE(field_->property("SelStart").toInt(), 2);
+    QCOMPARE(field_->property("SelLength").toInt(), 4);
+  }
+
+  void doubleClickSelectsAll() {
+    Prepare("##/##/####", "12/05/1998");
+    QTest::mouseClick(field_, Qt::LeftButton, Qt::NoModifier, GapBefore(4));
+    QTest::mouseDClick(field_, Qt::LeftButton, Qt::NoModifier, GapBefore(4));
+    QCOMPARE(field_->property("SelStart").toInt(), 0);
+    QCOMPARE(field_->property("SelLength").toInt(), 10);
+  }
+
+  // A text wider than the field scrolls so that the caret stays in view, and
+  // a click maps to the character shown there.
+  void theCaretStaysInViewInALongText() {
+    QWidget narrow;
+    auto* layout = new QVBoxLayout(&narrow);
+    KivInputWidget* field = kivtest::NewField(&narrow, "txtLargo");
+    layout->addWidget(field);
+    narrow.setFixedWidth(90);
+    QVERIFY(kivtest::ShowActive(narrow));
+    field->setProperty("Text", QString(60, QLatin1Char('x')));
+    field->setFocus();
+    kivtest::Settle();
+    const auto inView = [&] {
+      const QRect caret = field->caretRect();
+      return caret.left() >= 0 && caret.right() < field->width();
+    };
+    field->box().Select(60, 60);
+    QVERIFY(inView());
+    const QPoint rightEdge(field->caretRect().x(), field->height() / 2);
+    field->grab();  // drawn scrolled
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, rightEdge);
+    QCOMPARE(static_cast<int>(field->box().Caret()), 60);
+    field->box().Select(0, 0);
+    QVERIFY(inView());
+    QVERIFY(field->caretRect().x() < field->width() / 4);  // scrolled back to the start
+  }
+
+  // The highlight colour appears in the picture exactly when text is selected.
+  void theSelectionIsDrawn() {
+    Prepare("", "WWWWWW");
+    const QColor highlight = field_->palette().color(QPalette::Active, QPalette::Highlight);
+    const auto highlighted = [&] {
+      const QImage image = field_->grab().toImage();
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+          if (image.pixelColor(x, y) == highlight) return true;
+        }
+      }
+      return false;
+    };
+    field_->box().Select(0, 0);
+    QVERIFY(!highlighted());
+    field_->box().Select(1, 4);
+    QVERIFY(highlighted());
+  }
+};
+
+QTEST_MAIN(MouseTest)
+#include "MouseTest.moc"
