@@ -130,13 +130,23 @@ void FormView::DrawField(Placed& p, bool focused) {
   p.slot->Drawn();
 }
 
+namespace {
+
+// A button's face, "[ Caption ]", and the blank cells before it that centre
+// it in the button's width.
+std::pair<std::u32string, int> ButtonFace(const TerminalControl& control, int cols) {
+  const std::u32string face = U"[ " + ToCells(static_cast<const TerminalButton&>(control).Caption()).cells + U" ]";
+  const int before = static_cast<int>(face.size()) < cols ? (cols - static_cast<int>(face.size())) / 2 : 0;
+  return {face, before};
+}
+
+}  // namespace
+
 void FormView::DrawButton(const Placed& p, bool focused) {
-  auto* button = static_cast<TerminalButton*>(p.control);
-  std::u32string face = U"[ " + ToCells(button->Caption()).cells + U" ]";
-  const auto width = static_cast<std::size_t>(p.grid.cols);
-  if (face.size() < width) face.insert(0, (width - face.size()) / 2, U' ');
+  const auto [face, before] = ButtonFace(*p.control, p.grid.cols);
   wmove(pad_, p.grid.row, p.grid.col);
-  PutCells(pad_, face, p.grid.cols, focused ? (A_REVERSE | A_BOLD) : A_NORMAL, 0);
+  PutCells(pad_, std::u32string(static_cast<std::size_t>(before), U' '), before, A_NORMAL, 0);
+  PutCells(pad_, face, std::min(p.grid.cols - before, static_cast<int>(face.size())), focused ? (A_REVERSE | A_BOLD) : A_NORMAL, 0);
 }
 
 void FormView::DrawForm() {
@@ -206,7 +216,7 @@ void FormView::Compose() {
       ScrollIntoView(p.grid.row, p.grid.col - 1, p.grid.Right() + 1);
       ScrollIntoView(p.grid.row, cursorCol, cursorCol + 1);
     } else {
-      cursorCol = p.grid.col;
+      cursorCol = p.grid.col + ButtonFace(*p.control, p.grid.cols).second;
       ScrollIntoView(p.grid.row, p.grid.col, p.grid.Right());
     }
   }
