@@ -85,8 +85,10 @@ class TerminalForm final : public IFormView, private IFocusFrontEnd, private IFa
   // The label just before a control in the file (its label, by convention);
   // nullptr when another control comes between.
   const TerminalLabel* LabelOf(const TerminalControl& control) const;
-  // The control that has the focus (whose GotFocus came last); nullptr.
-  TerminalControl* Focused() const { return static_cast<TerminalControl*>(focus_.Focused()); }
+  // The control that has the focus as the screen shows it: the form's
+  // ActiveControl (also while focus events are being delivered, and so
+  // during a field's message box after it took the focus back); nullptr.
+  TerminalControl* Focused() const { return static_cast<TerminalControl*>(focus_.Active()); }
   // IFormView: ObjectRequired when no control is active.
   IControlView& ActiveControl() override;
 
