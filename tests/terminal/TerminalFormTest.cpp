@@ -173,6 +173,24 @@ TEST(TerminalForm, F2WritesTheFormFileAndTheSavedFileLoadsBackEqual) {
   EXPECT_EQ(ReadAll(copy.Path()), first);
 }
 
+// A press of the first button as the terminal (tmux's "screen") reports it:
+// ESC [ M, then 32 + the button, 33 + the column, 33 + the row.
+std::string MousePress(int col, int row) {
+  return std::string("\x1b[M") + static_cast<char>(32) + static_cast<char>(33 + col) + static_cast<char>(33 + row);
+}
+
+TEST_F(IntakeForm, AClickFocusesAFieldWithTheCaretWhereItWasClicked) {
+  ASSERT_TRUE(term.WaitForCursor(kFieldCol, kNombre));
+  term.Bytes(MousePress(kFieldCol + 3, kNacimiento));
+  ASSERT_TRUE(term.WaitForCursor(kFieldCol + 3, kNacimiento)) << term.Screen();
+  EXPECT_NE(term.Row(29).find("Fecha de nacimiento"), std::string::npos);
+  // A click on a label or on nothing changes nothing.
+  term.Bytes(MousePress(4, kVisita));
+  term.Bytes(MousePress(90, 20));
+  term.Keys({"Tab"});
+  ASSERT_TRUE(term.WaitForCursor(kFieldCol + 10, kVisita)) << "the focus had stayed in the date of birth";
+}
+
 TEST_F(IntakeForm, AResizeRedrawsTheFormScrolledToTheFocusedControl) {
   ASSERT_TRUE(term.WaitForCursor(kFieldCol, kNombre));
   term.Resize(40, 8);
