@@ -13,7 +13,9 @@ namespace kiv::tui {
 namespace {
 
 // Words of `text` in lines of at most `width` cells; a longer word is cut.
+// A text that fits is kept as it is, its runs of blanks included.
 std::vector<std::u32string> Wrap(const std::u32string& text, std::size_t width) {
+  if (text.size() <= width && text.find_first_of(U"\r\n") == std::u32string::npos) return {text};
   std::vector<std::u32string> lines;
   std::u32string line;
   std::size_t i = 0;
@@ -191,6 +193,11 @@ std::size_t TerminalApp::Dialog(const Text& caption, const std::vector<Text>& li
     }
     std::size_t inner = std::max(buttonRow.size(), ToCells(caption).cells.size() + 2);
     for (const auto& t : text) inner = std::max(inner, mark.size() + t.size());
+    // Lines that the screen has no room for are left out.
+    if (rows > 5 && text.size() > static_cast<std::size_t>(rows - 5)) {
+      text.resize(static_cast<std::size_t>(rows - 5));
+      text.back() = U"...";
+    }
     const int height = std::min(rows, static_cast<int>(text.size()) + 5);
     const int width = std::min(cols, static_cast<int>(inner) + 6);
     const int top = std::max(0, (rows - height) / 2), left = std::max(0, (cols - width) / 2);
@@ -203,7 +210,7 @@ std::size_t TerminalApp::Dialog(const Text& caption, const std::vector<Text>& li
       box(w, 0, 0);
       const std::u32string title = U" " + ToCells(caption).cells + U" ";
       Put(w, 0, std::max(1, (width - static_cast<int>(title.size())) / 2), title, A_BOLD);
-      for (std::size_t i = 0; i < text.size(); ++i) {
+      for (std::size_t i = 0; i < text.size() && 2 + static_cast<int>(i) < height - 2; ++i) {
         Put(w, 2 + static_cast<int>(i), 3, (i == 0 ? mark : std::u32string(mark.size(), U' ')) + text[i], A_NORMAL);
       }
       for (std::size_t i = 0; i < buttons.size(); ++i) {

@@ -56,6 +56,9 @@ std::unique_ptr<TerminalForm> TerminalForm::Load(const std::filesystem::path& fi
       form->owned_.push_back(std::move(slot));
     } else if (record.className == persistence::kCommandButtonClass) {
       auto button = std::make_unique<TerminalButton>(*form, record.name, record.tag, place);
+      // A form file holds no action for a button: the status line says it was clicked.
+      TerminalForm* f = form.get();
+      button->onClick = [f, name = record.name] { f->SetStatus(name + u": Click"); };
       entry.control = button.get();
       form->owned_.push_back(std::move(button));
     } else {

@@ -87,13 +87,16 @@ TEST_F(IntakeForm, ARefusedDateShowsItsMessageBoxAndKeepsTheFocusWithTheTextSele
   EXPECT_TRUE(form->Changed());
 }
 
-TEST_F(IntakeForm, EnterMovesOnAsATabAndShiftTabGoesBack) {
+TEST_F(IntakeForm, EnterMovesOnAsATabShiftTabGoesBackAndSpaceClicksAButton) {
   form->Key({vk::Return, 0, keychar::Enter});
   EXPECT_EQ(form->Focused(), &Slot(1));
   Tab(true);
   EXPECT_EQ(form->Focused(), &Slot(0));
   Tab(true);
   EXPECT_EQ(form->Focused(), form->Controls()[6]) << "round to the button";
+  form->Key({vk::Space, 0, u' '});
+  EXPECT_EQ(form->Status(), u"cmdAceptar: Click") << "a file gives the button no action";
+  EXPECT_EQ(form->Focused(), form->Controls()[6]);
 }
 
 TEST_F(IntakeForm, AClickFocusesAFieldAndPlacesTheCaretUnlessARefusedEntryKeepsTheFocus) {
