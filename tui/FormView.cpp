@@ -35,6 +35,14 @@ void PutLine(WINDOW* w, int row, const std::u32string& left, const std::u32strin
   PutCells(w, line, width, attr, 0);
 }
 
+// " " and the text's cells (built by appending: g++ 12 warns wrongly about
+// the concatenation of a literal and a temporary).
+std::u32string Leading(TextView text) {
+  std::u32string s(1, U' ');
+  s += ToCells(text).cells;
+  return s;
+}
+
 }  // namespace
 
 FormView::FormView(TerminalForm& form) : form_(form) { Layout(); }
@@ -135,7 +143,9 @@ namespace {
 // A button's face, "[ Caption ]", and the blank cells before it that centre
 // it in the button's width.
 std::pair<std::u32string, int> ButtonFace(const TerminalControl& control, int cols) {
-  const std::u32string face = U"[ " + ToCells(static_cast<const TerminalButton&>(control).Caption()).cells + U" ]";
+  std::u32string face = U"[";
+  face += Leading(static_cast<const TerminalButton&>(control).Caption());
+  face += U" ]";
   const int before = static_cast<int>(face.size()) < cols ? (cols - static_cast<int>(face.size())) / 2 : 0;
   return {face, before};
 }
@@ -166,18 +176,25 @@ void FormView::DrawForm() {
 }
 
 void FormView::DrawLines() {
+  // Drawn again only when what they show has changed: most keys change
+  // neither.
   const int rows = getmaxy(stdscr);
-  std::u32string title = U" " + ToCells(form_.Caption()).cells;
-  if (form_.Changed()) title += U" (changed)";
-  PutLine(stdscr, 0, title, U"", A_REVERSE);
-  if (rows < 2) return;
-  std::u32string status = form_.Status().empty() ? U" F1 Keys  F2 Save  F10 Quit" : U" " + ToCells(form_.Status()).cells;
+  const bool changed = form_.Changed();
+  if (full_ || changed != paintedChanged_) {
+    std::u32string title = Leading(form_.Caption());
+    if (changed) title += U" (changed)";
+    PutLine(stdscr, 0, title, U"", A_REVERSE);
+    paintedChanged_ = changed;
+  }
+  if (rows < 2 || (!full_ && form_.Status() == paintedStatus_)) return;
+  std::u32string status = form_.Status().empty() ? U" F1 Keys  F2 Save  F10 Quit" : Leading(form_.Status());
   std::u32string where;
   if (const TerminalControl* f = form_.Focused()) {
     const TerminalLabel* label = form_.LabelOf(*f);
     where = ToCells(label != nullptr ? label->caption : f->StoredName()).cells;
   }
   PutLine(stdscr, rows - 1, status, where, A_REVERSE);
+  paintedStatus_ = form_.Status();
 }
 
 void FormView::ScrollIntoView(int row, int firstCol, int endCol) {

@@ -88,6 +88,8 @@ class FormView {
   std::vector<bool> occupied_;                 // rows_ x cols_
   std::map<std::pair<int, int>, short> pairs_;
   const TerminalControl* paintedFocus_ = nullptr;
+  Text paintedStatus_;
+  bool paintedChanged_ = false;
   bool full_ = true;
 };
 

@@ -188,7 +188,9 @@ std::size_t TerminalApp::Dialog(const Text& caption, const std::vector<Text>& li
     for (const Text& b : buttons) {
       if (!buttonRow.empty()) buttonRow += U"  ";
       const int start = static_cast<int>(buttonRow.size());
-      buttonRow += U"[ " + ToCells(b).cells + U" ]";
+      buttonRow += U"[ ";
+      buttonRow += ToCells(b).cells;
+      buttonRow += U" ]";
       buttonCols.emplace_back(start, static_cast<int>(buttonRow.size()));
     }
     std::size_t inner = std::max(buttonRow.size(), ToCells(caption).cells.size() + 2);
@@ -208,7 +210,9 @@ std::size_t TerminalApp::Dialog(const Text& caption, const std::vector<Text>& li
     if (w != nullptr) {
       werase(w);
       box(w, 0, 0);
-      const std::u32string title = U" " + ToCells(caption).cells + U" ";
+      std::u32string title(1, U' ');
+      title += ToCells(caption).cells;
+      title += U' ';
       Put(w, 0, std::max(1, (width - static_cast<int>(title.size())) / 2), title, A_BOLD);
       for (std::size_t i = 0; i < text.size() && 2 + static_cast<int>(i) < height - 2; ++i) {
         Put(w, 2 + static_cast<int>(i), 3, (i == 0 ? mark : std::u32string(mark.size(), U' ')) + text[i], A_NORMAL);
