@@ -108,7 +108,8 @@ void FormView::DrawField(Placed& p, bool focused) {
   const std::size_t caret = text.CellOf(box.Caret());
   const std::size_t anchor = text.CellOf(box.Anchor());
   const auto width = static_cast<std::size_t>(p.grid.cols);
-  p.offset = focused ? ScrollToCaret(p.offset, caret, text.cells.size(), width) : 0;
+  // Scrolled by columns; the caret's column is that of its cell.
+  p.offset = focused ? ScrollToCaret(p.offset, text.columns[caret], text.Width(), width) : 0;
 
   attr_t attr = A_NORMAL;
   short pair = 0;
@@ -120,15 +121,27 @@ void FormView::DrawField(Placed& p, bool focused) {
   if (focused) attr |= A_BOLD;
   if (!box.IsEnabled()) attr |= A_DIM;
   const std::size_t selBegin = std::min(caret, anchor), selEnd = std::max(caret, anchor);
-  wmove(pad_, p.grid.row, p.grid.col);
   cchar_t cc;
-  for (std::size_t i = 0; i < width; ++i) {
-    const std::size_t cell = p.offset + i;
-    const bool selected = focused && cell >= selBegin && cell < selEnd;
-    wchar_t wc[2] = {cell < text.cells.size() ? static_cast<wchar_t>(text.cells[cell]) : L' ', L'\0'};
+  const auto put = [&](char32_t c, bool selected) {
+    wchar_t wc[2] = {static_cast<wchar_t>(c), L'\0'};
     setcchar(&cc, wc, selected ? (attr | A_REVERSE) : attr, pair, nullptr);
     wadd_wch(pad_, &cc);
+  };
+  wmove(pad_, p.grid.row, p.grid.col);
+  std::size_t column = 0;  // columns drawn, from the offset
+  for (std::size_t i = 0; i < text.cells.size() && column < width; ++i) {
+    const std::size_t from = text.columns[i], to = text.columns[i + 1];
+    if (to <= p.offset) continue;
+    const bool selected = focused && i >= selBegin && i < selEnd;
+    if (from < p.offset || to - p.offset > width) {
+      // A wide character cut by an edge of the field: blanks for its part.
+      for (std::size_t c = std::max(from, p.offset); c < to && column < width; ++c, ++column) put(U' ', selected);
+      continue;
+    }
+    put(text.cells[i], selected);
+    column += to - from;
   }
+  for (; column < width; ++column) put(U' ', false);
   const auto mark = [&](int col, const wchar_t* ch) {
     if (!Free(p.grid.row, col)) return;
     mvwaddwstr(pad_, p.grid.row, col, focused ? ch : L" ");
@@ -229,7 +242,7 @@ void FormView::Compose() {
     cursorRow = p.grid.row;
     if (p.slot != nullptr) {
       const Cells text = ToCells(p.slot->Box().TextRef());
-      cursorCol = p.grid.col + static_cast<int>(text.CellOf(p.slot->Box().Caret()) - p.offset);
+      cursorCol = p.grid.col + static_cast<int>(text.ColumnOf(p.slot->Box().Caret())) - static_cast<int>(p.offset);
       ScrollIntoView(p.grid.row, p.grid.col - 1, p.grid.Right() + 1);
       ScrollIntoView(p.grid.row, cursorCol, cursorCol + 1);
     } else {
@@ -268,7 +281,7 @@ FormView::Hit FormView::At(int screenRow, int screenCol) const {
     Hit hit{p.control, std::nullopt};
     if (p.slot != nullptr) {
       const Cells text = ToCells(p.slot->Box().TextRef());
-      hit.caret = text.UnitOf(p.offset + static_cast<std::size_t>(col - p.grid.col));
+      hit.caret = text.UnitAtColumn(p.offset + static_cast<std::size_t>(col - p.grid.col));
     }
     return hit;
   }

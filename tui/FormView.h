@@ -66,7 +66,7 @@ class FormView {
     TerminalControl* control;
     TerminalEditSlot* slot;  // nullptr for a button
     GridRect grid;
-    std::size_t offset = 0;  // a field's first cell of text in view
+    std::size_t offset = 0;  // a field's first column of text in view
   };
 
   void Layout();

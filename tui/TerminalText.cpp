@@ -1,8 +1,14 @@
 #include "tui/TerminalText.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace kiv::tui {
+
+std::size_t ColumnsOf(char32_t c) {
+  if (c < 0x1100) return 1;  // nothing wide before the Hangul Jamo
+  return ::wcwidth(static_cast<wchar_t>(c)) == 2 ? 2 : 1;
+}
 
 Cells ToCells(TextView text) {
   Cells out;
@@ -21,6 +27,13 @@ Cells ToCells(TextView text) {
     }
   }
   out.starts.push_back(text.size());
+  out.columns.reserve(out.cells.size() + 1);
+  std::size_t column = 0;
+  for (const char32_t c : out.cells) {
+    out.columns.push_back(column);
+    column += ColumnsOf(c);
+  }
+  out.columns.push_back(column);
   return out;
 }
 
@@ -31,5 +44,11 @@ std::size_t Cells::CellOf(std::size_t unit) const {
 }
 
 std::size_t Cells::UnitOf(std::size_t cell) const { return starts[std::min(cell, starts.size() - 1)]; }
+
+std::size_t Cells::UnitAtColumn(std::size_t column) const {
+  const auto it = std::upper_bound(columns.begin(), columns.end(), column);
+  const auto cell = it == columns.begin() ? 0 : static_cast<std::size_t>(it - columns.begin()) - 1;
+  return UnitOf(cell);
+}
 
 }  // namespace kiv::tui

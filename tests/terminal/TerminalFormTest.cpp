@@ -173,6 +173,17 @@ TEST(TerminalForm, F2WritesTheFormFileAndTheSavedFileLoadsBackEqual) {
   EXPECT_EQ(ReadAll(copy.Path()), first);
 }
 
+TEST_F(IntakeForm, UnicodeInputIsTypedWholeAndAWideCharacterTakesTwoColumns) {
+  ASSERT_TRUE(term.WaitForCursor(kFieldCol, kNombre));
+  term.Type("ñu\U0001F600b");  // UTF-8; the emoji outside the Basic Multilingual Plane
+  ASSERT_TRUE(term.WaitForText("ÑU\U0001F600B")) << term.Screen();
+  EXPECT_EQ(term.Cursor(), std::make_pair(kFieldCol + 5, kNombre));
+  term.Keys({"BSpace", "BSpace"});  // b, then the emoji whole
+  ASSERT_TRUE(term.WaitForCursor(kFieldCol + 2, kNombre)) << term.Screen();
+  EXPECT_EQ(term.Row(kNombre).rfind("  Nombre               [ÑU  ", 0), 0U) << term.Row(kNombre);
+  EXPECT_EQ(term.Row(kNombre).find("\U0001F600"), std::string::npos);
+}
+
 // A press of the first button as the terminal (tmux's "screen") reports it:
 // ESC [ M, then 32 + the button, 33 + the column, 33 + the row.
 std::string MousePress(int col, int row) {

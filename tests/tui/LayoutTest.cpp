@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "tui/FormGrid.h"
 #include "tui/TerminalColors.h"
 #include "tui/TerminalText.h"
@@ -56,6 +58,17 @@ TEST(TerminalText, APairIsOneCellAndALoneSurrogateShowsAsReplacement) {
   EXPECT_EQ(cells.CellOf(5), 4U) << "the end";
   EXPECT_EQ(cells.UnitOf(2), 3U);
   EXPECT_EQ(cells.UnitOf(99), 5U) << "past the end: the text's length";
+}
+
+TEST(TerminalText, AWideCharacterTakesTwoColumns) {
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  const Cells cells = ToCells(u"a\u4E2D\U0001F600b");  // a, a CJK ideograph, an emoji, b
+  EXPECT_EQ(cells.columns, (std::vector<std::size_t>{0, 1, 3, 5, 6}));
+  EXPECT_EQ(cells.ColumnOf(4), 5U) << "after the emoji's two units";
+  EXPECT_EQ(cells.UnitAtColumn(2), 1U) << "the ideograph's second column is the ideograph";
+  EXPECT_EQ(cells.UnitAtColumn(4), 2U);
+  EXPECT_EQ(cells.UnitAtColumn(9), 5U);
+  std::setlocale(LC_CTYPE, "C");
 }
 
 TEST(TerminalColors, MapsOleColoursToTheNearestTheTerminalHas) {
