@@ -273,6 +273,13 @@ void FormView::Paint() {
   doupdate();
 }
 
+int FormView::FocusedScreenRow() const {
+  const TerminalControl* focused = form_.Focused();
+  if (focused == nullptr) return -1;
+  const int row = GridOf(*focused).row - top_ + 1;
+  return row >= 1 && row <= getmaxy(stdscr) - 2 ? row : -1;
+}
+
 FormView::Hit FormView::At(int screenRow, int screenCol) const {
   const int row = screenRow - 1 + top_, col = screenCol + left_;
   if (screenRow < 1 || screenRow > getmaxy(stdscr) - 2) return {};

@@ -57,6 +57,8 @@ class FormView {
 
   // Where a control is on the form's grid; the pad and its scroll position.
   GridRect GridOf(const TerminalControl& control) const;
+  // The screen row the focused control shows on; -1 when none is in view.
+  int FocusedScreenRow() const;
   _win_st* Pad() const { return pad_; }
   int ScrollRow() const { return top_; }
   int ScrollCol() const { return left_; }

@@ -202,10 +202,20 @@ std::size_t TerminalApp::Dialog(const Text& caption, const std::vector<Text>& li
     }
     const int height = std::min(rows, static_cast<int>(text.size()) + 5);
     const int width = std::min(cols, static_cast<int>(inner) + 6);
-    const int top = std::max(0, (rows - height) / 2), left = std::max(0, (cols - width) / 2);
+    // Centred, but moved off the focused field's row when there is room, so
+    // that the entry it is about stays in view.
+    int top = std::max(0, (rows - height) / 2);
+    const int left = std::max(0, (cols - width) / 2);
+    view_->Compose();
+    if (const int fieldRow = view_->FocusedScreenRow(); fieldRow >= top && fieldRow < top + height) {
+      if (fieldRow + 2 + height <= rows - 1) {
+        top = fieldRow + 2;
+      } else if (fieldRow - 1 - height >= 1) {
+        top = fieldRow - 1 - height;
+      }
+    }
     const int buttonsLeft = std::max(1, (width - static_cast<int>(buttonRow.size())) / 2);
 
-    view_->Compose();
     WINDOW* w = newwin(height, width, top, left);
     if (w != nullptr) {
       werase(w);
