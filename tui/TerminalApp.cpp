@@ -172,6 +172,7 @@ std::int32_t TerminalApp::MessageBox(const Text& prompt, std::int32_t style, con
 
 std::size_t TerminalApp::Dialog(const Text& caption, const std::vector<Text>& lines, const std::vector<Text>& buttons,
                                 bool information) {
+  if (view_ == nullptr || buttons.empty()) return 0;  // no screen yet: the first answer
   const std::u32string mark = information ? U"(i)  " : U"";
   std::size_t selected = 0;
   std::size_t chosen = buttons.size();

@@ -60,6 +60,7 @@ std::string Run(const std::vector<std::string>& args, bool capture) {
 
 TmuxTerminal::TmuxTerminal(const std::vector<std::string>& command, int cols, int rows) {
   static std::atomic<int> count{0};
+  ::unsetenv("TMUX");  // a test run from inside tmux still starts a server of its own
   socket_ = "kivinput-test-" + std::to_string(getpid()) + "-" + std::to_string(count++);
   std::vector<std::string> args{"new-session", "-d", "-x", std::to_string(cols), "-y", std::to_string(rows),
                                 "-e", "LC_ALL=C.UTF-8"};
