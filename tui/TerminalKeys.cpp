@@ -105,6 +105,17 @@ std::vector<TerminalEvent> DecodeInput(std::span<const TerminalInput> input) {
   for (std::size_t i = 0; i < input.size(); ++i) {
     const TerminalInput& in = input[i];
     if (!in.keyCode && in.value == kEscape) {
+      // A control sequence the terminal description does not name (ESC [ or
+      // ESC O, parameters, a final byte) is a key we do not know: nothing,
+      // rather than its characters typed into a field.
+      if (i + 2 < input.size() && !input[i + 1].keyCode && (input[i + 1].value == '[' || input[i + 1].value == 'O')) {
+        std::size_t end = i + 2;
+        while (end < input.size() && !input[end].keyCode && input[end].value >= 0x20 && input[end].value < 0x40) ++end;
+        if (end < input.size() && !input[end].keyCode && input[end].value >= 0x40 && input[end].value <= 0x7E) {
+          i = end;
+          continue;
+        }
+      }
       // Escape and at once another unit: Alt with it. Escape twice is Alt+Escape.
       if (i + 1 < input.size()) {
         const TerminalInput& next = input[++i];

@@ -23,7 +23,9 @@
 //                             character they type
 //   F1 help, F2 save, F10 and Ctrl+Q quit, KEY_RESIZE, KEY_MOUSE
 //                             commands of the front end
-//   other key codes and control characters
+//   other key codes and control characters, and control sequences
+//   (ESC [ or ESC O, parameters, a final byte) that the terminal description
+//   does not name
 //                             nothing
 
 #include <cstdint>

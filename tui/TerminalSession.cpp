@@ -34,6 +34,22 @@ void UseUtf8IfUnset() {
   }
 }
 
+// The xterm sequences of Shift with the editing keys, which many terminal
+// descriptions ("screen", under tmux) do not name: the keys they are.
+void DefineShiftKeys() {
+  struct Sequence {
+    const char* text;
+    int key;
+  };
+  static constexpr Sequence kSequences[] = {
+      {"\033[1;2D", KEY_SLEFT}, {"\033[1;2C", KEY_SRIGHT}, {"\033[1;2A", KEY_SR},   {"\033[1;2B", KEY_SF},
+      {"\033[1;2H", KEY_SHOME}, {"\033[1;2F", KEY_SEND},   {"\033[3;2~", KEY_SDC}, {"\033[2;2~", KEY_SIC},
+  };
+  for (const Sequence& s : kSequences) {
+    if (key_defined(s.text) == 0) define_key(s.text, s.key);
+  }
+}
+
 }  // namespace
 
 TerminalSession::TerminalSession() {
@@ -65,6 +81,7 @@ void TerminalSession::Setup() {
   noecho();
   nonl();
   keypad(stdscr, TRUE);
+  DefineShiftKeys();
   set_escdelay(25);
   mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);
   mouseinterval(0);

@@ -184,6 +184,19 @@ TEST_F(IntakeForm, UnicodeInputIsTypedWholeAndAWideCharacterTakesTwoColumns) {
   EXPECT_EQ(term.Row(kNombre).find("\U0001F600"), std::string::npos);
 }
 
+TEST_F(IntakeForm, ShiftWithArrowsSelectsAndKeysTheTerminalDoesNotNameTypeNothing) {
+  ASSERT_TRUE(term.WaitForCursor(kFieldCol, kNombre));
+  term.Type("abcd");
+  ASSERT_TRUE(term.WaitForCursor(kFieldCol + 4, kNombre));
+  term.Keys({"C-Left", "M-Left", "S-Left", "S-Left"});  // the first two: not keys of the field
+  ASSERT_TRUE(term.WaitForCursor(kFieldCol + 2, kNombre)) << term.Screen();
+  term.Type("x");
+  ASSERT_TRUE(term.WaitForText("ABX ")) << term.Screen();
+  term.Keys({"S-Home", "Delete"});
+  ASSERT_TRUE(term.WaitForCursor(kFieldCol, kNombre)) << term.Screen();
+  EXPECT_EQ(term.Row(kNombre), "  Nombre               [                                 ]");
+}
+
 // A press of the first button as the terminal (tmux's "screen") reports it:
 // ESC [ M, then 32 + the button, 33 + the column, 33 + the row.
 std::string MousePress(int col, int row) {
