@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs, as root or through sudo.
 # libclang-rt-dev holds clang's sanitizer runtimes, which clang only
-# recommends: without it the asan build cannot link.
+# recommends: without it the asan build cannot link. libncurses-dev (ncursesw)
+# is for the terminal front end, tmux for its tests in a real terminal.
 set -euo pipefail
 packages=(build-essential g++ clang libclang-rt-dev cmake ninja-build pkg-config libicu-dev
           libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-          libedit-dev tmux
+          libedit-dev tmux libncurses-dev
           qt6-base-dev qt6-base-private-dev libgl-dev xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do

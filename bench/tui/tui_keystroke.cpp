@@ -1,0 +1,92 @@
+// A keystroke through the terminal front end, as kivinput-tui handles one:
+// the terminal's input decoded, the key delivered through the form's focus
+// coordinator to the field, and the field drawn again and the screen updated
+// (ncurses on /dev/null, 100 x 30). Beside it in the same run, the same key
+// through the headless form, which draws nothing. Both on the intake form,
+// in its name field; each iteration types a letter and takes it back with
+// Backspace: two keys.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "headless/FormStorage.h"
+#include "platform/oleaut/CivilDate.h"
+#include "tui/FormView.h"
+#include "tui/TerminalForm.h"
+#include "tui/TerminalKeys.h"
+#include "tui/TerminalSession.h"
+
+namespace {
+
+using namespace kiv;
+
+const char* const kForm = KIVINPUT_EXAMPLES_DIR "/forms/admision-v2.json";
+
+struct Pinned {
+  FixedLocaleProvider locale{RegionalSettings::ForLocale("es_ES")};
+  FixedClock clock{static_cast<double>(oleaut::DaysFromCivil(2026, 12, 22))};
+  Platform platform{&locale, &clock};
+};
+
+class NoDialogs final : public tui::ITerminalDialogs {
+ public:
+  std::int32_t MessageBox(const Text&, std::int32_t, const Text&) override { return msgbox::AnswerOk; }
+};
+
+void Counters(benchmark::State& state) {
+  state.counters["per_key"] =
+      benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_HeadlessKeystroke(benchmark::State& state) {
+  Pinned p;
+  auto hosted = persistence::LoadForm(kForm, p.platform);
+  HeadlessForm& form = hosted->Form();
+  form.Focus(u"txtNombre");
+  HeadlessEditSlot& slot = *hosted->Find(u"txtNombre")->slot;
+  MaskedEditBox& box = slot.Box();
+  std::size_t n = 0;
+  for (auto _ : state) {
+    form.PressKey(vk::Letter('A'), 0, u'a');
+    form.PressKey(vk::Back, 0, u'\b');
+    if ((++n & 1023U) == 0) slot.ClearLogs();  // the headless slot records every event
+  }
+  if (!box.TextRef().empty()) state.SkipWithError("the keys did not go through the field");
+  Counters(state);
+}
+
+void BM_TerminalKeystroke(benchmark::State& state) {
+  Pinned p;
+  NoDialogs dialogs;
+  std::FILE* out = std::fopen("/dev/null", "w");
+  std::FILE* in = std::fopen("/dev/null", "r");
+  {
+    tui::TerminalSession session(out, in, "xterm-256color", 30, 100);
+    auto form = tui::TerminalForm::Load(kForm, p.platform, dialogs);
+    tui::FormView view(*form);
+    form->Start();
+    view.Paint();
+    auto& box = static_cast<tui::TerminalEditSlot&>(*form->Controls()[0]).Box();
+    const tui::TerminalInput letter[] = {tui::TerminalInput::Char(U'a')};
+    const tui::TerminalInput back[] = {tui::TerminalInput::Char(127)};
+    bool typed = true;
+    for (auto _ : state) {
+      for (const tui::TerminalEvent& e : tui::DecodeInput(letter)) form->Key(e.key);
+      view.Paint();
+      typed = typed && box.TextRef() == u"A";
+      for (const tui::TerminalEvent& e : tui::DecodeInput(back)) form->Key(e.key);
+      view.Paint();
+    }
+    if (!typed || !box.TextRef().empty()) state.SkipWithError("the keys did not go through the field");
+    Counters(state);
+  }
+  std::fclose(out);
+  std::fclose(in);
+}
+
+BENCHMARK(BM_HeadlessKeystroke);
+BENCHMARK(BM_TerminalKeystroke);
+
+}  // namespace

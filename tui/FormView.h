@@ -1,0 +1,98 @@
+#pragma once
+// Draws a terminal form with ncurses and maps the screen back to its
+// controls. The screen's first row is the title line (the form's caption),
+// its last the status line (the latest Error event or failure, or the keys;
+// the focused control's label at the right), and the rows between show the
+// form, laid out on the grid of FormGrid.h in a pad as large as the form.
+// When the form is larger than that area it scrolls, so that the focused
+// control, and in a field the caret, is in view; nothing is drawn outside
+// the screen.
+//
+// A field shows its box's text as the box has it (prompt characters and
+// literals included, no mask logic here), scrolled sideways to keep the caret
+// in view; the focused field is bold between "[" and "]" (where those cells
+// are free) with its selection in reverse video and the terminal's cursor at
+// its caret. Its colours are the box's BackColor and ForeColor, mapped to the
+// terminal's nearest colours (TerminalColors.h); a terminal without colours
+// shows fields underlined. A focused button is in reverse video.
+//
+// Paint draws what changed since the last paint (everything after
+// Invalidate, a resize or a focus move; otherwise the fields whose boxes
+// changed) and updates the terminal.
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "tui/FormGrid.h"
+#include "tui/TerminalForm.h"
+
+struct _win_st;  // ncurses' WINDOW
+
+namespace kiv::tui {
+
+class FormView {
+ public:
+  explicit FormView(TerminalForm& form);
+  ~FormView();
+  FormView(const FormView&) = delete;
+  FormView& operator=(const FormView&) = delete;
+
+  void Invalidate() { full_ = true; }
+  // Draws and puts on the terminal (doupdate).
+  void Paint();
+  // Draws into the virtual screen without updating the terminal, for a
+  // dialog drawn on top before the update.
+  void Compose();
+
+  // The control at a cell of the screen, and for a field the position in
+  // its text (UTF-16) of that cell; no control when there is none.
+  struct Hit {
+    TerminalControl* control = nullptr;
+    std::optional<std::size_t> caret;
+  };
+  Hit At(int screenRow, int screenCol) const;
+
+  // Where a control is on the form's grid; the pad and its scroll position.
+  GridRect GridOf(const TerminalControl& control) const;
+  // The screen row the focused control shows on; -1 when none is in view.
+  int FocusedScreenRow() const;
+  _win_st* Pad() const { return pad_; }
+  int ScrollRow() const { return top_; }
+  int ScrollCol() const { return left_; }
+
+ private:
+  struct Placed {
+    TerminalControl* control;
+    TerminalEditSlot* slot;  // nullptr for a button
+    GridRect grid;
+    std::size_t offset = 0;  // a field's first column of text in view
+  };
+
+  void Layout();
+  void DrawForm();
+  void DrawField(Placed& p, bool focused);
+  void DrawButton(const Placed& p, bool focused);
+  void DrawLines();
+  void ScrollIntoView(int row, int firstCol, int endCol);
+  bool Free(int row, int col) const;
+  short PairFor(int fg, int bg);
+
+  TerminalForm& form_;
+  _win_st* pad_ = nullptr;
+  int rows_ = 1, cols_ = 1;  // the pad's size
+  int top_ = 0, left_ = 0;   // the pad's cell at the view's top left
+  int screenRows_ = -1, screenCols_ = -1;
+  std::vector<Placed> placed_;                 // in tab order
+  std::vector<std::pair<GridRect, Text>> labels_;
+  std::vector<bool> occupied_;                 // rows_ x cols_
+  std::map<std::pair<int, int>, short> pairs_;
+  const TerminalControl* paintedFocus_ = nullptr;
+  Text paintedStatus_;
+  bool paintedChanged_ = false;
+  bool full_ = true;
+};
+
+}  // namespace kiv::tui

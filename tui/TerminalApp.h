@@ -1,0 +1,66 @@
+#pragma once
+// The terminal front end's event loop over a form: it reads what the
+// terminal sends, decodes it (TerminalKeys.h) and delivers keys and clicks to
+// the form (TerminalForm.h), paints the form after each batch (FormView.h),
+// and runs the modal dialogs: the fields' message boxes (centred, with "(i)"
+// for the information style and an OK button), the keys (F1), and the
+// question before quitting with unsaved changes (F10, Ctrl+Q). F2 saves the
+// form to its file. Nothing a key or a click does is thrown out of the loop:
+// failures show in the status line.
+//
+//   TerminalApp app(file);
+//   app.SetForm(TerminalForm::Load(file, platform, app));
+//   TerminalSession session;        // the terminal in curses mode
+//   app.Run();
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "tui/FormView.h"
+#include "tui/TerminalForm.h"
+#include "tui/TerminalKeys.h"
+
+namespace kiv::tui {
+
+class TerminalApp final : public ITerminalDialogs {
+ public:
+  // `file` is where F2 saves; none for a form that has no file.
+  explicit TerminalApp(std::optional<std::filesystem::path> file);
+  ~TerminalApp() override;
+
+  // The form to run; made with this app as its dialogs.
+  void SetForm(std::unique_ptr<TerminalForm> form);
+  TerminalForm& Form() { return *form_; }
+
+  // Gives the first control the focus and runs until the user quits; the
+  // terminal must be in curses mode (TerminalSession).
+  void Run();
+
+  // ITerminalDialogs
+  std::int32_t MessageBox(const Text& prompt, std::int32_t style, const Text& caption) override;
+
+  // A modal dialog over the form: its lines, with "(i)" before them when
+  // `information`, and a row of buttons; returns the index of the button
+  // chosen (Enter or Space on the selected one, its first letter, a click;
+  // Escape chooses the last).
+  std::size_t Dialog(const Text& caption, const std::vector<Text>& lines, const std::vector<Text>& buttons,
+                     bool information);
+
+ private:
+  void Deliver(const TerminalEvent& event);
+  void Click();
+  void Save();
+  void Quit();
+  void ShowKeys();
+  std::vector<TerminalInput> ReadBatch();
+
+  std::optional<std::filesystem::path> file_;
+  std::unique_ptr<TerminalForm> form_;
+  std::unique_ptr<FormView> view_;
+  bool quit_ = false;
+};
+
+}  // namespace kiv::tui

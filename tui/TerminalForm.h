@@ -1,0 +1,141 @@
+#pragma once
+// A form of KivInput fields, buttons and labels in a terminal: the container
+// that serves each field its ControlSite (TerminalEditSlot), the form's focus
+// rules, and the form file it was loaded from and is saved to. It draws
+// nothing (FormView does) and reads no keys (TerminalApp does): the front end
+// delivers each key and click through the entries below, which run as a
+// toolkit's events of the focus coordinator (FocusCoordinator.h): a Tab is a
+// focus move the coordinator makes, keys the fields send (the Enter of
+// Enter-as-Tab) run after the key, and a failure inside any of them goes to
+// the failure report, which shows it in the status line; none is thrown.
+//
+//   auto form = TerminalForm::Load("admision.json", platform, dialogs);
+//   form->Start();                           // the first control has the focus
+//   form->Key({vk::Tab, 0, 9});              // the next control
+//   form->Click(control, 3);                 // focus, then the caret to 3
+//   form->Save("admision.json");             // atomic; false with a status
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "persistence/FormFile.h"
+#include "platform/Clipboard.h"
+#include "platform/focus/FocusCoordinator.h"
+#include "platform/oleaut/Platform.h"
+#include "tui/TerminalControl.h"
+#include "tui/TerminalEditSlot.h"
+
+namespace kiv::tui {
+
+// What the form asks of the screen: modal message boxes.
+class ITerminalDialogs {
+ public:
+  virtual ~ITerminalDialogs() = default;
+  // Modal; returns the answer (msgbox::AnswerOk for the OK button).
+  virtual std::int32_t MessageBox(const Text& prompt, std::int32_t style, const Text& caption) = 0;
+};
+
+// A label: a caption at a place, never a control.
+struct TerminalLabel {
+  Text name;
+  Text caption;
+  TwipsRect place;
+};
+
+class TerminalForm final : public IFormView, private IFocusFrontEnd, private IFailureReport {
+ public:
+  // The caption of a message box shown without one.
+  static constexpr std::u16string_view kDefaultCaption = u"KivInput";
+
+  // `platform` and `dialogs` must outlive the form.
+  TerminalForm(const Platform& platform, ITerminalDialogs& dialogs, Text caption = u"Form1");
+  ~TerminalForm() override;
+  TerminalForm(const TerminalForm&) = delete;
+  TerminalForm& operator=(const TerminalForm&) = delete;
+
+  // A form file's form; FormFileError when it cannot be read or a field
+  // refuses a stored value.
+  static std::unique_ptr<TerminalForm> Load(const std::filesystem::path& file, const Platform& platform,
+                                            ITerminalDialogs& dialogs);
+  // The file's document: saving gives it back with each field's settings
+  // as they are now. Replaces the file atomically; false when it failed, with
+  // the reason in the status line (the file is then untouched). Saving
+  // clears Changed.
+  bool Save(const std::filesystem::path& file);
+  persistence::FormDocument Capture() const;
+
+  // Building a form in code, in tab order: a new field with its creation
+  // defaults, a button, a label.
+  TerminalEditSlot& AddField(Text name, TwipsRect place, Text tag = u"");
+  TerminalButton& AddButton(Text name, TwipsRect place, Text tag = u"");
+  void AddLabel(Text name, Text caption, TwipsRect place);
+
+  const Text& Caption() const { return caption_; }
+  const Platform& PlatformServices() const { return platform_; }
+  ITerminalDialogs& Dialogs() { return dialogs_; }
+  IClipboard& Clipboard() { return *clipboard_; }
+  FocusCoordinator& Focus() { return focus_; }
+
+  // In tab order, and the labels in the file's order.
+  const std::vector<TerminalControl*>& Controls() const { return tabOrder_; }
+  const std::deque<TerminalLabel>& Labels() const { return labels_; }
+  // The label just before a control in the file (its label, by convention);
+  // nullptr when another control comes between.
+  const TerminalLabel* LabelOf(const TerminalControl& control) const;
+  // The control that has the focus as the screen shows it: the form's
+  // ActiveControl (also while focus events are being delivered, and so
+  // during a field's message box after it took the focus back); nullptr.
+  TerminalControl* Focused() const { return static_cast<TerminalControl*>(focus_.Active()); }
+  // IFormView: ObjectRequired when no control is active.
+  IControlView& ActiveControl() override;
+
+  // --- the front end's events; none throws ----------------------------------
+  // Gives the first control in tab order the focus.
+  void Start();
+  void Key(const KeyStroke& key);
+  // A click: the toolkit's focus goes to `control`; when it has the focus
+  // afterwards (no refused entry took it back), the caret of a field goes to
+  // `caret` (a position in its text) and a button is clicked.
+  void Click(TerminalControl& control, std::optional<std::size_t> caret);
+
+  // --- what the screen shows besides the controls ---------------------------
+  // Whether anything changed since the form was loaded or saved.
+  bool Changed() const { return changed_; }
+  void MarkChanged() { changed_ = true; }
+  void ClearChanged() { changed_ = false; }
+  // The status line's message: the latest Error event, failure or note.
+  const Text& Status() const { return status_; }
+  void SetStatus(Text status) { status_ = std::move(status); }
+
+ private:
+  friend class TerminalEditSlot;
+
+  // IFocusFrontEnd
+  IFocusParticipant* NextInTabOrder(const IFocusParticipant* from, bool backwards) override;
+  // IFailureReport
+  void Report(const PlatformError& failure) override;
+
+  // The file's entries in its order: labels, buttons and fields, each with
+  // what the file held, so that saving writes every entry where it stood.
+  struct Entry {
+    persistence::ControlRecord record;  // a field's properties are written anew
+    TerminalControl* control = nullptr;  // nullptr for a label
+  };
+
+  const Platform& platform_;
+  ITerminalDialogs& dialogs_;
+  Text caption_;
+  std::unique_ptr<IClipboard> clipboard_;
+  std::deque<TerminalLabel> labels_;
+  std::vector<Entry> entries_;
+  std::vector<std::unique_ptr<TerminalControl>> owned_;
+  std::vector<TerminalControl*> tabOrder_;
+  FocusCoordinator focus_{*this, *this, caption_};
+  Text status_;
+  bool changed_ = false;
+};
+
+}  // namespace kiv::tui

@@ -1,0 +1,42 @@
+#pragma once
+// The terminal in curses mode for as long as the object lives, and restored
+// on every way out: the destructor (a return, an exception) and a fatal
+// signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE,
+// SIGABRT), whose handler restores the terminal and raises the signal again
+// with its default action. One session at a time.
+//
+// The session reads keys raw (Ctrl+C, Ctrl+Q, Ctrl+S and Ctrl+Z reach the
+// program as keys), with the keypad's keys decoded, a 25 ms Escape delay (so
+// that Escape and Alt feel immediate), clicks of the first mouse button
+// reported at once, colours when the terminal has them (the terminal's own
+// background kept), and ncurses' resize handling (KEY_RESIZE on SIGWINCH).
+// Characters are UTF-8 when the environment's character type says so; with
+// no locale set at all ("C" or "POSIX") it is taken as C.UTF-8, which is
+// what terminals speak today.
+
+#include <cstdio>
+
+struct screen;  // ncurses' SCREEN
+
+namespace kiv::tui {
+
+class TerminalSession {
+ public:
+  // The terminal of standard input and output; std::runtime_error when it
+  // cannot be used (TERM unknown).
+  TerminalSession();
+  // A screen on other streams, of a fixed size, for benchmarks and tests
+  // (out and in may be /dev/null); no signal handlers.
+  TerminalSession(std::FILE* out, std::FILE* in, const char* term, int rows, int cols);
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+ private:
+  void Setup();
+
+  screen* screen_ = nullptr;
+  bool signals_ = false;
+};
+
+}  // namespace kiv::tui
