@@ -50,8 +50,8 @@ void JsonScanner::SkipWhitespace() {
 // field name `key` when it is in an object. The caller has skipped the
 // whitespace before it.
 bool JsonScanner::Value(int depth, Span key) {
-  // The library's reading refuses any value deeper than the limit; an empty
-  // array or object one level deeper it would accept is left to it too.
+  // The library's reading refuses a value deeper than the limit, and so a
+  // field name or a value inside an array or object at the limit.
   if (depth > limits_.maxDepth || depth > kMaxScannerDepth || next_ == end_) return false;
   auto& nodes = tree_.nodes_;
   const auto index = static_cast<std::uint32_t>(nodes.size());
