@@ -56,7 +56,8 @@ void Describe(const JsonNode& n, std::string& out) {
     case JsonNode::Kind::String: bytes(n.String()); break;
     case JsonNode::Kind::Array:
     case JsonNode::Kind::Object: {
-      out += n.IsArray() ? "[" + std::to_string(n.Size()) + ":" : "{" + std::to_string(n.Size()) + ":";
+      out += n.IsArray() ? '[' : '{';
+      out += std::to_string(n.Size()) + ":";
       for (const JsonNode element : n) {
         if (n.IsObject()) {
           bytes(element.Key());
