@@ -1,7 +1,7 @@
 // Saving and loading a form of 1,000 KivInput fields (targets: a load in
 // 12 ms, a save in under 50 ms). The save includes flushing the file to the
-// disk. The JSON library's parse alone is measured too: it sets the floor of
-// a load.
+// disk. The reading of the JSON alone is measured too, by our scanner (what
+// a load runs) and by the library (what runs when the scanner refuses a file).
 
 #include <benchmark/benchmark.h>
 
