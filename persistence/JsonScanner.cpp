@@ -1,6 +1,8 @@
 #include "persistence/JsonScanner.h"
 
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -13,6 +15,14 @@ namespace {
 constexpr int kMaxScannerDepth = 64;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The bytes a string holds as they are written: printable ASCII but the quote
+// and the backslash.
+constexpr auto kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+  return plain;
+}();
 
 }  // namespace
 
@@ -138,12 +148,12 @@ bool JsonScanner::String(Span& text) {
   ++next_;  // "
   char* const start = out_;
   for (;;) {
-    // The common case first: a run of printable ASCII.
-    while (next_ != end_) {
-      const auto c = static_cast<unsigned char>(*next_);
-      if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') break;
-      *out_++ = *next_++;
-    }
+    // The common case first: a run of printable ASCII, copied at once.
+    const char* run = next_;
+    while (run != end_ && kPlain[static_cast<unsigned char>(*run)]) ++run;
+    std::memcpy(out_, next_, static_cast<std::size_t>(run - next_));
+    out_ += run - next_;
+    next_ = run;
     if (next_ == end_) return false;
     const auto c = static_cast<unsigned char>(*next_);
     if (c == '"') break;
