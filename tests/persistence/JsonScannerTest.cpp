@@ -242,6 +242,8 @@ TEST(JsonScanner, EdgesOfJson) {
       {"{\"a\":1,\"b\":{\"a\":2}}", true},  // the same name in another object
       {"{\"a\":1,\"a\":2}", false},         // a field given twice: the library's message
       {"{\"\":1,\"\":2}", false},
+      {R"({"a":1,"\u0061":2})", false},   // the same name once escaped
+      {R"({"\ud83d\ude00":1,"\ud83d\ude01":2})", true},
       {"[[[[]]]]", true},                   // deep enough for the tight limits, refused there
   };
   for (const Case& c : cases) {
@@ -260,6 +262,26 @@ TEST(JsonScanner, NestingAtTheLimit) {
     const std::string holding = std::string(depth, '[') + "1" + std::string(depth, ']');
     EXPECT_EQ(CheckAgainstLibrary(holding, kFormLimits), depth <= 16);
     EXPECT_EQ(CheckAgainstLibrary(empty, kFormLimits), depth <= 17);
+  }
+}
+
+// The text limit counts the bytes of a text or field name after escapes.
+TEST(JsonScanner, TextsAtTheLimit) {
+  const struct {
+    std::string_view text;
+    bool scanned;  // with at most 12 bytes in a text
+  } cases[] = {
+      {R"(["twelve bytes"])", true},
+      {R"(["thirteen byte"])", false},
+      {R"({"twelve bytes":1})", true},
+      {R"({"thirteen byte":1})", false},
+      {R"(["\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"])", true},  // 36 bytes written, 12 read
+      {R"(["\ud83d\ude00\ud83d\ude00\ud83d\ude00a"])", false},  // 13 read
+      {"[\"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\"]", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Shown(c.text));
+    EXPECT_EQ(CheckAgainstLibrary(c.text, kTightLimits), c.scanned);
   }
 }
 
