@@ -36,6 +36,9 @@ namespace {
 // cases exceed.
 const JsonReadLimits kFormLimits{16, kMaxTextBytes};
 const JsonReadLimits kTightLimits{4, 12};
+// Limits a form file only just fits in: one more level of nesting, texts of
+// 24 bytes.
+const JsonReadLimits kNarrowLimits{7, 24};
 
 // A tree written out with every detail that tells two trees apart: kinds,
 // the bits of each double (so -0.0 is not 0.0), every byte of texts and field
@@ -317,7 +320,7 @@ class Mutator {
 
   void Mutate(std::string& text) {
     const std::size_t at = Below(text.size() + 1);
-    switch (Below(7)) {
+    switch (Below(10)) {
       case 0:  // a byte replaced: any byte, or one that means something in JSON
         if (at < text.size()) text[at] = Below(2) ? static_cast<char>(Below(256)) : kBytes[Below(sizeof kBytes - 1)];
         break;
@@ -330,12 +333,17 @@ class Mutator {
       case 3:  // a token inserted at the start of a text
         if (auto quote = text.find("\"", at); quote != std::string::npos) text.insert(quote + 1, Pick(kTokens));
         break;
-      case 4:  // a value put in place of another
+      case 4:  // a value put in place of another (most often: it keeps the text JSON)
+      case 5:
+      case 6:
+      case 7:
         ReplaceValue(text, at);
         break;
-      case 5:  // the whole text nested
-        text = std::string(Below(12) + 1, '[').append(text).append(Below(12) + 1, ']');
+      case 8: {  // the whole text nested, now and then with a bracket too many
+        const std::size_t levels = Below(12) + 1;
+        text = std::string(levels, '[').append(text).append(levels + (Below(8) == 0), ']');
         break;
+      }
       default:  // something after the value
         text.append(Below(2) ? " \n" : Pick(kTokens));
         break;
@@ -343,8 +351,33 @@ class Mutator {
   }
 
  private:
+  // A value made of kValues, of texts made of kTokens, and of arrays and
+  // objects of them (with names that repeat now and then).
+  std::string RandomValue(int depth) {
+    static const std::string_view kNames[] = {"\"a\"", "\"b\"", "\"\\u0061\"", "\"\"", "\"\xc3\xb1\""};
+    const std::size_t count = Below(4);
+    std::string out;
+    switch (Below(depth > 0 ? 4 : 2)) {
+      case 0: return std::string(Pick(kValues));
+      case 1:
+        out = "\"";
+        for (std::size_t i = 0; i < count; ++i) out.append(Below(2) ? "x" : Pick(kTokens));
+        return out + "\"";
+      case 2:
+        out = "[";
+        for (std::size_t i = 0; i < count; ++i) out.append(i ? "," : "").append(RandomValue(depth - 1));
+        return out + "]";
+      default:
+        out = "{";
+        for (std::size_t i = 0; i < count; ++i) {
+          out.append(i ? "," : "").append(Pick(kNames)).append(":").append(RandomValue(depth - 1));
+        }
+        return out + "}";
+    }
+  }
+
   // The first value after `at` that follows a ':', '[' or ',' gives way to
-  // one of kValues.
+  // another.
   void ReplaceValue(std::string& text, std::size_t at) {
     const std::size_t sep = text.find_first_of(":[,", at);
     if (sep == std::string::npos) return;
@@ -360,7 +393,7 @@ class Mutator {
       end = text.find_first_of(",]} \t\r\n", begin);
       if (end == std::string::npos) end = text.size();
     }
-    text.replace(begin, end - begin, Pick(kValues));
+    text.replace(begin, end - begin, RandomValue(static_cast<int>(Below(4))));
   }
 
   std::mt19937_64 random_;
@@ -382,7 +415,7 @@ TEST(JsonScanner, MutatedFormFilesAsTheLibraryReadsThem) {
     std::string text = seeds[mutator.Below(seeds.size())];
     for (std::size_t n = mutator.Below(3); n <= 2; ++n) mutator.Mutate(text);
     SCOPED_TRACE("case " + std::to_string(i));
-    const bool scanned = CheckAgainstLibrary(text, i % 4 == 3 ? kTightLimits : kFormLimits);
+    const bool scanned = CheckAgainstLibrary(text, i % 4 == 3 ? kNarrowLimits : kFormLimits);
     (scanned ? someScanned : someLeft) = true;
   }
   // Mutations that all broke the text, or none, would test little.
