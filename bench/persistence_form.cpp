@@ -1,7 +1,7 @@
 // Saving and loading a form of 1,000 KivInput fields (targets: a load in
 // 12 ms, a save in under 50 ms). The save includes flushing the file to the
-// disk. The JSON library's parse alone is measured too: it sets the floor of
-// a load.
+// disk. The reading of the JSON alone is measured too, by our scanner (what
+// a load runs) and by the library (what runs when the scanner refuses a file).
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "headless/FormStorage.h"
+#include "persistence/JsonScanner.h"
+#include "persistence/JsonValues.h"
 #include "platform/oleaut/Text.h"
 
 namespace {
@@ -116,5 +118,24 @@ void BM_JsonParseEventsOnly(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::sax_parse(text, &nothing));
 }
 BENCHMARK(BM_JsonParseEventsOnly)->Unit(benchmark::kMillisecond);
+
+// The tree the reader reads, built by our own scanner (what a load runs) and
+// by the library's parser (what it runs when the scanner refuses a file).
+void BM_JsonScanTreeOnly(benchmark::State& state) {
+  Setup s;
+  const std::string text = WriteFormDocument(CaptureForm(*s.MakeForm(), "bench"), "bench");
+  const JsonReadLimits limits{FormLimits{}.maxDepth, kMaxTextBytes};
+  if (!JsonScanner::Read(text, limits)) state.SkipWithError("the scanner refuses the form");
+  for (auto _ : state) benchmark::DoNotOptimize(JsonScanner::Read(text, limits));
+}
+BENCHMARK(BM_JsonScanTreeOnly)->Unit(benchmark::kMillisecond);
+
+void BM_JsonLibraryTreeOnly(benchmark::State& state) {
+  Setup s;
+  const std::string text = WriteFormDocument(CaptureForm(*s.MakeForm(), "bench"), "bench");
+  const JsonReadLimits limits{FormLimits{}.maxDepth, kMaxTextBytes};
+  for (auto _ : state) benchmark::DoNotOptimize(JsonTree::ReadWithLibrary(text, limits));
+}
+BENCHMARK(BM_JsonLibraryTreeOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "persistence/JsonScanner.h"
 #include "platform/oleaut/Text.h"
 
 namespace kiv::persistence {
@@ -156,6 +157,11 @@ class JsonTree::Builder {
 };
 
 JsonTree JsonTree::Read(std::string_view bytes, const JsonReadLimits& limits) {
+  if (auto tree = JsonScanner::Read(bytes, limits)) return std::move(*tree);
+  return ReadWithLibrary(bytes, limits);
+}
+
+JsonTree JsonTree::ReadWithLibrary(std::string_view bytes, const JsonReadLimits& limits) {
   // Indexes and offsets are 32 bits: no value or text can lie beyond them.
   if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
     throw std::length_error("a JSON text of more than 4 GiB cannot be read");

@@ -5,11 +5,13 @@
 // with a string and a vector for every field, took longer to build than the
 // parse itself.
 //
-// The JSON library parses: what is valid JSON, the kind of each number and
-// the message for a text that is not JSON are the library's. While it reads,
-// the tree refuses what no form file may hold, at the first place it occurs:
-// nesting deeper than the limit, a text or a field name longer than the
-// limit, a field given twice in one object.
+// What is valid JSON, the kind of each number and the message for a text
+// that is not JSON are the JSON library's. While it reads, the tree refuses
+// what no form file may hold, at the first place it occurs: nesting deeper
+// than the limit, a text or a field name longer than the limit, a field given
+// twice in one object. A scanner of our own (JsonScanner.h) reads first and
+// builds the same tree several times faster; it leaves to the library every
+// text it is not sure of, errors included.
 
 #include <cstddef>
 #include <cstdint>
@@ -107,6 +109,7 @@ class JsonNode {
 
  private:
   friend class JsonTree;
+  friend class JsonScanner;
   struct Span {
     std::uint32_t offset, size;
   };
@@ -137,11 +140,15 @@ class JsonTree {
   // ("the file is not valid JSON: " and the library's message) and for what
   // the limits refuse.
   static JsonTree Read(std::string_view bytes, const JsonReadLimits& limits);
+  // Read by the library's parser alone: what Read does when the scanner
+  // refuses the text.
+  static JsonTree ReadWithLibrary(std::string_view bytes, const JsonReadLimits& limits);
 
   JsonNode Root() const { return {this, 0}; }
 
  private:
   friend class JsonNode;
+  friend class JsonScanner;
   class Builder;
 
   std::string_view TextOf(JsonNode::Span span) const { return {texts_.data() + span.offset, span.size}; }
