@@ -84,7 +84,7 @@ ColorPage::ColorPage(QWidget* parent) : QWidget(parent) {
     QFont f = item->font();
     f.setBold(true);
     item->setFont(f);
-    item->setFlags(Qt::NoItemFlags);
+    item->setFlags(Qt::ItemIsEnabled);  // a heading: shown, not picked
   };
   addHeading(QStringLiteral("System colours"));
   for (const NamedColor& c : kSystemColors) {

@@ -1,7 +1,16 @@
 // The forms service of the field: the about box shown as a modal QDialog laid
-// out from its model (designer/AboutBox.h), positions in twips.
+// out from its model (designer/AboutBox.h), positions in twips. The window
+// follows the model's settings: a fixed-size tool window (no taskbar entry)
+// with no title text and no minimise or maximise button, centred on the
+// field's screen and put back where it was when something moves it. A label
+// whose text is wider than its place at the platform's font gets a smaller
+// font, so that nothing is cut off.
 
 #include <QDialog>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFrame>
 #include <QHash>
 #include <QImage>
@@ -36,6 +45,41 @@ QImage IconImage(const designer::AboutIcon& icon) {
   return image;
 }
 
+// Shrinks the label's font until its text fits its width (down to 6 points).
+void FitText(QLabel& label) {
+  QFont f = label.font();
+  const int room = label.width() - 2 * label.frameWidth() - 2;
+  while (QFontMetrics(f).horizontalAdvance(label.text()) > room && f.pointSizeF() > 6.0) {
+    f.setPointSizeF(f.pointSizeF() - 0.5);
+  }
+  if (f != label.font()) label.setFont(f);
+}
+
+// Keeps a window where it was first shown: a move by the user or the window
+// manager is undone.
+class PinnedPosition final : public QObject {
+ public:
+  explicit PinnedPosition(QWidget& window) : QObject(&window), window_(window) { window.installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched != &window_) return false;
+    if (e->type() == QEvent::Show && !pinned_) {
+      pinned_ = true;
+      at_ = window_.pos();
+    } else if (e->type() == QEvent::Move && pinned_ && window_.pos() != at_) {
+      QMetaObject::invokeMethod(
+          &window_, [w = &window_, at = at_] { w->move(at); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+  bool pinned_ = false;
+  QPoint at_;
+};
+
 void LayOut(QDialog& dialog, const designer::AboutBox& about, const std::function<void()>& onButton) {
   const double scale = dialog.logicalDpiX() / 1440.0;
   const auto px = [scale](int twips) { return qRound(twips * scale); };
@@ -58,7 +102,6 @@ void LayOut(QDialog& dialog, const designer::AboutBox& about, const std::functio
         auto* label = new QLabel(ToQString(item.text), parent);
         label->setAlignment((item.alignment == designer::TextAlignment::Center ? Qt::AlignHCenter : Qt::AlignLeft) |
                             Qt::AlignVCenter);
-        label->setWordWrap(true);
         if (item.singleBorder) label->setFrameStyle(QFrame::Box | QFrame::Plain);
         w = label;
         break;
@@ -89,8 +132,20 @@ void LayOut(QDialog& dialog, const designer::AboutBox& about, const std::functio
       pal.setColor(QPalette::WindowText, QColor(Qt::black));
       w->setPalette(pal);
     }
+    if (auto* label = qobject_cast<QLabel*>(w)) FitText(*label);
     placed.insert(ToQString(item.name), w);
   }
+}
+
+// The window settings of the model as Qt's window flags.
+Qt::WindowFlags AboutFlags(const designer::AboutWindow& window) {
+  // A fixed tool window: a thin title bar, no taskbar entry, no resizing; the
+  // close button stays, the others only when the model asks for them.
+  Qt::WindowFlags flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint;
+  if (window.minButton) flags |= Qt::WindowMinimizeButtonHint;
+  if (window.maxButton) flags |= Qt::WindowMaximizeButtonHint;
+  return flags;
 }
 
 }  // namespace
@@ -107,9 +162,19 @@ void KivInputWidget::ShowModal(IModalForm& form, std::int32_t style) {
           "Invalid procedure call or argument: the Qt container shows only the about box, modally");
   }
   if (!form.IsLoaded()) form.Load();
-  QDialog dialog(window(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+  const designer::AboutWindow& settings = about->Window();
+  QDialog dialog(window(), AboutFlags(settings));
   dialog.setObjectName(ToQString(form.FormName()));
+  dialog.setWindowModality(Qt::ApplicationModal);
   LayOut(dialog, *about, [this, about] { Guard([&] { about->cmdAceptar_Click(); }); });
+  if (settings.centredOnScreen) {
+    QScreen* screen = window()->screen() != nullptr ? window()->screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+      const QRect area = screen->availableGeometry();
+      dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+    }
+  }
+  if (!settings.movable) new PinnedPosition(dialog);
   shownForm_ = &dialog;
   if (form.IsLoaded()) dialog.exec();
   shownForm_ = nullptr;
