@@ -13,7 +13,7 @@
 #include <QScreen>
 #include <QFrame>
 #include <QHash>
-#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QPushButton>
 #include <string>
@@ -26,24 +26,8 @@ namespace kiv::qt {
 
 namespace {
 
-// The standard 16 colours the icon's digits index.
-constexpr QRgb kIconColors[16] = {0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080,
-                                  0xFF008080, 0xFFC0C0C0, 0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00,
-                                  0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF};
-
-QImage IconImage(const designer::AboutIcon& icon) {
-  QImage image(icon.width, icon.height, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  for (int y = 0; y < icon.height && y < static_cast<int>(icon.rows.size()); ++y) {
-    const std::string_view row = icon.rows[static_cast<std::size_t>(y)];
-    for (int x = 0; x < icon.width && x < static_cast<int>(row.size()); ++x) {
-      const char c = row[static_cast<std::size_t>(x)];
-      const int index = c >= 'a' ? c - 'a' + 10 : (c >= 'A' ? c - 'A' + 10 : c - '0');
-      if (index >= 0 && index < 16) image.setPixel(x, y, kIconColors[index]);
-    }
-  }
-  return image;
-}
+// The icon, shipped as an XPM file: the model's drawing (AboutWindow::icon).
+#include "qt/KivInputAbout.xpm"
 
 // Shrinks the label's font until its text fits its width (down to 6 points).
 void FitText(QLabel& label) {
@@ -86,7 +70,7 @@ void LayOut(QDialog& dialog, const designer::AboutBox& about, const std::functio
   const designer::AboutWindow& window = about.Window();
   dialog.setWindowTitle(ToQString(window.caption));
   dialog.setFixedSize(px(window.clientWidth), px(window.clientHeight));
-  dialog.setWindowIcon(QPixmap::fromImage(IconImage(window.icon)));
+  dialog.setWindowIcon(QPixmap(kivinput_about_xpm));
   QHash<QString, QWidget*> placed;
   for (const designer::AboutItem& item : about.Items()) {
     QWidget* parent = item.parent.empty() ? &dialog : placed.value(ToQString(item.parent), &dialog);

@@ -19,6 +19,11 @@ using kiv::qt::ToQString;
 
 namespace {
 
+// The standard 16-colour palette, by index.
+constexpr QRgb kStandardColors[16] = {0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080,
+                                      0xFF008080, 0xFFC0C0C0, 0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00,
+                                      0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF};
+
 QDialog* ShownAbout() {
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w->objectName() == QLatin1String("dlgAbout") && w->isVisible()) return qobject_cast<QDialog*>(w);
@@ -77,8 +82,17 @@ class AboutBoxTest : public QObject {
       QVERIFY(about.isModal());
       QCOMPARE(about.size(), px(0, 0, model.clientWidth, model.clientHeight).size());
       QCOMPARE(about.minimumSize(), about.maximumSize());
-      QVERIFY(!about.windowIcon().isNull());
-      QCOMPARE(about.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+      // The icon is the model's drawing in the standard 16 colours.
+      const QImage icon = about.windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32);
+      QCOMPARE(icon.size(), QSize(model.icon.width, model.icon.height));
+      QCOMPARE(model.icon.colors, 16);
+      for (int y = 0; y < model.icon.height; ++y) {
+        for (int x = 0; x < model.icon.width; ++x) {
+          const char c = model.icon.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+          const int index = c >= 'A' ? c - 'A' + 10 : c - '0';
+          QCOMPARE(icon.pixel(x, y), kStandardColors[index]);
+        }
+      }
       // Centred on the field's screen.
       const QPoint centre = window_.screen()->availableGeometry().center();
       QVERIFY(qAbs(about.geometry().center().x() - centre.x()) <= 1);
