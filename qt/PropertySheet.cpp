@@ -85,8 +85,12 @@ PropertySheet::PropertySheet(KivInputWidget& field, QWidget* parent)
 PropertySheet::~PropertySheet() { dispatch_->Disconnect(); }
 
 int PropertySheet::editProperties(KivInputWidget& field, QWidget* parent) {
-  PropertySheet sheet(field, parent != nullptr ? parent : field.window());
-  return sheet.exec();
+  // On the heap: the parent window may close while the sheet runs, and takes
+  // its children with it.
+  const QPointer<PropertySheet> sheet = new PropertySheet(field, parent != nullptr ? parent : field.window());
+  const int result = sheet->exec();
+  delete sheet.data();
+  return result;
 }
 
 QPushButton* PropertySheet::applyButton() const { return buttons_->button(QDialogButtonBox::Apply); }

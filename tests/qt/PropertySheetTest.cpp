@@ -278,6 +278,34 @@ class PropertySheetTest : public QObject {
     QCOMPARE(field_->property("ForeColor").toUInt(), 0x8000000Du);
   }
 
+  // The form runner's way in: modal, on the field's window, gone after it.
+  void editPropertiesRunsTheSheetModally() {
+    NewField(KivInputWidget::ccString);
+    window_->show();
+    bool modal = false, onTheWindow = false;
+    QTimer::singleShot(0, this, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* sheet = qobject_cast<PropertySheet*>(w);
+        if (sheet == nullptr || !sheet->isVisible()) continue;
+        modal = sheet->isModal();
+        onTheWindow = sheet->parentWidget() == window_.get();
+        auto* mask = qobject_cast<QLineEdit*>(sheet->customPage()->field(QStringLiteral("txtMask")));
+        mask->selectAll();
+        QTest::keyClicks(mask, QStringLiteral("AAA"));
+        sheet->okButton()->click();
+      }
+    });
+    QCOMPARE(PropertySheet::editProperties(*field_), int(QDialog::Accepted));
+    QVERIFY(modal);
+    QVERIFY(onTheWindow);
+    QCOMPARE(field_->property("Mask").toString(), QStringLiteral("AAA"));
+    QVERIFY(window_->findChild<PropertySheet*>() == nullptr);
+
+    // The field's window closes while the sheet is open.
+    QTimer::singleShot(0, this, [this] { window_.reset(); });
+    QCOMPARE(PropertySheet::editProperties(*field_), int(QDialog::Rejected));
+  }
+
   void fontPageSetsTheFont() {
     NewField(KivInputWidget::ccString);
     Open();
