@@ -14,7 +14,8 @@
 // count as edits: Apply is enabled only once the user changed a field on
 // some page.
 //
-// Apply and OK apply the changed pages in tab order. The first failing write
+// Apply and OK apply the pages that hold edits, in tab order (OK with no
+// edits writes nothing, so no property is announced as changed). The first failing write
 // ends the apply: nothing after it is written, the sheet shows the failure
 // (its description names the property) and moves the focus to that
 // property's field, Apply stays enabled, and OK leaves the sheet open. Cancel
