@@ -15,11 +15,11 @@
 // some page.
 //
 // Apply and OK apply the pages that hold edits, in tab order (OK with no
-// edits writes nothing, so no property is announced as changed). The first failing write
-// ends the apply: nothing after it is written, the sheet shows the failure
-// (its description names the property) and moves the focus to that
-// property's field, Apply stays enabled, and OK leaves the sheet open. Cancel
-// and closing the window write nothing more.
+// edits writes nothing, so no property is announced as changed). The first
+// failing write ends the apply: nothing after it is written, the sheet shows
+// the failure (its description names the property) and moves the focus to
+// that property's field, Apply stays enabled, and OK leaves the sheet open.
+// Cancel and closing the window write nothing more.
 
 #include <QDialog>
 #include <QPointer>
