@@ -3,6 +3,7 @@
 // the Apply button's state, and the colour and font pages.
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -275,7 +276,32 @@ class PropertySheetTest : public QObject {
     list->setCurrentItem(highlight);
     sheet_->okButton()->click();
     QCOMPARE(field_->property("BackColor").toUInt(), kiv::Rgb(0, 0, 128));
-    QCOMPARE(field_->property("ForeColor").toUInt(), 0x8000000Du);
+    QCOMPARE(field_->property("ForeColor").toUInt(), 0x8000000Du);  // Highlight, a system colour
+
+    // Any colour through the colour dialog; cancelling that dialog picks none.
+    Open();
+    page = sheet_->colorPage();
+    const auto chooseInDialog = [](const QColor& colour, bool accept) {
+      QTimer::singleShot(0, [colour, accept] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+          auto* dialog = qobject_cast<QColorDialog*>(w);
+          if (dialog == nullptr || !dialog->isVisible()) continue;
+          dialog->setCurrentColor(colour);
+          accept ? dialog->accept() : dialog->reject();
+        }
+      });
+    };
+    auto* custom = page->findChild<QPushButton*>(QStringLiteral("cmdCustom"));
+    chooseInDialog(QColor(10, 20, 30), false);
+    custom->click();
+    QVERIFY(!sheet_->applyButton()->isEnabled());
+    chooseInDialog(QColor(10, 20, 30), true);
+    custom->click();
+    QCOMPARE(page->value(QStringLiteral("BackColor")), kiv::Rgb(10, 20, 30));
+    QSignalSpy foreAnnounced(field_, &KivInputWidget::ForeColorChanged);
+    sheet_->applyButton()->click();
+    QCOMPARE(field_->property("BackColor").toUInt(), kiv::Rgb(10, 20, 30));
+    QCOMPARE(foreAnnounced.count(), 0);  // not picked: not written
   }
 
   // The form runner's way in: modal, on the field's window, gone after it.
