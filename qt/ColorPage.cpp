@@ -192,6 +192,14 @@ void ColorPage::ShowCurrent() {
       break;
     }
   }
+  if (list_->currentItem() == nullptr) {
+    // A colour of neither list: one entry at the end shows it.
+    if (customItem_ == nullptr) customItem_ = new QListWidgetItem(list_);
+    customItem_->setIcon(Swatch(ToQColor(now, palette())));
+    customItem_->setText(QStringLiteral("Custom ") + Hex(now));
+    customItem_->setData(kColorRole, QVariant::fromValue(now));
+    list_->setCurrentItem(customItem_);
+  }
   showing_ = false;
   // The sample shows the field's two colours as the page holds them.
   QPalette pal = sample_->palette();

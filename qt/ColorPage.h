@@ -15,6 +15,7 @@
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 namespace kiv::qt {
@@ -54,6 +55,7 @@ class ColorPage final : public QWidget {
   QListWidget* list_;
   QPushButton* custom_;
   QLabel* sample_;
+  QListWidgetItem* customItem_ = nullptr;  // the entry of a colour of neither list
   std::array<OleColor, 2> values_{};
   std::array<bool, 2> picked_{};
   bool changed_ = false;

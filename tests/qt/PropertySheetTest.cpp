@@ -298,6 +298,8 @@ class PropertySheetTest : public QObject {
     chooseInDialog(QColor(10, 20, 30), true);
     custom->click();
     QCOMPARE(page->value(QStringLiteral("BackColor")), kiv::Rgb(10, 20, 30));
+    QCOMPARE(page->findChild<QListWidget*>(QStringLiteral("lstColors"))->currentItem()->text(),
+             QStringLiteral("Custom &H001E140A&"));
     QSignalSpy foreAnnounced(field_, &KivInputWidget::ForeColorChanged);
     sheet_->applyButton()->click();
     QCOMPARE(field_->property("BackColor").toUInt(), kiv::Rgb(10, 20, 30));
