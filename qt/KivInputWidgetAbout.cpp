@@ -1,10 +1,19 @@
 // The forms service of the field: the about box shown as a modal QDialog laid
-// out from its model (designer/AboutBox.h), positions in twips.
+// out from its model (designer/AboutBox.h), positions in twips. The window
+// follows the model's settings: a fixed-size tool window (no taskbar entry)
+// with no title text and no minimise or maximise button, centred on the
+// field's screen and put back where it was when something moves it. A label
+// whose text is wider than its place at the platform's font gets a smaller
+// font, so that nothing is cut off.
 
 #include <QDialog>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFrame>
 #include <QHash>
-#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QPushButton>
 #include <string>
@@ -17,24 +26,43 @@ namespace kiv::qt {
 
 namespace {
 
-// The standard 16 colours the icon's digits index.
-constexpr QRgb kIconColors[16] = {0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080,
-                                  0xFF008080, 0xFFC0C0C0, 0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00,
-                                  0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF};
+// The icon, shipped as an XPM file: the model's drawing (AboutWindow::icon).
+#include "qt/KivInputAbout.xpm"
 
-QImage IconImage(const designer::AboutIcon& icon) {
-  QImage image(icon.width, icon.height, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  for (int y = 0; y < icon.height && y < static_cast<int>(icon.rows.size()); ++y) {
-    const std::string_view row = icon.rows[static_cast<std::size_t>(y)];
-    for (int x = 0; x < icon.width && x < static_cast<int>(row.size()); ++x) {
-      const char c = row[static_cast<std::size_t>(x)];
-      const int index = c >= 'a' ? c - 'a' + 10 : (c >= 'A' ? c - 'A' + 10 : c - '0');
-      if (index >= 0 && index < 16) image.setPixel(x, y, kIconColors[index]);
-    }
+// Shrinks the label's font until its text fits its width (down to 6 points).
+void FitText(QLabel& label) {
+  QFont f = label.font();
+  const int room = label.width() - 2 * label.frameWidth() - 2;
+  while (QFontMetrics(f).horizontalAdvance(label.text()) > room && f.pointSizeF() > 6.0) {
+    f.setPointSizeF(f.pointSizeF() - 0.5);
   }
-  return image;
+  if (f != label.font()) label.setFont(f);
 }
+
+// Keeps a window where it was first shown: a move by the user or the window
+// manager is undone.
+class PinnedPosition final : public QObject {
+ public:
+  explicit PinnedPosition(QWidget& window) : QObject(&window), window_(window) { window.installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched != &window_) return false;
+    if (e->type() == QEvent::Show && !pinned_) {
+      pinned_ = true;
+      at_ = window_.pos();
+    } else if (e->type() == QEvent::Move && pinned_ && window_.pos() != at_) {
+      QMetaObject::invokeMethod(
+          &window_, [w = &window_, at = at_] { w->move(at); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+  bool pinned_ = false;
+  QPoint at_;
+};
 
 void LayOut(QDialog& dialog, const designer::AboutBox& about, const std::function<void()>& onButton) {
   const double scale = dialog.logicalDpiX() / 1440.0;
@@ -42,7 +70,7 @@ void LayOut(QDialog& dialog, const designer::AboutBox& about, const std::functio
   const designer::AboutWindow& window = about.Window();
   dialog.setWindowTitle(ToQString(window.caption));
   dialog.setFixedSize(px(window.clientWidth), px(window.clientHeight));
-  dialog.setWindowIcon(QPixmap::fromImage(IconImage(window.icon)));
+  dialog.setWindowIcon(QPixmap(kivinput_about_xpm));
   QHash<QString, QWidget*> placed;
   for (const designer::AboutItem& item : about.Items()) {
     QWidget* parent = item.parent.empty() ? &dialog : placed.value(ToQString(item.parent), &dialog);
@@ -58,7 +86,6 @@ void LayOut(QDialog& dialog, const designer::AboutBox& about, const std::functio
         auto* label = new QLabel(ToQString(item.text), parent);
         label->setAlignment((item.alignment == designer::TextAlignment::Center ? Qt::AlignHCenter : Qt::AlignLeft) |
                             Qt::AlignVCenter);
-        label->setWordWrap(true);
         if (item.singleBorder) label->setFrameStyle(QFrame::Box | QFrame::Plain);
         w = label;
         break;
@@ -89,8 +116,20 @@ void LayOut(QDialog& dialog, const designer::AboutBox& about, const std::functio
       pal.setColor(QPalette::WindowText, QColor(Qt::black));
       w->setPalette(pal);
     }
+    if (auto* label = qobject_cast<QLabel*>(w)) FitText(*label);
     placed.insert(ToQString(item.name), w);
   }
+}
+
+// The window settings of the model as Qt's window flags.
+Qt::WindowFlags AboutFlags(const designer::AboutWindow& window) {
+  // A fixed tool window: a thin title bar, no taskbar entry, no resizing; the
+  // close button stays, the others only when the model asks for them.
+  Qt::WindowFlags flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint;
+  if (window.minButton) flags |= Qt::WindowMinimizeButtonHint;
+  if (window.maxButton) flags |= Qt::WindowMaximizeButtonHint;
+  return flags;
 }
 
 }  // namespace
@@ -107,9 +146,19 @@ void KivInputWidget::ShowModal(IModalForm& form, std::int32_t style) {
           "Invalid procedure call or argument: the Qt container shows only the about box, modally");
   }
   if (!form.IsLoaded()) form.Load();
-  QDialog dialog(window(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+  const designer::AboutWindow& settings = about->Window();
+  QDialog dialog(window(), AboutFlags(settings));
   dialog.setObjectName(ToQString(form.FormName()));
+  dialog.setWindowModality(Qt::ApplicationModal);
   LayOut(dialog, *about, [this, about] { Guard([&] { about->cmdAceptar_Click(); }); });
+  if (settings.centredOnScreen) {
+    QScreen* screen = window()->screen() != nullptr ? window()->screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+      const QRect area = screen->availableGeometry();
+      dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+    }
+  }
+  if (!settings.movable) new PinnedPosition(dialog);
   shownForm_ = &dialog;
   if (form.IsLoaded()) dialog.exec();
   shownForm_ = nullptr;

@@ -1,7 +1,8 @@
 // Renders the pictures of the Qt field for the documentation: a patient
 // intake form in the style's default palette and in a dark one, and a refused
 // date with its message box. Usage: kivinput-screenshots OUTPUT_DIR
-// (scripts/screenshots.sh builds and runs it).
+// (scripts/screenshots.sh builds and runs it). Also the property sheet, one
+// picture for each tab, and the about box.
 
 #include <QApplication>
 #include <QDate>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 
@@ -22,6 +24,7 @@
 #include "platform/oleaut/Platform.h"
 #include "platform/oleaut/RegionalSettings.h"
 #include "qt/KivInputWidget.h"
+#include "qt/PropertySheet.h"
 
 using kiv::qt::KivInputWidget;
 
@@ -229,6 +232,42 @@ int main(int argc, char** argv) {
     poll.start();
     f.arrival->setFocus(Qt::TabFocusReason);
     Settle();
+  }
+  {
+    // The sheet on the visit date of the intake form.
+    IntakeForm f;
+    f.Fill();
+    f.window.show();
+    Settle();
+    kiv::qt::PropertySheet sheet(*f.visit, &f.window);
+    sheet.show();
+    Settle();
+    const char* names[] = {"qt-sheet-custom.png", "qt-sheet-color.png", "qt-sheet-font.png"};
+    for (int i = 0; i < sheet.tabs()->count() && i < 3; ++i) {
+      sheet.tabs()->setCurrentIndex(i);
+      Settle();
+      ok = Save(Framed(sheet), out, names[i]) && ok;
+    }
+  }
+  {
+    // The about box, grabbed while it runs modally and closed with Escape.
+    IntakeForm f;
+    f.window.show();
+    Settle();
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != QLatin1String("dlgAbout") || !w->isVisible()) continue;
+        poll.stop();
+        Settle();
+        ok = Save(Framed(*w), out, "qt-about.png") && ok;
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w, &escape);
+      }
+    });
+    poll.start();
+    f.visit->showAboutBox();
   }
   return ok ? 0 : 1;
 }
