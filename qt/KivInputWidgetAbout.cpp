@@ -7,6 +7,7 @@
 // font, so that nothing is cut off.
 
 #include <QDialog>
+#include <QPointer>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -147,21 +148,24 @@ void KivInputWidget::ShowModal(IModalForm& form, std::int32_t style) {
   }
   if (!form.IsLoaded()) form.Load();
   const designer::AboutWindow& settings = about->Window();
-  QDialog dialog(window(), AboutFlags(settings));
-  dialog.setObjectName(ToQString(form.FormName()));
-  dialog.setWindowModality(Qt::ApplicationModal);
-  LayOut(dialog, *about, [this, about] { Guard([&] { about->cmdAceptar_Click(); }); });
+  // On the heap: a window closed while the box is open deletes its children,
+  // the box among them, and the pointer then reads null.
+  QPointer<QDialog> dialog = new QDialog(window(), AboutFlags(settings));
+  dialog->setObjectName(ToQString(form.FormName()));
+  dialog->setWindowModality(Qt::ApplicationModal);
+  LayOut(*dialog, *about, [this, about] { Guard([&] { about->cmdAceptar_Click(); }); });
   if (settings.centredOnScreen) {
     QScreen* screen = window()->screen() != nullptr ? window()->screen() : QGuiApplication::primaryScreen();
     if (screen != nullptr) {
       const QRect area = screen->availableGeometry();
-      dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+      dialog->move(area.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
     }
   }
-  if (!settings.movable) new PinnedPosition(dialog);
-  shownForm_ = &dialog;
-  if (form.IsLoaded()) dialog.exec();
+  if (!settings.movable) new PinnedPosition(*dialog);
+  shownForm_ = dialog.data();
+  if (form.IsLoaded()) dialog->exec();
   shownForm_ = nullptr;
+  delete dialog.data();
   if (form.IsLoaded()) form.Unload();
 }
 
