@@ -4,6 +4,8 @@
 // line.
 
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -298,6 +300,50 @@ class FormRunnerTest : public QObject {
     QVERIFY2(shown.startsWith(QStringLiteral("txtCantidad: error 3: ")), qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("9999")), qPrintable(shown));
     QVERIFY(window.focusLabel()->toolTip().startsWith(QStringLiteral("txtPrecio")));
+  }
+
+  void helpAboutShowsTheFieldsAboutBoxWithoutAFocusCheck() {
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QAction* about = nullptr;
+    for (QAction* menu : window.menuBar()->actions()) {
+      for (QAction* a : menu->menu()->actions()) {
+        if (a->text().contains(QStringLiteral("About"))) about = a;
+      }
+    }
+    QVERIFY(about != nullptr);
+    QVERIFY2(!about->isEnabled(), "a new form has no field to tell about");
+    QVERIFY(window.openFile(Example("admision-v2.json")));
+    QVERIFY(kivtest::ShowActive(window));
+    QVERIFY(about->isEnabled());
+    // A date before this month stands in the focused field: the about box
+    // is no move of the form, so no refusal comes.
+    auto* visit = Named<KivInputWidget>(window, "txtVisita");
+    visit->setFocus();
+    kivtest::Settle();
+    QTest::keyClicks(visit, "15011998");
+    QStringList shown;
+    auto* poll = new QTimer(this);
+    poll->setInterval(10);
+    connect(poll, &QTimer::timeout, this, [&shown, poll] {
+      if (QMessageBox* box = kivtest::OpenMessageBox()) {
+        shown << box->text();
+        box->accept();
+      }
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != QLatin1String("dlgAbout") || !w->isVisible()) continue;
+        shown << QStringLiteral("about");
+        if (auto* ok = w->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))) ok->click();
+        poll->stop();
+      }
+    });
+    poll->start();
+    about->trigger();
+    poll->deleteLater();
+    QCOMPARE(shown, QStringList{QStringLiteral("about")});
+    kivtest::Settle();
+    QCOMPARE(window.focusWidget(), visit);
+    QCOMPARE(visit->property("Text").toString(), QStringLiteral("15/01/1998"));
   }
 
   void theCommandLinePinsTodayAndTheLocale_data() {
