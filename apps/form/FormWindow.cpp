@@ -37,6 +37,8 @@ FormWindow::FormWindow(const Platform& platform, QWidget* parent) : QMainWindow(
   focusLabel_ = new QLabel(this);
   focusLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   modifiedLabel_ = new QLabel(this);
+  focusLabel_->setContentsMargins(4, 0, 4, 0);
+  modifiedLabel_->setContentsMargins(4, 0, 4, 0);
   statusBar()->addPermanentWidget(focusLabel_, 1);
   statusBar()->addPermanentWidget(modifiedLabel_);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMoved(now); });
