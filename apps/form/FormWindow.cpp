@@ -46,12 +46,13 @@ FormWindow::FormWindow(const Platform& platform, QWidget* parent) : QMainWindow(
 }
 
 void FormWindow::Show(FormView* view, const QString& file) {
-  // The old form goes with its fields; the window's container stays.
-  FormView* old = form_;
+  // The old form goes with its fields at once, before anything moves the
+  // focus: a field that is gone gets no LostFocus, so an entry of a form
+  // being closed is not checked. The window's container stays.
+  delete takeCentralWidget();
   form_ = view;
   setCentralWidget(view);
   view->show();
-  if (old != nullptr) old->deleteLater();
   file_ = file;
   setWindowTitle(qt::ToQString(view->Caption()));
   connect(view, &FormView::edited, this, [this] { SetModified(true); });

@@ -281,6 +281,38 @@ class FormRunnerTest : public QObject {
     QCOMPARE(name->property("Text").toString(), QStringLiteral("LUIS"));
   }
 
+  void anotherFormReplacesOneWhoseFocusedEntryIsRefused() {
+    // The form goes away with its fields: the focused field's entry is not
+    // checked on the way out, and the new form's first field has the focus.
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QVERIFY(window.openFile(Example("admision-v2.json")));
+    QVERIFY(kivtest::ShowActive(window));
+    auto* visit = Named<KivInputWidget>(window, "txtVisita");
+    visit->setFocus();
+    kivtest::Settle();
+    QTest::keyClicks(visit, "15011998");
+    QStringList told;
+    kivtest::WhenMessageBoxOpens([&](QMessageBox* box) {
+      told << box->text();
+      box->accept();
+    });
+    QVERIFY(window.openFile(Example("factura-v2.json")));
+    for (int i = 0; i < 5; ++i) QTest::qWait(10);
+    QCOMPARE(told, QStringList());
+    QCOMPARE(window.focusWidget(), Named<KivInputWidget>(window, "txtArticulo"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("L\u00EDnea de factura"));
+    // The form's container goes on serving the new fields: a refusal still shows.
+    auto* delivery = Named<KivInputWidget>(window, "txtEntrega");
+    delivery->setFocus();
+    kivtest::Settle();
+    QTest::keyClicks(delivery, "01011998");
+    QTest::keyClick(delivery, Qt::Key_Tab);
+    kivtest::Settle();
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(window.focusWidget(), delivery);
+  }
+
   void theStatusBarShowsTheFocusedControlAndEventModeErrors() {
     const RunnerPlatform platform(Pinned());
     FormWindow window(platform.Get());
