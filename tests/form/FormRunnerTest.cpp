@@ -176,6 +176,21 @@ class FormRunnerTest : public QObject {
     QCOMPARE(font.pointSizeF(), 8.25);
   }
 
+  void aFieldIsDrawnInItsStoredColours() {
+    // pedido-v1's txtNombre stores BackColor &HC0FFFF& (a light yellow, as
+    // blue-green-red); the other fields keep the window's.
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QVERIFY(window.openFile(Example("pedido-v1.json")));
+    QVERIFY(kivtest::ShowActive(window));
+    const auto inside = [&](const char* name) {
+      QWidget* w = Named<KivInputWidget>(window, name);
+      return w->grab().toImage().pixelColor(w->width() - 5, w->height() / 2);
+    };
+    QCOMPARE(inside("txtNombre"), QColor(255, 255, 192));
+    QCOMPARE(inside("txtPrecio"), window.palette().color(QPalette::Base));
+  }
+
   void saveAsWritesWhatLoadsBackEqual() {
     QTemporaryDir dir;
     const RunnerPlatform platform(Pinned());
