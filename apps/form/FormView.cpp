@@ -103,6 +103,12 @@ FormView::FormView(const FormDocument& doc, const Platform& platform, const std:
   for (KivInputWidget* field : Fields()) Watch(field);
 }
 
+FormView::~FormView() {
+  // The fields outlive this object's own part (QWidget deletes them): they
+  // must not reach it meanwhile.
+  for (KivInputWidget* field : Fields()) disconnect(field, nullptr, this, nullptr);
+}
+
 void FormView::Watch(KivInputWidget* field) {
   connect(field, &KivInputWidget::changed, this, &FormView::edited);
   connect(field, &KivInputWidget::propertyChanged, this, [this](const QString& name) {

@@ -32,6 +32,7 @@ class FormView final : public QWidget {
   // class the runner does not know, is a FormFileError naming `fileLabel`.
   FormView(const persistence::FormDocument& doc, const Platform& platform, const std::string& fileLabel,
            QWidget* parent);
+  ~FormView() override;
 
   const Text& Caption() const { return caption_; }
   persistence::FormDocument Capture(const std::string& fileLabel) const;

@@ -45,6 +45,13 @@ FormWindow::FormWindow(const Platform& platform, QWidget* parent) : QMainWindow(
   newForm();
 }
 
+FormWindow::~FormWindow() {
+  // The form and its fields go while this window is still whole: their focus
+  // changes and signals reach it during their destruction.
+  delete takeCentralWidget();
+  disconnect(qApp, nullptr, this, nullptr);
+}
+
 void FormWindow::Show(FormView* view, const QString& file) {
   // The old form goes with its fields at once, before anything moves the
   // focus: a field that is gone gets no LostFocus, so an entry of a form

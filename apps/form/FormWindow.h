@@ -27,6 +27,7 @@ class FormWindow final : public QMainWindow {
 
  public:
   explicit FormWindow(const Platform& platform, QWidget* parent = nullptr);
+  ~FormWindow() override;
 
   // Opens `path` in place of the current form (no question: the callers
   // ask). False when it cannot be read, after the message box; the current
