@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
   const QDir forms(QString::fromLocal8Bit(argv[2]));
   // Spanish settings and a fixed today, so the pictures do not change.
   const kiv::formrunner::RunnerPlatform platform(
-      kiv::formrunner::ParseRunnerOptions({QStringLiteral("--locale"), QStringLiteral("es-ES"), QStringLiteral("--today"),
-                                           QStringLiteral("1998-02-20")}));
+      kiv::formrunner::ParseRunnerOptions({QStringLiteral("--locale"), QStringLiteral("es-ES"),
+                                           QStringLiteral("--today"), QStringLiteral("1998-02-20")}));
   bool ok = true;
   {
     FormWindow window(platform.Get());

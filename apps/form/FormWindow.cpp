@@ -52,7 +52,7 @@ FormWindow::~FormWindow() {
   disconnect(qApp, nullptr, this, nullptr);
 }
 
-void FormWindow::Show(FormView* view, const QString& file) {
+void FormWindow::TakeForm(FormView* view, const QString& file) {
   // The old form goes with its fields at once, before anything moves the
   // focus: a field that is gone gets no LostFocus, so an entry of a form
   // being closed is not checked. The window's container stays.
@@ -79,7 +79,7 @@ void FormWindow::Show(FormView* view, const QString& file) {
 void FormWindow::newForm() {
   persistence::FormDocument doc;
   doc.caption = u"Form1";
-  Show(new FormView(doc, platform_, "", this), QString());
+  TakeForm(new FormView(doc, platform_, "", this), QString());
 }
 
 bool FormWindow::openFile(const QString& path) {
@@ -88,7 +88,7 @@ bool FormWindow::openFile(const QString& path) {
     const persistence::FormDocument doc = persistence::ReadFormFile(path.toStdString());
     auto view = std::make_unique<FormView>(doc, platform_, label, this);
     view->hide();  // until it takes the old form's place
-    Show(view.release(), path);
+    TakeForm(view.release(), path);
     return true;
   } catch (const std::exception& e) {
     Fail(QStringLiteral("open"), path, QString::fromUtf8(e.what()));
@@ -174,7 +174,9 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 void FormWindow::FocusMoved(QWidget* now) {
   if (now == nullptr || form_ == nullptr || !form_->isAncestorOf(now)) return;
   QString text = now->objectName();
-  if (auto* field = qobject_cast<KivInputWidget*>(now)) text += QStringLiteral(" \u2014 ") + field->acceptsDescription();
+  if (auto* field = qobject_cast<KivInputWidget*>(now)) {
+    text += QStringLiteral(" \u2014 ") + field->acceptsDescription();
+  }
   // The whole text as the tip, as much as fits in the bar.
   focusLabel_->setToolTip(text);
   focusLabel_->setText(focusLabel_->fontMetrics().elidedText(text, Qt::ElideRight, focusLabel_->width()));

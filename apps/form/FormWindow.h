@@ -55,7 +55,7 @@ class FormWindow final : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void Show(FormView* view, const QString& file);
+  void TakeForm(FormView* view, const QString& file);
   void SetModified(bool modified);
   // True when the form may be replaced or closed: nothing unsaved, or the
   // user saved or discarded it.

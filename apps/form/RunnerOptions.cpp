@@ -31,7 +31,8 @@ RunnerOptions ParseRunnerOptions(const QStringList& args) {
       const QString name = value("--locale");
       if (!o.error.isEmpty()) break;
       RegionalSettings rs = RegionalSettings::ForLocale(name.toStdString());
-      if ((rs.localeName.empty() || rs.localeName == "root") && name.compare(QLatin1String("root"), Qt::CaseInsensitive) != 0) {
+      const bool root = name.compare(QLatin1String("root"), Qt::CaseInsensitive) == 0;
+      if ((rs.localeName.empty() || rs.localeName == "root") && !root) {
         o.error = QStringLiteral("unknown locale \"%1\"").arg(name);
       } else {
         o.locale = rs;
