@@ -228,6 +228,85 @@ class FormRunnerTest : public QObject {
     QCOMPARE(Named<KivInputWidget>(again, "txtNacimiento")->property("Text").toString(), QStringLiteral("01/02/1960"));
   }
 
+  void aClerkFillsInAnInvoiceLine() {
+    // Typing with mistakes, Backspace, copy and paste between fields, Tab and
+    // Shift+Tab, two refusals answered; then the form is saved.
+    QTemporaryDir dir;
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QVERIFY(window.openFile(Example("factura-v2.json")));
+    QVERIFY(kivtest::ShowActive(window));
+    const auto focused = [&] { return window.focusWidget(); };
+    const auto type = [&](const char* text) { QTest::keyClicks(focused(), QString::fromUtf8(text)); };
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+      QTest::keyClick(focused(), k, m);
+      kivtest::Settle();
+    };
+    QCOMPARE(focused()->objectName(), QStringLiteral("txtArticulo"));
+    type("ab-10z");
+    key(Qt::Key_Backspace);
+    type("27");
+    key(Qt::Key_Tab);
+    type("Tornilo");
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Backspace);
+    type("llo M8");
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_C, Qt::ControlModifier);
+    key(Qt::Key_Tab);
+    key(Qt::Key_V, Qt::ControlModifier);  // an integer field keeps the digits of what is pasted
+    type("12x5");                         // the letter is refused; four digits at most
+    key(Qt::Key_Backtab);
+    QCOMPARE(focused()->objectName(), QStringLiteral("txtDescripcion"));
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    type("3,456");  // two decimals at most
+    key(Qt::Key_Tab);
+    QStringList told;
+    // The offscreen platform has no window manager to give the window back
+    // its activation when the box closes; a desktop does it before the
+    // clerk's next key.
+    const auto afterTheBox = [&] {
+      window.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&window));
+      kivtest::Settle();
+    };
+    const auto answerNextBox = [&] {
+      kivtest::WhenMessageBoxOpens([&](QMessageBox* box) {
+        told << box->text();
+        box->accept();
+      });
+    };
+    answerNextBox();
+    type("150");
+    key(Qt::Key_Tab);
+    afterTheBox();
+    QCOMPARE(focused()->objectName(), QStringLiteral("txtDescuento"));
+    type("7,5");  // replaces the refused entry, selected after the box
+    key(Qt::Key_Tab);
+    answerNextBox();
+    type("19021998");
+    key(Qt::Key_Tab);
+    afterTheBox();
+    QCOMPARE(focused()->objectName(), QStringLiteral("txtEntrega"));
+    type("02031998");
+    key(Qt::Key_Tab);
+    QCOMPARE(focused()->objectName(), QStringLiteral("cmdAceptar"));
+    QCOMPARE(told.size(), 2);
+    QVERIFY2(told[0].contains(QStringLiteral("100")), qPrintable(told[0]));
+    QVERIFY2(told[1].contains(QStringLiteral("20/02/1998")), qPrintable(told[1]));
+
+    QVERIFY(window.saveTo(dir.filePath("linea.json")));
+    const auto saved = kiv::persistence::ReadFormFile(dir.filePath("linea.json").toStdString());
+    QStringList texts;
+    for (const auto& r : saved.controls) {
+      if (!r.IsKivInput()) continue;
+      const kiv::Variant* text = r.properties.Find(u"Text");
+      texts << (text != nullptr ? ToQString(text->AsString()) : QString());
+    }
+    QCOMPARE(texts, (QStringList{"AB-1027", "Tornillo M8", "8125", "3,45", "7,5", "02/03/1998"}));
+  }
+
   void quitAsksAfterAnEditAndOnlyThen() {
     const RunnerPlatform platform(Pinned());
     FormWindow window(platform.Get());
