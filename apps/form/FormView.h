@@ -1,0 +1,66 @@
+#pragma once
+// The controls of one form file on a widget: each KivInput a KivInputWidget,
+// each CommandButton a QPushButton (its tag the dynamic property "tag", its
+// text the name without the "cmd" prefix: the file holds no caption for a
+// button) and each Label a QLabel, the buddy of the field after it when that
+// field is the next control in the file. Places and sizes are the file's
+// twips at the screen's logical DPI (1440 twips per inch); the tab order is
+// the file's.
+//
+// Capture gives the form back as a document: the fields' settings as each
+// field writes them, labels and buttons as they were read, and each
+// control's place as read unless its widget has been moved since.
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "persistence/FormFile.h"
+#include "platform/oleaut/Platform.h"
+#include "qt/KivInputWidget.h"
+
+namespace kiv::formrunner {
+
+class FormView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Builds the document's controls on a new widget of `parent`; `platform`
+  // must outlive it. A field that refuses its stored settings, or a control
+  // class the runner does not know, is a FormFileError naming `fileLabel`.
+  FormView(const persistence::FormDocument& doc, const Platform& platform, const std::string& fileLabel,
+           QWidget* parent);
+  ~FormView() override;
+
+  const Text& Caption() const { return caption_; }
+  persistence::FormDocument Capture(const std::string& fileLabel) const;
+  QList<qt::KivInputWidget*> Fields() const;
+
+  // Twips to pixels at `dpi` dots per inch, and back.
+  static int ToPixels(double twips, int dpi);
+  static double ToTwips(int pixels, int dpi);
+
+  QSize sizeHint() const override;
+
+ signals:
+  // A field's text or one of its settings changed.
+  void edited();
+  // A field in event mode raised Error.
+  void fieldError(const QString& field, const QString& code, const QString& message);
+
+ private:
+  struct Entry {
+    persistence::ControlRecord record;  // as read; a field's properties are not kept
+    QPointer<QWidget> widget;
+    QRect placed;                       // the geometry the record gave
+  };
+  void Watch(qt::KivInputWidget* field);
+
+  Text caption_;
+  std::vector<Entry> entries_;
+  QSize extent_;
+};
+
+}  // namespace kiv::formrunner

@@ -1,0 +1,185 @@
+#include "apps/form/FormWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <algorithm>
+#include <exception>
+
+#include "headless/FormStorage.h"
+#include "qt/QtConversions.h"
+
+namespace kiv::formrunner {
+
+using qt::KivInputWidget;
+
+namespace {
+
+const QString kFilter = QStringLiteral("Form files (*.json);;All files (*)");
+
+}  // namespace
+
+FormWindow::FormWindow(const Platform& platform, QWidget* parent) : QMainWindow(parent), platform_(platform) {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->addAction(QStringLiteral("&New"), QKeySequence::New, this, &FormWindow::fileNew);
+  file->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this, &FormWindow::fileOpen);
+  file->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, &FormWindow::fileSave);
+  file->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this, &FormWindow::fileSaveAs);
+  file->addSeparator();
+  file->addAction(QStringLiteral("&Quit"), QKeySequence::Quit, this, &QWidget::close);
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  about_ = help->addAction(QStringLiteral("&About KivInput..."), this, &FormWindow::about);
+
+  focusLabel_ = new QLabel(this);
+  focusLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  modifiedLabel_ = new QLabel(this);
+  focusLabel_->setContentsMargins(4, 0, 4, 0);
+  modifiedLabel_->setContentsMargins(4, 0, 4, 0);
+  statusBar()->addPermanentWidget(focusLabel_, 1);
+  statusBar()->addPermanentWidget(modifiedLabel_);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMoved(now); });
+  newForm();
+}
+
+FormWindow::~FormWindow() {
+  // The form and its fields go while this window is still whole: their focus
+  // changes and signals reach it during their destruction.
+  delete takeCentralWidget();
+  disconnect(qApp, nullptr, this, nullptr);
+}
+
+void FormWindow::TakeForm(FormView* view, const QString& file) {
+  // The old form goes with its fields at once, before anything moves the
+  // focus: a field that is gone gets no LostFocus, so an entry of a form
+  // being closed is not checked. The window's container stays.
+  delete takeCentralWidget();
+  form_ = view;
+  setCentralWidget(view);
+  view->show();
+  file_ = file;
+  setWindowTitle(qt::ToQString(view->Caption()));
+  connect(view, &FormView::edited, this, [this] { SetModified(true); });
+  connect(view, &FormView::fieldError, this, [this](const QString& field, const QString& code, const QString& text) {
+    statusBar()->showMessage(QStringLiteral("%1: error %2: %3").arg(field, code, text));
+  });
+  about_->setEnabled(!view->Fields().isEmpty());
+  statusBar()->clearMessage();
+  SetModified(false);
+  adjustSize();
+  // Room in the status bar for the focused field's description.
+  resize(std::max(width(), 520), height());
+  if (!view->Fields().isEmpty()) view->Fields().front()->setFocus(Qt::OtherFocusReason);
+  FocusMoved(QApplication::focusWidget());
+}
+
+void FormWindow::newForm() {
+  persistence::FormDocument doc;
+  doc.caption = u"Form1";
+  TakeForm(new FormView(doc, platform_, "", this), QString());
+}
+
+bool FormWindow::openFile(const QString& path) {
+  const std::string label = path.toStdString();
+  try {
+    const persistence::FormDocument doc = persistence::ReadFormFile(path.toStdString());
+    auto view = std::make_unique<FormView>(doc, platform_, label, this);
+    view->hide();  // until it takes the old form's place
+    TakeForm(view.release(), path);
+    return true;
+  } catch (const std::exception& e) {
+    Fail(QStringLiteral("open"), path, QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+bool FormWindow::saveTo(const QString& path) {
+  try {
+    persistence::WriteFormFile(form_->Capture(path.toStdString()), path.toStdString());
+  } catch (const std::exception& e) {
+    Fail(QStringLiteral("save"), path, QString::fromUtf8(e.what()));
+    return false;
+  }
+  file_ = path;
+  SetModified(false);
+  statusBar()->showMessage(QStringLiteral("Saved %1").arg(path), 5000);
+  return true;
+}
+
+void FormWindow::Fail(const QString& what, const QString& file, const QString& why) {
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("kivinput-form"),
+                  QStringLiteral("The form could not be %1d: %2").arg(what, file), QMessageBox::Ok, this);
+  box.setInformativeText(why);
+  box.exec();
+}
+
+void FormWindow::SetModified(bool modified) {
+  modified_ = modified;
+  modifiedLabel_->setText(modified ? QStringLiteral("Modified") : QString());
+}
+
+bool FormWindow::MayLeave() {
+  if (!modified_) return true;
+  QMessageBox box(QMessageBox::Question, QStringLiteral("kivinput-form"),
+                  QStringLiteral("The form \"%1\" has unsaved changes.").arg(windowTitle()),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+  box.setInformativeText(QStringLiteral("Save them before it is closed?"));
+  box.setDefaultButton(QMessageBox::Save);
+  switch (box.exec()) {
+    case QMessageBox::Save: return fileSave();
+    case QMessageBox::Discard: return true;
+    default: return false;
+  }
+}
+
+void FormWindow::fileNew() {
+  if (MayLeave()) newForm();
+}
+
+void FormWindow::fileOpen() {
+  if (!MayLeave()) return;
+  const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open a form"), QString(), kFilter);
+  if (!path.isEmpty()) openFile(path);
+}
+
+bool FormWindow::fileSave() { return file_.isEmpty() ? fileSaveAs() : saveTo(file_); }
+
+bool FormWindow::fileSaveAs() {
+  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save the form as"), file_, kFilter);
+  return !path.isEmpty() && saveTo(path);
+}
+
+void FormWindow::about() {
+  // The focused field's box, or the first field's.
+  auto* field = qobject_cast<KivInputWidget*>(QApplication::focusWidget());
+  if (field == nullptr || !form_->isAncestorOf(field)) {
+    const QList<KivInputWidget*> fields = form_->Fields();
+    if (fields.isEmpty()) return;
+    field = fields.front();
+  }
+  field->showAboutBox();
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+  if (MayLeave()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void FormWindow::FocusMoved(QWidget* now) {
+  if (now == nullptr || form_ == nullptr || !form_->isAncestorOf(now)) return;
+  QString text = now->objectName();
+  if (auto* field = qobject_cast<KivInputWidget*>(now)) {
+    text += QStringLiteral(" \u2014 ") + field->acceptsDescription();
+  }
+  // The whole text as the tip, as much as fits in the bar.
+  focusLabel_->setToolTip(text);
+  focusLabel_->setText(focusLabel_->fontMetrics().elidedText(text, Qt::ElideRight, focusLabel_->width()));
+}
+
+}  // namespace kiv::formrunner

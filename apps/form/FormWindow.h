@@ -1,0 +1,75 @@
+#pragma once
+// The main window of kivinput-form: one form file as a window. The form's
+// caption is the window's title; the File menu opens, saves (the atomic save
+// of FileAccess.h, in the writer's own format) and closes forms, asking
+// before unsaved changes are lost; Help > About shows the field's about box;
+// the status bar shows the control under the focus with what it accepts,
+// the latest Error event of a field in event mode, and whether the form has
+// unsaved changes.
+//
+// A file that cannot be opened or saved is told in a message box with the
+// reader's or writer's error text, and the form on the screen stays as it
+// was. The fields' Platform (regional settings, today) must outlive the
+// window.
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include "apps/form/FormView.h"
+
+class QAction;
+class QLabel;
+
+namespace kiv::formrunner {
+
+class FormWindow final : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit FormWindow(const Platform& platform, QWidget* parent = nullptr);
+  ~FormWindow() override;
+
+  // Opens `path` in place of the current form (no question: the callers
+  // ask). False when it cannot be read, after the message box; the current
+  // form stays.
+  bool openFile(const QString& path);
+  // Writes the form to `path`, which becomes the window's file. False after
+  // the message box when it cannot be written; the file is as it was.
+  bool saveTo(const QString& path);
+  // An empty form with no file.
+  void newForm();
+
+  FormView* form() const { return form_; }
+  QString fileName() const { return file_; }
+  bool isModified() const { return modified_; }
+  QLabel* focusLabel() const { return focusLabel_; }
+
+ public slots:
+  void fileNew();
+  void fileOpen();
+  bool fileSave();
+  bool fileSaveAs();
+  void about();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void TakeForm(FormView* view, const QString& file);
+  void SetModified(bool modified);
+  // True when the form may be replaced or closed: nothing unsaved, or the
+  // user saved or discarded it.
+  bool MayLeave();
+  void Fail(const QString& what, const QString& file, const QString& why);
+  void FocusMoved(QWidget* now);
+
+  const Platform& platform_;
+  QPointer<FormView> form_;
+  QString file_;
+  bool modified_ = false;
+  QLabel* focusLabel_ = nullptr;
+  QLabel* modifiedLabel_ = nullptr;
+  QAction* about_ = nullptr;
+};
+
+}  // namespace kiv::formrunner

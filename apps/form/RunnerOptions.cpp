@@ -1,0 +1,71 @@
+#include "apps/form/RunnerOptions.h"
+
+#include "platform/oleaut/Conversions.h"
+
+namespace kiv::formrunner {
+
+QString RunnerUsage() {
+  return QStringLiteral(
+      "usage: kivinput-form [--locale NAME] [--today YYYY-MM-DD] [FILE]\n"
+      "Opens a KivInput form file (version 1 or 2) as a window.\n"
+      "  --locale NAME        regional settings of the fields (es-ES, en-US, de-DE, ...)\n"
+      "  --today YYYY-MM-DD   the date the fields take as today\n"
+      "  --help               this text\n"
+      "Without --locale and --today the fields follow the environment (LANG, LC_*) and the clock.\n");
+}
+
+RunnerOptions ParseRunnerOptions(const QStringList& args) {
+  RunnerOptions o;
+  for (qsizetype i = 0; i < args.size() && o.error.isEmpty(); ++i) {
+    const QString& a = args[i];
+    const auto value = [&](const char* option) -> QString {
+      if (i + 1 >= args.size()) {
+        o.error = QStringLiteral("%1 needs a value").arg(QLatin1String(option));
+        return {};
+      }
+      return args[++i];
+    };
+    if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+      o.help = true;
+    } else if (a == QLatin1String("--locale")) {
+      const QString name = value("--locale");
+      if (!o.error.isEmpty()) break;
+      RegionalSettings rs = RegionalSettings::ForLocale(name.toStdString());
+      const bool root = name.compare(QLatin1String("root"), Qt::CaseInsensitive) == 0;
+      if ((rs.localeName.empty() || rs.localeName == "root") && !root) {
+        o.error = QStringLiteral("unknown locale \"%1\"").arg(name);
+      } else {
+        o.locale = rs;
+      }
+    } else if (a == QLatin1String("--today")) {
+      const QString text = value("--today");
+      if (!o.error.isEmpty()) break;
+      const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+      if (!d.isValid()) {
+        o.error = QStringLiteral("not a date (YYYY-MM-DD): %1").arg(text);
+      } else {
+        o.today = d;
+      }
+    } else if (a.startsWith(QLatin1Char('-')) && a != QLatin1String("-")) {
+      o.error = QStringLiteral("unknown option %1").arg(a);
+    } else if (!o.file.isEmpty()) {
+      o.error = QStringLiteral("one form file at a time: %1").arg(a);
+    } else {
+      o.file = a;
+    }
+  }
+  return o;
+}
+
+RunnerPlatform::RunnerPlatform(const RunnerOptions& options) : clock_(0), platform_(DefaultPlatform()) {
+  if (options.locale) {
+    locale_.Set(*options.locale);
+    platform_.locale = &locale_;
+  }
+  if (options.today) {
+    clock_.Set(oleaut::DateSerial(options.today->year(), options.today->month(), options.today->day()));
+    platform_.clock = &clock_;
+  }
+}
+
+}  // namespace kiv::formrunner

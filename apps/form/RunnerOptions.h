@@ -1,0 +1,48 @@
+#pragma once
+// The command line of kivinput-form and the platform it gives the fields.
+//
+//   kivinput-form [--locale NAME] [--today YYYY-MM-DD] [FILE]
+//
+// --locale pins the regional settings (an ICU name: es-ES, en_US, ...) and
+// --today the date the fields take as today; without them the fields follow
+// the user's environment and the system clock (DefaultPlatform()).
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "platform/oleaut/Clock.h"
+#include "platform/oleaut/Platform.h"
+#include "platform/oleaut/RegionalSettings.h"
+
+namespace kiv::formrunner {
+
+struct RunnerOptions {
+  QString file;                              // empty: a new form
+  std::optional<RegionalSettings> locale;    // --locale
+  std::optional<QDate> today;                // --today
+  bool help = false;                         // --help
+  QString error;                             // what is wrong with the line; empty when it is right
+};
+
+// `args` without the program's name.
+RunnerOptions ParseRunnerOptions(const QStringList& args);
+QString RunnerUsage();
+
+// The platform of the options: pinned where they say, the default elsewhere.
+// It must outlive every field built with it.
+class RunnerPlatform {
+ public:
+  explicit RunnerPlatform(const RunnerOptions& options);
+  RunnerPlatform(const RunnerPlatform&) = delete;
+  RunnerPlatform& operator=(const RunnerPlatform&) = delete;
+  const Platform& Get() const { return platform_; }
+
+ private:
+  FixedLocaleProvider locale_;
+  FixedClock clock_;
+  Platform platform_;
+};
+
+}  // namespace kiv::formrunner

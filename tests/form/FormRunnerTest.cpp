@@ -1,0 +1,510 @@
+// kivinput-form: the example forms as windows (places, tab order, labels),
+// Save As and its load back, the question before unsaved changes are lost, a
+// bad file, the status bar, and the pinned locale and today of the command
+// line.
+
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "apps/form/FormWindow.h"
+#include "apps/form/RunnerOptions.h"
+#include "headless/FormStorage.h"
+#include "persistence/FormFileError.h"
+#include "qt/QtConversions.h"
+#include "qt/QtFixture.h"
+
+using kiv::formrunner::FormView;
+using kiv::formrunner::FormWindow;
+using kiv::formrunner::ParseRunnerOptions;
+using kiv::formrunner::RunnerOptions;
+using kiv::formrunner::RunnerPlatform;
+using kiv::qt::KivInputWidget;
+using kiv::qt::ToQString;
+
+namespace {
+
+QString Example(const char* name) {
+  return QStringLiteral(KIVINPUT_EXAMPLES_DIR "/forms/") + QString::fromLatin1(name);
+}
+
+std::string Bytes(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The writer's text of a document: two documents are equal when they write
+// the same bytes.
+std::string Written(const kiv::persistence::FormDocument& doc) { return kiv::persistence::WriteFormDocument(doc, "x"); }
+
+// The lines of a written document that do not store a selection.
+std::string WithoutSelection(const std::string& text) {
+  std::string kept;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    const std::size_t end = std::min(text.find('\n', from), text.size());
+    const std::string line = text.substr(from, end - from);
+    if (line.find("{\"name\":\"Sel") == std::string::npos) kept += line + "\n";
+    from = end + 1;
+  }
+  return kept;
+}
+
+RunnerOptions Pinned(const char* locale = "es-ES", const char* today = "1998-02-20") {
+  return ParseRunnerOptions({QStringLiteral("--locale"), QString::fromLatin1(locale), QStringLiteral("--today"),
+                             QString::fromLatin1(today)});
+}
+
+template <class W>
+W* Named(FormWindow& window, const QString& name) {
+  return window.form()->findChild<W*>(name);
+}
+
+}  // namespace
+
+class FormRunnerTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void commandLine_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("locale");  // the ICU name the settings come from; empty: not pinned
+    QTest::addColumn<QString>("today");   // ISO; empty: not pinned
+    QTest::addColumn<QString>("error");   // a part of the complaint; empty: none
+    QTest::newRow("a file alone") << QStringList{"a.json"} << "a.json" << "" << "" << "";
+    QTest::newRow("both pinned") << QStringList{"--locale", "es-ES", "--today", "1998-02-20", "a.json"} << "a.json"
+                                 << "es_ES" << "1998-02-20" << "";
+    QTest::newRow("no file: a new form") << QStringList{"--today", "2000-02-29"} << "" << "" << "2000-02-29" << "";
+    QTest::newRow("not a day of that year") << QStringList{"--today", "1999-02-29"} << "" << "" << ""
+                                            << "not a date";
+    QTest::newRow("an unknown locale") << QStringList{"--locale", "xx-nowhere"} << "" << "" << ""
+                                       << "unknown locale";
+    QTest::newRow("an option without its value") << QStringList{"--locale"} << "" << "" << "" << "needs a value";
+    QTest::newRow("an unknown option") << QStringList{"--dark"} << "" << "" << "" << "unknown option";
+    QTest::newRow("two files") << QStringList{"a.json", "b.json"} << "a.json" << "" << "" << "one form file";
+  }
+  void commandLine() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, file);
+    QFETCH(QString, locale);
+    QFETCH(QString, today);
+    QFETCH(QString, error);
+    const RunnerOptions o = ParseRunnerOptions(args);
+    if (!error.isEmpty()) {
+      QVERIFY2(o.error.contains(error), qPrintable(o.error));
+      return;
+    }
+    QCOMPARE(o.error, QString());
+    QCOMPARE(o.file, file);
+    QCOMPARE(o.locale ? QString::fromStdString(o.locale->localeName) : QString(), locale);
+    QCOMPARE(o.today ? o.today->toString(Qt::ISODate) : QString(), today);
+    QVERIFY(ParseRunnerOptions({"--help"}).help);
+  }
+
+  void theExampleFormsAreBuiltAsStored_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("intake") << Example("admision-v2.json");
+    QTest::newRow("invoice line") << Example("factura-v2.json");
+    QTest::newRow("version 1, no labels") << Example("pedido-v1.json");
+  }
+  void theExampleFormsAreBuiltAsStored() {
+    QFETCH(QString, file);
+    const kiv::persistence::FormDocument doc = kiv::persistence::ReadFormFile(file.toStdString());
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QVERIFY(window.openFile(file));
+    QVERIFY(kivtest::ShowActive(window));
+    QCOMPARE(window.windowTitle(), ToQString(doc.caption));
+    const int dpi = window.form()->logicalDpiX();
+    QList<QWidget*> tabOrder;  // the focusable controls, in the file's order
+    for (std::size_t i = 0; i < doc.controls.size(); ++i) {
+      const auto& r = doc.controls[i];
+      QWidget* w = window.form()->findChild<QWidget*>(ToQString(r.name));
+      QVERIFY2(w != nullptr, qPrintable(ToQString(r.name)));
+      const QRect expected(qRound(r.left * dpi / 1440.0), qRound(r.top * dpi / 1440.0), qRound(r.width * dpi / 1440.0),
+                           qRound(r.height * dpi / 1440.0));
+      QCOMPARE(w->geometry(), expected);
+      if (r.IsLabel()) {
+        auto* label = qobject_cast<QLabel*>(w);
+        QVERIFY(label != nullptr);
+        QCOMPARE(label->text(), ToQString(r.caption));
+        QCOMPARE(label->font().family(), ToQString(r.font->Name()));
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        // The buddy is the field that follows in the file.
+        const bool fieldNext = i + 1 < doc.controls.size() && doc.controls[i + 1].IsKivInput();
+        QCOMPARE(label->buddy(), fieldNext ? window.form()->findChild<QWidget*>(ToQString(doc.controls[i + 1].name))
+                                           : nullptr);
+        continue;
+      }
+      QCOMPARE(w->property("tag").toString(), ToQString(r.tag));
+      if (r.IsKivInput()) {
+        QVERIFY(qobject_cast<KivInputWidget*>(w) != nullptr);
+      } else {
+        QVERIFY(qobject_cast<QPushButton*>(w) != nullptr);
+      }
+      tabOrder.push_back(w);
+    }
+    // Qt's focus chain runs through the controls in the stored order.
+    QCOMPARE(QApplication::focusWidget(), tabOrder.front());
+    QList<QWidget*> chain{tabOrder.front()};
+    for (QWidget* w = tabOrder.front()->nextInFocusChain(); chain.size() < tabOrder.size() && w != tabOrder.front();
+         w = w->nextInFocusChain()) {
+      if (window.form()->isAncestorOf(w) && w->focusPolicy() & Qt::TabFocus) chain.push_back(w);
+    }
+    QCOMPARE(chain, tabOrder);
+  }
+
+  void placesAndFontsInPixelsAt96Dpi() {
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QVERIFY(window.openFile(Example("factura-v2.json")));
+    if (window.form()->logicalDpiX() != 96) QSKIP("the screen's logical DPI is not 96");
+    // 15 twips a pixel: 2160 twips from the left, 240 from the top, 4200 x 300.
+    QCOMPARE(Named<KivInputWidget>(window, "txtDescripcion")->geometry(), QRect(144, 16 + 28, 280, 20));
+    QCOMPARE(Named<QPushButton>(window, "cmdCancelar")->geometry(), QRect(233, 192, 81, 25));
+    QCOMPARE(Named<QPushButton>(window, "cmdCancelar")->text(), QStringLiteral("Cancelar"));
+    const QFont font = Named<KivInputWidget>(window, "txtDescripcion")->font();
+    QCOMPARE(font.family(), QStringLiteral("Tahoma"));
+    QCOMPARE(font.pointSizeF(), 8.25);
+  }
+
+  void aFieldIsDrawnInItsStoredColours() {
+    // pedido-v1's txtNombre stores BackColor &HC0FFFF& (a light yellow, as
+    // blue-green-red); the other fields keep the window's.
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QVERIFY(window.openFile(Example("pedido-v1.json")));
+    QVERIFY(kivtest::ShowActive(window));
+    const auto inside = [&](const char* name) {
+      QWidget* w = Named<KivInputWidget>(window, name);
+      return w->grab().toImage().pixelColor(w->width() - 5, w->height() / 2);
+    };
+    QCOMPARE(inside("txtNombre"), QColor(255, 255, 192));
+    QCOMPARE(inside("txtPrecio"), window.palette().color(QPalette::Base));
+  }
+
+  void saveAsWritesWhatLoadsBackEqual() {
+    QTemporaryDir dir;
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QVERIFY(window.openFile(Example("admision-v2.json")));
+    QVERIFY(kivtest::ShowActive(window));
+    // Nothing typed: the writer's own bytes come back.
+    QVERIFY(window.saveTo(dir.filePath("same.json")));
+    QCOMPARE(Bytes(dir.filePath("same.json")), Bytes(Example("admision-v2.json")));
+
+    auto* name = Named<KivInputWidget>(window, "txtNombre");
+    name->setFocus();
+    kivtest::Settle();
+    QTest::keyClicks(name, "ana ruiz");
+    QTest::keyClick(name, Qt::Key_Tab);
+    kivtest::Settle();
+    QTest::keyClicks(QApplication::focusWidget(), "01021960");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    kivtest::Settle();
+    QVERIFY(window.isModified());
+    const QString copy = dir.filePath("copia.json");
+    QVERIFY(window.saveTo(copy));
+    QVERIFY(!window.isModified());
+    QCOMPARE(window.fileName(), copy);
+
+    const auto saved = kiv::persistence::ReadFormFile(copy.toStdString());
+    QCOMPARE(Written(saved), Written(window.form()->Capture("x")));
+    QVERIFY(Written(saved).find("\"ANA RUIZ\"") != std::string::npos);
+    // A second window opens the copy as the first one holds it.
+    FormWindow again(platform.Get());
+    QVERIFY(again.openFile(copy));
+    // The same but for the selection: loading a field puts its text in last,
+    // which leaves no selection, and the first window's focused field had one.
+    QCOMPARE(WithoutSelection(Written(again.form()->Capture("x"))), WithoutSelection(Written(saved)));
+    QCOMPARE(Named<KivInputWidget>(again, "txtNacimiento")->property("Text").toString(), QStringLiteral("01/02/1960"));
+  }
+
+  void aClerkFillsInAnInvoiceLine() {
+    // Typing with mistakes, Backspace, copy and paste between fields, Tab and
+    // Shift+Tab, two refusals answered; then the form is saved.
+    QTemporaryDir dir;
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QVERIFY(window.openFile(Example("factura-v2.json")));
+    QVERIFY(kivtest::ShowActive(window));
+    const auto focused = [&] { return window.focusWidget(); };
+    const auto type = [&](const char* text) { QTest::keyClicks(focused(), QString::fromUtf8(text)); };
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+      QTest::keyClick(focused(), k, m);
+      kivtest::Settle();
+    };
+    QCOMPARE(focused()->objectName(), QStringLiteral("txtArticulo"));
+    type("ab-10z");
+    key(Qt::Key_Backspace);
+    type("27");
+    key(Qt::Key_Tab);
+    type("Tornilo");
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Backspace);
+    type("llo M8");
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_C, Qt::ControlModifier);
+    key(Qt::Key_Tab);
+    key(Qt::Key_V, Qt::ControlModifier);  // an integer field keeps the digits of what is pasted
+    type("12x5");                         // the letter is refused; four digits at most
+    key(Qt::Key_Backtab);
+    QCOMPARE(focused()->objectName(), QStringLiteral("txtDescripcion"));
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    type("3,456");  // two decimals at most
+    key(Qt::Key_Tab);
+    QStringList told;
+    // The offscreen platform has no window manager to give the window back
+    // its activation when the box closes; a desktop does it before the
+    // clerk's next key.
+    const auto afterTheBox = [&] {
+      window.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&window));
+      kivtest::Settle();
+    };
+    const auto answerNextBox = [&] {
+      kivtest::WhenMessageBoxOpens([&](QMessageBox* box) {
+        told << box->text();
+        box->accept();
+      });
+    };
+    answerNextBox();
+    type("150");
+    key(Qt::Key_Tab);
+    afterTheBox();
+    QCOMPARE(focused()->objectName(), QStringLiteral("txtDescuento"));
+    type("7,5");  // replaces the refused entry, selected after the box
+    key(Qt::Key_Tab);
+    answerNextBox();
+    type("19021998");
+    key(Qt::Key_Tab);
+    afterTheBox();
+    QCOMPARE(focused()->objectName(), QStringLiteral("txtEntrega"));
+    type("02031998");
+    key(Qt::Key_Tab);
+    QCOMPARE(focused()->objectName(), QStringLiteral("cmdAceptar"));
+    QCOMPARE(told.size(), 2);
+    QVERIFY2(told[0].contains(QStringLiteral("100")), qPrintable(told[0]));
+    QVERIFY2(told[1].contains(QStringLiteral("20/02/1998")), qPrintable(told[1]));
+
+    QVERIFY(window.saveTo(dir.filePath("linea.json")));
+    const auto saved = kiv::persistence::ReadFormFile(dir.filePath("linea.json").toStdString());
+    QStringList texts;
+    for (const auto& r : saved.controls) {
+      if (!r.IsKivInput()) continue;
+      const kiv::Variant* text = r.properties.Find(u"Text");
+      texts << (text != nullptr ? ToQString(text->AsString()) : QString());
+    }
+    QCOMPARE(texts, (QStringList{"AB-1027", "Tornillo M8", "8125", "3,45", "7,5", "02/03/1998"}));
+  }
+
+  void quitAsksAfterAnEditAndOnlyThen() {
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QVERIFY(window.openFile(Example("factura-v2.json")));
+    QVERIFY(kivtest::ShowActive(window));
+    // Focus moves and selections are no changes.
+    for (int i = 0; i < 8; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    kivtest::Settle();
+    QVERIFY(!window.isModified());
+
+    auto* quantity = Named<KivInputWidget>(window, "txtCantidad");
+    quantity->setFocus();
+    kivtest::Settle();
+    QTest::keyClicks(quantity, "12");
+    QVERIFY(window.isModified());
+    QString asked;
+    kivtest::WhenMessageBoxOpens([&](QMessageBox* box) {
+      asked = box->text();
+      box->button(QMessageBox::Cancel)->click();
+    });
+    QVERIFY(!window.close());
+    QVERIFY(asked.contains(QStringLiteral("unsaved changes")));
+    QVERIFY(window.isVisible());
+    QCOMPARE(quantity->property("Text").toString(), QStringLiteral("12"));
+
+    kivtest::WhenMessageBoxOpens([](QMessageBox* box) { box->button(QMessageBox::Discard)->click(); });
+    QVERIFY(window.close());
+  }
+
+  void aBadFileIsToldAndTheFormStays_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("not JSON") << QStringLiteral(KIVINPUT_TEST_DATA_DIR "/forms/not-json.json");
+    QTest::newRow("a newer version") << QStringLiteral(KIVINPUT_TEST_DATA_DIR "/forms/newer-version.json");
+    QTest::newRow("a value the field refuses") << QStringLiteral(KIVINPUT_TEST_DATA_DIR "/forms/refused-value.json");
+    QTest::newRow("no such file") << QStringLiteral(KIVINPUT_TEST_DATA_DIR "/forms/none-such.json");
+  }
+  void aBadFileIsToldAndTheFormStays() {
+    QFETCH(QString, file);
+    std::string reason;
+    try {
+      const auto doc = kiv::persistence::ReadFormFile(file.toStdString());
+      kiv::persistence::BuildForm(doc, kivtest::SpanishPlatform(), {}, file.toStdString());
+      QFAIL("the file loads");
+    } catch (const kiv::persistence::FormFileError& e) {
+      reason = e.what();
+    }
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QVERIFY(window.openFile(Example("admision-v2.json")));
+    QVERIFY(kivtest::ShowActive(window));
+    auto* name = Named<KivInputWidget>(window, "txtNombre");
+    QTest::keyClicks(name, "luis");
+    FormView* before = window.form();
+
+    QString told;
+    kivtest::WhenMessageBoxOpens([&](QMessageBox* box) {
+      told = box->text() + "\n" + box->informativeText();
+      QCOMPARE(box->icon(), QMessageBox::Critical);
+      box->accept();
+    });
+    QVERIFY(!window.openFile(file));
+    QVERIFY2(told.contains(QString::fromStdString(reason)), qPrintable(told));
+    QCOMPARE(window.form(), before);
+    QCOMPARE(window.fileName(), Example("admision-v2.json"));
+    QVERIFY(window.isModified());
+    QCOMPARE(name->property("Text").toString(), QStringLiteral("LUIS"));
+  }
+
+  void anotherFormReplacesOneWhoseFocusedEntryIsRefused() {
+    // The form goes away with its fields: the focused field's entry is not
+    // checked on the way out, and the new form's first field has the focus.
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QVERIFY(window.openFile(Example("admision-v2.json")));
+    QVERIFY(kivtest::ShowActive(window));
+    auto* visit = Named<KivInputWidget>(window, "txtVisita");
+    visit->setFocus();
+    kivtest::Settle();
+    QTest::keyClicks(visit, "15011998");
+    QStringList told;
+    kivtest::WhenMessageBoxOpens([&](QMessageBox* box) {
+      told << box->text();
+      box->accept();
+    });
+    QVERIFY(window.openFile(Example("factura-v2.json")));
+    for (int i = 0; i < 5; ++i) QTest::qWait(10);
+    QCOMPARE(told, QStringList());
+    QCOMPARE(window.focusWidget(), Named<KivInputWidget>(window, "txtArticulo"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("L\u00EDnea de factura"));
+    // The form's container goes on serving the new fields: a refusal still shows.
+    auto* delivery = Named<KivInputWidget>(window, "txtEntrega");
+    delivery->setFocus();
+    kivtest::Settle();
+    QTest::keyClicks(delivery, "01011998");
+    QTest::keyClick(delivery, Qt::Key_Tab);
+    kivtest::Settle();
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(window.focusWidget(), delivery);
+  }
+
+  void theStatusBarShowsTheFocusedControlAndEventModeErrors() {
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QVERIFY(window.openFile(Example("factura-v2.json")));
+    QVERIFY(kivtest::ShowActive(window));
+    auto* quantity = Named<KivInputWidget>(window, "txtCantidad");
+    quantity->setProperty("AllowMsgBox", false);
+    quantity->setFocus();
+    kivtest::Settle();
+    QVERIFY2(window.focusLabel()->toolTip().startsWith(QStringLiteral("txtCantidad \u2014 ")),
+             qPrintable(window.focusLabel()->toolTip()));
+    QTest::keyClicks(quantity, "0");
+    QTest::keyClick(quantity, Qt::Key_Tab);
+    kivtest::Settle();
+    QVERIFY(kivtest::OpenMessageBox() == nullptr);
+    const QString shown = window.statusBar()->currentMessage();
+    QVERIFY2(shown.startsWith(QStringLiteral("txtCantidad: error 3: ")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("9999")), qPrintable(shown));
+    QVERIFY(window.focusLabel()->toolTip().startsWith(QStringLiteral("txtPrecio")));
+  }
+
+  void helpAboutShowsTheFieldsAboutBoxWithoutAFocusCheck() {
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QAction* about = nullptr;
+    for (QAction* menu : window.menuBar()->actions()) {
+      for (QAction* a : menu->menu()->actions()) {
+        if (a->text().contains(QStringLiteral("About"))) about = a;
+      }
+    }
+    QVERIFY(about != nullptr);
+    QVERIFY2(!about->isEnabled(), "a new form has no field to tell about");
+    QVERIFY(window.openFile(Example("admision-v2.json")));
+    QVERIFY(kivtest::ShowActive(window));
+    QVERIFY(about->isEnabled());
+    // A date before this month stands in the focused field: the about box
+    // is no move of the form, so no refusal comes.
+    auto* visit = Named<KivInputWidget>(window, "txtVisita");
+    visit->setFocus();
+    kivtest::Settle();
+    QTest::keyClicks(visit, "15011998");
+    QStringList shown;
+    auto* poll = new QTimer(this);
+    poll->setInterval(10);
+    connect(poll, &QTimer::timeout, this, [&shown, poll] {
+      if (QMessageBox* box = kivtest::OpenMessageBox()) {
+        shown << box->text();
+        box->accept();
+      }
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != QLatin1String("dlgAbout") || !w->isVisible()) continue;
+        shown << QStringLiteral("about");
+        if (auto* ok = w->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))) ok->click();
+        poll->stop();
+      }
+    });
+    poll->start();
+    about->trigger();
+    poll->deleteLater();
+    QCOMPARE(shown, QStringList{QStringLiteral("about")});
+    kivtest::Settle();
+    QCOMPARE(window.focusWidget(), visit);
+    QCOMPARE(visit->property("Text").toString(), QStringLiteral("15/01/1998"));
+  }
+
+  void theCommandLinePinsTodayAndTheLocale_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("today");
+    QTest::addColumn<QString>("typed");    // a delivery date the day before today
+    QTest::addColumn<QString>("message");  // today as the locale writes it
+    QTest::newRow("Spain") << "es-ES" << "1998-02-20" << "19021998" << "20/02/1998";
+    QTest::newRow("United States") << "en-US" << "1998-02-20" << "02191998" << "02/20/1998";
+    QTest::newRow("a leap day in Spain") << "es-ES" << "2024-02-29" << "28022024" << "29/02/2024";
+  }
+  void theCommandLinePinsTodayAndTheLocale() {
+    QFETCH(QString, locale);
+    QFETCH(QString, today);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    const RunnerPlatform platform(Pinned(locale.toLatin1().constData(), today.toLatin1().constData()));
+    FormWindow window(platform.Get());
+    QVERIFY(window.openFile(Example("factura-v2.json")));
+    QVERIFY(kivtest::ShowActive(window));
+    auto* delivery = Named<KivInputWidget>(window, "txtEntrega");
+    delivery->setFocus();
+    kivtest::Settle();
+    QTest::keyClicks(delivery, typed);
+    QString told;
+    kivtest::WhenMessageBoxOpens([&](QMessageBox* box) {
+      told = box->text();
+      box->accept();
+    });
+    QTest::keyClick(delivery, Qt::Key_Tab);  // to cmdAceptar, which is no "canfocus" button
+    kivtest::Settle();
+    QVERIFY2(told.endsWith(message), qPrintable(told));
+    QCOMPARE(window.focusWidget(), delivery);  // the field has the focus back
+  }
+};
+
+QTEST_MAIN(FormRunnerTest)
+#include "FormRunnerTest.moc"
