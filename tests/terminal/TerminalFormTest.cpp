@@ -108,14 +108,14 @@ TEST_F(IntakeForm, TabAndShiftTabGoThroughTheControlsInTabOrderAndWrap) {
   }
 }
 
-TEST_F(IntakeForm, ADateBeforeItsBoundShowsTheMessageBoxAndOkReturnsWithTheTextSelected) {
+TEST_F(IntakeForm, ADateOutsideThisMonthShowsTheMessageBoxAndOkReturnsWithTheTextSelected) {
   term.Keys({"Tab", "Tab"});
   ASSERT_TRUE(term.WaitForCursor(kFieldCol + 10, kVisita));
   term.Type("01011990");
   term.Keys({"Tab"});
-  ASSERT_TRUE(term.WaitForText("La fecha debe ser igual o mayor que 22/12/2026")) << term.Screen();
+  ASSERT_TRUE(term.WaitForText("Rango: 01/12/2026 ... 31/12/2026")) << term.Screen();
   const std::string screen = term.Screen();
-  EXPECT_NE(screen.find("(i)  La fecha debe ser igual o mayor que 22/12/2026"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("(i)  Rango: 01/12/2026 ... 31/12/2026"), std::string::npos) << screen;
   EXPECT_NE(screen.find("[ OK ]"), std::string::npos);
 
   term.Keys({"Enter"});

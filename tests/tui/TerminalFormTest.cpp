@@ -77,7 +77,7 @@ TEST_F(IntakeForm, ARefusedDateShowsItsMessageBoxAndKeepsTheFocusWithTheTextSele
   dialogs.whileShown = [&] { focusedDuringBox = form->Focused(); };
   Tab();
   ASSERT_EQ(dialogs.shown.size(), 1U);
-  EXPECT_EQ(dialogs.shown[0].prompt, u"La fecha debe ser igual o mayor que 22/12/2026");
+  EXPECT_EQ(dialogs.shown[0].prompt, u"Rango: 01/12/2026 ... 31/12/2026");
   EXPECT_EQ(dialogs.shown[0].style, msgbox::Information);
   EXPECT_EQ(dialogs.shown[0].caption, u"KivInput");
   EXPECT_EQ(focusedDuringBox, &Slot(2));
