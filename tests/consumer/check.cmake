@@ -1,5 +1,9 @@
 # Installs the build tree into a scratch prefix, then configures and builds the
-# consumer project against it. Run with -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=...
+# consumer project against it, with the front ends of FRONT_ENDS (Qt,Tui or
+# fewer), and builds it once more without CMake, from what pkg-config says of
+# the installed kivinput.pc. Run with -DBUILD_DIR=... -DSOURCE_DIR=...
+# -DWORK_DIR=... -DCXX=... -DLIBDIR=... -DFRONT_ENDS=...
+string(REPLACE "," ";" FRONT_ENDS "${FRONT_ENDS}")
 file(REMOVE_RECURSE "${WORK_DIR}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${WORK_DIR}/prefix"
                 RESULT_VARIABLE rc OUTPUT_QUIET)
@@ -8,6 +12,7 @@ if(rc)
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -S "${SOURCE_DIR}/tests/consumer" -B "${WORK_DIR}/build"
                         -G Ninja -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DCMAKE_CXX_COMPILER=${CXX}
+                        "-DKIVINPUT_FRONT_ENDS=${FRONT_ENDS}"
                 RESULT_VARIABLE rc)
 if(rc)
   message(FATAL_ERROR "configuring the consumer failed: ${rc}")
@@ -16,7 +21,32 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build "${WORK_DIR}/build" RESULT_VARI
 if(rc)
   message(FATAL_ERROR "building the consumer failed: ${rc}")
 endif()
-execute_process(COMMAND "${WORK_DIR}/build/consumer" RESULT_VARIABLE rc)
+set(ENV{QT_QPA_PLATFORM} offscreen)
+set(programs consumer consumer-components)
+foreach(front_end IN LISTS FRONT_ENDS)
+  string(TOLOWER ${front_end} name)
+  list(APPEND programs consumer-${name})
+endforeach()
+foreach(program IN LISTS programs)
+  execute_process(COMMAND "${WORK_DIR}/build/${program}" RESULT_VARIABLE rc)
+  if(rc)
+    message(FATAL_ERROR "the consumer ${program} failed: ${rc}")
+  endif()
+endforeach()
+
+set(ENV{PKG_CONFIG_PATH} "${WORK_DIR}/prefix/${LIBDIR}/pkgconfig")
+execute_process(COMMAND pkg-config --cflags --libs kivinput OUTPUT_VARIABLE flags
+                OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
 if(rc)
-  message(FATAL_ERROR "the consumer failed: ${rc}")
+  message(FATAL_ERROR "pkg-config does not know kivinput: ${rc}")
+endif()
+separate_arguments(flags UNIX_COMMAND "${flags}")
+execute_process(COMMAND ${CXX} -std=c++20 "${SOURCE_DIR}/tests/consumer/main.cpp" -o "${WORK_DIR}/consumer-pc" ${flags}
+                RESULT_VARIABLE rc)
+if(rc)
+  message(FATAL_ERROR "building the consumer with pkg-config's flags failed: ${rc}")
+endif()
+execute_process(COMMAND "${WORK_DIR}/consumer-pc" RESULT_VARIABLE rc)
+if(rc)
+  message(FATAL_ERROR "the consumer built with pkg-config's flags failed: ${rc}")
 endif()
