@@ -46,7 +46,15 @@ function(kivinput_add_library name)
     list(APPEND sources ${found})
   endforeach()
   if(sources)
-    add_library(kivinput_${name} STATIC ${sources})
+    if(KIVINPUT_SHARED)
+      add_library(kivinput_${name} SHARED ${sources})
+      # Installed side by side, each library finds the ones it uses next to it.
+      set_target_properties(kivinput_${name} PROPERTIES VERSION ${PROJECT_VERSION}
+                                                         SOVERSION ${PROJECT_VERSION_MAJOR}
+                                                         INSTALL_RPATH "$ORIGIN")
+    else()
+      add_library(kivinput_${name} STATIC ${sources})
+    endif()
     set(scope PUBLIC)
   else()
     add_library(kivinput_${name} INTERFACE)

@@ -46,6 +46,8 @@ execute_process(COMMAND ${CXX} -std=c++20 "${SOURCE_DIR}/tests/consumer/main.cpp
 if(rc)
   message(FATAL_ERROR "building the consumer with pkg-config's flags failed: ${rc}")
 endif()
+# Shared libraries are found where they were installed (no RPATH here).
+set(ENV{LD_LIBRARY_PATH} "${WORK_DIR}/prefix/${LIBDIR}")
 execute_process(COMMAND "${WORK_DIR}/consumer-pc" RESULT_VARIABLE rc)
 if(rc)
   message(FATAL_ERROR "the consumer built with pkg-config's flags failed: ${rc}")
