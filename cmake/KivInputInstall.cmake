@@ -50,3 +50,6 @@ file(RELATIVE_PATH KIVINPUT_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgcon
 string(REGEX REPLACE "/$" "" KIVINPUT_PC_TO_PREFIX "${KIVINPUT_PC_TO_PREFIX}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/kivinput.pc.in ${PROJECT_BINARY_DIR}/kivinput.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/kivinput.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+
+# The Debian packages: last, once every install rule is known.
+include(${PROJECT_SOURCE_DIR}/cmake/KivInputPackaging.cmake)

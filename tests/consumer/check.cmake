@@ -3,15 +3,20 @@
 # fewer), and builds it once more without CMake, from what pkg-config says of
 # the installed kivinput.pc. Run with -DBUILD_DIR=... -DSOURCE_DIR=...
 # -DWORK_DIR=... -DCXX=... -DLIBDIR=... -DFRONT_ENDS=...
+# With -DPREFIX=... instead of BUILD_DIR, the consumer is built against what
+# is installed there already (the Debian packages in /usr).
 string(REPLACE "," ";" FRONT_ENDS "${FRONT_ENDS}")
 file(REMOVE_RECURSE "${WORK_DIR}")
-execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${WORK_DIR}/prefix"
-                RESULT_VARIABLE rc OUTPUT_QUIET)
-if(rc)
-  message(FATAL_ERROR "install failed: ${rc}")
+if(NOT PREFIX)
+  set(PREFIX "${WORK_DIR}/prefix")
+  execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${PREFIX}"
+                  RESULT_VARIABLE rc OUTPUT_QUIET)
+  if(rc)
+    message(FATAL_ERROR "install failed: ${rc}")
+  endif()
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -S "${SOURCE_DIR}/tests/consumer" -B "${WORK_DIR}/build"
-                        -G Ninja -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DCMAKE_CXX_COMPILER=${CXX}
+                        -G Ninja -DCMAKE_PREFIX_PATH=${PREFIX} -DCMAKE_CXX_COMPILER=${CXX}
                         "-DKIVINPUT_FRONT_ENDS=${FRONT_ENDS}"
                 RESULT_VARIABLE rc)
 if(rc)
@@ -34,7 +39,7 @@ foreach(program IN LISTS programs)
   endif()
 endforeach()
 
-set(ENV{PKG_CONFIG_PATH} "${WORK_DIR}/prefix/${LIBDIR}/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "${PREFIX}/${LIBDIR}/pkgconfig")
 execute_process(COMMAND pkg-config --cflags --libs kivinput OUTPUT_VARIABLE flags
                 OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
 if(rc)
@@ -47,7 +52,7 @@ if(rc)
   message(FATAL_ERROR "building the consumer with pkg-config's flags failed: ${rc}")
 endif()
 # Shared libraries are found where they were installed (no RPATH here).
-set(ENV{LD_LIBRARY_PATH} "${WORK_DIR}/prefix/${LIBDIR}")
+set(ENV{LD_LIBRARY_PATH} "${PREFIX}/${LIBDIR}")
 execute_process(COMMAND "${WORK_DIR}/consumer-pc" RESULT_VARIABLE rc)
 if(rc)
   message(FATAL_ERROR "the consumer built with pkg-config's flags failed: ${rc}")
