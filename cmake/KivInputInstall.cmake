@@ -24,10 +24,13 @@ foreach(front_end Qt tui)
     list(APPEND header_dirs ${dir})
   endif()
 endforeach()
-foreach(dir IN LISTS header_dirs)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kivinput
-          COMPONENT dev FILES_MATCHING PATTERN "*.h")
-endforeach()
+# Headers under include/kivinput/, their includes of each other rewritten
+# to that prefix (cmake/InstallHeaders.cmake).
+install(CODE "set(KIVINPUT_HEADER_SOURCE \"${PROJECT_SOURCE_DIR}\")
+set(KIVINPUT_HEADER_DIRS \"${header_dirs}\")
+set(KIVINPUT_HEADER_DESTINATION \"${CMAKE_INSTALL_INCLUDEDIR}/kivinput\")
+set(KIVINPUT_HEADER_STAGE \"${PROJECT_BINARY_DIR}/installed-headers\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/InstallHeaders.cmake\")" COMPONENT dev)
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/KivInputConfig.cmake.in
   ${PROJECT_BINARY_DIR}/KivInputConfig.cmake INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KivInput)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/KivInputConfigVersion.cmake
@@ -45,7 +48,7 @@ foreach(lib IN LISTS KIVINPUT_LIBRARIES)
   endif()
 endforeach()
 string(STRIP "${KIVINPUT_PC_LIBS}" KIVINPUT_PC_LIBS)
-set(KIVINPUT_PC_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/kivinput)
+set(KIVINPUT_PC_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR})
 file(RELATIVE_PATH KIVINPUT_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
 string(REGEX REPLACE "/$" "" KIVINPUT_PC_TO_PREFIX "${KIVINPUT_PC_TO_PREFIX}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/kivinput.pc.in ${PROJECT_BINARY_DIR}/kivinput.pc @ONLY)

@@ -67,7 +67,7 @@ function(kivinput_add_library name)
   endif()
   target_include_directories(kivinput_${name} ${scope}
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
-    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/kivinput>)
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_compile_features(kivinput_${name} ${scope} cxx_std_20)
   target_link_libraries(kivinput_${name} ${scope} ${ARG_DEPS} $<BUILD_INTERFACE:kivinput_options>)
   set(KIVINPUT_LIBRARIES ${KIVINPUT_LIBRARIES} kivinput_${name} PARENT_SCOPE)

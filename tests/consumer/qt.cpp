@@ -2,7 +2,7 @@
 // property as a form designer would.
 #include <QApplication>
 
-#include "qt/KivInputWidget.h"
+#include <kivinput/qt/KivInputWidget.h>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

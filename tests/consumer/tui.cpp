@@ -2,7 +2,7 @@
 // character takes two columns.
 #include <clocale>
 
-#include "tui/TerminalText.h"
+#include <kivinput/tui/TerminalText.h>
 
 int main() {
   if (!std::setlocale(LC_CTYPE, "C.UTF-8")) return 2;
