@@ -26,6 +26,14 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build "${WORK_DIR}/build" RESULT_VARI
 if(rc)
   message(FATAL_ERROR "building the consumer failed: ${rc}")
 endif()
+# A component the package does not have is refused by name.
+execute_process(COMMAND ${CMAKE_COMMAND} -S "${SOURCE_DIR}/tests/consumer" -B "${WORK_DIR}/build-missing"
+                        -G Ninja -DCMAKE_PREFIX_PATH=${PREFIX} -DCMAKE_CXX_COMPILER=${CXX}
+                        -DKIVINPUT_FRONT_ENDS=Gtk
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc OR NOT out MATCHES "lacks the component\\(s\\) Gtk")
+  message(FATAL_ERROR "the package accepted the component Gtk, which it does not have:\n${out}")
+endif()
 set(ENV{QT_QPA_PLATFORM} offscreen)
 set(programs consumer consumer-components)
 foreach(front_end IN LISTS FRONT_ENDS)
