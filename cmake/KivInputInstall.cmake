@@ -54,5 +54,6 @@ string(REGEX REPLACE "/$" "" KIVINPUT_PC_TO_PREFIX "${KIVINPUT_PC_TO_PREFIX}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/kivinput.pc.in ${PROJECT_BINARY_DIR}/kivinput.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/kivinput.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 
-# The Debian packages: last, once every install rule is known.
-include(${PROJECT_SOURCE_DIR}/cmake/KivInputPackaging.cmake)
+# The Debian packages: at the end of the top CMakeLists.txt, once every
+# install rule (and so every component) is known.
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL include ${PROJECT_SOURCE_DIR}/cmake/KivInputPackaging.cmake)

@@ -5,8 +5,9 @@
 #   designer  -> kivinput-designer-plugin: the Qt Designer plugin, for the
 #                plugin's install rules (COMPONENT designer, into Qt's
 #                plugins/designer folder)
-# A package is made for each component that has install rules; any other
-# component becomes a package named kivinput-<component>.
+# A package is made for each component that has install rules (files
+# installed without a COMPONENT are in none); any other component becomes a
+# package named kivinput-<component>.
 set(CPACK_PACKAGE_NAME kivinput)
 set(CPACK_PACKAGE_VENDOR "KivInput")
 set(CPACK_PACKAGE_CONTACT "KivInput developers <kivinput@localhost>")
