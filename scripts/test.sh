@@ -18,6 +18,8 @@ echo "== shared =="
 cmake -S . -B build/shared -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DKIVINPUT_WERROR=ON \
       -DKIVINPUT_SHARED=ON -DKIVINPUT_BUILD_TESTS=OFF -DKIVINPUT_BUILD_BENCHMARKS=OFF -DKIVINPUT_BUILD_APPS=OFF >/dev/null
 cmake --build build/shared -j "$jobs"
+readelf -d build/shared/libkivinput_control.so | grep -q 'SONAME.*\[libkivinput_control\.so\.1\]' \
+  || { echo "libkivinput_control.so lacks the soname libkivinput_control.so.1"; exit 1; }
 front_ends=()
 [ -e build/shared/libkivinput_Qt.so ] && front_ends+=(Qt)
 [ -e build/shared/libkivinput_tui.so ] && front_ends+=(Tui)
