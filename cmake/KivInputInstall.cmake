@@ -1,17 +1,59 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-install(TARGETS ${KIVINPUT_LIBRARIES} kivinput EXPORT KivInputTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-foreach(dir control platform values input validation persistence designer binding headless messages)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kivinput
-          FILES_MATCHING PATTERN "*.h")
+# Every file goes to the "dev" component (the development package); the
+# programs of apps/ go to "tools" (apps/CMakeLists.txt).
+install(TARGETS ${KIVINPUT_LIBRARIES} kivinput kivinput_component_Core kivinput_component_Headless
+        EXPORT KivInputTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+set(header_dirs control platform values input validation persistence designer binding headless messages)
+install(EXPORT KivInputTargets NAMESPACE KivInput:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KivInput
+        COMPONENT dev)
+# The front ends' libraries, when built: each an export set of its own, read
+# by the package's configuration only when its component is asked for.
+foreach(front_end Qt tui)
+  if(TARGET kivinput_${front_end})
+    get_target_property(export_name kivinput_${front_end} EXPORT_NAME)
+    install(TARGETS kivinput_${front_end} EXPORT KivInput${export_name}Targets
+            ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
+            LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+    install(EXPORT KivInput${export_name}Targets NAMESPACE KivInput::
+            DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KivInput COMPONENT dev)
+    string(TOLOWER ${front_end} dir)
+    list(APPEND header_dirs ${dir})
+  endif()
 endforeach()
-install(EXPORT KivInputTargets NAMESPACE KivInput:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KivInput)
+# Headers under include/kivinput/, their includes of each other rewritten
+# to that prefix (cmake/InstallHeaders.cmake).
+install(CODE "set(KIVINPUT_HEADER_SOURCE \"${PROJECT_SOURCE_DIR}\")
+set(KIVINPUT_HEADER_DIRS \"${header_dirs}\")
+set(KIVINPUT_HEADER_DESTINATION \"${CMAKE_INSTALL_INCLUDEDIR}/kivinput\")
+set(KIVINPUT_HEADER_STAGE \"${PROJECT_BINARY_DIR}/installed-headers\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/InstallHeaders.cmake\")" COMPONENT dev)
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/KivInputConfig.cmake.in
   ${PROJECT_BINARY_DIR}/KivInputConfig.cmake INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KivInput)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/KivInputConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/KivInputConfig.cmake ${PROJECT_BINARY_DIR}/KivInputConfigVersion.cmake
-        DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KivInput)
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KivInput COMPONENT dev)
+
+# kivinput.pc for builds without CMake: the umbrella's libraries, each before
+# the ones it uses (the reverse of their declaration order).
+set(KIVINPUT_PC_LIBS "")
+foreach(lib IN LISTS KIVINPUT_LIBRARIES)
+  get_target_property(type ${lib} TYPE)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    set(KIVINPUT_PC_LIBS "-l${lib} ${KIVINPUT_PC_LIBS}")
+  endif()
+endforeach()
+string(STRIP "${KIVINPUT_PC_LIBS}" KIVINPUT_PC_LIBS)
+set(KIVINPUT_PC_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR})
+file(RELATIVE_PATH KIVINPUT_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
+string(REGEX REPLACE "/$" "" KIVINPUT_PC_TO_PREFIX "${KIVINPUT_PC_TO_PREFIX}")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/kivinput.pc.in ${PROJECT_BINARY_DIR}/kivinput.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/kivinput.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+
+# The Debian packages: at the end of the top CMakeLists.txt, once every
+# install rule (and so every component) is known.
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL include ${PROJECT_SOURCE_DIR}/cmake/KivInputPackaging.cmake)

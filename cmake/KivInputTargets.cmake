@@ -46,7 +46,15 @@ function(kivinput_add_library name)
     list(APPEND sources ${found})
   endforeach()
   if(sources)
-    add_library(kivinput_${name} STATIC ${sources})
+    if(KIVINPUT_SHARED)
+      add_library(kivinput_${name} SHARED ${sources})
+      # Installed side by side, each library finds the ones it uses next to it.
+      set_target_properties(kivinput_${name} PROPERTIES VERSION ${PROJECT_VERSION}
+                                                         SOVERSION ${PROJECT_VERSION_MAJOR}
+                                                         INSTALL_RPATH "$ORIGIN")
+    else()
+      add_library(kivinput_${name} STATIC ${sources})
+    endif()
     set(scope PUBLIC)
   else()
     add_library(kivinput_${name} INTERFACE)
@@ -59,7 +67,7 @@ function(kivinput_add_library name)
   endif()
   target_include_directories(kivinput_${name} ${scope}
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
-    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/kivinput>)
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_compile_features(kivinput_${name} ${scope} cxx_std_20)
   target_link_libraries(kivinput_${name} ${scope} ${ARG_DEPS} $<BUILD_INTERFACE:kivinput_options>)
   set(KIVINPUT_LIBRARIES ${KIVINPUT_LIBRARIES} kivinput_${name} PARENT_SCOPE)

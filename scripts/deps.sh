@@ -8,6 +8,9 @@ packages=(build-essential g++ clang libclang-rt-dev cmake ninja-build pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           libedit-dev tmux libncurses-dev
           qt6-base-dev qt6-base-private-dev libgl-dev xvfb xauth)
+# file: CPack asks it which packaged files are programs, for their Debian
+# dependencies (the packages stage of scripts/test.sh).
+packages+=(file)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -11,3 +11,60 @@ for preset in debug asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+# Shared libraries: a release build of only the libraries, installed in a
+# scratch prefix, and the consumer project built against them.
+echo "== shared =="
+cmake -S . -B build/shared -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DKIVINPUT_WERROR=ON \
+      -DKIVINPUT_SHARED=ON -DKIVINPUT_BUILD_TESTS=OFF -DKIVINPUT_BUILD_BENCHMARKS=OFF -DKIVINPUT_BUILD_APPS=OFF >/dev/null
+cmake --build build/shared -j "$jobs"
+readelf -d build/shared/libkivinput_control.so | grep -q 'SONAME.*\[libkivinput_control\.so\.1\]' \
+  || { echo "libkivinput_control.so lacks the soname libkivinput_control.so.1"; exit 1; }
+front_ends=()
+[ -e build/shared/libkivinput_Qt.so ] && front_ends+=(Qt)
+[ -e build/shared/libkivinput_tui.so ] && front_ends+=(Tui)
+cmake -DBUILD_DIR=build/shared -DSOURCE_DIR="$PWD" -DWORK_DIR="$PWD/build/shared/consumer-check" -DCXX=g++ \
+      -DLIBDIR=lib "-DFRONT_ENDS=$(IFS=,; echo "${front_ends[*]}")" -P tests/consumer/check.cmake
+
+# Debian packages: a release build of the libraries and programs, cpack, the
+# packages installed on this machine, the consumer project built against
+# them, and the packages removed again (also when a step fails). Skipped when
+# they are installed already (left as they are) or without root.
+echo "== packages =="
+cmake -S . -B build/packages -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DKIVINPUT_WERROR=ON \
+      -DCMAKE_INSTALL_PREFIX=/usr -DKIVINPUT_BUILD_TESTS=OFF -DKIVINPUT_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build build/packages -j "$jobs"
+rm -f build/packages/*.deb
+(cd build/packages && cpack -G DEB >/dev/null)
+debs=(build/packages/*.deb)
+names=()
+for deb in "${debs[@]}"; do
+  names+=("$(dpkg-deb -f "$deb" Package)")
+done
+echo "made: ${names[*]}"
+check_installed_packages() {
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! sudo -n true 2>/dev/null; then
+      echo "not root: the packages are not installed and checked"
+      return
+    fi
+    sudo=(sudo -n)
+  fi
+  if dpkg-query -W "${names[@]}" >/dev/null 2>&1; then
+    echo "KivInput packages are installed on this machine already: not checked, left as they are"
+    return
+  fi
+  trap "${sudo[*]} dpkg -r ${names[*]} >/dev/null" EXIT
+  "${sudo[@]}" dpkg -i "${debs[@]}" >/dev/null
+  local front_ends=()
+  [ -e build/packages/libkivinput_Qt.a ] && front_ends+=(Qt)
+  [ -e build/packages/libkivinput_tui.a ] && front_ends+=(Tui)
+  cmake -DPREFIX=/usr -DSOURCE_DIR="$PWD" -DWORK_DIR="$PWD/build/packages/consumer-check" -DCXX=g++ \
+        -DLIBDIR="$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' build/packages/CMakeCache.txt)" \
+        "-DFRONT_ENDS=$(IFS=,; echo "${front_ends[*]}")" -P tests/consumer/check.cmake
+  kivinput-host --version
+  "${sudo[@]}" dpkg -r "${names[@]}" >/dev/null
+  trap - EXIT
+}
+check_installed_packages

@@ -2,8 +2,14 @@
 // would: the example of the README, then a look at what it did.
 #include <cstdio>
 
-#include "control/KivInput.h"
-#include "platform/container/HeadlessForm.h"
+#include <kivinput/control/KivInput.h>
+#include <kivinput/platform/container/HeadlessForm.h>
+
+// The headers are under kivinput/ only: no top-level folder of the library's
+// can hide one of the client's own.
+#if __has_include(<control/KivInput.h>) || __has_include(<platform/container/HeadlessForm.h>)
+#error "the installed headers are found without their kivinput/ prefix"
+#endif
 
 int main() {
   kiv::HeadlessForm form;
