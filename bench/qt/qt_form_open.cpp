@@ -7,8 +7,9 @@
 //   read (UserControl_ReadProperties), the window shown and painted;
 // - BM_UiLoaderWindow: QUiLoader::load of the .ui file, the window shown and
 //   painted.
-// Showing is show(), the posted events run, then repaint() of the window
-// (synchronous on the offscreen platform). Deleting the window is not timed.
+// Showing is show() and the events it posts: on the offscreen platform the
+// window's expose event paints every widget once. Deleting the window is not
+// timed.
 // Target: the form file's window at most QUiLoader's.
 
 #include <QDir>
@@ -121,7 +122,6 @@ std::unique_ptr<QWidget> OpenFormWindow(const std::string& file) {
 void ShowAndPaint(QWidget& window) {
   window.show();
   QCoreApplication::processEvents();
-  window.repaint();
 }
 
 template <class Open>
