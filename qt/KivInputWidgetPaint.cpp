@@ -3,6 +3,8 @@
 // that the caret stays in view.
 
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
@@ -26,6 +28,41 @@ void InitFrame(const QWidget* w, QStyleOptionFrame& opt) {
   opt.midLineWidth = 0;
   opt.state |= QStyle::State_Sunken;
   opt.features = QStyleOptionFrame::None;
+}
+
+// The style's line-edit panel and frame. A style such as Fusion strokes an
+// antialiased rounded frame, which costs most of a paint; so the panel is
+// drawn once for each look (style, size, state, palette, back colour) into Qt's pixmap
+// cache, and fields of one size and look share the picture. A style sheet
+// can make the look depend on more than that: such a field draws directly.
+void DrawPanel(QPainter& p, const QStyleOptionFrame& opt, const QWidget* w, OleColor back) {
+  QStyle* style = w->style();
+  if (style->inherits("QStyleSheetStyle")) {
+    style->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, w);
+    return;
+  }
+  const qreal dpr = p.device()->devicePixelRatio();
+  const QString key = QStringLiteral("kivinput-panel-%1-%2x%3@%4-%5-%6-%7-%8-%9")
+                          .arg(reinterpret_cast<quintptr>(style), 0, 16)
+                          .arg(opt.rect.width())
+                          .arg(opt.rect.height())
+                          .arg(dpr)
+                          .arg(static_cast<uint>(opt.state))
+                          .arg(opt.lineWidth)
+                          .arg(w->palette().cacheKey())
+                          .arg(back)
+                          .arg(static_cast<int>(opt.direction));
+  QPixmap panel;
+  if (!QPixmapCache::find(key, &panel)) {
+    panel = QPixmap(opt.rect.size() * dpr);
+    panel.setDevicePixelRatio(dpr);
+    panel.fill(Qt::transparent);
+    QPainter painter(&panel);
+    style->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &painter, w);
+    painter.end();
+    QPixmapCache::insert(key, panel);
+  }
+  p.drawPixmap(opt.rect.topLeft(), panel);
 }
 
 }  // namespace
@@ -81,7 +118,7 @@ void W::paintEvent(QPaintEvent* /*e*/) {
   const OleColor fore = box_.GetForeColor();
   if (back != kSysColorWindowBackground) opt.palette.setColor(QPalette::Base, ToQColor(back, palette()));
   if (fore != kSysColorWindowText) opt.palette.setColor(QPalette::Text, ToQColor(fore, palette()));
-  style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
+  DrawPanel(p, opt, this, back);
 
   const QRect r = ContentsRect();
   p.setClipRect(r);
