@@ -9,6 +9,7 @@
 #include <QStyleOptionFrame>
 #include <QTextLayout>
 #include <algorithm>
+#include <cstdio>
 
 #include "qt/KivInputWidget.h"
 #include "qt/QtConversions.h"
@@ -42,16 +43,14 @@ void DrawPanel(QPainter& p, const QStyleOptionFrame& opt, const QWidget* w, OleC
     return;
   }
   const qreal dpr = p.device()->devicePixelRatio();
-  const QString key = QStringLiteral("kivinput-panel-%1-%2x%3@%4-%5-%6-%7-%8-%9")
-                          .arg(reinterpret_cast<quintptr>(style), 0, 16)
-                          .arg(opt.rect.width())
-                          .arg(opt.rect.height())
-                          .arg(dpr)
-                          .arg(static_cast<uint>(opt.state))
-                          .arg(opt.lineWidth)
-                          .arg(w->palette().cacheKey())
-                          .arg(back)
-                          .arg(static_cast<int>(opt.direction));
+  // One formatting into a buffer: building the key must cost far less than the drawing it saves.
+  char buffer[160];
+  const int n = std::snprintf(buffer, sizeof buffer, "kivinput-panel-%p-%dx%d@%g-%x-%d-%llx-%x-%d",
+                              static_cast<const void*>(style), opt.rect.width(), opt.rect.height(), dpr,
+                              static_cast<unsigned>(opt.state), opt.lineWidth,
+                              static_cast<unsigned long long>(w->palette().cacheKey()), back,
+                              static_cast<int>(opt.direction));
+  const QString key = QString::fromLatin1(buffer, std::min(n, static_cast<int>(sizeof buffer) - 1));
   QPixmap panel;
   if (!QPixmapCache::find(key, &panel)) {
     panel = QPixmap(opt.rect.size() * dpr);
