@@ -33,9 +33,10 @@ void InitFrame(const QWidget* w, QStyleOptionFrame& opt) {
 
 // The style's line-edit panel and frame. A style such as Fusion strokes an
 // antialiased rounded frame, which costs most of a paint; so the panel is
-// drawn once for each look (style, size, state, palette, back colour) into Qt's pixmap
-// cache, and fields of one size and look share the picture. A style sheet
-// can make the look depend on more than that: such a field draws directly.
+// drawn once for each look (style, size, state, palette, back colour) into
+// Qt's pixmap cache, and fields of one size and look share the picture. A
+// style sheet can make the look depend on more than that: such a field
+// draws directly.
 void DrawPanel(QPainter& p, const QStyleOptionFrame& opt, const QWidget* w, OleColor back) {
   QStyle* style = w->style();
   if (style->inherits("QStyleSheetStyle")) {
@@ -43,7 +44,8 @@ void DrawPanel(QPainter& p, const QStyleOptionFrame& opt, const QWidget* w, OleC
     return;
   }
   const qreal dpr = p.device()->devicePixelRatio();
-  // One formatting into a buffer: building the key must cost far less than the drawing it saves.
+  // One formatting into a buffer: the key must cost far less than the
+  // drawing it saves.
   char buffer[160];
   const int n = std::snprintf(buffer, sizeof buffer, "kivinput-panel-%p-%dx%d@%g-%x-%d-%llx-%x-%d",
                               static_cast<const void*>(style), opt.rect.width(), opt.rect.height(), dpr,
