@@ -46,9 +46,12 @@ void DrawPanel(QPainter& p, const QStyleOptionFrame& opt, const QWidget* w, OleC
   const qreal dpr = p.device()->devicePixelRatio();
   // One formatting into a buffer: the key must cost far less than the
   // drawing it saves.
-  char buffer[160];
-  const int n = std::snprintf(buffer, sizeof buffer, "kivinput-panel-%p-%dx%d@%g-%x-%d-%llx-%x-%d",
-                              static_cast<const void*>(style), opt.rect.width(), opt.rect.height(), dpr,
+  char buffer[224];
+  // The style by address and class: a style made where a deleted one stood
+  // is most likely of another class.
+  const int n = std::snprintf(buffer, sizeof buffer, "kivinput-panel-%s@%p-%dx%d@%g-%x-%d-%llx-%x-%d",
+                              style->metaObject()->className(), static_cast<const void*>(style),
+                              opt.rect.width(), opt.rect.height(), dpr,
                               static_cast<unsigned>(opt.state), opt.lineWidth,
                               static_cast<unsigned long long>(w->palette().cacheKey()), back,
                               static_cast<int>(opt.direction));
