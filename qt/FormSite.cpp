@@ -46,9 +46,20 @@ class FormSite::Participant final : public IFocusParticipant {
   ISiteField* field = nullptr;
 };
 
+namespace {
+
+// The site of each window that has one. Looking among the window's children
+// instead would cost each of a thousand fields a walk over all the others.
+QHash<const QWidget*, FormSite*>& Sites() {
+  static QHash<const QWidget*, FormSite*> sites;
+  return sites;
+}
+
+}  // namespace
+
 FormSite& FormSite::For(QWidget* widget) {
   QWidget* window = widget->window();
-  if (auto* site = window->findChild<FormSite*>(QString(), Qt::FindDirectChildrenOnly)) return *site;
+  if (FormSite* site = Sites().value(window)) return *site;
   return *new FormSite(window);
 }
 
@@ -57,9 +68,10 @@ FormSite::FormSite(QWidget* window)
   setObjectName(QStringLiteral("kivinputFormSite"));
   window_->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, &FormSite::OnFocusChanged);
+  Sites().insert(window_, this);
 }
 
-FormSite::~FormSite() = default;
+FormSite::~FormSite() { Sites().remove(window_); }
 
 IFocusParticipant& FormSite::ParticipantOf(QWidget* widget) {
   if (Participant* p = participants_.value(widget)) return *p;

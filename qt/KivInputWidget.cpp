@@ -459,15 +459,22 @@ void KivInputWidget::EditChanged(EditChanges what) noexcept {
 
 void KivInputWidget::SyncFromBox(EditChanges what) {
   if (what.Has(EditChanges::Mask)) mask_ = EditMask(box_.GetMask());
+  // The accessibility events only while assistive technology listens: the
+  // value event copies the text on every key.
+  const bool listened = QAccessible::isActive();
   if (what.Has(EditChanges::Text)) {
     refusal_.clear();
-    QAccessibleValueChangeEvent ev(this, ToQString(box_.TextRef()));
-    QAccessible::updateAccessibility(&ev);
+    if (listened) {
+      QAccessibleValueChangeEvent ev(this, ToQString(box_.TextRef()));
+      QAccessible::updateAccessibility(&ev);
+    }
   }
   if (what.Has(EditChanges::Selection)) {
     RestartBlink();
-    QAccessibleTextCursorEvent ev(this, static_cast<int>(box_.Caret()));
-    QAccessible::updateAccessibility(&ev);
+    if (listened) {
+      QAccessibleTextCursorEvent ev(this, static_cast<int>(box_.Caret()));
+      QAccessible::updateAccessibility(&ev);
+    }
   }
   if (what.Has(EditChanges::Enabled) || what.Has(EditChanges::Appearance)) {
     const bool wasSyncing = syncing_;

@@ -3,10 +3,13 @@
 // that the caret stays in view.
 
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
 #include <algorithm>
+#include <cstdio>
 
 #include "qt/KivInputWidget.h"
 #include "qt/QtConversions.h"
@@ -26,6 +29,44 @@ void InitFrame(const QWidget* w, QStyleOptionFrame& opt) {
   opt.midLineWidth = 0;
   opt.state |= QStyle::State_Sunken;
   opt.features = QStyleOptionFrame::None;
+}
+
+// The style's line-edit panel and frame. A style such as Fusion strokes an
+// antialiased rounded frame, which costs most of a paint; so the panel is
+// drawn once for each look (style, size, state, palette, back colour) into
+// Qt's pixmap cache, and fields of one size and look share the picture. A
+// style sheet can make the look depend on more than that: such a field
+// draws directly.
+void DrawPanel(QPainter& p, const QStyleOptionFrame& opt, const QWidget* w, OleColor back) {
+  QStyle* style = w->style();
+  if (style->inherits("QStyleSheetStyle")) {
+    style->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, w);
+    return;
+  }
+  const qreal dpr = p.device()->devicePixelRatio();
+  // One formatting into a buffer: the key must cost far less than the
+  // drawing it saves.
+  char buffer[224];
+  // The style by address and class: a style made where a deleted one stood
+  // is most likely of another class.
+  const int n = std::snprintf(buffer, sizeof buffer, "kivinput-panel-%s@%p-%dx%d@%g-%x-%d-%llx-%x-%d",
+                              style->metaObject()->className(), static_cast<const void*>(style),
+                              opt.rect.width(), opt.rect.height(), dpr,
+                              static_cast<unsigned>(opt.state), opt.lineWidth,
+                              static_cast<unsigned long long>(w->palette().cacheKey()), back,
+                              static_cast<int>(opt.direction));
+  const QString key = QString::fromLatin1(buffer, std::min(n, static_cast<int>(sizeof buffer) - 1));
+  QPixmap panel;
+  if (!QPixmapCache::find(key, &panel)) {
+    panel = QPixmap(opt.rect.size() * dpr);
+    panel.setDevicePixelRatio(dpr);
+    panel.fill(Qt::transparent);
+    QPainter painter(&panel);
+    style->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &painter, w);
+    painter.end();
+    QPixmapCache::insert(key, panel);
+  }
+  p.drawPixmap(opt.rect.topLeft(), panel);
 }
 
 }  // namespace
@@ -81,7 +122,7 @@ void W::paintEvent(QPaintEvent* /*e*/) {
   const OleColor fore = box_.GetForeColor();
   if (back != kSysColorWindowBackground) opt.palette.setColor(QPalette::Base, ToQColor(back, palette()));
   if (fore != kSysColorWindowText) opt.palette.setColor(QPalette::Text, ToQColor(fore, palette()));
-  style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
+  DrawPanel(p, opt, this, back);
 
   const QRect r = ContentsRect();
   p.setClipRect(r);

@@ -3,11 +3,13 @@
 # libclang-rt-dev holds clang's sanitizer runtimes, which clang only
 # recommends: without it the asan build cannot link. libncurses-dev (ncursesw)
 # is for the terminal front end, tmux for its tests in a real terminal.
+# qt6-tools-dev (QUiLoader) is for a Qt benchmark; its CMake files need libqt6opengl6-dev.
 set -euo pipefail
 packages=(build-essential g++ clang libclang-rt-dev cmake ninja-build pkg-config libicu-dev
           libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           libedit-dev tmux libncurses-dev
-          qt6-base-dev qt6-base-private-dev libgl-dev xvfb xauth)
+          qt6-base-dev qt6-base-private-dev libgl-dev xvfb xauth
+          qt6-tools-dev libqt6opengl6-dev)
 # file: CPack asks it which packaged files are programs, for their Debian
 # dependencies (the packages stage of scripts/test.sh).
 packages+=(file)

@@ -1,0 +1,146 @@
+// Heap per shown field: the bytes and allocations that one more field keeps
+// alive in a shown window once it is shown and painted, for 1,000
+// KivInputWidgets (with their engine and control) beside 1,000 QLineEdits
+// (plain, and with the input mask "99/99/9999"), in the same run.
+// Counted by replacing the global allocation functions in this program, as
+// bench/heap_per_field.cpp does: every live block at the size asked for. Qt
+// allocates its objects and private parts with operator new, so they count;
+// what Qt takes with malloc (QString, QList and other implicitly shared
+// data, the backing store's image) does not, for either side. Before
+// counting, one field of the kind is shown and painted once, so that caches
+// shared by all fields (style, font engine, palette) are not counted.
+// Target: a KivInputWidget's bytes at most a QLineEdit's.
+
+#include <QLineEdit>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "bench/qt/QtBench.h"
+#include "qt/KivInputWidget.h"
+
+namespace {
+
+std::size_t g_liveBytes = 0;
+std::size_t g_liveBlocks = 0;
+
+// Each block carries its size in front of it so that delete can count it off.
+constexpr std::size_t kHeader = alignof(std::max_align_t);
+
+void* Allocate(std::size_t n) {
+  auto* p = static_cast<unsigned char*>(std::malloc(n + kHeader));
+  if (p == nullptr) throw std::bad_alloc();
+  *reinterpret_cast<std::size_t*>(p) = n;
+  g_liveBytes += n;
+  ++g_liveBlocks;
+  return p + kHeader;
+}
+
+void Release(void* q) noexcept {
+  if (q == nullptr) return;
+  auto* p = static_cast<unsigned char*>(q) - kHeader;
+  g_liveBytes -= *reinterpret_cast<std::size_t*>(p);
+  --g_liveBlocks;
+  std::free(p);
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) { return Allocate(n); }
+void* operator new[](std::size_t n) { return Allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(n);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(n);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+
+namespace {
+
+using kiv::qt::KivInputWidget;
+
+constexpr int kColumns = 20;
+
+void ShowAndPaint(QWidget& window) {
+  window.show();
+  QCoreApplication::processEvents();
+  window.repaint();
+  QCoreApplication::processEvents();
+}
+
+// Makes state.range(0) fields with `make(window)` in a shown window, shows
+// and paints them, and reports what each keeps alive.
+template <class Make>
+void Measure(benchmark::State& state, Make make) {
+  const auto count = static_cast<int>(state.range(0));
+  double bytes = 0;
+  double blocks = 0;
+  for (auto _ : state) {
+    QWidget window;
+    window.resize(kColumns * 90 + 20, (count / kColumns + 1) * 24 + 20);
+    make(&window)->setGeometry(0, 0, 86, 20);  // the shared caches
+    ShowAndPaint(window);
+    const std::size_t bytes0 = g_liveBytes;
+    const std::size_t blocks0 = g_liveBlocks;
+    for (int i = 1; i <= count; ++i) {
+      QWidget* field = make(&window);
+      field->setGeometry((i % kColumns) * 90 + 10, (i / kColumns) * 24 + 10, 86, 20);
+      field->show();
+    }
+    window.repaint();
+    QCoreApplication::processEvents();
+    bytes = static_cast<double>(g_liveBytes - bytes0) / count;
+    blocks = static_cast<double>(g_liveBlocks - blocks0) / count;
+  }
+  state.counters["bytes_per_field"] = bytes;
+  state.counters["allocations_per_field"] = blocks;
+}
+
+void BM_KivInputWidget(benchmark::State& state) {
+  Measure(state, [](QWidget* window) -> QWidget* {
+    return new KivInputWidget(window, KivInputWidget::Creation::NewControl, kivbench::SpanishPlatform());
+  });
+}
+
+void BM_KivInputWidgetDate(benchmark::State& state) {
+  Measure(state, [](QWidget* window) -> QWidget* {
+    auto* w = new KivInputWidget(window, KivInputWidget::Creation::NewControl, kivbench::SpanishPlatform());
+    w->control().PutTypeInput(kiv::ccDate);
+    return w;
+  });
+}
+
+void BM_LineEdit(benchmark::State& state) {
+  Measure(state, [](QWidget* window) -> QWidget* { return new QLineEdit(window); });
+}
+
+void BM_LineEditDateMask(benchmark::State& state) {
+  Measure(state, [](QWidget* window) -> QWidget* {
+    auto* w = new QLineEdit(window);
+    w->setInputMask(QStringLiteral("99/99/9999"));
+    return w;
+  });
+}
+
+BENCHMARK(BM_KivInputWidget)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LineEdit)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_KivInputWidgetDate)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LineEditDateMask)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) { return kivbench::RunBenchmarks(argc, argv); }
