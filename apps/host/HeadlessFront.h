@@ -12,7 +12,8 @@ namespace kiv::host {
 
 class HeadlessFront final : public HostFront {
  public:
-  explicit HeadlessFront(std::function<HostForm&()> form) : form_(std::move(form)) {}
+  HeadlessFront(std::function<HostForm&()> form, IClipboard& clipboard)
+      : form_(std::move(form)), clipboard_(clipboard) {}
 
   std::string_view Name() const override { return "headless"; }
   bool HasFormFiles() const override { return true; }
@@ -27,6 +28,7 @@ class HeadlessFront final : public HostFront {
   void SetCaption(const Text& caption) override { form_().SetCaption(caption); }
   void SetAnswer(std::int32_t answer) override { form_().SetAnswer(answer); }
   void SetDesignMode(bool design) override { form_().SetDesignMode(design); }
+  IClipboard& Clipboard() override { return clipboard_; }
   void Focus(std::string_view name, bool toolkit) override;
   void Tab(bool backwards, bool toolkit) override;
   void PressKey(const KeyChord& key, bool toolkit) override;
@@ -46,6 +48,7 @@ class HeadlessFront final : public HostFront {
   }
 
   std::function<HostForm&()> form_;
+  IClipboard& clipboard_;
 };
 
 }  // namespace kiv::host

@@ -13,6 +13,7 @@
 #include "apps/host/KeyNames.h"
 #include "binding/KivInputDispatch.h"
 #include "control/KivInput.h"
+#include "platform/Clipboard.h"
 #include "platform/maskedit/MaskedEditBox.h"
 #include "platform/oleaut/Errors.h"
 #include "platform/oleaut/Variant.h"
@@ -60,6 +61,9 @@ class HostFront {
   // The answer every following message box gets.
   virtual void SetAnswer(std::int32_t answer) = 0;
   virtual void SetDesignMode(bool design) = 0;
+  // The clipboard the fields copy, cut and paste through, which `clipboard`
+  // fills and `get clipboard` reads.
+  virtual IClipboard& Clipboard() = 0;
 
   // The input, as a toolkit's events or (`toolkit` false) a host program's
   // calls where the front end tells the two apart. The name is a control's.

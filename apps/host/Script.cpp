@@ -244,7 +244,7 @@ class Commands {
   void Get(const CommandLine& line) {
     ExpectCount(line, 1, "get NAME.PROP");
     if (line.tokens[0].kind == Token::Word && AsciiLower(line.tokens[0].text) == "clipboard") {
-      h_.Out().Line("get clipboard = " + FormatValue(Variant::String(h_.Clipboard().GetText())));
+      h_.Out().Line("get clipboard = " + FormatValue(Variant::String(h_.Front().Clipboard().GetText())));
       return;
     }
     const Dotted d = SplitDotted(line.tokens[0], false, "NAME.PROP");
@@ -336,7 +336,7 @@ class Commands {
   void PutClipboard(const CommandLine& line) {
     if (line.tokens.size() != 1 || line.tokens[0].kind != Token::Quoted) Malformed("usage: clipboard \"TEXT\"");
     if (!IsValidUtf8(line.tokens[0].text)) Malformed("the text is not UTF-8");
-    h_.Clipboard().SetText(FromUtf8(line.tokens[0].text));
+    h_.Front().Clipboard().SetText(FromUtf8(line.tokens[0].text));
   }
 
   void Value(const CommandLine& line) {
@@ -544,7 +544,7 @@ ScriptHost::ScriptHost(std::ostream& out)
       clock_(SystemClock().Today()),
       platform_{&locale_, &clock_},
       form_(std::make_unique<HostForm>(out_, platform_)),
-      front_(std::make_unique<HeadlessFront>([this]() -> HostForm& { return *form_; })) {
+      front_(std::make_unique<HeadlessFront>([this]() -> HostForm& { return *form_; }, clipboard_)) {
   form_->SetClipboard(&clipboard_);
   // The commands, with the syntax and summary `help` shows (Script.h lists
   // the same syntaxes).

@@ -177,8 +177,8 @@ class ScriptHost {
   HostPage& NewPage();
 
   Transcript& Out() { return out_; }
-  // The host's clipboard: what `clipboard` puts and the fields copy, cut and
-  // paste through.
+  // The headless form's clipboard: what `clipboard` puts and the fields copy,
+  // cut and paste through on the headless front end (Front().Clipboard()).
   TextClipboard& Clipboard() { return clipboard_; }
   // Whether focus, tab, key and type are delivered as a toolkit's events.
   bool ToolkitDelivery() const { return toolkitDelivery_; }

@@ -1,0 +1,88 @@
+#pragma once
+// The scripted host's Qt front end (kivinput-host --front qt): the same
+// commands against real Qt widgets in one real window. Each KivInput is a
+// kiv::qt::KivInputWidget reached through a dispatch binding of the widget's
+// own control, and its events, notifications and focus arrivals become the
+// transcript lines of the headless form (HostForm.h). Input goes through Qt:
+// `type` and `key` send QKeyEvents to the focus widget, `focus` and `tab`
+// move Qt's focus, and after each command the event loop runs until the
+// posted focus moves and queued keys are done. A message box is a real
+// QMessageBox; a timer finds it, writes its line and clicks the button of
+// the script's answer.
+//
+// Not on this front end: save, load and the property page (no form files),
+// and design time. The clipboard is the system's, which the widgets use.
+
+#include <memory>
+#include <vector>
+
+#include "apps/host/HostForm.h"
+#include "apps/host/HostFront.h"
+
+class QApplication;
+
+namespace kiv::host {
+
+class QtFront final : public HostFront {
+ public:
+  // Needs a QApplication (QtApplication below).
+  QtFront(Transcript& out, const Platform& platform);
+  ~QtFront() override;
+
+  std::string_view Name() const override { return "qt"; }
+  bool HasFormFiles() const override { return false; }
+  void AddKivInput(const Text& name, const Text& tag) override;
+  void AddButton(const Text& name, const Text& tag) override;
+  bool HasControl(std::string_view name) override;
+  FrontField* FindField(std::string_view name) override;
+  std::optional<Text> ButtonTag(std::string_view name) override;
+  std::optional<bool> ButtonEnabled(std::string_view name) override;
+  bool SetButtonTag(std::string_view name, const Text& tag) override;
+  bool SetButtonEnabled(std::string_view name, bool enabled) override;
+  void SetCaption(const Text& caption) override;
+  void SetAnswer(std::int32_t answer) override { answer_ = answer; }
+  void SetDesignMode(bool design) override;
+  IClipboard& Clipboard() override;
+  void Focus(std::string_view name, bool toolkit) override;
+  void Tab(bool backwards, bool toolkit) override;
+  void PressKey(const KeyChord& key, bool toolkit) override;
+  void Type(TextView text, bool toolkit) override;
+  void Idle() override;
+  std::vector<PlatformError> TakeFailures() override { return {}; }
+
+ private:
+  class Window;
+  class Field;
+  class Button;
+  class Answerer;
+
+  Button* FindButton(std::string_view name);
+  // Sends one key press and release to Qt's focus widget.
+  void SendKey(int qtKey, int modifiers, char16_t ch);
+  // Runs the event loop until nothing is posted.
+  void Settle();
+
+  Transcript& out_;
+  const Platform& platform_;
+  std::int32_t answer_ = 1;
+  std::unique_ptr<Window> window_;
+  std::vector<std::unique_ptr<Field>> fields_;
+  std::vector<std::unique_ptr<Button>> buttons_;
+  std::unique_ptr<Answerer> answerer_;
+  std::unique_ptr<IClipboard> clipboard_;
+};
+
+// The QApplication of a Qt front end: on the offscreen platform when there
+// is no display and QT_QPA_PLATFORM does not say otherwise.
+class QtApplication {
+ public:
+  QtApplication();
+  ~QtApplication();
+  QtApplication(const QtApplication&) = delete;
+  QtApplication& operator=(const QtApplication&) = delete;
+
+ private:
+  std::unique_ptr<QApplication> app_;
+};
+
+}  // namespace kiv::host
