@@ -39,6 +39,7 @@ if(TARGET kivinput_hostqt)
       message(STATUS "script-qt.${_name} is disabled: ${_why}")
     endif()
   endforeach()
+  add_test(NAME script-qt-differences COMMAND ${CMAKE_COMMAND} -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QtDifferencesTest.cmake)
 endif()
 
 file(GLOB _bad CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/host/bad-scripts/*.kvs")

@@ -39,6 +39,6 @@ endfunction()
 
 # Examples that do not run on Qt yet: NAME and the reason.
 set(KIVINPUT_QT_NOT_YET
-    "design-and-failures" "design time (design on) and failure reports are not on the Qt front end yet"
+    "design-and-failures" "design time (design on) is not on the Qt front end yet: the widget has no design mode"
     "property-page" "the property page commands (page ...) need form files, not on the Qt front end yet"
     "save-load" "save and load do not build Qt windows yet")

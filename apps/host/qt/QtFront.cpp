@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
+#include <utility>
 
 #include "apps/host/Script.h"
 #include "apps/host/ValueLiterals.h"
@@ -78,6 +79,14 @@ class QtFront::Field final : public FrontField {
       events_.Error(code, message);
       e->code = qt::ToQString(code);
       e->message = qt::ToQString(message);
+    });
+    // A failure inside a Qt event, as "DESCRIPTION (NUMBER)".
+    QObject::connect(widget_, &qt::KivInputWidget::failureReported, [this](const QString& text) {
+      const qsizetype open = text.lastIndexOf(QStringLiteral(" ("));
+      bool ok = false;
+      const int number = open < 0 ? 0 : text.mid(open + 2, text.size() - open - 3).toInt(&ok);
+      front_.failures_.emplace_back(static_cast<ErrorCode>(ok ? number : 0),
+                                    (ok ? text.left(open) : text).toStdString());
     });
     QObject::connect(widget_, &qt::KivInputWidget::propertyChanged, [this](const QString& property) {
       front_.out_.Line("notify " + ToUtf8(name_) + " " + property.toStdString());
@@ -403,6 +412,8 @@ void QtFront::Type(TextView text, bool) {
 }
 
 void QtFront::Idle() { Settle(); }
+
+std::vector<PlatformError> QtFront::TakeFailures() { return std::exchange(failures_, {}); }
 
 void QtFront::Settle() {
   for (int i = 0; i < 4; ++i) {

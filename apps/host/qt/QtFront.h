@@ -11,7 +11,7 @@
 // the script's answer.
 //
 // Not on this front end: save, load and the property page (no form files),
-// and design time. The clipboard is the system's, which the widgets use.
+// and design time (design on). The clipboard is the system's, which the widgets use.
 
 #include <memory>
 #include <vector>
@@ -48,7 +48,7 @@ class QtFront final : public HostFront {
   void PressKey(const KeyChord& key, bool toolkit) override;
   void Type(TextView text, bool toolkit) override;
   void Idle() override;
-  std::vector<PlatformError> TakeFailures() override { return {}; }
+  std::vector<PlatformError> TakeFailures() override;
 
  private:
   class Window;
@@ -70,6 +70,7 @@ class QtFront final : public HostFront {
   std::vector<std::unique_ptr<Button>> buttons_;
   std::unique_ptr<Answerer> answerer_;
   std::unique_ptr<IClipboard> clipboard_;
+  std::vector<PlatformError> failures_;
 };
 
 // The QApplication of a Qt front end: on the offscreen platform when there
