@@ -1,6 +1,19 @@
 #include "apps/host/HeadlessFront.h"
 
+#include "apps/host/HostFormFile.h"
+#include "apps/host/Script.h"
+
 namespace kiv::host {
+
+HostForm& HeadlessFront::form_() { return host_.Form(); }
+
+IClipboard& HeadlessFront::Clipboard() { return host_.Clipboard(); }
+
+void HeadlessFront::Save(const std::filesystem::path& file) { SaveHostForm(host_.Form(), file); }
+
+void HeadlessFront::Load(const std::filesystem::path& file) {
+  host_.ReplaceForm(LoadHostForm(file, host_.Out(), host_.PlatformServices(), host_.Form()));
+}
 
 HeadlessButton* HeadlessFront::Button(std::string_view name) {
   return dynamic_cast<HeadlessButton*>(form_().FindControl(name));

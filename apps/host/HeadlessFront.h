@@ -3,20 +3,21 @@
 // container. It follows the host's current form, so a loaded form replaces
 // what it drives.
 
-#include <functional>
-
 #include "apps/host/HostForm.h"
 #include "apps/host/HostFront.h"
 
 namespace kiv::host {
 
+class ScriptHost;
+
 class HeadlessFront final : public HostFront {
  public:
-  HeadlessFront(std::function<HostForm&()> form, IClipboard& clipboard)
-      : form_(std::move(form)), clipboard_(clipboard) {}
+  explicit HeadlessFront(ScriptHost& host) : host_(host) {}
 
   std::string_view Name() const override { return "headless"; }
-  bool HasFormFiles() const override { return true; }
+  bool HasPage() const override { return true; }
+  void Save(const std::filesystem::path& file) override;
+  void Load(const std::filesystem::path& file) override;
   void AddKivInput(const Text& name, const Text& tag) override { form_().AddKivInput(name, tag); }
   void AddButton(const Text& name, const Text& tag) override { form_().AddButton(name, tag); }
   bool HasControl(std::string_view name) override { return form_().FindControl(name) != nullptr; }
@@ -28,7 +29,7 @@ class HeadlessFront final : public HostFront {
   void SetCaption(const Text& caption) override { form_().SetCaption(caption); }
   void SetAnswer(std::int32_t answer) override { form_().SetAnswer(answer); }
   void SetDesignMode(bool design) override { form_().SetDesignMode(design); }
-  IClipboard& Clipboard() override { return clipboard_; }
+  IClipboard& Clipboard() override;
   void Focus(std::string_view name, bool toolkit) override;
   void Tab(bool backwards, bool toolkit) override;
   void PressKey(const KeyChord& key, bool toolkit) override;
@@ -47,8 +48,9 @@ class HeadlessFront final : public HostFront {
     }
   }
 
-  std::function<HostForm&()> form_;
-  IClipboard& clipboard_;
+  HostForm& form_();
+
+  ScriptHost& host_;
 };
 
 }  // namespace kiv::host

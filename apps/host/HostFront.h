@@ -5,6 +5,7 @@
 // (HostForm.h) for the same effects.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,8 +43,12 @@ class HostFront {
 
   // "headless" or the toolkit's name, for messages.
   virtual std::string_view Name() const = 0;
-  // Whether the form can be saved, loaded and shown on the property page.
-  virtual bool HasFormFiles() const = 0;
+  // Whether the property page (HostPage.h) can edit the form's fields.
+  virtual bool HasPage() const = 0;
+  // Writes the form to a form file; replaces it with the one in a file (as
+  // Script.h says of `load`). Failures throw PlatformError.
+  virtual void Save(const std::filesystem::path& file) = 0;
+  virtual void Load(const std::filesystem::path& file) = 0;
 
   virtual void AddKivInput(const Text& name, const Text& tag) = 0;
   virtual void AddButton(const Text& name, const Text& tag) = 0;

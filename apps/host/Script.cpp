@@ -91,12 +91,6 @@ class Commands {
     if (!h_.Front().HasControl(name)) Malformed("unknown control \"" + name + "\"");
   }
 
-  // Save, load and the page need the form's files.
-  void NeedFormFiles(const CommandLine& line) {
-    if (!h_.Front().HasFormFiles()) {
-      Malformed(line.keyword + " is not available on the " + std::string(h_.Front().Name()) + " front end");
-    }
-  }
 
   std::int32_t DispidOf(FrontField& f, const std::string& control, const Dotted& d) {
     if (!d.hasMember) return typelib::kDispidValue;
@@ -467,16 +461,9 @@ class Commands {
     return std::filesystem::path(line.tokens[0].text);
   }
 
-  void Save(const CommandLine& line) {
-    NeedFormFiles(line);
-    SaveHostForm(h_.Form(), FileOf(line, "save FILE"));
-  }
+  void Save(const CommandLine& line) { h_.Front().Save(FileOf(line, "save FILE")); }
 
-  void Load(const CommandLine& line) {
-    NeedFormFiles(line);
-    const std::filesystem::path file = FileOf(line, "load FILE");
-    h_.ReplaceForm(LoadHostForm(file, h_.Out(), h_.PlatformServices(), h_.Form()));
-  }
+  void Load(const CommandLine& line) { h_.Front().Load(FileOf(line, "load FILE")); }
 
  private:
   ScriptHost& h_;
@@ -544,7 +531,7 @@ ScriptHost::ScriptHost(std::ostream& out)
       clock_(SystemClock().Today()),
       platform_{&locale_, &clock_},
       form_(std::make_unique<HostForm>(out_, platform_)),
-      front_(std::make_unique<HeadlessFront>([this]() -> HostForm& { return *form_; }, clipboard_)) {
+      front_(std::make_unique<HeadlessFront>(*this)) {
   form_->SetClipboard(&clipboard_);
   // The commands, with the syntax and summary `help` shows (Script.h lists
   // the same syntaxes).
@@ -592,7 +579,7 @@ ScriptHost::ScriptHost(std::ostream& out)
       {"load", Bind<&Commands::Load>(), "load FILE", "replaces the form with the one in the file"},
       {"page",
        [](ScriptHost& h, const CommandLine& line) {
-         if (!h.Front().HasFormFiles()) {
+         if (!h.Front().HasPage()) {
            Malformed("page is not available on the " + std::string(h.Front().Name()) + " front end");
          }
          RunPage(h, line);

@@ -40,5 +40,4 @@ endfunction()
 # Examples that do not run on Qt yet: NAME and the reason.
 set(KIVINPUT_QT_NOT_YET
     "design-and-failures" "design time (design on) is not on the Qt front end yet: the widget has no design mode"
-    "property-page" "the property page commands (page ...) need form files, not on the Qt front end yet"
-    "save-load" "save and load do not build Qt windows yet")
+    "property-page" "the property page (page ...) edits a headless form's fields; not on the Qt front end yet")

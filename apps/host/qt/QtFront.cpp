@@ -3,17 +3,22 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
 #include "apps/host/Script.h"
 #include "apps/host/ValueLiterals.h"
 #include "binding/ConnectionPoint.h"
+#include "headless/FormStorage.h"
+#include "persistence/FormFileError.h"
 #include "platform/Keys.h"
 #include "qt/KivInputWidget.h"
 #include "qt/QtClipboard.h"
@@ -43,17 +48,15 @@ class QtFront::Window final : public QWidget {
 // the headless form's fields have them.
 class QtFront::Field final : public FrontField {
  public:
-  Field(QtFront& front, const Text& name, const Text& tag, int row)
+  Field(QtFront& front, QWidget* window, const Text& name, const Text& tag, qt::KivInputWidget::Creation creation)
       : front_(front),
         name_(name),
-        widget_(new qt::KivInputWidget(front.window_.get(), qt::KivInputWidget::Creation::NewControl,
-                                       front.platform_)),
+        widget_(new qt::KivInputWidget(window, creation, front.platform_)),
         events_(*front.platform_.locale),
         dispatch_(std::make_shared<KivInputDispatch>(widget_->control())),
         boxEvents_(*this, static_cast<IEditBoxEvents&>(widget_->control())) {
     widget_->setObjectName(qt::ToQString(name));
     widget_->setProperty("tag", qt::ToQString(tag));
-    widget_->move(kColumnLeft, kColumnLeft + row * kRowStep);
     widget_->show();
     widget_->box().SetEventSink(&boxEvents_);
     events_.Advise([this](std::int32_t dispid, std::span<Variant> args) {
@@ -112,6 +115,8 @@ class QtFront::Field final : public FrontField {
   void AddHandler(std::int32_t eventDispid, std::size_t argIndex, Variant value) override {
     handlers_.push_back({eventDispid, argIndex, std::move(value)});
   }
+  // The host's code stays with the names when a loaded form replaces this one.
+  void CopyHandlersFrom(const Field& other) { handlers_ = other.handlers_; }
 
  private:
   struct Handler {
@@ -151,11 +156,10 @@ class QtFront::Field final : public FrontField {
 // A QPushButton; the window's site tells it when the form's focus arrives.
 class QtFront::Button final : public qt::ISiteField {
  public:
-  Button(QtFront& front, const Text& name, const Text& tag, int row)
-      : front_(front), name_(ToUtf8(name)), widget_(new QPushButton(qt::ToQString(name), front.window_.get())) {
+  Button(QtFront& front, QWidget* window, const Text& name, const Text& tag)
+      : front_(front), name_(ToUtf8(name)), widget_(new QPushButton(qt::ToQString(name), window)) {
     widget_->setObjectName(qt::ToQString(name));
     widget_->setProperty("tag", qt::ToQString(tag));
-    widget_->move(kColumnLeft, kColumnLeft + row * kRowStep);
     widget_->show();
     qt::FormSite::For(widget_).Attach(widget_, this);
     QObject::connect(widget_, &QPushButton::clicked, [this] { front_.out_.Line("event " + name_ + ".Click"); });
@@ -187,6 +191,26 @@ class QtFront::Button final : public qt::ISiteField {
   QtFront& front_;
   std::string name_;
   QPointer<QPushButton> widget_;
+};
+
+// One window with its controls; the controls go before the window.
+struct QtFront::Form {
+  struct Label {
+    persistence::ControlRecord record;
+    std::size_t before;  // the number of controls before it
+  };
+  std::unique_ptr<Window> window = std::make_unique<Window>();
+  std::vector<std::unique_ptr<Field>> fields;
+  std::vector<std::unique_ptr<Button>> buttons;
+  std::vector<QWidget*> order;  // every control, in tab order
+  std::vector<Label> labels;    // a loaded file's, written back by a save
+
+  Field* FieldOf(const QWidget* w) {
+    for (auto& f : fields) {
+      if (f->Widget() == w) return f.get();
+    }
+    return nullptr;
+  }
 };
 
 // Watches for the fields' message boxes: writes each one's line and clicks
@@ -221,7 +245,7 @@ class QtFront::Answerer {
     // The caption shows when the control gave one: the site's own is the window's.
     const QString title = box->windowTitle();
     const std::string caption =
-        title == front_.window_->windowTitle() ? "" : " caption=" + Quote(title.toStdString());
+        title == front_.form_->window->windowTitle() ? "" : " caption=" + Quote(title.toStdString());
     front_.out_.Line("msgbox style=" + std::to_string(style) + caption + " " + Quote(box->text().toStdString()));
     QMessageBox::StandardButton wanted = QMessageBox::NoButton;
     switch (front_.answer_) {
@@ -249,14 +273,9 @@ class QtFront::Answerer {
 };
 
 QtFront::QtFront(Transcript& out, const Platform& platform)
-    : out_(out), platform_(platform), window_(std::make_unique<Window>()) {
-  window_->setObjectName(QStringLiteral("Form1"));
-  window_->setWindowTitle(QStringLiteral("Form1"));
-  window_->resize(320, 240);
-  window_->show();
-  window_->activateWindow();
-  // Offscreen the window is active at once; elsewhere the fields get no focus until it is.
-  if (!QTest::qWaitForWindowActive(window_.get())) qWarning("kivinput-host: the window did not become active");
+    : out_(out), platform_(platform), form_(std::make_unique<Form>()) {
+  form_->window->setWindowTitle(QStringLiteral("Form1"));
+  Activate(*form_);
   answerer_ = std::make_unique<Answerer>(*this);
   clipboard_ = std::make_unique<qt::QtClipboard>();
   Settle();
@@ -264,36 +283,126 @@ QtFront::QtFront(Transcript& out, const Platform& platform)
 
 QtFront::~QtFront() {
   answerer_.reset();
-  fields_.clear();
-  buttons_.clear();
-  window_.reset();
+  form_.reset();
 }
 
-namespace {
-int RowOf(std::size_t fields, std::size_t buttons) { return static_cast<int>(fields + buttons); }
-}  // namespace
+void QtFront::Activate(Form& form) {
+  form.window->resize(std::max(form.window->childrenRect().right() + kColumnLeft, 320),
+                      std::max(form.window->childrenRect().bottom() + kColumnLeft, 240));
+  // The window itself holds the focus at first: no control has it until a
+  // command gives it one, as on the headless form.
+  form.window->setFocus();
+  form.window->show();
+  form.window->activateWindow();
+  // Offscreen the window is active at once; elsewhere the fields get no focus until it is.
+  if (!QTest::qWaitForWindowActive(form.window.get())) qWarning("kivinput-host: the window did not become active");
+  Settle();
+}
 
 void QtFront::AddKivInput(const Text& name, const Text& tag) {
-  fields_.push_back(std::make_unique<Field>(*this, name, tag, RowOf(fields_.size(), buttons_.size())));
+  auto f = std::make_unique<Field>(*this, form_->window.get(), name, tag, qt::KivInputWidget::Creation::NewControl);
+  f->Widget()->move(kColumnLeft, kColumnLeft + static_cast<int>(form_->order.size()) * kRowStep);
+  form_->order.push_back(f->Widget());
+  form_->fields.push_back(std::move(f));
   Settle();
 }
 
 void QtFront::AddButton(const Text& name, const Text& tag) {
-  buttons_.push_back(std::make_unique<Button>(*this, name, tag, RowOf(fields_.size(), buttons_.size())));
+  auto b = std::make_unique<Button>(*this, form_->window.get(), name, tag);
+  b->Widget()->move(kColumnLeft, kColumnLeft + static_cast<int>(form_->order.size()) * kRowStep);
+  form_->order.push_back(b->Widget());
+  form_->buttons.push_back(std::move(b));
+  Settle();
+}
+
+namespace {
+constexpr double kTwipsPerPixel = 15;
+int Pixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+double Twips(int pixels) { return pixels * kTwipsPerPixel; }
+}  // namespace
+
+void QtFront::Save(const std::filesystem::path& file) {
+  const std::string label = file.string();
+  persistence::FormDocument doc;
+  doc.caption = qt::FromQString(form_->window->windowTitle());
+  auto next = form_->labels.begin();
+  auto labelsUpTo = [&](std::size_t controls) {
+    for (; next != form_->labels.end() && next->before <= controls; ++next) doc.controls.push_back(next->record);
+  };
+  for (std::size_t i = 0; i < form_->order.size(); ++i) {
+    labelsUpTo(i);
+    QWidget* w = form_->order[i];
+    Field* field = form_->FieldOf(w);
+    persistence::ControlRecord record{
+        Text(field != nullptr ? persistence::kKivInputClass : persistence::kCommandButtonClass),
+        qt::FromQString(w->objectName()),
+        qt::FromQString(w->property("tag").toString()),
+        Twips(w->x()),
+        Twips(w->y()),
+        Twips(w->width()),
+        Twips(w->height()),
+        {}};
+    if (field != nullptr) persistence::SaveFieldSettings(field->Control(), record, label);
+    doc.controls.push_back(std::move(record));
+  }
+  labelsUpTo(form_->order.size());
+  persistence::WriteFormFile(doc, file);
+}
+
+void QtFront::Load(const std::filesystem::path& file) {
+  const std::string label = file.string();
+  const persistence::FormDocument doc = persistence::ReadFormFile(file);
+  auto form = std::make_unique<Form>();
+  QWidget* window = form->window.get();
+  window->setWindowTitle(qt::ToQString(doc.caption));
+  for (const persistence::ControlRecord& record : doc.controls) {
+    const QRect place(Pixels(record.left), Pixels(record.top), Pixels(record.width), Pixels(record.height));
+    if (record.className == persistence::kCommandButtonClass) {
+      auto b = std::make_unique<Button>(*this, window, record.name, record.tag);
+      b->Widget()->setGeometry(place);
+      form->order.push_back(b->Widget());
+      form->buttons.push_back(std::move(b));
+      continue;
+    }
+    if (record.IsLabel()) {
+      auto* l = new QLabel(qt::ToQString(record.caption), window);
+      l->setGeometry(place);
+      if (record.font) l->setFont(qt::ToQFont(*record.font));
+      persistence::ControlRecord kept = record;
+      kept.font = record.font ? record.font->Clone() : nullptr;
+      form->labels.push_back({std::move(kept), form->order.size()});
+      continue;
+    }
+    if (!record.IsKivInput()) {
+      throw persistence::FormFileError(ErrorCode::InvalidFileFormat, {label, ToUtf8(record.name), "", "class"},
+                                       "there is no control class \"" + ToUtf8(record.className) +
+                                           "\" (the form holds KivInput, CommandButton and Label controls)");
+    }
+    auto f = std::make_unique<Field>(*this, window, record.name, record.tag, qt::KivInputWidget::Creation::Loading);
+    f->Widget()->move(place.topLeft());
+    if (auto* old = static_cast<Field*>(FindField(ToUtf8(record.name)))) f->CopyHandlersFrom(*old);
+    persistence::LoadFieldSettings(f->Control(), record, label);
+    f->Widget()->resize(place.size());
+    form->order.push_back(f->Widget());
+    form->fields.push_back(std::move(f));
+  }
+  Activate(*form);
+  std::unique_ptr<Form> old = std::exchange(form_, std::move(form));
+  old.reset();
   Settle();
 }
 
 bool QtFront::HasControl(std::string_view name) { return FindField(name) != nullptr || FindButton(name) != nullptr; }
 
 FrontField* QtFront::FindField(std::string_view name) {
-  for (auto& f : fields_) {
+  for (auto& f : form_->fields) {
     if (NameMatches(f->Widget(), name)) return f.get();
   }
   return nullptr;
 }
 
 QtFront::Button* QtFront::FindButton(std::string_view name) {
-  for (auto& b : buttons_) {
+  for (auto& b : form_->buttons) {
     if (NameMatches(b->Widget(), name)) return b.get();
   }
   return nullptr;
@@ -323,7 +432,7 @@ bool QtFront::SetButtonEnabled(std::string_view name, bool enabled) {
 
 IClipboard& QtFront::Clipboard() { return *clipboard_; }
 
-void QtFront::SetCaption(const Text& caption) { window_->setWindowTitle(qt::ToQString(caption)); }
+void QtFront::SetCaption(const Text& caption) { form_->window->setWindowTitle(qt::ToQString(caption)); }
 
 void QtFront::SetDesignMode(bool) { throw ScriptError("design is not available on the qt front end"); }
 
@@ -336,7 +445,7 @@ void QtFront::Focus(std::string_view name, bool) {
 }
 
 void QtFront::Tab(bool backwards, bool) {
-  window_->MoveFocus(!backwards);
+  form_->window->MoveFocus(!backwards);
   Settle();
 }
 
@@ -380,7 +489,7 @@ int QtKeyOfChar(char16_t ch) {
 
 void QtFront::SendKey(int qtKey, int modifiers, char16_t ch) {
   QWidget* target = QApplication::focusWidget();
-  if (target == nullptr) target = window_.get();
+  if (target == nullptr) target = form_->window.get();
   const QString text = ch != 0 ? QString(QChar(ch)) : QString();
   const auto mods = Qt::KeyboardModifiers(modifiers);
   QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
@@ -388,7 +497,7 @@ void QtFront::SendKey(int qtKey, int modifiers, char16_t ch) {
   Settle();
   QWidget* now = QApplication::focusWidget();
   QKeyEvent release(QEvent::KeyRelease, qtKey, mods, text);
-  QCoreApplication::sendEvent(now != nullptr ? now : window_.get(), &release);
+  QCoreApplication::sendEvent(now != nullptr ? now : form_->window.get(), &release);
   Settle();
 }
 
@@ -422,7 +531,7 @@ void QtFront::Settle() {
     // A closed message box gives the activation back to the form, as a
     // window manager does (the offscreen platform leaves no window active).
     if (QApplication::activeWindow() == nullptr && QApplication::activeModalWidget() == nullptr) {
-      window_->activateWindow();
+      form_->window->activateWindow();
     }
   }
 }

@@ -10,8 +10,11 @@
 // QMessageBox; a timer finds it, writes its line and clicks the button of
 // the script's answer.
 //
-// Not on this front end: save, load and the property page (no form files),
-// and design time (design on). The clipboard is the system's, which the widgets use.
+// `save` writes the window's controls to a form file (places in twips at
+// 15 per pixel); `load` builds a new window from a file and, once it stands,
+// puts it in place of the old one.
+//
+// Not on this front end: the property page and design time (design on). The clipboard is the system's, which the widgets use.
 
 #include <memory>
 #include <vector>
@@ -30,7 +33,9 @@ class QtFront final : public HostFront {
   ~QtFront() override;
 
   std::string_view Name() const override { return "qt"; }
-  bool HasFormFiles() const override { return false; }
+  bool HasPage() const override { return false; }
+  void Save(const std::filesystem::path& file) override;
+  void Load(const std::filesystem::path& file) override;
   void AddKivInput(const Text& name, const Text& tag) override;
   void AddButton(const Text& name, const Text& tag) override;
   bool HasControl(std::string_view name) override;
@@ -55,19 +60,20 @@ class QtFront final : public HostFront {
   class Field;
   class Button;
   class Answerer;
+  struct Form;
 
   Button* FindButton(std::string_view name);
   // Sends one key press and release to Qt's focus widget.
   void SendKey(int qtKey, int modifiers, char16_t ch);
   // Runs the event loop until nothing is posted.
   void Settle();
+  // Shows the form's window and makes it the active one.
+  void Activate(Form& form);
 
   Transcript& out_;
   const Platform& platform_;
   std::int32_t answer_ = 1;
-  std::unique_ptr<Window> window_;
-  std::vector<std::unique_ptr<Field>> fields_;
-  std::vector<std::unique_ptr<Button>> buttons_;
+  std::unique_ptr<Form> form_;
   std::unique_ptr<Answerer> answerer_;
   std::unique_ptr<IClipboard> clipboard_;
   std::vector<PlatformError> failures_;
