@@ -14,6 +14,12 @@ function(qt_allowed_differences var)
   string(REGEX REPLACE "(event [^ \n]+\\.Key(Down|Up) KeyCode=)(186|187|188|189|190|191|192|219|220|221|222) "
                        "\\10 " t "${t}")
 
+  # A real key's release always comes, also when a handler's failure ended
+  # its press; on the headless form the failure ends the key before its
+  # KeyUp. So a KeyUp line right before the failure's line ("error" from a
+  # host's call, "failure" from a toolkit's event) is dropped.
+  string(REGEX REPLACE "event [^ \n]+\\.KeyUp [^\n]*\n((error|failure) [^\n]*\n)" "\\1" t "${t}")
+
   # A message box deactivates the window and, once closed, the window is
   # activated again: the field hears that activation as a GotFocus of its
   # own unless the window system reports it while the refusal is still
@@ -39,5 +45,4 @@ endfunction()
 
 # Examples that do not run on Qt yet: NAME and the reason.
 set(KIVINPUT_QT_NOT_YET
-    "design-and-failures" "design time (design on) is not on the Qt front end yet: the widget has no design mode"
     "property-page" "the property page (page ...) edits a headless form's fields; not on the Qt front end yet")

@@ -25,3 +25,8 @@ expect_rewrite("notify a Text\nfocus a\nfocus a\n" "notify a Text\nfocus a\nfocu
                "a repeated focus line that does not follow a message box stays")
 expect_rewrite("error 6 Overflow: x; give y\nmsgbox style=0 \"a;b\"\nfocus a\nfocus a\n"
                "error 6 Overflow: x; give y\nmsgbox style=0 \"a;b\"\nfocus a\n" "semicolons in lines stay")
+expect_rewrite("event a.KeyPress KeyAscii=49\nevent a.KeyUp KeyCode=49 Shift=0\nerror 13 x\n"
+               "event a.KeyPress KeyAscii=49\nerror 13 x\n" "the release after a failed press goes")
+expect_rewrite("event a.KeyUp KeyCode=49 Shift=0\nfocus b\nfailure 13 x\n"
+               "event a.KeyUp KeyCode=49 Shift=0\nfocus b\nfailure 13 x\n"
+               "a release that does not stand right before the failure stays")

@@ -302,6 +302,7 @@ void QtFront::Activate(Form& form) {
 void QtFront::AddKivInput(const Text& name, const Text& tag) {
   auto f = std::make_unique<Field>(*this, form_->window.get(), name, tag, qt::KivInputWidget::Creation::NewControl);
   f->Widget()->move(kColumnLeft, kColumnLeft + static_cast<int>(form_->order.size()) * kRowStep);
+  f->Widget()->setDesignMode(designMode_);
   form_->order.push_back(f->Widget());
   form_->fields.push_back(std::move(f));
   Settle();
@@ -380,6 +381,7 @@ void QtFront::Load(const std::filesystem::path& file) {
     }
     auto f = std::make_unique<Field>(*this, window, record.name, record.tag, qt::KivInputWidget::Creation::Loading);
     f->Widget()->move(place.topLeft());
+    f->Widget()->setDesignMode(designMode_);
     if (auto* old = static_cast<Field*>(FindField(ToUtf8(record.name)))) f->CopyHandlersFrom(*old);
     persistence::LoadFieldSettings(f->Control(), record, label);
     f->Widget()->resize(place.size());
@@ -434,19 +436,37 @@ IClipboard& QtFront::Clipboard() { return *clipboard_; }
 
 void QtFront::SetCaption(const Text& caption) { form_->window->setWindowTitle(qt::ToQString(caption)); }
 
-void QtFront::SetDesignMode(bool) { throw ScriptError("design is not available on the qt front end"); }
+void QtFront::SetDesignMode(bool design) {
+  designMode_ = design;
+  for (auto& f : form_->fields) f->Widget()->setDesignMode(design);
+}
 
-void QtFront::Focus(std::string_view name, bool) {
+template <class Input>
+void QtFront::Deliver(bool toolkit, Input&& input) {
+  const std::size_t before = failures_.size();
+  input();
+  if (!toolkit && failures_.size() > before) {
+    PlatformError first = failures_[before];
+    failures_.erase(failures_.begin() + static_cast<std::ptrdiff_t>(before), failures_.end());
+    throw first;
+  }
+}
+
+void QtFront::Focus(std::string_view name, bool toolkit) {
   QWidget* target = nullptr;
   if (auto* f = static_cast<Field*>(FindField(name))) target = f->Widget();
   if (Button* b = FindButton(name)) target = b->Widget();
-  target->setFocus(Qt::MouseFocusReason);
-  Settle();
+  Deliver(toolkit, [&] {
+    target->setFocus(Qt::MouseFocusReason);
+    Settle();
+  });
 }
 
-void QtFront::Tab(bool backwards, bool) {
-  form_->window->MoveFocus(!backwards);
-  Settle();
+void QtFront::Tab(bool backwards, bool toolkit) {
+  Deliver(toolkit, [&] {
+    form_->window->MoveFocus(!backwards);
+    Settle();
+  });
 }
 
 namespace {
@@ -501,23 +521,23 @@ void QtFront::SendKey(int qtKey, int modifiers, char16_t ch) {
   Settle();
 }
 
-void QtFront::PressKey(const KeyChord& key, bool) {
+void QtFront::PressKey(const KeyChord& key, bool toolkit) {
   if (key.keyCode == vk::Tab && (key.shift & ~keymod::Shift) == 0) {
-    Tab((key.shift & keymod::Shift) != 0, true);
+    Tab((key.shift & keymod::Shift) != 0, toolkit);
     return;
   }
   int modifiers = 0;
   if ((key.shift & keymod::Shift) != 0) modifiers |= Qt::ShiftModifier;
   if ((key.shift & keymod::Ctrl) != 0) modifiers |= Qt::ControlModifier;
   if ((key.shift & keymod::Alt) != 0) modifiers |= Qt::AltModifier;
-  SendKey(QtKeyOf(key.keyCode), modifiers, key.ch);
+  Deliver(toolkit, [&] { SendKey(QtKeyOf(key.keyCode), modifiers, key.ch); });
 }
 
-void QtFront::Type(TextView text, bool) {
-  for (const char16_t ch : text) {
+void QtFront::Type(TextView text, bool toolkit) {
+  Deliver(toolkit, [&] {
     // Upper-case letters as with Caps Lock: no Shift held, as the headless form types them.
-    SendKey(QtKeyOfChar(ch), 0, ch);
-  }
+    for (const char16_t ch : text) SendKey(QtKeyOfChar(ch), 0, ch);
+  });
 }
 
 void QtFront::Idle() { Settle(); }

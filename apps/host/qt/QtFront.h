@@ -14,7 +14,9 @@
 // 15 per pixel); `load` builds a new window from a file and, once it stands,
 // puts it in place of the old one.
 //
-// Not on this front end: the property page and design time (design on). The clipboard is the system's, which the widgets use.
+// With `deliver host` a failure inside an input command reaches the script
+// as the command's error, as a host program's call would get it; otherwise
+// it is a failure line. Not on this front end: the property page. The clipboard is the system's, which the widgets use.
 
 #include <memory>
 #include <vector>
@@ -67,6 +69,9 @@ class QtFront final : public HostFront {
   void SendKey(int qtKey, int modifiers, char16_t ch);
   // Runs the event loop until nothing is posted.
   void Settle();
+  // Runs an input command: as a host's call, its first failure is thrown.
+  template <class Input>
+  void Deliver(bool toolkit, Input&& input);
   // Shows the form's window and makes it the active one.
   void Activate(Form& form);
 
@@ -77,6 +82,7 @@ class QtFront final : public HostFront {
   std::unique_ptr<Answerer> answerer_;
   std::unique_ptr<IClipboard> clipboard_;
   std::vector<PlatformError> failures_;
+  bool designMode_ = false;
 };
 
 // The QApplication of a Qt front end: on the offscreen platform when there
