@@ -15,7 +15,6 @@ class HeadlessFront final : public HostFront {
   explicit HeadlessFront(ScriptHost& host) : host_(host) {}
 
   std::string_view Name() const override { return "headless"; }
-  bool HasPage() const override { return true; }
   void Save(const std::filesystem::path& file) override;
   void Load(const std::filesystem::path& file) override;
   void AddKivInput(const Text& name, const Text& tag) override { form_().AddKivInput(name, tag); }

@@ -144,7 +144,8 @@ struct HostForm::Field final : FrontField {
   const Text& Name() const { return slot.StoredName(); }
 
   // FrontField
-  KivInputDispatch& Dispatch() override { return *dispatch; }
+  Text ControlName() const override { return Name(); }
+  const std::shared_ptr<KivInputDispatch>& SharedDispatch() override { return dispatch; }
   KivInput& Control() override { return control; }
   MaskedEditBox& Box() override { return slot.Box(); }
   void AddHandler(std::int32_t eventDispid, std::size_t argIndex, Variant value) override {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,8 +25,11 @@ namespace kiv::host {
 // One KivInput of a front end's form.
 class FrontField {
  public:
-  // How commands reach its properties and methods.
-  virtual KivInputDispatch& Dispatch() = 0;
+  // Its name as the form holds it.
+  virtual Text ControlName() const = 0;
+  // How commands and the property page reach its properties and methods.
+  virtual const std::shared_ptr<KivInputDispatch>& SharedDispatch() = 0;
+  KivInputDispatch& Dispatch() { return *SharedDispatch(); }
   // The typed access (value, acceptable) and the engine (select).
   virtual KivInput& Control() = 0;
   virtual MaskedEditBox& Box() = 0;
@@ -43,8 +47,6 @@ class HostFront {
 
   // "headless" or the toolkit's name, for messages.
   virtual std::string_view Name() const = 0;
-  // Whether the property page (HostPage.h) can edit the form's fields.
-  virtual bool HasPage() const = 0;
   // Writes the form to a form file; replaces it with the one in a file (as
   // Script.h says of `load`). Failures throw PlatformError.
   virtual void Save(const std::filesystem::path& file) = 0;

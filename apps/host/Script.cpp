@@ -463,7 +463,10 @@ class Commands {
 
   void Save(const CommandLine& line) { h_.Front().Save(FileOf(line, "save FILE")); }
 
-  void Load(const CommandLine& line) { h_.Front().Load(FileOf(line, "load FILE")); }
+  void Load(const CommandLine& line) {
+    h_.Front().Load(FileOf(line, "load FILE"));
+    h_.ClosePage();
+  }
 
  private:
   ScriptHost& h_;
@@ -577,14 +580,7 @@ ScriptHost::ScriptHost(std::ostream& out)
       {"echo", Bind<&Commands::Echo>(), "echo TEXT", "writes the text"},
       {"save", Bind<&Commands::Save>(), "save FILE", "writes the form to a form file"},
       {"load", Bind<&Commands::Load>(), "load FILE", "replaces the form with the one in the file"},
-      {"page",
-       [](ScriptHost& h, const CommandLine& line) {
-         if (!h.Front().HasPage()) {
-           Malformed("page is not available on the " + std::string(h.Front().Name()) + " front end");
-         }
-         RunPage(h, line);
-       },
-        "page open|set|check|apply|show ...", "the property page Custom (HostPage.h)"},
+{"page", RunPage, "page open|set|check|apply|show ...", "the property page Custom (HostPage.h)"},
   };
   for (const Row& r : rows) Register(r.keyword, r.handler, r.syntax, r.summary);
 }
@@ -602,6 +598,8 @@ void ScriptHost::ReplaceForm(std::unique_ptr<HostForm> form) {
   std::unique_ptr<HostForm> old = std::exchange(form_, std::move(form));
   old.reset();  // its fields disconnect their bindings
 }
+
+void ScriptHost::ClosePage() { page_.reset(); }
 
 HostPage& ScriptHost::NewPage() {
   page_.reset();

@@ -175,6 +175,7 @@ class ScriptHost {
   // The open property page, or nullptr; NewPage opens it afresh.
   HostPage* Page() { return page_.get(); }
   HostPage& NewPage();
+  void ClosePage();
 
   Transcript& Out() { return out_; }
   // The headless form's clipboard: what `clipboard` puts and the fields copy,

@@ -43,6 +43,6 @@ function(qt_allowed_differences var)
   set(${var} "${t}" PARENT_SCOPE)
 endfunction()
 
-# Examples that do not run on Qt yet: NAME and the reason.
-set(KIVINPUT_QT_NOT_YET
-    "property-page" "the property page (page ...) edits a headless form's fields; not on the Qt front end yet")
+# Examples that do not run on Qt yet, as pairs of NAME and the reason (none
+# now; an example added here is registered disabled, not skipped).
+set(KIVINPUT_QT_NOT_YET)

@@ -109,7 +109,8 @@ class QtFront::Field final : public FrontField {
 
   qt::KivInputWidget* Widget() const { return widget_; }
 
-  KivInputDispatch& Dispatch() override { return *dispatch_; }
+  Text ControlName() const override { return name_; }
+  const std::shared_ptr<KivInputDispatch>& SharedDispatch() override { return dispatch_; }
   KivInput& Control() override { return widget_->control(); }
   MaskedEditBox& Box() override { return widget_->box(); }
   void AddHandler(std::int32_t eventDispid, std::size_t argIndex, Variant value) override {

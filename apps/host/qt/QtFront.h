@@ -16,7 +16,7 @@
 //
 // With `deliver host` a failure inside an input command reaches the script
 // as the command's error, as a host program's call would get it; otherwise
-// it is a failure line. Not on this front end: the property page. The clipboard is the system's, which the widgets use.
+// it is a failure line. The clipboard is the system's, which the widgets use.
 
 #include <memory>
 #include <vector>
@@ -35,7 +35,6 @@ class QtFront final : public HostFront {
   ~QtFront() override;
 
   std::string_view Name() const override { return "qt"; }
-  bool HasPage() const override { return false; }
   void Save(const std::filesystem::path& file) override;
   void Load(const std::filesystem::path& file) override;
   void AddKivInput(const Text& name, const Text& tag) override;
