@@ -85,6 +85,9 @@ add_test(NAME host-options.stops-at-first-bad-line
 add_test(NAME host-options.unknown-option
          COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:kivinput-host> -DARGS=--frobnicate -DSTATUS=1 "-DSTDOUT=^$"
                  "-DSTDERR=unknown option --frobnicate\nusage: kivinput-host" -P ${_run_options})
+add_test(NAME host-options.unknown-front
+         COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:kivinput-host> "-DARGS=--front;motif" -DSTATUS=1 "-DSTDOUT=^$"
+                 "-DSTDERR=unknown front end motif\nusage: kivinput-host" -P ${_run_options})
 
 # An interactive session at a terminal, under tmux (scripts/deps.sh installs it).
 find_program(KIVINPUT_TMUX tmux)
