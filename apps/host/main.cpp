@@ -41,7 +41,8 @@ constexpr std::string_view kUsage =
 void WriteHelp(std::ostream& out) {
   out << kUsage
       << "\n"
-         "Builds a form of KivInput fields on the headless container, drives it as a\n"
+         "Builds a form of KivInput fields on the headless container (or, with\n"
+         "--front qt, of real Qt widgets in a real window), drives it as a\n"
          "person and a host program would, and writes one transcript line for every\n"
          "observable effect. With no SCRIPT, or \"-\", it reads standard input: with line\n"
          "editing, history and completion (Tab) when that is a terminal.\n"

@@ -15,8 +15,11 @@
 // puts it in place of the old one.
 //
 // With `deliver host` a failure inside an input command reaches the script
-// as the command's error, as a host program's call would get it; otherwise
-// it is a failure line. The clipboard is the system's, which the widgets use.
+// as the command's error, as a host program's call would get it (after the
+// whole command: the keys after a failing one are still typed); otherwise it
+// is a failure line. `type` types upper-case letters without Shift, as with
+// Caps Lock, as the headless form does. The clipboard is the system's, which
+// the widgets use.
 
 #include <memory>
 #include <vector>
