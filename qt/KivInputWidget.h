@@ -123,6 +123,11 @@ class KivInputWidget final : public QWidget,
   // What the field accepts, in words, for assistive technology (Spanish, as
   // the field's messages are): "Número entero desde 0 hasta 99, obligatorio".
   QString acceptsDescription();
+  // Design time, as a form designer hosts the field: keys reach the handlers
+  // unfiltered and no entry is checked (the control's Ambient.UserMode is
+  // false). Run time unless set.
+  void setDesignMode(bool design) { designMode_ = design; }
+  bool designMode() const { return designMode_; }
 
   // The context menu the right button opens (the caller owns it).
   QMenu* createContextMenu();
@@ -289,6 +294,7 @@ class KivInputWidget final : public QWidget,
   FontRef Font() override;
   float ScaleWidth() override;
   float ScaleHeight() override;
+  bool UserMode() override { return !designMode_; }
   // IFormServices
   void ShowModal(IModalForm& form, std::int32_t style) override;
   void Unload(IModalForm& form) override;
@@ -308,6 +314,7 @@ class KivInputWidget final : public QWidget,
   bool syncing_ = false;         // the widget is taking a state the engine has
   std::int16_t keyDownLeft_ = 0; // KeyDown's code as the handlers left it
   QString refusal_;
+  bool designMode_ = false;
   mutable int hscroll_ = 0;      // pixels of the text scrolled out on the left
   QPointer<QWidget> shownForm_;  // the dialog of ShowModal while it is shown
 };

@@ -19,6 +19,29 @@ foreach(_script IN LISTS _examples)
                    -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/scripts/${_name} -P ${_run_script})
 endforeach()
 
+# The same examples on the Qt front end, offscreen, against the same expected
+# transcripts (tests/host/QtDifferences.cmake lists what may differ, and the
+# examples that do not run on Qt yet: their tests are disabled).
+if(TARGET kivinput_hostqt)
+  include("${CMAKE_CURRENT_SOURCE_DIR}/host/QtDifferences.cmake")
+  foreach(_script IN LISTS _examples)
+    get_filename_component(_name "${_script}" NAME_WE)
+    add_test(NAME script-qt.${_name}
+             COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:kivinput-host> -DFRONT=qt -DSCRIPT=${_script}
+                     -DEXPECTED=${KIVINPUT_EXAMPLES_DIR}/${_name}.expected -DDATA_DIR=${KIVINPUT_EXAMPLES_DIR}
+                     -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/scripts-qt/${_name} -P ${_run_script})
+    set_tests_properties(script-qt.${_name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    list(FIND KIVINPUT_QT_NOT_YET "${_name}" _at)
+    if(NOT _at EQUAL -1)
+      math(EXPR _at "${_at} + 1")
+      list(GET KIVINPUT_QT_NOT_YET ${_at} _why)
+      set_tests_properties(script-qt.${_name} PROPERTIES DISABLED TRUE)
+      message(STATUS "script-qt.${_name} is disabled: ${_why}")
+    endif()
+  endforeach()
+  add_test(NAME script-qt-differences COMMAND ${CMAKE_COMMAND} -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QtDifferencesTest.cmake)
+endif()
+
 file(GLOB _bad CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/host/bad-scripts/*.kvs")
 foreach(_script IN LISTS _bad)
   get_filename_component(_name "${_script}" NAME_WE)
@@ -62,6 +85,9 @@ add_test(NAME host-options.stops-at-first-bad-line
 add_test(NAME host-options.unknown-option
          COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:kivinput-host> -DARGS=--frobnicate -DSTATUS=1 "-DSTDOUT=^$"
                  "-DSTDERR=unknown option --frobnicate\nusage: kivinput-host" -P ${_run_options})
+add_test(NAME host-options.unknown-front
+         COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:kivinput-host> "-DARGS=--front;motif" -DSTATUS=1 "-DSTDOUT=^$"
+                 "-DSTDERR=unknown front end motif\nusage: kivinput-host" -P ${_run_options})
 
 # An interactive session at a terminal, under tmux (scripts/deps.sh installs it).
 find_program(KIVINPUT_TMUX tmux)

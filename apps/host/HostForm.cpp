@@ -16,6 +16,17 @@ bool NameMatches(const Text& name, std::string_view wanted) {
 
 }  // namespace
 
+std::string EventLine(const Text& control, std::int32_t dispid, std::span<const Variant> args) {
+  const typelib::EventInfo* e = typelib::FindEvent(dispid);
+  std::string line = "event " + ToUtf8(control) + "." + (e != nullptr ? std::string(e->name) : std::to_string(dispid));
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string param =
+        e != nullptr && i < e->parameters.size() ? std::string(e->parameters[i].name) : "arg" + std::to_string(i + 1);
+    line += " " + param + "=" + FormatArgument(args[i]);
+  }
+  return line;
+}
+
 void Transcript::Line(std::string_view line) {
   out_ << line << '\n';
   out_.flush();
@@ -167,14 +178,7 @@ HostForm::Field::~Field() {
 }
 
 void HostForm::Field::OnEvent(std::int32_t dispid, std::span<Variant> args) {
-  const typelib::EventInfo* e = typelib::FindEvent(dispid);
-  std::string line = "event " + ToUtf8(Name()) + "." + (e != nullptr ? std::string(e->name) : std::to_string(dispid));
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string param =
-        e != nullptr && i < e->parameters.size() ? std::string(e->parameters[i].name) : "arg" + std::to_string(i + 1);
-    line += " " + param + "=" + FormatArgument(args[i]);
-  }
-  host.Out().Line(line);
+  host.Out().Line(EventLine(Name(), dispid, args));
   for (const Handler& h : handlers) {
     if (h.dispid == dispid && h.argIndex < args.size()) args[h.argIndex] = h.value;
   }

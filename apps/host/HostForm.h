@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "control/KivInput.h"
+#include "apps/host/HostFront.h"
 #include "binding/ConnectionPoint.h"
 #include "binding/KivInputDispatch.h"
 #include "platform/Clipboard.h"
@@ -134,13 +135,22 @@ class HostForm {
   std::vector<Label> labels_;      // `before` never decreases along the list
 };
 
-struct HostForm::Field {
+struct HostForm::Field final : FrontField {
   Field(HostForm& host, HeadlessEditSlot& slot, const Platform& platform);
   ~Field();
   Field(const Field&) = delete;
   Field& operator=(const Field&) = delete;
 
   const Text& Name() const { return slot.StoredName(); }
+
+  // FrontField
+  Text ControlName() const override { return Name(); }
+  const std::shared_ptr<KivInputDispatch>& SharedDispatch() override { return dispatch; }
+  KivInput& Control() override { return control; }
+  MaskedEditBox& Box() override { return slot.Box(); }
+  void AddHandler(std::int32_t eventDispid, std::size_t argIndex, Variant value) override {
+    host.AddHandler(*this, eventDispid, argIndex, std::move(value));
+  }
 
   struct Handler {
     std::int32_t dispid;

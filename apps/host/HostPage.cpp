@@ -42,12 +42,12 @@ void Open(ScriptHost& host, const CommandLine& line) {
   for (std::size_t i = 1; i < line.tokens.size(); ++i) {
     const Token& t = line.tokens[i];
     if (t.kind != Token::Word) Malformed("usage: " + std::string(kOpenUsage));
-    HostForm::Field* f = host.Form().FindField(t.text);
+    FrontField* f = host.Front().FindField(t.text);
     if (f == nullptr) {
-      if (host.Form().FindControl(t.text) != nullptr) Malformed(t.text + " is not a KivInput");
+      if (host.Front().HasControl(t.text)) Malformed(t.text + " is not a KivInput");
       Malformed("unknown control \"" + t.text + "\"");
     }
-    selection.push_back({ToUtf8(f->Name()), f->dispatch});
+    selection.push_back({ToUtf8(f->ControlName()), f->SharedDispatch()});
   }
   HostPage& page = host.NewPage();
   designer::PageOpen(page.Site(), page.Page(), selection, host.Out().Stream());

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "apps/host/HostFormFile.h"
+#include "apps/host/HeadlessFront.h"
 #include "apps/host/HostPage.h"
 #include "apps/host/KeyNames.h"
 #include "apps/host/ValueLiterals.h"
@@ -74,9 +75,9 @@ class Commands {
  public:
   explicit Commands(ScriptHost& host) : h_(host) {}
 
-  HostForm::Field& FieldNamed(const std::string& name) {
-    if (HostForm::Field* f = h_.Form().FindField(name)) return *f;
-    if (h_.Form().FindControl(name) != nullptr) Malformed(name + " is not a KivInput");
+  FrontField& FieldNamed(const std::string& name) {
+    if (FrontField* f = h_.Front().FindField(name)) return *f;
+    if (h_.Front().HasControl(name)) Malformed(name + " is not a KivInput");
     Malformed("unknown control \"" + name + "\"");
   }
 
@@ -85,24 +86,25 @@ class Commands {
     Malformed(d.control + " has no property \"" + d.member + "\"");
   }
 
-  HeadlessControl& ControlNamed(const std::string& name) {
-    if (HeadlessControl* c = h_.Form().FindControl(name)) return *c;
-    Malformed("unknown control \"" + name + "\"");
+  // Checks that `name` is a control of the form.
+  void ControlNamed(const std::string& name) {
+    if (!h_.Front().HasControl(name)) Malformed("unknown control \"" + name + "\"");
   }
 
-  std::int32_t DispidOf(HostForm::Field& f, const std::string& control, const Dotted& d) {
+
+  std::int32_t DispidOf(FrontField& f, const std::string& control, const Dotted& d) {
     if (!d.hasMember) return typelib::kDispidValue;
     std::int32_t dispid = 0;
-    if (!IsValidUtf8(d.member) || f.dispatch->GetIDOfName(FromUtf8(d.member), dispid) != hr::Ok) {
+    if (!IsValidUtf8(d.member) || f.Dispatch().GetIDOfName(FromUtf8(d.member), dispid) != hr::Ok) {
       Malformed(control + " has no property or method \"" + d.member + "\"");
     }
     return dispid;
   }
 
-  void Invoke(HostForm::Field& f, std::int32_t dispid, std::uint16_t flags, std::span<Variant> args, Variant* result,
+  void Invoke(FrontField& f, std::int32_t dispid, std::uint16_t flags, std::span<Variant> args, Variant* result,
               const std::string& member) {
     ExcepInfo excep;
-    const HResult r = f.dispatch->Invoke(dispid, flags, args, result, &excep);
+    const HResult r = f.Dispatch().Invoke(dispid, flags, args, result, &excep);
     if (!hr::Succeeded(r)) ThrowDispatchFailure(r, excep, FromUtf8(member));
   }
 
@@ -146,7 +148,7 @@ class Commands {
 
   void Caption(const CommandLine& line) {
     ExpectCount(line, 1, "caption TEXT");
-    h_.Form().SetCaption(FromUtf8(line.tokens[0].text));
+    h_.Front().SetCaption(FromUtf8(line.tokens[0].text));
   }
 
   void Add(const CommandLine& line) {
@@ -166,12 +168,12 @@ class Commands {
       if (!IsValidUtf8(line.tokens[3].text)) Malformed("the tag is not UTF-8");
       tag = FromUtf8(line.tokens[3].text);
     }
-    if (h_.Form().FindControl(nameToken.text) != nullptr) Malformed("a control named " + nameToken.text + " exists");
+    if (h_.Front().HasControl(nameToken.text)) Malformed("a control named " + nameToken.text + " exists");
     const Text name = FromUtf8(nameToken.text);
     if (kind == "kivinput") {
-      h_.Form().AddKivInput(name, tag);
+      h_.Front().AddKivInput(name, tag);
     } else if (kind == "button") {
-      h_.Form().AddButton(name, tag);
+      h_.Front().AddButton(name, tag);
     } else {
       Malformed("cannot add a \"" + line.tokens[0].text + "\": kivinput or button");
     }
@@ -183,17 +185,18 @@ class Commands {
     ExpectEquals(line.tokens[1], usage);
     const Dotted d = SplitDotted(line.tokens[0], false, "NAME.PROP");
     Variant value = ValueOf(line.tokens[2]);
-    if (HostForm::Field* f = h_.Form().FindField(d.control)) {
+    if (FrontField* f = h_.Front().FindField(d.control)) {
       const std::int32_t dispid = DispidOf(*f, d.control, d);
       Invoke(*f, dispid, dispatch::PropertyPut, std::span<Variant>(&value, 1), nullptr, line.tokens[0].text);
       return;
     }
-    auto* button = dynamic_cast<HeadlessButton*>(&ControlNamed(d.control));
+    ControlNamed(d.control);
     const std::string prop = AsciiLower(d.member);
-    if (button != nullptr && prop == "tag") {
-      button->SetTag(oleaut::ToText(value, h_.Locale().Current()));
-    } else if (button != nullptr && prop == "enabled") {
-      button->enabled = oleaut::ToBoolean(value, h_.Locale().Current());
+    const bool isButton = h_.Front().ButtonTag(d.control).has_value();
+    if (isButton && prop == "tag") {
+      h_.Front().SetButtonTag(d.control, oleaut::ToText(value, h_.Locale().Current()));
+    } else if (isButton && prop == "enabled") {
+      h_.Front().SetButtonEnabled(d.control, oleaut::ToBoolean(value, h_.Locale().Current()));
     } else {
       NoSuchProperty(d);
     }
@@ -204,7 +207,7 @@ class Commands {
     if (line.tokens.size() < 3) Malformed("usage: " + std::string(usage));
     ExpectEquals(line.tokens[1], usage);
     const Dotted d = SplitDotted(line.tokens[0], true, "NAME.PROP");
-    HostForm::Field& f = FieldNamed(d.control);
+    FrontField& f = FieldNamed(d.control);
     const std::int32_t dispid = DispidOf(f, d.control, d);
     Variant value;
     if (line.tokens.size() == 3 && line.tokens[2].kind == Token::Word && AsciiLower(line.tokens[2].text) == "nothing") {
@@ -235,21 +238,22 @@ class Commands {
   void Get(const CommandLine& line) {
     ExpectCount(line, 1, "get NAME.PROP");
     if (line.tokens[0].kind == Token::Word && AsciiLower(line.tokens[0].text) == "clipboard") {
-      h_.Out().Line("get clipboard = " + FormatValue(Variant::String(h_.Clipboard().GetText())));
+      h_.Out().Line("get clipboard = " + FormatValue(Variant::String(h_.Front().Clipboard().GetText())));
       return;
     }
     const Dotted d = SplitDotted(line.tokens[0], false, "NAME.PROP");
     Variant result;
-    if (HostForm::Field* f = h_.Form().FindField(d.control)) {
+    if (FrontField* f = h_.Front().FindField(d.control)) {
       const std::int32_t dispid = DispidOf(*f, d.control, d);
       Invoke(*f, dispid, dispatch::PropertyGet, {}, &result, line.tokens[0].text);
     } else {
-      auto* button = dynamic_cast<HeadlessButton*>(&ControlNamed(d.control));
+      ControlNamed(d.control);
       const std::string prop = AsciiLower(d.member);
-      if (button != nullptr && prop == "tag") {
-        result = Variant::String(button->StoredTag());
-      } else if (button != nullptr && prop == "enabled") {
-        result = Variant::Boolean(button->enabled);
+      const std::optional<Text> tag = h_.Front().ButtonTag(d.control);
+      if (tag && prop == "tag") {
+        result = Variant::String(*tag);
+      } else if (tag && prop == "enabled") {
+        result = Variant::Boolean(h_.Front().ButtonEnabled(d.control).value_or(false));
       } else {
         NoSuchProperty(d);
       }
@@ -260,30 +264,15 @@ class Commands {
   void Call(const CommandLine& line) {
     ExpectCount(line, 1, "call NAME.METHOD");
     const Dotted d = SplitDotted(line.tokens[0], true, "NAME.METHOD");
-    HostForm::Field& f = FieldNamed(d.control);
+    FrontField& f = FieldNamed(d.control);
     const std::int32_t dispid = DispidOf(f, d.control, d);
     Invoke(f, dispid, dispatch::Method, {}, nullptr, line.tokens[0].text);
   }
 
-  // Runs an operation of the form as the delivery mode says: a call of the
-  // host program, or one event of a toolkit.
-  template <class Operation>
-  void Deliver(Operation&& operation) {
-    if (h_.ToolkitDelivery()) {
-      h_.Form().Form().ToolkitEvent(std::forward<Operation>(operation));
-    } else {
-      operation();
-    }
-  }
-
   void Focus(const CommandLine& line) {
     ExpectCount(line, 1, "focus NAME");
-    HeadlessControl& target = ControlNamed(line.tokens[0].text);
-    if (h_.ToolkitDelivery()) {
-      h_.Form().Form().ToolkitMovedFocus(target);
-    } else {
-      h_.Form().Form().Focus(target);
-    }
+    ControlNamed(line.tokens[0].text);
+    h_.Front().Focus(line.tokens[0].text, h_.ToolkitDelivery());
   }
 
   void Tab(const CommandLine& line) {
@@ -293,14 +282,14 @@ class Commands {
     } else if (!line.tokens.empty()) {
       Malformed("usage: tab [back]");
     }
-    Deliver([&] { h_.Form().Form().Tab(backwards); });
+    h_.Front().Tab(backwards, h_.ToolkitDelivery());
   }
 
   void Design(const CommandLine& line) {
     ExpectCount(line, 1, "design on|off");
     const std::string word = AsciiLower(line.tokens[0].text);
     if (word != "on" && word != "off") Malformed("usage: design on|off");
-    h_.Form().SetDesignMode(word == "on");
+    h_.Front().SetDesignMode(word == "on");
   }
 
   void DeliverMode(const CommandLine& line) {
@@ -312,20 +301,20 @@ class Commands {
 
   void Idle(const CommandLine& line) {
     ExpectCount(line, 0, "idle");
-    h_.Form().Form().Idle();
+    h_.Front().Idle();
   }
 
   void Key(const CommandLine& line) {
     ExpectCount(line, 1, "key [Ctrl+][Alt+][Shift+]KEY");
     const std::optional<KeyChord> k = ParseKeyChord(line.tokens[0].text);
     if (!k) Malformed("unknown key \"" + line.tokens[0].text + "\"");
-    Deliver([&] { h_.Form().Form().PressKey(k->keyCode, k->shift, k->ch); });
+    h_.Front().PressKey(*k, h_.ToolkitDelivery());
   }
 
   void Select(const CommandLine& line) {
     constexpr std::string_view usage = "select NAME ANCHOR CARET";
     ExpectCount(line, 3, usage);
-    HostForm::Field& f = FieldNamed(line.tokens[0].text);
+    FrontField& f = FieldNamed(line.tokens[0].text);
     const auto position = [&](const Token& t) {
       std::size_t v = 0;
       if (t.kind != Token::Word || t.text.empty() || t.text.size() > 9) Malformed("usage: " + std::string(usage));
@@ -335,32 +324,32 @@ class Commands {
       }
       return v;
     };
-    f.slot.Box().Select(position(line.tokens[1]), position(line.tokens[2]));
+    f.Box().Select(position(line.tokens[1]), position(line.tokens[2]));
   }
 
   void PutClipboard(const CommandLine& line) {
     if (line.tokens.size() != 1 || line.tokens[0].kind != Token::Quoted) Malformed("usage: clipboard \"TEXT\"");
     if (!IsValidUtf8(line.tokens[0].text)) Malformed("the text is not UTF-8");
-    h_.Clipboard().SetText(FromUtf8(line.tokens[0].text));
+    h_.Front().Clipboard().SetText(FromUtf8(line.tokens[0].text));
   }
 
   void Value(const CommandLine& line) {
     ExpectCount(line, 1, "value NAME");
-    HostForm::Field& f = FieldNamed(line.tokens[0].text);
-    h_.Out().Line("value " + line.tokens[0].text + " = " + FormatValue(f.control.Value()));
+    FrontField& f = FieldNamed(line.tokens[0].text);
+    h_.Out().Line("value " + line.tokens[0].text + " = " + FormatValue(f.Control().Value()));
   }
 
   void Acceptable(const CommandLine& line) {
     ExpectCount(line, 1, "acceptable NAME");
-    HostForm::Field& f = FieldNamed(line.tokens[0].text);
-    h_.Out().Line("acceptable " + line.tokens[0].text + " = " + (f.control.IsAcceptable() ? "True" : "False"));
+    FrontField& f = FieldNamed(line.tokens[0].text);
+    h_.Out().Line("acceptable " + line.tokens[0].text + " = " + (f.Control().IsAcceptable() ? "True" : "False"));
   }
 
   void Type(const CommandLine& line) {
     if (line.tokens.size() != 1 || line.tokens[0].kind != Token::Quoted) Malformed("usage: type \"TEXT\"");
     if (!IsValidUtf8(line.tokens[0].text)) Malformed("the text is not UTF-8");
     const Text text = FromUtf8(line.tokens[0].text);
-    Deliver([&] { h_.Form().Form().Type(text); });
+    h_.Front().Type(text, h_.ToolkitDelivery());
   }
 
   void On(const CommandLine& line) {
@@ -371,13 +360,13 @@ class Commands {
     }
     ExpectEquals(line.tokens[3], usage);
     const Dotted d = SplitDotted(line.tokens[0], true, "NAME.EVENT");
-    HostForm::Field& f = FieldNamed(d.control);
+    FrontField& f = FieldNamed(d.control);
     const typelib::EventInfo* e = typelib::FindEvent(std::string_view(d.member));
     if (e == nullptr) Malformed(d.control + " has no event \"" + d.member + "\"");
     const std::string& arg = line.tokens[2].text;
     for (std::size_t i = 0; i < e->parameters.size(); ++i) {
       if (typelib::NamesEqual(std::string_view(arg), e->parameters[i].name)) {
-        h_.Form().AddHandler(f, e->dispid, i, ValueOf(line.tokens[4]));
+        f.AddHandler(e->dispid, i, ValueOf(line.tokens[4]));
         return;
       }
     }
@@ -392,7 +381,7 @@ class Commands {
     if (!v || (v->type() != VarType::Integer && v->type() != VarType::Long)) {
       Malformed("not a message box answer: " + line.tokens[1].text);
     }
-    h_.Form().SetAnswer(v->type() == VarType::Integer ? v->AsInteger() : v->AsLong());
+    h_.Front().SetAnswer(v->type() == VarType::Integer ? v->AsInteger() : v->AsLong());
   }
 
   void TypeInfo(const CommandLine& line) {
@@ -472,11 +461,11 @@ class Commands {
     return std::filesystem::path(line.tokens[0].text);
   }
 
-  void Save(const CommandLine& line) { SaveHostForm(h_.Form(), FileOf(line, "save FILE")); }
+  void Save(const CommandLine& line) { h_.Front().Save(FileOf(line, "save FILE")); }
 
   void Load(const CommandLine& line) {
-    const std::filesystem::path file = FileOf(line, "load FILE");
-    h_.ReplaceForm(LoadHostForm(file, h_.Out(), h_.PlatformServices(), h_.Form()));
+    h_.Front().Load(FileOf(line, "load FILE"));
+    h_.ClosePage();
   }
 
  private:
@@ -544,7 +533,8 @@ ScriptHost::ScriptHost(std::ostream& out)
       locale_(RegionalSettings::ForLocale("en_US")),
       clock_(SystemClock().Today()),
       platform_{&locale_, &clock_},
-      form_(std::make_unique<HostForm>(out_, platform_)) {
+      form_(std::make_unique<HostForm>(out_, platform_)),
+      front_(std::make_unique<HeadlessFront>(*this)) {
   form_->SetClipboard(&clipboard_);
   // The commands, with the syntax and summary `help` shows (Script.h lists
   // the same syntaxes).
@@ -590,13 +580,14 @@ ScriptHost::ScriptHost(std::ostream& out)
       {"echo", Bind<&Commands::Echo>(), "echo TEXT", "writes the text"},
       {"save", Bind<&Commands::Save>(), "save FILE", "writes the form to a form file"},
       {"load", Bind<&Commands::Load>(), "load FILE", "replaces the form with the one in the file"},
-      {"page", RunPage, "page open|set|check|apply|show ...", "the property page Custom (HostPage.h)"},
+{"page", RunPage, "page open|set|check|apply|show ...", "the property page Custom (HostPage.h)"},
   };
   for (const Row& r : rows) Register(r.keyword, r.handler, r.syntax, r.summary);
 }
 
 ScriptHost::~ScriptHost() {
   page_.reset();
+  front_.reset();
   form_.reset();
 }
 
@@ -607,6 +598,8 @@ void ScriptHost::ReplaceForm(std::unique_ptr<HostForm> form) {
   std::unique_ptr<HostForm> old = std::exchange(form_, std::move(form));
   old.reset();  // its fields disconnect their bindings
 }
+
+void ScriptHost::ClosePage() { page_.reset(); }
 
 HostPage& ScriptHost::NewPage() {
   page_.reset();
@@ -674,11 +667,9 @@ void ScriptHost::RunLine(std::string_view text, int number) {
 }
 
 void ScriptHost::WriteFailures() {
-  HeadlessForm& form = form_->Form();
-  for (const PlatformError& e : form.Failures()) {
+  for (const PlatformError& e : front_->TakeFailures()) {
     out_.Line("failure " + std::to_string(e.number()) + " " + e.description());
   }
-  form.ClearFailures();
 }
 
 int ScriptHost::Run(std::istream& in, std::string_view label, std::ostream& err, bool interactive, bool keepGoing) {

@@ -99,6 +99,7 @@
 #include <vector>
 
 #include "apps/host/HostForm.h"
+#include "apps/host/HostFront.h"
 #include "platform/container/TextClipboard.h"
 #include "platform/oleaut/Clock.h"
 #include "platform/oleaut/Platform.h"
@@ -163,6 +164,10 @@ class ScriptHost {
   void RunLine(std::string_view line, int number = 0);
 
   HostForm& Form() { return *form_; }
+  // The front end the commands drive: the headless HostForm above unless
+  // UseFront gave another (set before the first command).
+  HostFront& Front() { return *front_; }
+  void UseFront(std::unique_ptr<HostFront> front) { front_ = std::move(front); }
   // Puts `form` in place of the current one, which is released with its
   // bindings; an open page closes first.
   void ReplaceForm(std::unique_ptr<HostForm> form);
@@ -170,10 +175,11 @@ class ScriptHost {
   // The open property page, or nullptr; NewPage opens it afresh.
   HostPage* Page() { return page_.get(); }
   HostPage& NewPage();
+  void ClosePage();
 
   Transcript& Out() { return out_; }
-  // The host's clipboard: what `clipboard` puts and the fields copy, cut and
-  // paste through.
+  // The headless form's clipboard: what `clipboard` puts and the fields copy,
+  // cut and paste through on the headless front end (Front().Clipboard()).
   TextClipboard& Clipboard() { return clipboard_; }
   // Whether focus, tab, key and type are delivered as a toolkit's events.
   bool ToolkitDelivery() const { return toolkitDelivery_; }
@@ -196,6 +202,7 @@ class ScriptHost {
   TextClipboard clipboard_;
   bool toolkitDelivery_ = false;
   std::unique_ptr<HostForm> form_;
+  std::unique_ptr<HostFront> front_;
   std::unique_ptr<HostPage> page_;  // after the form: closed before its fields go
   struct Entry {
     Command handler;

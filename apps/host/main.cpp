@@ -8,6 +8,8 @@
 //                                         interactively, with line editing,
 //                                         history and completion, when it is a
 //                                         terminal
+//   kivinput-host --front qt ...          the same on real Qt widgets in a real
+//                                         window (offscreen without a display)
 //   kivinput-host --help | --version      usage and the commands, or the version,
 //                                         on standard output
 //
@@ -26,23 +28,28 @@
 
 #include "apps/host/LineEditor.h"
 #include "apps/host/Script.h"
+#ifdef KIVINPUT_HOST_QT
+#include "apps/host/qt/QtFront.h"
+#endif
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: kivinput-host [--keep-going] [SCRIPT | -]\n"
+    "usage: kivinput-host [--keep-going] [--front headless|qt] [SCRIPT | -]\n"
     "       kivinput-host --help | --version\n";
 
 void WriteHelp(std::ostream& out) {
   out << kUsage
       << "\n"
-         "Builds a form of KivInput fields on the headless container, drives it as a\n"
+         "Builds a form of KivInput fields on the headless container (or, with\n"
+         "--front qt, of real Qt widgets in a real window), drives it as a\n"
          "person and a host program would, and writes one transcript line for every\n"
          "observable effect. With no SCRIPT, or \"-\", it reads standard input: with line\n"
          "editing, history and completion (Tab) when that is a terminal.\n"
          "\n"
          "options:\n"
          "  --keep-going  after a bad line, report it and go on (exit status 2 at the end)\n"
+         "  --front NAME  headless (the default) or qt: real Qt widgets in a real window\n"
          "  --help        this text\n"
          "  --version     the program's version\n"
          "\n"
@@ -75,6 +82,7 @@ int RunInteractive(kiv::host::ScriptHost& host) {
 
 int main(int argc, char** argv) {
   bool keepGoing = false;
+  std::string front = "headless";
   std::optional<std::string> script;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -88,6 +96,18 @@ int main(int argc, char** argv) {
     }
     if (arg == "--keep-going") {
       keepGoing = true;
+    } else if (arg == "--front" && i + 1 < argc) {
+      front = argv[++i];
+      if (front != "headless" && front != "qt") {
+        std::cerr << "kivinput-host: unknown front end " << front << '\n' << kUsage;
+        return 1;
+      }
+#ifndef KIVINPUT_HOST_QT
+      if (front == "qt") {
+        std::cerr << "kivinput-host: built without Qt\n";
+        return 1;
+      }
+#endif
     } else if ((arg.size() > 1 && arg[0] == '-') || script) {
       std::cerr << "kivinput-host: " << (script ? "more than one script: " : "unknown option ") << arg << '\n'
                 << kUsage;
@@ -97,7 +117,14 @@ int main(int argc, char** argv) {
     }
   }
   try {
+#ifdef KIVINPUT_HOST_QT
+    std::optional<kiv::host::QtApplication> app;
+    if (front == "qt") app.emplace();
+#endif
     kiv::host::ScriptHost host(std::cout);
+#ifdef KIVINPUT_HOST_QT
+    if (front == "qt") host.UseFront(std::make_unique<kiv::host::QtFront>(host.Out(), host.PlatformServices()));
+#endif
     if (script && *script != "-") {
       std::ifstream in(*script, std::ios::binary);
       if (!in) {

@@ -6,6 +6,8 @@
 #   -DDATA_DIR=...  folder copied whole into WORK_DIR first, so that a script
 #                   reads its files by relative names and writes only to the copy
 #   -DWORK_DIR=...  where the script runs (emptied first)
+#   -DFRONT=qt      runs it on the Qt front end; the transcript may differ from
+#                   the expected one only as QtDifferences.cmake allows
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -14,7 +16,11 @@ if(DATA_DIR)
   file(COPY "${DATA_DIR}/" DESTINATION "${WORK_DIR}")
 endif()
 
-execute_process(COMMAND "${HOST}" "${SCRIPT}"
+set(front_args "")
+if(FRONT)
+  set(front_args --front "${FRONT}")
+endif()
+execute_process(COMMAND "${HOST}" ${front_args} "${SCRIPT}"
                 WORKING_DIRECTORY "${WORK_DIR}"
                 RESULT_VARIABLE status
                 OUTPUT_VARIABLE transcript
@@ -37,6 +43,10 @@ endif()
 file(READ "${EXPECTED}" expected)
 string(REPLACE "\r\n" "\n" expected "${expected}")
 string(REPLACE "\r\n" "\n" transcript "${transcript}")
+if(FRONT STREQUAL "qt")
+  include("${CMAKE_CURRENT_LIST_DIR}/QtDifferences.cmake")
+  qt_allowed_differences(transcript)
+endif()
 if(NOT transcript STREQUAL expected)
   # Name the first line that differs.
   string(REPLACE ";" "\\;" t "${transcript}")

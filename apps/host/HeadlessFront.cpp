@@ -1,0 +1,72 @@
+#include "apps/host/HeadlessFront.h"
+
+#include "apps/host/HostFormFile.h"
+#include "apps/host/Script.h"
+
+namespace kiv::host {
+
+HostForm& HeadlessFront::form_() { return host_.Form(); }
+
+IClipboard& HeadlessFront::Clipboard() { return host_.Clipboard(); }
+
+void HeadlessFront::Save(const std::filesystem::path& file) { SaveHostForm(host_.Form(), file); }
+
+void HeadlessFront::Load(const std::filesystem::path& file) {
+  host_.ReplaceForm(LoadHostForm(file, host_.Out(), host_.PlatformServices(), host_.Form()));
+}
+
+HeadlessButton* HeadlessFront::Button(std::string_view name) {
+  return dynamic_cast<HeadlessButton*>(form_().FindControl(name));
+}
+
+std::optional<Text> HeadlessFront::ButtonTag(std::string_view name) {
+  if (HeadlessButton* b = Button(name)) return b->StoredTag();
+  return std::nullopt;
+}
+
+std::optional<bool> HeadlessFront::ButtonEnabled(std::string_view name) {
+  if (HeadlessButton* b = Button(name)) return b->enabled;
+  return std::nullopt;
+}
+
+bool HeadlessFront::SetButtonTag(std::string_view name, const Text& tag) {
+  HeadlessButton* b = Button(name);
+  if (b != nullptr) b->SetTag(tag);
+  return b != nullptr;
+}
+
+bool HeadlessFront::SetButtonEnabled(std::string_view name, bool enabled) {
+  HeadlessButton* b = Button(name);
+  if (b != nullptr) b->enabled = enabled;
+  return b != nullptr;
+}
+
+void HeadlessFront::Focus(std::string_view name, bool toolkit) {
+  HeadlessControl& target = *form_().FindControl(name);
+  if (toolkit) {
+    form_().Form().ToolkitMovedFocus(target);
+  } else {
+    form_().Form().Focus(target);
+  }
+}
+
+void HeadlessFront::Tab(bool backwards, bool toolkit) {
+  Deliver(toolkit, [&] { form_().Form().Tab(backwards); });
+}
+
+void HeadlessFront::PressKey(const KeyChord& key, bool toolkit) {
+  Deliver(toolkit, [&] { form_().Form().PressKey(key.keyCode, key.shift, key.ch); });
+}
+
+void HeadlessFront::Type(TextView text, bool toolkit) {
+  Deliver(toolkit, [&] { form_().Form().Type(text); });
+}
+
+std::vector<PlatformError> HeadlessFront::TakeFailures() {
+  HeadlessForm& form = form_().Form();
+  std::vector<PlatformError> failures = form.Failures();
+  form.ClearFailures();
+  return failures;
+}
+
+}  // namespace kiv::host

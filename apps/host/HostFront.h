@@ -1,0 +1,91 @@
+#pragma once
+// The front end a script drives: what the commands need of a form, on the
+// headless container (HeadlessFront.h, the default) or on a toolkit's real
+// widgets (apps/host/qt). Every front end writes the same transcript lines
+// (HostForm.h) for the same effects.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "apps/host/KeyNames.h"
+#include "binding/KivInputDispatch.h"
+#include "control/KivInput.h"
+#include "platform/Clipboard.h"
+#include "platform/maskedit/MaskedEditBox.h"
+#include "platform/oleaut/Errors.h"
+#include "platform/oleaut/Variant.h"
+
+namespace kiv::host {
+
+// One KivInput of a front end's form.
+class FrontField {
+ public:
+  // Its name as the form holds it.
+  virtual Text ControlName() const = 0;
+  // How commands and the property page reach its properties and methods.
+  virtual const std::shared_ptr<KivInputDispatch>& SharedDispatch() = 0;
+  KivInputDispatch& Dispatch() { return *SharedDispatch(); }
+  // The typed access (value, acceptable) and the engine (select).
+  virtual KivInput& Control() = 0;
+  virtual MaskedEditBox& Box() = 0;
+  // A host handler: when `eventDispid` reaches the field, the argument at
+  // `argIndex` is assigned `value` (after the event line is written).
+  virtual void AddHandler(std::int32_t eventDispid, std::size_t argIndex, Variant value) = 0;
+
+ protected:
+  ~FrontField() = default;
+};
+
+class HostFront {
+ public:
+  virtual ~HostFront() = default;
+
+  // "headless" or the toolkit's name, for messages.
+  virtual std::string_view Name() const = 0;
+  // Writes the form to a form file; replaces it with the one in a file (as
+  // Script.h says of `load`). Failures throw PlatformError.
+  virtual void Save(const std::filesystem::path& file) = 0;
+  virtual void Load(const std::filesystem::path& file) = 0;
+
+  virtual void AddKivInput(const Text& name, const Text& tag) = 0;
+  virtual void AddButton(const Text& name, const Text& tag) = 0;
+  // Lookups by name, without regard to letter case.
+  virtual bool HasControl(std::string_view name) = 0;
+  virtual FrontField* FindField(std::string_view name) = 0;
+  // A button's Tag and Enabled; nullopt when the control is no button.
+  virtual std::optional<Text> ButtonTag(std::string_view name) = 0;
+  virtual std::optional<bool> ButtonEnabled(std::string_view name) = 0;
+  // False when the control is no button.
+  virtual bool SetButtonTag(std::string_view name, const Text& tag) = 0;
+  virtual bool SetButtonEnabled(std::string_view name, bool enabled) = 0;
+
+  virtual void SetCaption(const Text& caption) = 0;
+  // The answer every following message box gets.
+  virtual void SetAnswer(std::int32_t answer) = 0;
+  virtual void SetDesignMode(bool design) = 0;
+  // The clipboard the fields copy, cut and paste through, which `clipboard`
+  // fills and `get clipboard` reads.
+  virtual IClipboard& Clipboard() = 0;
+
+  // The input, as a toolkit's events or (`toolkit` false) a host program's
+  // calls where the front end tells the two apart. The name is a control's.
+  virtual void Focus(std::string_view name, bool toolkit) = 0;
+  virtual void Tab(bool backwards, bool toolkit) = 0;
+  virtual void PressKey(const KeyChord& key, bool toolkit) = 0;
+  virtual void Type(TextView text, bool toolkit) = 0;
+  virtual void Idle() = 0;
+
+  // The failures reported through the form's failure-report service since
+  // the last call.
+  virtual std::vector<PlatformError> TakeFailures() = 0;
+};
+
+// The line "event NAME.EVENT ARG=VALUE ..." of an event with its arguments.
+std::string EventLine(const Text& control, std::int32_t dispid, std::span<const Variant> args);
+
+}  // namespace kiv::host
