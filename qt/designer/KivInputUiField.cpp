@@ -19,7 +19,8 @@ constexpr persistence::JsonReadLimits kSettingsLimits{4, persistence::kMaxTextBy
 
 }  // namespace
 
-KivInputUiField::KivInputUiField(QWidget* parent) : KivInputWidget(parent) {}
+KivInputUiField::KivInputUiField(QWidget* parent, const Platform& platform)
+    : KivInputWidget(parent, Creation::NewControl, platform) {}
 
 QString KivInputUiField::settings() {
   QString result;

@@ -33,6 +33,7 @@ namespace kiv::qt {
 class KivInputUiField : public KivInputWidget {
   Q_OBJECT
   Q_PROPERTY(QString settings READ settings WRITE setSettings DESIGNABLE true STORED true)
+  Q_PROPERTY(bool designTime READ designTime WRITE setDesignTime DESIGNABLE false STORED false)
   Q_PROPERTY(kiv::qt::KivInputWidget::eTypeInput TypeInput READ typeInput WRITE setTypeInput STORED false)
   Q_PROPERTY(QString MinNum READ minNum WRITE setMinNum STORED false)
   Q_PROPERTY(QString MaxNum READ maxNum WRITE setMaxNum STORED false)
@@ -48,7 +49,7 @@ class KivInputUiField : public KivInputWidget {
   Q_PROPERTY(QString Text READ text WRITE setText STORED false)
 
  public:
-  explicit KivInputUiField(QWidget* parent = nullptr);
+  explicit KivInputUiField(QWidget* parent = nullptr, const Platform& platform = DefaultPlatform());
 
   QString settings();
   void setSettings(const QString& json);

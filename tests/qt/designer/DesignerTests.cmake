@@ -1,0 +1,23 @@
+# The field of .ui forms (qt/designer/) and, when it is built, the Qt
+# Designer plugin with QUiLoader and a program whose form uic compiles.
+add_executable(qt_UiFieldTest "${CMAKE_CURRENT_LIST_DIR}/UiFieldTest.cpp")
+set_target_properties(qt_UiFieldTest PROPERTIES AUTOMOC ON)
+target_link_libraries(qt_UiFieldTest PRIVATE KivInput::QtUi Qt6::Test kivinput_options)
+target_include_directories(qt_UiFieldTest PRIVATE "${CMAKE_CURRENT_LIST_DIR}/..")
+add_test(NAME qt.UiFieldTest COMMAND qt_UiFieldTest)
+set_tests_properties(qt.UiFieldTest PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
+if(TARGET kivinput_designer_plugin AND TARGET Qt6::UiTools)
+  # Links none of KivInput: the fields come from the plugin only, as in
+  # Designer (a second copy of the libraries would be a second class).
+  add_executable(qt_PluginTest "${CMAKE_CURRENT_LIST_DIR}/PluginTest.cpp")
+  set_target_properties(qt_PluginTest PROPERTIES AUTOMOC ON)
+  target_link_libraries(qt_PluginTest PRIVATE Qt6::UiTools Qt6::Widgets Qt6::Test kivinput_options)
+  target_compile_definitions(qt_PluginTest PRIVATE
+    KIVINPUT_PLUGIN_FILE="$<TARGET_FILE:kivinput_designer_plugin>"
+    KIVINPUT_PLUGIN_DIR="${PROJECT_BINARY_DIR}/plugins"
+    KIVINPUT_DESIGNER_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data")
+  add_dependencies(qt_PluginTest kivinput_designer_plugin)
+  add_test(NAME qt.PluginTest COMMAND qt_PluginTest)
+  set_tests_properties(qt.PluginTest PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endif()
