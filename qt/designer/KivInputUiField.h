@@ -13,7 +13,8 @@
 // before: the bounds that drag each other, the date variable that drops the
 // absolute date and the type that replaces the mask cannot make the order of
 // a .ui file's properties matter. It is the only property of the control a
-// .ui stores. A text that is no bag leaves the field as it is and is
+// .ui stores. As in a form file, an entry left out takes the default its
+// reading passes (StoredProperties.h). A text that is no bag leaves the field as it is and is
 // reported (failureReported).
 //
 // Typed properties. The control's properties that a form designer edits are

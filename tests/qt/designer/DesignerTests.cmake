@@ -21,3 +21,13 @@ if(TARGET kivinput_designer_plugin AND TARGET Qt6::UiTools)
   add_test(NAME qt.PluginTest COMMAND qt_PluginTest)
   set_tests_properties(qt.PluginTest PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()
+
+# examples/qt-ui: a form compiled by uic (AUTOUIC) whose field has settings;
+# run offscreen, it checks typed entries as the settings say.
+add_executable(kivinput-qt-ui "${PROJECT_SOURCE_DIR}/examples/qt-ui/main.cpp"
+                              "${PROJECT_SOURCE_DIR}/examples/qt-ui/EntryForm.ui")
+set_target_properties(kivinput-qt-ui PROPERTIES AUTOUIC ON AUTOMOC ON)
+target_link_libraries(kivinput-qt-ui PRIVATE KivInput::QtUi kivinput_options)
+add_test(NAME qt.example-ui COMMAND kivinput-qt-ui 42 17 100 "" 18 99)
+set_tests_properties(qt.example-ui PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+  PASS_REGULAR_EXPRESSION "\"42\": acceptable, value 42\n\"17\": refused\n\"100\": refused\n\"\": refused\n\"18\": acceptable, value 18\n\"99\": acceptable, value 99\n")
