@@ -8,6 +8,7 @@
 #include "persistence/JsonTree.h"
 #include "persistence/JsonValues.h"
 #include "persistence/MemoryPropertyBag.h"
+#include "platform/oleaut/Conversions.h"
 #include "qt/QtConversions.h"
 
 namespace kiv::qt {
@@ -20,7 +21,19 @@ constexpr persistence::JsonReadLimits kSettingsLimits{4, persistence::kMaxTextBy
 }  // namespace
 
 KivInputUiField::KivInputUiField(QWidget* parent, const Platform& platform)
-    : KivInputWidget(parent, Creation::NewControl, platform) {}
+    : KivInputWidget(parent, Creation::NewControl, platform), platform_(platform) {}
+
+QString KivInputUiField::minNum() {
+  QString result;
+  Guard([&] { result = ToQString(oleaut::ToText(control().GetMinNum(), platform_.Settings())); });
+  return result;
+}
+
+QString KivInputUiField::maxNum() {
+  QString result;
+  Guard([&] { result = ToQString(oleaut::ToText(control().GetMaxNum(), platform_.Settings())); });
+  return result;
+}
 
 QString KivInputUiField::settings() {
   QString result;

@@ -61,9 +61,11 @@ class KivInputUiField : public KivInputWidget {
   // The typed properties (above); the setters are named as uic calls them.
   eTypeInput typeInput() { return getTypeInput().value<eTypeInput>(); }
   void setTypeInput(eTypeInput v) { putTypeInput(QVariant::fromValue(v)); }
-  QString minNum() { return getMinNum().toString(); }
+  // The bounds as texts under the field's regional settings, as it reads
+  // them back.
+  QString minNum();
   void setMinNum(const QString& v) { putMinNum(v); }
-  QString maxNum() { return getMaxNum().toString(); }
+  QString maxNum();
   void setMaxNum(const QString& v) { putMaxNum(v); }
   eMinMaxDateVar minDateVar() { return getMinDateVar().value<eMinMaxDateVar>(); }
   void setMinDateVar(eMinMaxDateVar v) { putMinDateVar(QVariant::fromValue(v)); }
@@ -90,6 +92,7 @@ class KivInputUiField : public KivInputWidget {
   // IAmbient (KivInputWidget's): false at design time.
   bool UserMode() override { return !designTime_; }
 
+  const Platform& platform_;
   bool designTime_ = false;
 };
 

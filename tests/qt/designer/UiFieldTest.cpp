@@ -40,7 +40,9 @@ class UiFieldTest : public QObject {
     to->setSettings(from->settings());
     QCOMPARE(to->settings(), from->settings());
     QCOMPARE(to->typeInput(), KivInputWidget::ccReal);
-    QCOMPARE(to->minNum(), QStringLiteral("500.5"));  // read back as a number
+    QCOMPARE(to->minNum(), QStringLiteral("500,5"));  // the locale's decimal comma
+    to->setMinNum(to->minNum());                      // what the property editor writes back
+    QCOMPARE(to->minNum(), QStringLiteral("500,5"));
     QCOMPARE(to->maxNum(), QStringLiteral("900"));
     QCOMPARE(to->maxDateVar(), KivInputWidget::vvNoVar);
     QCOMPARE(to->mask(), QString());
