@@ -31,3 +31,20 @@ target_link_libraries(kivinput-qt-ui PRIVATE KivInput::QtUi kivinput_options)
 add_test(NAME qt.example-ui COMMAND kivinput-qt-ui 42 17 100 "" 18 99)
 set_tests_properties(qt.example-ui PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
   PASS_REGULAR_EXPRESSION "\"42\": acceptable, value 42\n\"17\": refused\n\"100\": refused\n\"\": refused\n\"18\": acceptable, value 18\n\"99\": acceptable, value 99\n")
+
+# The task menu inside a Designer form editor: Qt's DesignerComponents
+# library (its CMake target wants private headers Debian leaves out, so the
+# library is linked by its file; QDesignerComponents is a public header).
+find_library(KIVINPUT_QT_DESIGNER_COMPONENTS NAMES Qt6DesignerComponents)
+if(TARGET kivinput_designer_plugin AND KIVINPUT_QT_DESIGNER_COMPONENTS)
+  add_executable(qt_TaskMenuTest "${CMAKE_CURRENT_LIST_DIR}/TaskMenuTest.cpp")
+  set_target_properties(qt_TaskMenuTest PROPERTIES AUTOMOC ON)
+  target_link_libraries(qt_TaskMenuTest PRIVATE "${KIVINPUT_QT_DESIGNER_COMPONENTS}" Qt6::Designer Qt6::Test
+                        kivinput_options)
+  target_compile_definitions(qt_TaskMenuTest PRIVATE
+    KIVINPUT_EXAMPLE_UI="${PROJECT_SOURCE_DIR}/examples/qt-ui/EntryForm.ui")
+  add_dependencies(qt_TaskMenuTest kivinput_designer_plugin)
+  add_test(NAME qt.TaskMenuTest COMMAND qt_TaskMenuTest)
+  set_tests_properties(qt.TaskMenuTest PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_PLUGIN_PATH=${PROJECT_BINARY_DIR}/plugins")
+endif()
