@@ -50,7 +50,7 @@ class QTextLayout;
 
 namespace kiv::qt {
 
-class KivInputWidget final : public QWidget,
+class KivInputWidget : public QWidget,
                              private IEditObserver,
                              private ISiteField,
                              private IChangeNotifier,
@@ -250,8 +250,11 @@ class KivInputWidget final : public QWidget,
  private:
   FormSite& Site();
   ControlSite MakeControlSite();
+ protected:
   // Runs `op`, reporting its failure as this field's.
   void Guard(const std::function<void()>& op) noexcept;
+
+ private:
   // Runs `op` as a toolkit event of the window (keys queued meanwhile run
   // after it); a failure is reported.
   void Run(const std::function<void()>& op) noexcept;

@@ -9,7 +9,7 @@ packages=(build-essential g++ clang libclang-rt-dev cmake ninja-build pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           libedit-dev tmux libncurses-dev
           qt6-base-dev qt6-base-private-dev libgl-dev xvfb xauth
-          qt6-tools-dev libqt6opengl6-dev)
+          qt6-tools-dev qt6-tools-dev-tools designer-qt6 libqt6opengl6-dev)
 # file: CPack asks it which packaged files are programs, for their Debian
 # dependencies (the packages stage of scripts/test.sh).
 packages+=(file)

@@ -16,3 +16,9 @@ else
   QT_QPA_PLATFORM=offscreen build/debug/kivinput-screenshots docs
   QT_QPA_PLATFORM=offscreen build/debug/apps/form/kivinput-form-screenshots docs examples/forms
 fi
+# Qt Designer with the KivInput plugin, when Designer, xdotool and imagemagick
+# are installed.
+if [ -x /usr/lib/qt6/bin/designer ] && command -v xdotool >/dev/null && command -v import >/dev/null; then
+  cmake --build --preset debug -j "${JOBS:-4}" --target kivinput_designer_plugin
+  scripts/designer-screenshots.sh
+fi

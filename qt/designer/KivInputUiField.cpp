@@ -1,0 +1,73 @@
+// The field of a .ui form: its settings as one property (the bag's JSON),
+// and its design-time answer to UserMode.
+#include "qt/designer/KivInputUiField.h"
+
+#include <string>
+
+#include "persistence/ControlPersistence.h"
+#include "persistence/JsonTree.h"
+#include "persistence/JsonValues.h"
+#include "persistence/MemoryPropertyBag.h"
+#include "platform/oleaut/Conversions.h"
+#include "qt/QtConversions.h"
+
+namespace kiv::qt {
+
+namespace {
+
+// A bag holds flat entries: an array of objects, a font one level deeper.
+constexpr persistence::JsonReadLimits kSettingsLimits{4, persistence::kMaxTextBytes};
+
+}  // namespace
+
+KivInputUiField::KivInputUiField(QWidget* parent, const Platform& platform)
+    : KivInputWidget(parent, Creation::NewControl, platform), platform_(platform) {}
+
+QString KivInputUiField::minNum() {
+  QString result;
+  Guard([&] { result = ToQString(oleaut::ToText(control().GetMinNum(), platform_.Settings())); });
+  return result;
+}
+
+QString KivInputUiField::maxNum() {
+  QString result;
+  Guard([&] { result = ToQString(oleaut::ToText(control().GetMaxNum(), platform_.Settings())); });
+  return result;
+}
+
+QString KivInputUiField::settings() {
+  QString result;
+  Guard([&] {
+    MemoryPropertyBag bag;
+    UserControl_WriteProperties(control(), bag);
+    persistence::Json entries = persistence::Json::array();
+    for (const auto& [name, value] : bag.Entries()) {
+      persistence::Json entry = persistence::Json::object();
+      entry["name"] = persistence::EncodeText(name);
+      persistence::EncodeValue(value, entry);
+      entries.push_back(std::move(entry));
+    }
+    result = QString::fromStdString(entries.dump());
+  });
+  return result;
+}
+
+void KivInputUiField::setSettings(const QString& json) {
+  Guard([&] {
+    const std::string bytes = json.toStdString();
+    const persistence::JsonTree tree = persistence::JsonTree::Read(bytes, kSettingsLimits);
+    const persistence::JsonNode root = tree.Root();
+    if (!root.IsArray()) throw persistence::FormatProblem("the settings are not an array of entries");
+    // The whole text is decoded before the field changes.
+    MemoryPropertyBag bag;
+    bag.Reserve(root.Size());
+    for (const persistence::JsonNode entry : root) {
+      const auto name = entry.IsObject() ? entry.Find("name") : std::nullopt;
+      if (!name || !name->IsString()) throw persistence::FormatProblem("a settings entry has no name");
+      bag.Set(persistence::DecodeText(*name), persistence::DecodeValue(entry));
+    }
+    UserControl_ReadProperties(control(), bag);
+  });
+}
+
+}  // namespace kiv::qt
