@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <tuple>
 
+#include "persistence/ControlName.h"
 #include "persistence/FormFileError.h"
 #include "persistence/JsonValues.h"
 #include "persistence/StoredProperties.h"
@@ -189,6 +190,7 @@ class DocumentReader {
     if (c.className.empty()) Fail("class", "the class is empty");
     c.name = TextField(j, "name");
     if (c.name.empty()) Fail("name", "the name is empty");
+    if (!IsControlName(c.name)) Fail("name", ControlNameProblem(c.name));
     control_ = ToUtf8(c.name);
     if (c.IsLabel()) return ReadLabel(j, std::move(c));
     c.tag = TextField(j, "tag");
@@ -316,8 +318,9 @@ std::string WriteFormDocument(const FormDocument& form, const std::string& fileL
     for (std::size_t i = 0; i < form.controls.size(); ++i) {
       const ControlRecord& c = form.controls[i];
       // What the reader refuses is not written either.
-      where.control = c.name.empty() ? "#" + std::to_string(i + 1) : ToUtf8(c.name);
+      where.control = IsControlName(c.name) ? ToUtf8(c.name) : "#" + std::to_string(i + 1);
       if (c.name.empty()) fail("a control without a name cannot be stored");
+      if (!IsControlName(c.name)) fail(ControlNameProblem(c.name));
       if (c.className.empty()) fail("a control without a class cannot be stored");
       Json j = Json::object();
       j["class"] = EncodeText(c.className);

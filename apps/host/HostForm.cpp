@@ -17,7 +17,7 @@ bool NameMatches(const Text& name, std::string_view wanted) {
 }  // namespace
 
 void Transcript::Line(std::string_view line) {
-  out_ << line << '\n';
+  out_ << EscapeControls(line) << '\n';
   out_.flush();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/automation/DispatchCalls.h"
 #include "binding/IdlWriter.h"
 #include "binding/TypeLibrary.h"
+#include "persistence/ControlName.h"
 #include "platform/oleaut/Conversions.h"
 #include "platform/oleaut/Errors.h"
 
@@ -131,9 +132,10 @@ class Commands {
     if (line.tokens.size() != 2 && line.tokens.size() != 4) Malformed("usage: " + std::string(usage));
     const std::string kind = AsciiLower(line.tokens[0].text);
     const Token& nameToken = line.tokens[1];
-    if (nameToken.kind != Token::Word || nameToken.text.find('.') != std::string::npos ||
-        !IsValidUtf8(nameToken.text)) {
-      Malformed("not a control name: " + nameToken.text);
+    if (nameToken.kind != Token::Word || !IsValidUtf8(nameToken.text) ||
+        !persistence::IsControlName(FromUtf8(nameToken.text))) {
+      Malformed("not a control name (ASCII letters, digits and underscores, starting with a letter, at most " +
+                std::to_string(persistence::kMaxControlNameLength) + " characters): " + Quote(nameToken.text));
     }
     Text tag;
     if (line.tokens.size() == 4) {

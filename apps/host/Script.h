@@ -8,7 +8,9 @@
 //   today YYYY-MM-DD             the date the controls take as today
 //   caption TEXT                 the form's caption
 //   add kivinput NAME [tag TEXT] a KivInput at the end of the tab order; it
-//                                runs its creation defaults
+//                                runs its creation defaults; NAME is ASCII
+//                                letters, digits and "_", starting with a
+//                                letter, at most 40 characters
 //   add button NAME [tag TEXT]   a command button
 //   set NAME.PROP = VALUE        put by name through the dispatch binding
 //   set NAME = VALUE             put of the default member (Text)

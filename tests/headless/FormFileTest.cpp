@@ -344,6 +344,63 @@ TEST_F(FormFileTest, ControlsOfAnArrayShareTheirName) {
   }
 }
 
+// A control name is an identifier: ASCII letters, digits and underscores,
+// starting with a letter, at most 40 characters. Any other name is refused by
+// the control's place, both when a file is read and when one is written.
+TEST_F(FormFileTest, AControlNameIsAnIdentifierWhenReadAndWhenWritten) {
+  struct Row {
+    const char* why;
+    std::string json;  // the name as the file writes it
+    Text name;
+    std::string problem;  // empty: the name is taken
+  };
+  const std::string forty(40, 'a');
+  const Row rows[] = {
+      {"letters, digits and underscores", "txt_Fecha2", u"txt_Fecha2", ""},
+      {"one letter", "x", u"x", ""},
+      {"40 characters, the longest", forty, FromUtf8(forty), ""},
+      {"41 characters", forty + "b", FromUtf8(forty + "b"), "this one has 41 code units"},
+      {"a NUL", "txt\\u0000A", Text(u"txt") + char16_t{0} + u"A", "a control character at position 4"},
+      {"an escape", "txt\\u001b", u"txt\u001b", "a control character at position 4"},
+      {"a control character of Latin-1", "txt\\u0085", u"txt\u0085", "a control character at position 4"},
+      {"a line feed first", "\\ntxt", u"\ntxt", "a control character at position 1"},
+      {"a digit first", "2txt", u"2txt", "does not start with a letter"},
+      {"an underscore first", "_txt", u"_txt", "does not start with a letter"},
+      {"a blank", "txt A", u"txt A", "another character at position 4"},
+      {"a letter beyond ASCII", "txtA\xc3\xb1o", u"txtA\u00f1o", "another character at position 5"},
+      {"a point", "txt.A", u"txt.A", "another character at position 4"},
+  };
+  for (const Row& r : rows) {
+    const std::string text = "{\"format\":\"kivinput-form\",\"version\":2,\"caption\":\"\",\"controls\":[{\"class\":"
+                             "\"CommandButton\",\"name\":\"" + r.json +
+                             "\",\"tag\":\"\",\"left\":0,\"top\":0,\"width\":1215,\"height\":375}]}";
+    persistence::FormDocument doc;
+    doc.controls.push_back({u"CommandButton", r.name, u"", 0, 0, 1215, 375, {}});
+    if (r.problem.empty()) {
+      EXPECT_EQ(persistence::ReadFormDocument(text, "in.json").controls.at(0).name, r.name) << r.why;
+      EXPECT_NO_THROW(persistence::WriteFormDocument(doc, "out.json")) << r.why;
+      continue;
+    }
+    for (const bool reading : {true, false}) {
+      try {
+        if (reading) {
+          persistence::ReadFormDocument(text, "in.json");
+        } else {
+          persistence::WriteFormDocument(doc, "out.json");
+        }
+        ADD_FAILURE() << r.why << (reading ? ": read" : ": written");
+      } catch (const FormFileError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::InvalidFileFormat) << r.why;
+        EXPECT_THAT(e.what(), HasSubstr(reading ? "form file \"in.json\", control #1, field \"name\""
+                                                : "form file \"out.json\", control #1"))
+            << r.why;
+        EXPECT_THAT(e.what(), HasSubstr(r.problem)) << r.why;
+        EXPECT_EQ(std::string(e.what()).find('\0'), std::string::npos) << r.why << ": the message holds a NUL";
+      }
+    }
+  }
+}
+
 struct UnwritableCase {
   const char* why;
   Text name;
