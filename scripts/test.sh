@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a g++ debug build and a clang build with the
-# address and undefined-behaviour sanitizers, warnings as errors in both.
+# address and undefined-behaviour sanitizers, warnings as errors in both;
+# then each fuzz target for 15 seconds on the committed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -11,3 +12,5 @@ for preset in debug asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== fuzz =="
+JOBS=$jobs scripts/fuzz.sh --check 15

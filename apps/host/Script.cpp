@@ -577,6 +577,11 @@ void ScriptHost::Register(std::string keyword, Command handler) {
   commands_[AsciiLower(keyword)] = std::move(handler);
 }
 
+ScriptHost::Command ScriptHost::Handler(std::string_view keyword) const {
+  auto it = commands_.find(AsciiLower(keyword));
+  return it == commands_.end() ? Command() : it->second;
+}
+
 void ScriptHost::RunLine(std::string_view text, int number) {
   const std::string_view line = TrimBlanks(text);
   if (line.empty() || line.front() == '#') return;

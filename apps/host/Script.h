@@ -135,6 +135,9 @@ class ScriptHost {
 
   // Adds (or replaces) the command named by its first word.
   void Register(std::string keyword, Command handler);
+  // The handler registered for a keyword (in any letter case); empty when
+  // there is none. A replacement can wrap the handler it replaces.
+  Command Handler(std::string_view keyword) const;
 
   // Runs every line of `in`. A script stops at its first ScriptError, writes
   // "LABEL, line N: MESSAGE" to `err` and returns 2; an interactive session

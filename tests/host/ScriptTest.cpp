@@ -211,6 +211,16 @@ TEST_F(ScriptHostTest, RegisteredCommandsGetTheRestOfTheLine) {
   EXPECT_EQ(errors, "t.kvs, line 2: save needs one FILE\n");
 }
 
+TEST_F(ScriptHostTest, AReplacementCommandCanWrapTheOneItReplaces) {
+  EXPECT_FALSE(static_cast<bool>(host.Handler("nonesuch")));
+  ScriptHost::Command echo = host.Handler("ECHO");
+  ASSERT_TRUE(static_cast<bool>(echo));
+  host.Register("echo", [echo](ScriptHost& h, const CommandLine& line) {
+    if (line.rest != "skip") echo(h, line);
+  });
+  EXPECT_EQ(Run("echo one\necho skip\necho two\n"), "one\ntwo\n");
+}
+
 TEST_F(ScriptHostTest, TheTranscriptHoldsNoRawControlCharacter) {
   const std::string text = Run(
       "add kivinput f\n"
