@@ -11,12 +11,15 @@
 // - no text holds a lone surrogate (the boxes' texts, what they copy, the
 //   Text property, message box prompts);
 // - a focus move away from a field whose entry is refused with a message box
-//   leaves the focus on that field (nothing in this host takes it away);
+//   leaves the focus on that field, unless the host has disabled the field
+//   (no handler of this host moves the focus);
 // - the action ends (libFuzzer's timeout), and its transcript stays bounded.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -102,6 +105,11 @@ class Harness {
     for (std::size_t n = 0; n < kMaxActions && in_.remaining_bytes() > 0; ++n) {
       const std::size_t before = sink_.tellp();
       Step();
+      if (trace_) {
+        std::fprintf(stderr, "-- action %zu: %s; focus on %s\n%s", n, what_.c_str(),
+                     Form().Active() != nullptr ? ToUtf8(Form().Active()->StoredName()).c_str() : "nothing",
+                     sink_.str().c_str());
+      }
       fuzz::Check(static_cast<std::size_t>(sink_.tellp()) - before < kMaxTranscriptPerAction,
                   "one action wrote more than a megabyte of transcript");
       CheckInvariants();
@@ -123,6 +131,10 @@ class Harness {
     Variant result;
     Variant value = SomeValue(in_);
     ExcepInfo excep;
+    what_ += " " + std::string(fn.member->name) + " " + std::string(typelib::AccessorName(fn.accessor)) + " " +
+             std::string(VarTypeName(value.type()));
+    if (value.IsString()) what_ += " \"" + ToUtf8(value.AsString()) + "\"";
+    if (value.IsNumber()) what_ += " " + std::to_string(value.NumericValue());
     switch (fn.accessor) {
       case typelib::Accessor::Get:
         if (hr::Succeeded(f.dispatch->Invoke(fn.member->dispid, dispatch::PropertyGet, {}, &result, &excep)) &&
@@ -185,21 +197,26 @@ class Harness {
     }
     const bool quiet = Form().PendingKeyCount() == 0 && !form_.DesignMode();
     const std::size_t boxes = from != nullptr ? from->slot.MessageBoxes().size() : 0;
-    switch (in_.ConsumeIntegralInRange<int>(0, 3)) {
+    const int how = in_.ConsumeIntegralInRange<int>(0, 3);
+    what_ += " focus move " + std::to_string(how);
+    switch (how) {
       case 0: Form().Focus(SomeControl()); break;
       case 1: Form().ToolkitMovedFocus(SomeControl()); break;
       case 2: Deliver([&] { Form().Tab(false); }); break;
       default: Deliver([&] { Form().Tab(true); }); break;
     }
-    // A refusal with a message box keeps the focus on the field it refused.
-    if (from != nullptr && quiet && from->slot.MessageBoxes().size() > boxes) {
+    // A refusal with a message box keeps the focus on the field it refused,
+    // unless the host has disabled the field, which then cannot hold it.
+    if (from != nullptr && quiet && from->slot.MessageBoxes().size() > boxes && from->slot.Box().IsEnabled()) {
       fuzz::Check(Form().Active() == &from->slot, "the focus left a field whose entry was refused");
     }
   }
 
   void Step() {
     try {
-      switch (in_.ConsumeIntegralInRange<int>(0, 18)) {
+      const int op = in_.ConsumeIntegralInRange<int>(0, 18);
+      what_ = "op " + std::to_string(op);
+      switch (op) {
         case 0:
         case 1:
         case 2: Invoke(SomeField()); break;
@@ -311,6 +328,9 @@ class Harness {
   bool toolkit_ = false;
   bool clipboardFromHost_ = false;
   int handlers_ = 0;
+  // KIVINPUT_FUZZ_TRACE set: each action and its transcript go to stderr.
+  bool trace_ = std::getenv("KIVINPUT_FUZZ_TRACE") != nullptr;
+  std::string what_;
   std::array<std::size_t, 2> seenBoxes_{};
 };
 
