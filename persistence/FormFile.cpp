@@ -7,6 +7,7 @@
 
 #include "persistence/ControlName.h"
 #include "persistence/FormFileError.h"
+#include "persistence/JsonPlace.h"
 #include "persistence/JsonValues.h"
 #include "persistence/StoredProperties.h"
 
@@ -54,6 +55,12 @@ class DocumentReader {
     throw FormFileError(ErrorCode::InvalidFileFormat, {file_, control_, property_, field}, problem);
   }
 
+  [[noreturn]] void FailAt(const JsonPlace& place, const std::string& field, const std::string& problem) {
+    control_ = Printable(place.Control());
+    property_ = place.Property();
+    Fail(field.empty() ? Printable(place.Field()) : field, problem);
+  }
+
   Json Parse(std::string_view bytes) {
     if (bytes.size() > limits_.maxFileBytes) {
       Fail("", "the file is " + std::to_string(bytes.size()) + " bytes long, more than the limit of " +
@@ -63,10 +70,14 @@ class DocumentReader {
     // the lists of closed objects are kept for reuse.
     std::vector<std::vector<std::string>> open;
     std::size_t level = 0;
+    // An error found while parsing names the control and the property as far
+    // as the parser has got.
+    JsonPlace place;
     auto guard = [&](int depth, Json::parse_event_t event, Json& parsed) {
       if (depth > limits_.maxDepth) {
-        Fail("", "arrays and objects are nested deeper than " + std::to_string(limits_.maxDepth) + " levels");
+        FailAt(place, "", "arrays and objects are nested deeper than " + std::to_string(limits_.maxDepth) + " levels");
       }
+      Follow(place, event, parsed);
       switch (event) {
         case Json::parse_event_t::object_start:
           if (level == open.size()) open.emplace_back();
@@ -77,11 +88,11 @@ class DocumentReader {
           break;
         case Json::parse_event_t::key: {
           const auto& key = parsed.get_ref<const std::string&>();
-          if (key.size() > kMaxTextBytes) Fail("", "a field name is longer than " + std::to_string(kMaxTextBytes) + " bytes");
+          if (key.size() > kMaxTextBytes) FailAt(place, "", "a field name is longer than " + std::to_string(kMaxTextBytes) + " bytes");
           if (level > 0) {
             auto& seen = open[level - 1];
             if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
-              Fail(Printable(key), "the field is given twice in one object");
+              FailAt(place, Printable(key), "the field is given twice in one object");
             }
             seen.push_back(key);
           }
@@ -89,7 +100,7 @@ class DocumentReader {
         }
         case Json::parse_event_t::value:
           if (parsed.is_string() && parsed.get_ref<const std::string&>().size() > kMaxTextBytes) {
-            Fail("", "a text is " + std::to_string(parsed.get_ref<const std::string&>().size()) +
+            FailAt(place, "", "a text is " + std::to_string(parsed.get_ref<const std::string&>().size()) +
                          " bytes long, more than the limit of " + std::to_string(kMaxTextBytes));
           }
           break;
@@ -100,7 +111,20 @@ class DocumentReader {
     try {
       return Json::parse(bytes.begin(), bytes.end(), guard);
     } catch (const nlohmann::json::exception& e) {
-      Fail("", "the file is not valid JSON: " + ParserMessage(e));
+      FailAt(place, "", "the file is not valid JSON: " + ParserMessage(e));
+    }
+  }
+
+  static void Follow(JsonPlace& place, Json::parse_event_t event, const Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start: place.StartContainer(true); break;
+      case Json::parse_event_t::array_start: place.StartContainer(false); break;
+      case Json::parse_event_t::object_end:
+      case Json::parse_event_t::array_end: place.EndContainer(); break;
+      case Json::parse_event_t::key: place.Key(parsed.get_ref<const std::string&>()); break;
+      case Json::parse_event_t::value:
+        place.Value(parsed.is_string() ? &parsed.get_ref<const std::string&>() : nullptr);
+        break;
     }
   }
 
