@@ -10,6 +10,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -147,12 +148,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 1: CheckNumber(in.ConsumeIntegral<std::int16_t>(), rs); break;
     case 2: CheckNumber(in.ConsumeIntegral<std::int32_t>(), rs); break;
     case 3: {
-      const float f = in.ConsumeFloatingPoint<float>();
+      // Any bits, so that subnormal numbers and the ends of the range come too.
+      const float f = in.ConsumeBool() ? in.ConsumeFloatingPoint<float>()
+                                       : std::bit_cast<float>(in.ConsumeIntegral<std::uint32_t>());
       if (std::isfinite(f)) CheckNumber(f, rs);
       break;
     }
     case 4: {
-      const double x = in.ConsumeFloatingPoint<double>();
+      const double x = in.ConsumeBool() ? in.ConsumeFloatingPoint<double>()
+                                        : std::bit_cast<double>(in.ConsumeIntegral<std::uint64_t>());
       if (std::isfinite(x)) CheckNumber(x, rs);
       break;
     }
