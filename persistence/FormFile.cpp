@@ -5,8 +5,10 @@
 #include <initializer_list>
 #include <tuple>
 
+#include "persistence/ControlName.h"
 #include "persistence/FormFileError.h"
 #include "persistence/JsonTree.h"
+#include "persistence/JsonPlace.h"
 #include "persistence/JsonValues.h"
 #include "persistence/StoredProperties.h"
 
@@ -34,15 +36,24 @@ class DocumentReader {
     throw FormFileError(ErrorCode::InvalidFileFormat, {file_, control_, property_, field}, problem);
   }
 
+  [[noreturn]] void FailAt(const JsonPlace& place, const std::string& field, const std::string& problem) {
+    control_ = Printable(place.Control());
+    property_ = place.Property();
+    Fail(field.empty() ? Printable(place.Field()) : field, problem);
+  }
+
   JsonTree Parse(std::string_view bytes) {
     if (bytes.size() > limits_.maxFileBytes) {
       Fail("", "the file is " + std::to_string(bytes.size()) + " bytes long, more than the limit of " +
                    std::to_string(limits_.maxFileBytes));
     }
+    // An error the parser finds names the control and the property as far
+    // as it has got.
+    JsonPlace place;
     try {
-      return JsonTree::Read(bytes, {limits_.maxDepth, kMaxTextBytes});
+      return JsonTree::Read(bytes, {limits_.maxDepth, kMaxTextBytes}, &place);
     } catch (const JsonRefusal& r) {
-      Fail(r.field(), r.what());
+      FailAt(place, r.field(), r.what());
     }
   }
 
@@ -138,6 +149,7 @@ class DocumentReader {
     const std::string_view name = Utf8Field(j, "name");
     if (name.empty()) Fail("name", "the name is empty");
     c.name = FromUtf8(name);
+    if (!IsControlName(c.name)) Fail("name", ControlNameProblem(c.name));
     control_ = name;
     if (c.IsLabel()) return ReadLabel(j, std::move(c));
     c.tag = TextField(j, "tag");
@@ -266,8 +278,9 @@ std::string WriteFormDocument(const FormDocument& form, const std::string& fileL
     for (std::size_t i = 0; i < form.controls.size(); ++i) {
       const ControlRecord& c = form.controls[i];
       // What the reader refuses is not written either.
-      where.control = c.name.empty() ? "#" + std::to_string(i + 1) : ToUtf8(c.name);
+      where.control = IsControlName(c.name) ? ToUtf8(c.name) : "#" + std::to_string(i + 1);
       if (c.name.empty()) fail("a control without a name cannot be stored");
+      if (!IsControlName(c.name)) fail(ControlNameProblem(c.name));
       if (c.className.empty()) fail("a control without a class cannot be stored");
       Json j = Json::object();
       j["class"] = EncodeText(c.className);

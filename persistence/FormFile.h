@@ -25,8 +25,9 @@
 // "properties". A "Label" says what a field is: it has a "caption" and a
 // "font" (a Font value) and no "tag", and it never takes the focus; it stands
 // in the list where the form's author put it, usually before its field.
-// Every field is required and no other field is accepted. Names need not be
-// unique: the controls of a control array share one.
+// Every field is required and no other field is accepted. A control's name
+// is an identifier (ControlName.h); names need not be unique: the controls of
+// a control array share one.
 //
 // Versions: 1 has no labels (a "Label" entry is refused); 2 adds them and is
 // the version written. A file of an older version is read as its version

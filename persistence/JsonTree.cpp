@@ -41,7 +41,8 @@ class JsonTree::Builder {
   using Kind = JsonNode::Kind;
   using Stored = JsonNode::Stored;
 
-  Builder(JsonTree& tree, const JsonReadLimits& limits) : tree_(tree), limits_(limits) {}
+  Builder(JsonTree& tree, const JsonReadLimits& limits, JsonEventObserver* observer)
+      : tree_(tree), limits_(limits), observer_(observer) {}
 
   // The library's event handlers.
   bool null() {
@@ -66,6 +67,7 @@ class JsonTree::Builder {
   }
   bool string(std::string& s) {
     CheckDepth(open_.size());
+    if (observer_ != nullptr) observer_->Value(&s);
     if (s.size() > limits_.maxTextBytes) {
       Refuse("", "a text is " + std::to_string(s.size()) + " bytes long, more than the limit of " +
                      std::to_string(limits_.maxTextBytes));
@@ -80,6 +82,7 @@ class JsonTree::Builder {
   bool end_array() { return Close(); }
   bool key(std::string& name) {
     CheckDepth(open_.size());
+    if (observer_ != nullptr) observer_->Key(name);
     if (name.size() > limits_.maxTextBytes) {
       Refuse("", "a field name is longer than " + std::to_string(limits_.maxTextBytes) + " bytes");
     }
@@ -132,11 +135,13 @@ class JsonTree::Builder {
 
   Stored& Scalar(Kind kind) {
     CheckDepth(open_.size());
+    if (observer_ != nullptr) observer_->Value(nullptr);
     return Add(kind);
   }
 
   bool Open(Kind kind) {
     CheckDepth(open_.size());
+    if (observer_ != nullptr) observer_->StartContainer(kind == Kind::Object);
     const auto index = static_cast<std::uint32_t>(tree_.nodes_.size());
     Add(kind);
     open_.push_back(index);
@@ -145,6 +150,7 @@ class JsonTree::Builder {
 
   bool Close() {
     CheckDepth(open_.size() - 1);
+    if (observer_ != nullptr) observer_->EndContainer();
     tree_.nodes_[open_.back()].end = static_cast<std::uint32_t>(tree_.nodes_.size());
     open_.pop_back();
     return true;
@@ -154,14 +160,16 @@ class JsonTree::Builder {
   const JsonReadLimits& limits_;
   std::vector<std::uint32_t> open_;  // the open arrays and objects, outermost first
   JsonNode::Span key_{0, 0};         // the name of the field whose value comes next
+  JsonEventObserver* observer_;
 };
 
-JsonTree JsonTree::Read(std::string_view bytes, const JsonReadLimits& limits) {
+JsonTree JsonTree::Read(std::string_view bytes, const JsonReadLimits& limits, JsonEventObserver* observer) {
   if (auto tree = JsonScanner::Read(bytes, limits)) return std::move(*tree);
-  return ReadWithLibrary(bytes, limits);
+  return ReadWithLibrary(bytes, limits, observer);
 }
 
-JsonTree JsonTree::ReadWithLibrary(std::string_view bytes, const JsonReadLimits& limits) {
+JsonTree JsonTree::ReadWithLibrary(std::string_view bytes, const JsonReadLimits& limits,
+                                   JsonEventObserver* observer) {
   // Indexes and offsets are 32 bits: no value or text can lie beyond them.
   if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
     throw std::length_error("a JSON text of more than 4 GiB cannot be read");
@@ -171,7 +179,7 @@ JsonTree JsonTree::ReadWithLibrary(std::string_view bytes, const JsonReadLimits&
   // some eight bytes on each value.
   tree.texts_.reserve(bytes.size());
   tree.nodes_.reserve(bytes.size() / 8 + 1);
-  Builder builder(tree, limits);
+  Builder builder(tree, limits, observer);
   try {
     Json::sax_parse(bytes.begin(), bytes.end(), &builder);
   } catch (const Json::exception& e) {

@@ -45,6 +45,22 @@ class JsonRefusal : public FormatProblem {
   std::string field_;
 };
 
+// What the library's parse reports as it goes, in the order of the text, to
+// whoever wants to know where it stands when it refuses the text:
+//   StartContainer(object?)  an object or an array begins
+//   EndContainer()           it ends
+//   Key(name)                a field's name; its value follows
+//   Value(text)              a value that is no container; its text when it
+//                            is a string, nullptr otherwise
+class JsonEventObserver {
+ public:
+  virtual ~JsonEventObserver() = default;
+  virtual void StartContainer(bool object) = 0;
+  virtual void EndContainer() = 0;
+  virtual void Key(std::string_view name) = 0;
+  virtual void Value(const std::string* text) = 0;
+};
+
 struct JsonReadLimits {
   int maxDepth;              // arrays and objects open at once
   std::size_t maxTextBytes;  // the longest text or field name, in UTF-8 bytes
@@ -138,11 +154,13 @@ class JsonTree {
  public:
   // Reads one JSON text. Throws JsonRefusal for a text that is not JSON
   // ("the file is not valid JSON: " and the library's message) and for what
-  // the limits refuse.
-  static JsonTree Read(std::string_view bytes, const JsonReadLimits& limits);
+  // the limits refuse. `observer`, when given, hears the events of the
+  // library's parse, the one that finds what is wrong with a refused text.
+  static JsonTree Read(std::string_view bytes, const JsonReadLimits& limits, JsonEventObserver* observer = nullptr);
   // Read by the library's parser alone: what Read does when the scanner
   // refuses the text.
-  static JsonTree ReadWithLibrary(std::string_view bytes, const JsonReadLimits& limits);
+  static JsonTree ReadWithLibrary(std::string_view bytes, const JsonReadLimits& limits,
+                                  JsonEventObserver* observer = nullptr);
 
   JsonNode Root() const { return {this, 0}; }
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a g++ debug build and a clang build with the
-# address and undefined-behaviour sanitizers, warnings as errors in both.
+# address and undefined-behaviour sanitizers, warnings as errors in both;
+# then each fuzz target for 15 seconds on the committed corpus, a shared
+# build, and the Debian packages installed and used.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -11,6 +13,10 @@ for preset in debug asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+# Each fuzz target for 15 seconds on the committed corpus.
+echo "== fuzz =="
+JOBS=$jobs scripts/fuzz.sh --check 15
 
 # Shared libraries: a release build of only the libraries, installed in a
 # scratch prefix, and the consumer project built against them.

@@ -28,7 +28,7 @@ std::string EventLine(const Text& control, std::int32_t dispid, std::span<const 
 }
 
 void Transcript::Line(std::string_view line) {
-  out_ << line << '\n';
+  out_ << EscapeControls(line) << '\n';
   out_.flush();
 }
 

@@ -29,7 +29,9 @@
 
 namespace kiv::host {
 
-// Where transcript lines go.
+// Where transcript lines go. A line is written with its control characters
+// as {U+XXXX} (EscapeControls in ValueLiterals.h): no transcript holds one
+// raw, whatever the script, the form file or the control put in a text.
 class Transcript {
  public:
   explicit Transcript(std::ostream& out) : out_(out) {}

@@ -1,5 +1,9 @@
 #include "apps/host/HostPage.h"
 
+#include <ostream>
+#include <streambuf>
+#include <string>
+
 #include "apps/host/ValueLiterals.h"
 #include "headless/PageCommands.h"
 
@@ -30,6 +34,42 @@ std::string PageFieldNamed(const Token& token, designer::FieldKind kind, std::st
   Malformed("the page has no " + std::string(designer::FieldKindName(kind)) + " \"" + token.text + "\"");
 }
 
+// A stream whose every line goes to the transcript as soon as it ends, so
+// that its control characters are escaped and its lines stand in order
+// among the notifications and events that the command causes.
+class TranscriptLines final : public std::streambuf {
+ public:
+  explicit TranscriptLines(Transcript& out) : out_(out) {}
+  ~TranscriptLines() override {
+    if (!line_.empty()) out_.Line(line_);
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    if (traits_type::to_char_type(c) == '\n') {
+      out_.Line(line_);
+      line_.clear();
+    } else {
+      line_ += traits_type::to_char_type(c);
+    }
+    return c;
+  }
+
+ private:
+  Transcript& out_;
+  std::string line_;
+};
+
+// Runs a page command that prints to a stream, its lines going to the
+// transcript.
+template <class PageCommand>
+void Printed(ScriptHost& host, PageCommand&& command) {
+  TranscriptLines lines(host.Out());
+  std::ostream out(&lines);
+  command(out);
+}
+
 HostPage& OpenPage(ScriptHost& host) {
   HostPage* page = host.Page();
   if (page == nullptr) Malformed("no page is open: " + std::string(kOpenUsage));
@@ -50,7 +90,7 @@ void Open(ScriptHost& host, const CommandLine& line) {
     selection.push_back({ToUtf8(f->ControlName()), f->SharedDispatch()});
   }
   HostPage& page = host.NewPage();
-  designer::PageOpen(page.Site(), page.Page(), selection, host.Out().Stream());
+  Printed(host, [&](std::ostream& out) { designer::PageOpen(page.Site(), page.Page(), selection, out); });
 }
 
 void Set(ScriptHost& host, const CommandLine& line) {
@@ -61,7 +101,7 @@ void Set(ScriptHost& host, const CommandLine& line) {
   const std::string field = PageFieldNamed(t[1], designer::FieldKind::TextBox, kSetUsage);
   if (!IsValidUtf8(t[3].text)) Malformed("the text is not UTF-8");
   HostPage& page = OpenPage(host);
-  designer::PageSet(page.Page(), page.Site(), field, t[3].text, host.Out().Stream());
+  Printed(host, [&](std::ostream& out) { designer::PageSet(page.Page(), page.Site(), field, t[3].text, out); });
 }
 
 void Check(ScriptHost& host, const CommandLine& line) {
@@ -76,7 +116,7 @@ void Check(ScriptHost& host, const CommandLine& line) {
     value = t[2].text[0] - '0';
   }
   HostPage& page = OpenPage(host);
-  designer::PageCheck(page.Page(), page.Site(), field, value, host.Out().Stream());
+  Printed(host, [&](std::ostream& out) { designer::PageCheck(page.Page(), page.Site(), field, value, out); });
 }
 
 }  // namespace
@@ -94,11 +134,13 @@ void RunPage(ScriptHost& host, const CommandLine& line) {
   } else if (command == "apply" || command == "show") {
     if (line.tokens.size() != 1) Malformed("usage: page " + command);
     HostPage& page = OpenPage(host);
-    if (command == "apply") {
-      designer::PageApply(page.Site(), page.Page(), host.Out().Stream());
-    } else {
-      designer::PageShow(page.Page(), page.Site(), host.Out().Stream());
-    }
+    Printed(host, [&](std::ostream& out) {
+      if (command == "apply") {
+        designer::PageApply(page.Site(), page.Page(), out);
+      } else {
+        designer::PageShow(page.Page(), page.Site(), out);
+      }
+    });
   } else {
     Malformed("unknown page command \"" + line.tokens[0].text + "\": open, set, check, apply or show");
   }

@@ -15,6 +15,7 @@
 #include "binding/IdlWriter.h"
 #include "binding/TypeLibrary.h"
 #include "messages/Catalogue.h"
+#include "persistence/ControlName.h"
 #include "platform/oleaut/Conversions.h"
 #include "platform/oleaut/Errors.h"
 
@@ -156,9 +157,10 @@ class Commands {
     if (line.tokens.size() != 2 && line.tokens.size() != 4) Malformed("usage: " + std::string(usage));
     const std::string kind = AsciiLower(line.tokens[0].text);
     const Token& nameToken = line.tokens[1];
-    if (nameToken.kind != Token::Word || nameToken.text.find('.') != std::string::npos ||
-        !IsValidUtf8(nameToken.text)) {
-      Malformed("not a control name: " + nameToken.text);
+    if (nameToken.kind != Token::Word || !IsValidUtf8(nameToken.text) ||
+        !persistence::IsControlName(FromUtf8(nameToken.text))) {
+      Malformed("not a control name (ASCII letters, digits and underscores, starting with a letter, at most " +
+                std::to_string(persistence::kMaxControlNameLength) + " characters): " + Quote(nameToken.text));
     }
     Text tag;
     if (line.tokens.size() == 4) {
@@ -608,7 +610,13 @@ HostPage& ScriptHost::NewPage() {
 }
 
 void ScriptHost::Register(std::string keyword, Command handler, std::string syntax, std::string summary) {
-  commands_[AsciiLower(keyword)] = {std::move(handler), std::move(syntax), std::move(summary)};
+  Entry& entry = commands_[AsciiLower(keyword)];
+  entry.handler = std::move(handler);
+  // A replacement without help of its own keeps the command's.
+  if (!syntax.empty() || !summary.empty()) {
+    entry.syntax = std::move(syntax);
+    entry.summary = std::move(summary);
+  }
 }
 
 std::vector<std::string> ScriptHost::Keywords() const {
@@ -641,6 +649,11 @@ std::vector<std::string> ScriptHost::Help(std::string_view keyword) const {
   }
   if (!e.summary.empty()) out.push_back(e.summary);
   return out;
+}
+
+ScriptHost::Command ScriptHost::Handler(std::string_view keyword) const {
+  auto it = commands_.find(AsciiLower(keyword));
+  return it == commands_.end() ? Command() : it->second.handler;
 }
 
 void ScriptHost::RunLine(std::string_view text, int number) {

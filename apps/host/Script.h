@@ -14,7 +14,9 @@
 //   today YYYY-MM-DD             the date the controls take as today
 //   caption TEXT                 the form's caption
 //   add kivinput NAME [tag TEXT] a KivInput at the end of the tab order; it
-//                                runs its creation defaults
+//                                runs its creation defaults; NAME is ASCII
+//                                letters, digits and "_", starting with a
+//                                letter, at most 40 characters
 //   add button NAME [tag TEXT]   a command button
 //   set NAME.PROP = VALUE        put by name through the dispatch binding
 //   set NAME = VALUE             put of the default member (Text)
@@ -143,7 +145,7 @@ class ScriptHost {
 
   // Adds (or replaces) the command named by its first word. `syntax` (one
   // or more lines, each a form of the command) and the one-line `summary`
-  // are what `help` shows.
+  // are what `help` shows; a replacement given neither keeps the old ones.
   void Register(std::string keyword, Command handler, std::string syntax = {}, std::string summary = {});
 
   // What `help` writes: for no keyword one line for each command, its
@@ -152,6 +154,9 @@ class ScriptHost {
   std::vector<std::string> Help(std::string_view keyword = {}) const;
   // The commands' keywords, in alphabetical order.
   std::vector<std::string> Keywords() const;
+  // The handler registered for a keyword (in any letter case); empty when
+  // there is none. A replacement can wrap the handler it replaces.
+  Command Handler(std::string_view keyword) const;
 
   // Runs every line of `in`. A script stops at its first ScriptError, writes
   // "LABEL, line N: MESSAGE" to `err` and returns 2; with `keepGoing` it

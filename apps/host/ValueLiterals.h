@@ -41,7 +41,14 @@ std::string FormatArgument(const Variant& v);
 // this folds A-Z to a-z and leaves every other byte.
 std::string AsciiLower(std::string_view s);
 
-// A text in double quotes, quotes inside doubled.
+// A text in double quotes, quotes inside doubled. A control character
+// (U+0000 to U+001F, U+007F to U+009F) stands outside the quotes as
+// {U+XXXX}: a tab between "a" and "b" is "a"{U+0009}"b", a text of a line
+// feed alone ""{U+000A}"". A byte that is not UTF-8 is written as U+FFFD.
 std::string Quote(std::string_view utf8);
+
+// A transcript line as written: each control character as {U+XXXX}, each
+// byte that is not UTF-8 as U+FFFD; the rest as it is.
+std::string EscapeControls(std::string_view line);
 
 }  // namespace kiv::host

@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"property \"Text\"", "no \"value\""}},
         BadFile{"a font at odds with itself", "font-contradiction.json", ErrorCode::InvalidFileFormat,
                 {"property \"Font\"", "\"bold\" true contradicts its weight 400"}},
-        BadFile{"invalid UTF-8", "invalid-utf8.json", ErrorCode::InvalidFileFormat, {"ill-formed UTF-8", "line 4"}},
+        BadFile{"invalid UTF-8", "invalid-utf8.json", ErrorCode::InvalidFileFormat, {"field \"caption\"", "ill-formed UTF-8", "line 4"}},
         BadFile{"deep nesting", "deep-nesting.json", ErrorCode::InvalidFileFormat, {"nested deeper than 16"}},
         BadFile{"a field given twice", "duplicate-field.json", ErrorCode::InvalidFileFormat,
                 {"field \"caption\"", "given twice"}},
@@ -341,6 +341,112 @@ TEST_F(FormFileTest, ControlsOfAnArrayShareTheirName) {
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(form->Form().ControlAt(i).StoredName(), u"txtLinea");
     EXPECT_EQ(form->Form().ControlAt(i).StoredTag(), FromUtf8(std::to_string(i)));
+  }
+}
+
+// A control name is an identifier: ASCII letters, digits and underscores,
+// starting with a letter, at most 40 characters. Any other name is refused by
+// the control's place, both when a file is read and when one is written.
+TEST_F(FormFileTest, AControlNameIsAnIdentifierWhenReadAndWhenWritten) {
+  struct Row {
+    const char* why;
+    std::string json;  // the name as the file writes it
+    Text name;
+    std::string problem;  // empty: the name is taken
+  };
+  const std::string forty(40, 'a');
+  const Row rows[] = {
+      {"letters, digits and underscores", "txt_Fecha2", u"txt_Fecha2", ""},
+      {"one letter", "x", u"x", ""},
+      {"40 characters, the longest", forty, FromUtf8(forty), ""},
+      {"41 characters", forty + "b", FromUtf8(forty + "b"), "this one has 41 code units"},
+      {"a NUL", "txt\\u0000A", Text(u"txt") + char16_t{0} + u"A", "a control character at position 4"},
+      {"an escape", "txt\\u001b", u"txt\u001b", "a control character at position 4"},
+      {"a control character of Latin-1", "txt\\u0085", u"txt\u0085", "a control character at position 4"},
+      {"a line feed first", "\\ntxt", u"\ntxt", "a control character at position 1"},
+      {"a digit first", "2txt", u"2txt", "does not start with a letter"},
+      {"an underscore first", "_txt", u"_txt", "does not start with a letter"},
+      {"a blank", "txt A", u"txt A", "another character at position 4"},
+      {"a letter beyond ASCII", "txtA\xc3\xb1o", u"txtA\u00f1o", "another character at position 5"},
+      {"a point", "txt.A", u"txt.A", "another character at position 4"},
+  };
+  for (const Row& r : rows) {
+    const std::string text = "{\"format\":\"kivinput-form\",\"version\":2,\"caption\":\"\",\"controls\":[{\"class\":"
+                             "\"CommandButton\",\"name\":\"" + r.json +
+                             "\",\"tag\":\"\",\"left\":0,\"top\":0,\"width\":1215,\"height\":375}]}";
+    persistence::FormDocument doc;
+    doc.controls.push_back({u"CommandButton", r.name, u"", 0, 0, 1215, 375, {}});
+    if (r.problem.empty()) {
+      EXPECT_EQ(persistence::ReadFormDocument(text, "in.json").controls.at(0).name, r.name) << r.why;
+      EXPECT_NO_THROW(persistence::WriteFormDocument(doc, "out.json")) << r.why;
+      continue;
+    }
+    for (const bool reading : {true, false}) {
+      try {
+        if (reading) {
+          persistence::ReadFormDocument(text, "in.json");
+        } else {
+          persistence::WriteFormDocument(doc, "out.json");
+        }
+        ADD_FAILURE() << r.why << (reading ? ": read" : ": written");
+      } catch (const FormFileError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::InvalidFileFormat) << r.why;
+        EXPECT_THAT(e.what(), HasSubstr(reading ? "form file \"in.json\", control #1, field \"name\""
+                                                : "form file \"out.json\", control #1"))
+            << r.why;
+        EXPECT_THAT(e.what(), HasSubstr(r.problem)) << r.why;
+        EXPECT_EQ(std::string(e.what()).find('\0'), std::string::npos) << r.why << ": the message holds a NUL";
+      }
+    }
+  }
+}
+
+// An error the JSON parser finds names the control, the property and the
+// field it is in, as far as the parser has got before it.
+TEST_F(FormFileTest, AParseErrorNamesTheControlAndThePropertyItIsIn) {
+  const std::string head = R"({"format":"kivinput-form","version":2,"caption":"Pedido","controls":[)";
+  const std::string field = R"({"class":"KivInput","name":"txtA","tag":"","left":0,"top":0,"width":1290,"height":300,)";
+  struct Row {
+    const char* why;
+    std::string text;
+    std::string place;    // what the message starts with
+    std::string problem;  // what it says
+  };
+  const Row rows[] = {
+      {"ill-formed UTF-8 in a field's text", head + field + R"("properties":[{"name":"Text","kind":"String","value":"a)" + "\xff" + R"("}]}]})",
+       R"(control "txtA", property "Text", field "value": the file is not valid JSON)", "ill-formed UTF-8"},
+      {"an escaped lone surrogate", head + field + R"("properties":[{"name":"Mask","kind":"String","value":"\ud800x"}]}]})",
+       R"(control "txtA", property "Mask", field "value": the file is not valid JSON)", "surrogate"},
+      {"a number too large", head + field + R"("properties":[{"name":"TypeInput","kind":"Long","value":3},{"name":"MaxNum","kind":"Double","value":1e999}]}]})",
+       R"(control "txtA", property "MaxNum", field "value": the file is not valid JSON)", "number overflow"},
+      {"a property whose name is not read yet", head + field + R"("properties":[{"kind":"String","value":"\udc00","name":"Text"}]}]})",
+       R"(control "txtA", field "properties": the file is not valid JSON)", "surrogate"},
+      {"a control's field after its name", head + R"({"class":"CommandButton","name":"cmdA","tag":"\udc00"}]})",
+       R"(control "cmdA", field "tag": the file is not valid JSON)", "surrogate"},
+      {"the second control, before its name", head + R"({"class":"CommandButton","name":"cmdA","tag":"","left":0,"top":0,"width":1,"height":1},{"class":"Command)" + "\xc3" + R"("}]})",
+       R"(control #2, field "class": the file is not valid JSON)", "ill-formed UTF-8"},
+      {"a control whose name is no control name", head + R"({"class":"CommandButton","name":"cmd A","tag":"\ud800"}]})",
+       R"(control #1, field "tag": the file is not valid JSON)", "surrogate"},
+      {"a label's font", head + R"({"class":"Label","name":"lblA","caption":"A","left":0,"top":0,"width":1,"height":1,"font":{"name":"Tahoma","size":1e400}}]})",
+       R"(control "lblA", field "font": the file is not valid JSON)", "number overflow"},
+      {"nesting too deep inside a value", head + field + R"("properties":[{"name":"Text","kind":"String","value":[[[[[[[[[[[[[1]]]]]]]]]]]]]}]}]})",
+       R"(control "txtA", property "Text", field "value": arrays and objects are nested deeper than 16)", ""},
+      {"a field given twice in a property", head + field + R"("properties":[{"name":"Dec","kind":"Integer","kind":"Integer","value":1}]}]})",
+       R"(control "txtA", property "Dec", field "kind": the field is given twice)", ""},
+      {"the form's own field", R"({"format":"kivinput-form","version":2,"caption":"a\udfff"})",
+       R"(form file "in.json", field "caption": the file is not valid JSON)", "surrogate"},
+      {"a field's name, not its value", head + R"({"class":"CommandButton","na)" + "\xff" + R"(me":"cmdA"}]})",
+       R"(form file "in.json", control #1: the file is not valid JSON)", "ill-formed UTF-8"},
+  };
+  for (const Row& r : rows) {
+    try {
+      persistence::ReadFormDocument(r.text, "in.json");
+      ADD_FAILURE() << r.why << ": read";
+    } catch (const FormFileError& e) {
+      EXPECT_EQ(e.code(), ErrorCode::InvalidFileFormat) << r.why;
+      EXPECT_THAT(e.what(), HasSubstr(r.place)) << r.why;
+      EXPECT_THAT(e.what(), HasSubstr(r.problem)) << r.why;
+    }
   }
 }
 

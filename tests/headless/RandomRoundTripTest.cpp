@@ -76,6 +76,15 @@ class Random {
     return t;
   }
 
+  // A control name: an identifier.
+  Text Identifier(int maxLength) {
+    static const std::vector<char16_t> kChars = {u'a', u'Z', u'0', u'9', u'_'};
+    Text t;
+    const int n = Int(0, maxLength);
+    for (int i = 0; i < n; ++i) t += Pick(kChars);
+    return t;
+  }
+
   FontRef AnyFont() {
     auto f = std::make_shared<Font>(Pick(std::vector<Text>{u"Tahoma", u"Arial", u"Courier New", u"Señal"}),
                                     Int(100, 72000) / 1000.0);
@@ -119,7 +128,7 @@ TEST(RandomRoundTrip, FormDocumentsComeBackFromTheirTextUnchanged) {
     for (int i = 0; i < count; ++i) {
       ControlRecord c;
       c.className = random.Chance(0.8) ? u"KivInput" : u"CommandButton";
-      c.name = u"ctl" + Text(1, static_cast<char16_t>(u'A' + i)) + random.Word(4);
+      c.name = u"ctl" + Text(1, static_cast<char16_t>(u'A' + i)) + random.Identifier(4);
       c.tag = random.Word(8);
       c.left = random.Real(-1e5, 1e5);
       c.top = random.Int(-100, 100000);

@@ -265,5 +265,20 @@ TEST_F(FormCommandsTest, APageFailureIsAnErrorLineAndThePageStaysOpen) {
   EXPECT_NE(text.find("  txtDec = \"2\"\n"), std::string::npos) << text;
 }
 
+// What the page prints goes through the transcript too: no control
+// character of a page's text reaches it raw.
+TEST_F(FormCommandsTest, PageLinesHoldNoRawControlCharacter) {
+  const std::string text = Run(
+      "add kivinput f\n"
+      "page open f\n"
+      "page set txtMask = \"#\t#\"\n"
+      "page show\n"
+      "page apply\n");
+  ASSERT_EQ(status, 0) << errors;
+  EXPECT_NE(text.find("  txtMask = \"#{U+0009}#\"\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  Mask = String \"#{U+0009}#\"\n"), std::string::npos) << text;
+  for (const char c : text) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << int(c);
+}
+
 }  // namespace
 }  // namespace kiv::host

@@ -129,6 +129,28 @@ TEST(ValueLiteralsTest, TranscriptFormsOfEachKind) {
   }
 }
 
+// Control characters never reach a transcript raw: in a quoted text they
+// stand outside the quotes as {U+XXXX}, elsewhere in a line as the same.
+TEST(ValueLiteralsTest, ControlCharactersAreWrittenEscaped) {
+  struct Case {
+    std::string utf8;
+    const char* quoted;
+  } cases[] = {
+      {"a\tb", R"("a"{U+0009}"b")"},
+      {"\n", R"(""{U+000A}"")"},
+      {std::string("x\0y", 3), R"("x"{U+0000}"y")"},
+      {"\x1b\x7f", R"(""{U+001B}""{U+007F}"")"},
+      {"\xc2\x85", R"(""{U+0085}"")"},               // a control character of Latin-1
+      {"\xc2\xa0\xc3\xb1", "\"\xc2\xa0\xc3\xb1\""},  // a no-break space and a letter are no control characters
+      {"di \"no\"\r", R"("di ""no"""{U+000D}"")"},
+      {"\xff", "\"\xef\xbf\xbd\""},  // a byte that is not UTF-8 is U+FFFD
+  };
+  for (const auto& c : cases) EXPECT_EQ(Quote(c.utf8), c.quoted) << c.quoted;
+  EXPECT_EQ(FormatValue(Variant::String(u"a\tb")), R"(String "a"{U+0009}"b")");
+  EXPECT_EQ(EscapeControls(std::string("echo \x01 \"q\" \xc3\xb1\0", 14)), "echo {U+0001} \"q\" \xc3\xb1{U+0000}");
+  EXPECT_EQ(EscapeControls("bad \xc3("), "bad \xef\xbf\xbd(");
+}
+
 TEST(TokenizeTest, SplitsWordsQuotesDatesAndEquals) {
   auto t = Tokenize(R"(f.Text="a ""b"" c"  =#1998-02-20 10:30#   x)");
   ASSERT_EQ(t.size(), 6u);
@@ -195,6 +217,60 @@ TEST_F(ScriptHostTest, RegisteredCommandsGetTheRestOfTheLine) {
   EXPECT_EQ(text, "saved\nsaved\n");
   EXPECT_EQ(status, 2);
   EXPECT_EQ(errors, "t.kvs, line 2: save needs one FILE\n");
+}
+
+TEST_F(ScriptHostTest, AReplacementCommandCanWrapTheOneItReplaces) {
+  EXPECT_FALSE(static_cast<bool>(host.Handler("nonesuch")));
+  ScriptHost::Command echo = host.Handler("ECHO");
+  ASSERT_TRUE(static_cast<bool>(echo));
+  host.Register("echo", [echo](ScriptHost& h, const CommandLine& line) {
+    if (line.rest != "skip") echo(h, line);
+  });
+  EXPECT_EQ(Run("echo one\necho skip\necho two\n"), "one\ntwo\n");
+}
+
+TEST_F(ScriptHostTest, TheTranscriptHoldsNoRawControlCharacter) {
+  const std::string text = Run(
+      "add kivinput f\n"
+      "set f.Text = \"a\tb\"\n"
+      "get f.Text\n"
+      "echo x\x01y\n");
+  EXPECT_NE(text.find("get f.Text = String \"a\"{U+0009}\"b\"\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("x{U+0001}y\n"), std::string::npos) << text;
+  for (const char c : text) {
+    EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << "a raw control character " << int(c);
+  }
+}
+
+TEST_F(ScriptHostTest, AControlNameIsAnIdentifier) {
+  const struct {
+    std::string line;
+    bool taken;
+  } cases[] = {
+      {"add kivinput txt_Fecha2", true},
+      {"add button " + std::string(40, 'b'), true},  // the longest name
+      {"add button " + std::string(41, 'b'), false},
+      {"add kivinput \"txtA\"", false},                // a quoted name is no name
+      {"add kivinput 2txt", false},
+      {"add kivinput _txt", false},
+      {"add kivinput txt.A", false},
+      {"add kivinput txt\x01", false},
+      {"add kivinput txtA\xc3\xb1o", false},
+  };
+  for (const auto& c : cases) {
+    ScriptRun fresh;
+    fresh.Run(c.line + "\necho after\n");
+    if (c.taken) {
+      EXPECT_EQ(fresh.status, 0) << c.line << ": " << fresh.errors;
+      continue;
+    }
+    EXPECT_EQ(fresh.status, 2) << c.line;
+    EXPECT_NE(fresh.errors.find("t.kvs, line 1: not a control name (ASCII letters, digits and underscores, "
+                                "starting with a letter, at most 40 characters): "),
+              std::string::npos)
+        << fresh.errors;
+    EXPECT_EQ(fresh.errors.find('\x01'), std::string::npos) << "the message quotes the name escaped";
+  }
 }
 
 TEST_F(ScriptHostTest, HandlersAssignByReferenceArgumentsAfterTheEventLine) {

@@ -1,15 +1,20 @@
 // The crash-safe replacement of a file: the modes it leaves, and that it never
 // touches the process-wide umask (a change would race with other threads).
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "persistence/FileAccess.h"
@@ -123,6 +128,98 @@ TEST_F(ReplaceFileTest, AMissingFolderIsReportedAsSuch) {
     EXPECT_EQ(e.code(), ErrorCode::FileNotFound) << e.what();
   }
   EXPECT_EQ(Entries(), 0U);
+}
+
+// Makes a file look `seconds` old.
+void Age(const std::filesystem::path& p, int seconds) {
+  struct timespec times[2];
+  ::clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= seconds;
+  times[1] = times[0];
+  ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << p;
+}
+
+// A save killed between writing and renaming leaves its new file; a later
+// save of the same target removes those that are stale, and only those.
+TEST_F(ReplaceFileTest, ALaterSaveRemovesTheStaleNewFilesOfEarlierSavesOfTheSameTarget) {
+  struct Entry {
+    const char* name;
+    int age;  // seconds
+    bool removed;
+  } entries[] = {
+      {".a.json.saving-AbC123", 120, true},   // left by a save that was killed
+      {".a.json.saving-Old999", 61, true},    // just past the minute
+      {".a.json.saving-Xyz789", 30, false},   // a save may still be writing it
+      {".b.json.saving-AbC123", 120, false},  // another target's
+      {".a.json.saving-AbC12", 120, false},   // not the pattern: five letters
+      {".a.json.saving-AbC12!", 120, false},  // nor this
+      {".a.json.backup", 120, false},         // the user's
+      {"a.json.saving-AbC123", 120, false},   // not hidden
+  };
+  for (const Entry& e : entries) {
+    std::ofstream(dir / e.name) << "partial";
+    Age(dir / e.name, e.age);
+  }
+  std::filesystem::create_directory(dir / ".a.json.saving-Dir123");  // no regular file
+  Age(dir / ".a.json.saving-Dir123", 120);
+  std::filesystem::create_symlink(dir / ".a.json.backup", dir / ".a.json.saving-Lnk123");
+  Age(dir / ".a.json.saving-Lnk123", 120);
+
+  persistence::ReplaceFile(dir / "a.json", "new");
+
+  std::set<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) left.insert(entry.path().filename().string());
+  for (const Entry& e : entries) EXPECT_EQ(left.count(e.name), e.removed ? 0U : 1U) << e.name;
+  EXPECT_EQ(left.count(".a.json.saving-Dir123"), 1U);
+  EXPECT_EQ(left.count(".a.json.saving-Lnk123"), 1U);
+  EXPECT_EQ(left.count("a.json"), 1U);
+  EXPECT_EQ(Contents(dir / "a.json"), "new");
+  EXPECT_EQ(Contents(dir / ".a.json.backup"), "partial") << "the link's target is untouched";
+}
+
+// Two processes saving one target at once: the new file of a save still
+// running in another process is never removed, however old it looks; once
+// that process is gone, the file is stale.
+TEST_F(ReplaceFileTest, TheNewFileOfASaveRunningInAnotherProcessIsKept) {
+  const std::filesystem::path temp = dir / ".a.json.saving-Run123";
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A save under way: its new file created and held, as ReplaceFile holds it.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "x", 1) != 1) ::_exit(1);
+    ::pause();
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  Age(temp, 600);
+  persistence::ReplaceFile(dir / "a.json", "first");
+  EXPECT_TRUE(std::filesystem::exists(temp)) << "removed while its save was running";
+
+  ::kill(child, SIGKILL);  // the save is killed before its rename
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  persistence::ReplaceFile(dir / "a.json", "second");
+  EXPECT_FALSE(std::filesystem::exists(temp)) << "a killed save's file stays behind";
+  EXPECT_EQ(Contents(dir / "a.json"), "second");
+  EXPECT_EQ(Entries(), 1U);
+}
+
+// A save that fails after writing its new file removes that file.
+TEST_F(ReplaceFileTest, AFailedSaveRemovesItsOwnNewFile) {
+  std::filesystem::create_directories(dir / "a.json" / "inside");  // the rename cannot replace a folder
+  try {
+    persistence::ReplaceFile(dir / "a.json", "new");
+    FAIL() << "written";
+  } catch (const persistence::FormFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot put the new file in place"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Entries(), 1U) << "the new file was left behind";
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// The names of a form's controls: identifiers of ASCII letters, digits and
+// underscores that start with a letter, at most 40 characters ("txtFecha",
+// "cmd_Aceptar2"). Form files and hosts refuse any other name, so that a
+// name never carries a blank, a control character or a NUL into code,
+// messages or transcripts.
+
+#include <cstddef>
+#include <string>
+
+#include "platform/oleaut/Text.h"
+
+namespace kiv::persistence {
+
+inline constexpr std::size_t kMaxControlNameLength = 40;
+
+bool IsControlName(TextView name);
+
+// Why a name is not a control name, in words that quote none of its
+// characters ("it holds a control character at position 3"); empty for a
+// control name.
+std::string ControlNameProblem(TextView name);
+
+}  // namespace kiv::persistence
