@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "headless/FormStorage.h"
+#include "qt/PropertySheet.h"
 #include "qt/QtConversions.h"
 
 namespace kiv::formrunner {
@@ -31,6 +32,8 @@ FormWindow::FormWindow(const Platform& platform, QWidget* parent) : QMainWindow(
   file->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this, &FormWindow::fileSaveAs);
   file->addSeparator();
   file->addAction(QStringLiteral("&Quit"), QKeySequence::Quit, this, &QWidget::close);
+  QMenu* field = menuBar()->addMenu(QStringLiteral("F&ield"));
+  properties_ = field->addAction(QStringLiteral("&Properties..."), this, [this] { editProperties(); });
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   about_ = help->addAction(QStringLiteral("&About KivInput..."), this, &FormWindow::about);
 
@@ -67,6 +70,7 @@ void FormWindow::TakeForm(FormView* view, const QString& file) {
     statusBar()->showMessage(QStringLiteral("%1: error %2: %3").arg(field, code, text));
   });
   about_->setEnabled(!view->Fields().isEmpty());
+  properties_->setEnabled(false);
   statusBar()->clearMessage();
   SetModified(false);
   adjustSize();
@@ -163,6 +167,19 @@ void FormWindow::about() {
   field->showAboutBox();
 }
 
+KivInputWidget* FormWindow::FocusedField() const {
+  auto* field = qobject_cast<KivInputWidget*>(focusWidget());
+  return field != nullptr && form_ != nullptr && form_->isAncestorOf(field) ? field : nullptr;
+}
+
+void FormWindow::editProperties(KivInputWidget* field) {
+  if (field == nullptr) field = FocusedField();
+  if (field == nullptr) return;
+  // What the sheet writes is announced by the field as a change of its
+  // property, which marks the form unsaved (FormView::edited).
+  qt::PropertySheet::editProperties(*field, this);
+}
+
 void FormWindow::closeEvent(QCloseEvent* event) {
   if (MayLeave()) {
     event->accept();
@@ -173,6 +190,7 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 
 void FormWindow::FocusMoved(QWidget* now) {
   if (now == nullptr || form_ == nullptr || !form_->isAncestorOf(now)) return;
+  properties_->setEnabled(qobject_cast<KivInputWidget*>(now) != nullptr);
   QString text = now->objectName();
   if (auto* field = qobject_cast<KivInputWidget*>(now)) {
     text += QStringLiteral(" \u2014 ") + field->acceptsDescription();

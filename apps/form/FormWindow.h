@@ -2,10 +2,11 @@
 // The main window of kivinput-form: one form file as a window. The form's
 // caption is the window's title; the File menu opens, saves (the atomic save
 // of FileAccess.h, in the writer's own format) and closes forms, asking
-// before unsaved changes are lost; Help > About shows the field's about box;
-// the status bar shows the control under the focus with what it accepts,
-// the latest Error event of a field in event mode, and whether the form has
-// unsaved changes.
+// before unsaved changes are lost; Field > Properties opens the property
+// sheet on the focused field (what it writes marks the form unsaved, as
+// typing does); Help > About shows the field's about box; the status bar
+// shows the control under the focus with what it accepts, the latest Error
+// event of a field in event mode, and whether the form has unsaved changes.
 //
 // A file that cannot be opened or saved is told in a message box with the
 // reader's or writer's error text, and the form on the screen stays as it
@@ -43,6 +44,8 @@ class FormWindow final : public QMainWindow {
   QString fileName() const { return file_; }
   bool isModified() const { return modified_; }
   QLabel* focusLabel() const { return focusLabel_; }
+  // Field > Properties, enabled while the focus is on a field of the form.
+  QAction* propertiesAction() const { return properties_; }
 
  public slots:
   void fileNew();
@@ -50,6 +53,8 @@ class FormWindow final : public QMainWindow {
   bool fileSave();
   bool fileSaveAs();
   void about();
+  // The property sheet on `field`; on the focused field when null.
+  void editProperties(kiv::qt::KivInputWidget* field = nullptr);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -62,6 +67,8 @@ class FormWindow final : public QMainWindow {
   bool MayLeave();
   void Fail(const QString& what, const QString& file, const QString& why);
   void FocusMoved(QWidget* now);
+  // The form's field that has the window's focus, or null.
+  qt::KivInputWidget* FocusedField() const;
 
   const Platform& platform_;
   QPointer<FormView> form_;
@@ -70,6 +77,7 @@ class FormWindow final : public QMainWindow {
   QLabel* focusLabel_ = nullptr;
   QLabel* modifiedLabel_ = nullptr;
   QAction* about_ = nullptr;
+  QAction* properties_ = nullptr;
 };
 
 }  // namespace kiv::formrunner

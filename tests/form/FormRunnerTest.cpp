@@ -1,9 +1,10 @@
 // kivinput-form: the example forms as windows (places, tab order, labels),
 // Save As and its load back, the question before unsaved changes are lost, a
-// bad file, the status bar, and the pinned locale and today of the command
-// line.
+// bad file, the status bar, the pinned locale and today of the command line,
+// and the property sheet of the Field menu.
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -18,6 +19,8 @@
 #include "apps/form/RunnerOptions.h"
 #include "headless/FormStorage.h"
 #include "persistence/FormFileError.h"
+#include "qt/CustomPageView.h"
+#include "qt/PropertySheet.h"
 #include "qt/QtConversions.h"
 #include "qt/QtFixture.h"
 
@@ -27,6 +30,7 @@ using kiv::formrunner::ParseRunnerOptions;
 using kiv::formrunner::RunnerOptions;
 using kiv::formrunner::RunnerPlatform;
 using kiv::qt::KivInputWidget;
+using kiv::qt::PropertySheet;
 using kiv::qt::ToQString;
 
 namespace {
@@ -65,6 +69,42 @@ RunnerOptions Pinned(const char* locale = "es-ES", const char* today = "1998-02-
 template <class W>
 W* Named(FormWindow& window, const QString& name) {
   return window.form()->findChild<W*>(name);
+}
+
+// While a test runs: hands each property sheet that opens (its own modal
+// loop) to `answer`, which must close it, and counts them.
+class SheetWatch {
+ public:
+  explicit SheetWatch(std::function<void(PropertySheet&)> answer) : answer_(std::move(answer)) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+      auto* sheet = qobject_cast<PropertySheet*>(QApplication::activeModalWidget());
+      if (sheet == nullptr || !sheet->isVisible() || sheet == last_) return;
+      last_ = sheet;
+      ++opened_;
+      answer_(*sheet);
+    });
+    timer_.start();
+  }
+  int opened() const { return opened_; }
+
+ private:
+  std::function<void(PropertySheet&)> answer_;
+  QTimer timer_;
+  QPointer<PropertySheet> last_;
+  int opened_ = 0;
+};
+
+QLineEdit* CustomEdit(PropertySheet& sheet, const char* name) {
+  return qobject_cast<QLineEdit*>(sheet.customPage()->field(QLatin1String(name)));
+}
+
+// Replaces the text of a text box of the Custom page as the user does.
+void TypeInSheet(PropertySheet& sheet, const char* name, const QString& text) {
+  QLineEdit* edit = CustomEdit(sheet, name);
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
 }
 
 }  // namespace
@@ -470,6 +510,82 @@ class FormRunnerTest : public QObject {
     kivtest::Settle();
     QCOMPARE(window.focusWidget(), visit);
     QCOMPARE(visit->property("Text").toString(), QStringLiteral("15/01/1998"));
+  }
+
+  void fieldPropertiesEditsTheFocusedField_data() {
+    QTest::addColumn<QString>("close");    // how the sheet is left after MaxNum is typed
+    QTest::addColumn<double>("maxNum");    // the field's MaxNum afterwards (9999 as stored)
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("Apply, then Cancel") << "apply-cancel" << 500.0 << true;
+    QTest::newRow("OK") << "ok" << 500.0 << true;
+    QTest::newRow("Cancel after the edit") << "cancel" << 9999.0 << false;
+  }
+  void fieldPropertiesEditsTheFocusedField() {
+    QFETCH(QString, close);
+    QFETCH(double, maxNum);
+    QFETCH(bool, modified);
+    QTemporaryDir dir;
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QVERIFY(window.openFile(Example("factura-v2.json")));
+    QVERIFY(kivtest::ShowActive(window));
+    auto* quantity = Named<KivInputWidget>(window, "txtCantidad");
+    quantity->setFocus();
+    kivtest::Settle();
+    QVERIFY(window.propertiesAction()->isEnabled());
+
+    QString shownMaxNum, shownMaxLength;
+    bool modifiedWhileOpen = false;
+    SheetWatch watch([&](PropertySheet& sheet) {
+      shownMaxNum = CustomEdit(sheet, "txtMaxNum")->text();
+      shownMaxLength = CustomEdit(sheet, "txtMaxLength")->text();
+      TypeInSheet(sheet, "txtMaxNum", QStringLiteral("500"));
+      if (close == QLatin1String("apply-cancel")) {
+        sheet.applyButton()->click();
+        modifiedWhileOpen = window.isModified();
+        sheet.cancelButton()->click();
+      } else if (close == QLatin1String("ok")) {
+        sheet.accept();
+      } else {
+        sheet.reject();
+      }
+    });
+    window.propertiesAction()->trigger();
+    QCOMPARE(watch.opened(), 1);
+    // The sheet showed txtCantidad's settings.
+    QCOMPARE(shownMaxNum, QStringLiteral("9999"));
+    QCOMPARE(shownMaxLength, QStringLiteral("4"));
+    if (close == QLatin1String("apply-cancel")) QVERIFY(modifiedWhileOpen);
+    QCOMPARE(quantity->property("MaxNum").toDouble(), maxNum);
+    QCOMPARE(window.isModified(), modified);
+    kivtest::Settle();
+    QCOMPARE(window.focusWidget(), quantity);
+
+    // Save writes the new setting: a second window reads it back.
+    QVERIFY(window.saveTo(dir.filePath("linea.json")));
+    QVERIFY(!window.isModified());
+    FormWindow again(platform.Get());
+    QVERIFY(again.openFile(dir.filePath("linea.json")));
+    QCOMPARE(Named<KivInputWidget>(again, "txtCantidad")->property("MaxNum").toDouble(), maxNum);
+  }
+
+  void fieldPropertiesIsOnlyForAField() {
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QVERIFY2(!window.propertiesAction()->isEnabled(), "a new form has no field");
+    QVERIFY(window.openFile(Example("factura-v2.json")));
+    QVERIFY(kivtest::ShowActive(window));
+    QVERIFY(window.propertiesAction()->isEnabled());  // the first field has the focus
+    SheetWatch watch([](PropertySheet& sheet) { sheet.reject(); });
+    Named<QPushButton>(window, "cmdAceptar")->setFocus();
+    kivtest::Settle();
+    QVERIFY(!window.propertiesAction()->isEnabled());
+    window.editProperties();  // as a shortcut would, past the disabled item
+    kivtest::Settle();
+    QCOMPARE(watch.opened(), 0);
+    Named<KivInputWidget>(window, "txtEntrega")->setFocus();
+    kivtest::Settle();
+    QVERIFY(window.propertiesAction()->isEnabled());
   }
 
   void theCommandLinePinsTodayAndTheLocale_data() {
