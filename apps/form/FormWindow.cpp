@@ -34,15 +34,21 @@ FormWindow::FormWindow(const Platform& platform, QWidget* parent) : QMainWindow(
   file->addAction(QStringLiteral("&Quit"), QKeySequence::Quit, this, &QWidget::close);
   QMenu* field = menuBar()->addMenu(QStringLiteral("F&ield"));
   properties_ = field->addAction(QStringLiteral("&Properties..."), this, [this] { editProperties(); });
+  designMode_ = field->addAction(QStringLiteral("&Design mode"));
+  designMode_->setCheckable(true);
+  connect(designMode_, &QAction::toggled, this, &FormWindow::setDesignMode);
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   about_ = help->addAction(QStringLiteral("&About KivInput..."), this, &FormWindow::about);
 
   focusLabel_ = new QLabel(this);
   focusLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   modifiedLabel_ = new QLabel(this);
+  designLabel_ = new QLabel(this);
   focusLabel_->setContentsMargins(4, 0, 4, 0);
   modifiedLabel_->setContentsMargins(4, 0, 4, 0);
+  designLabel_->setContentsMargins(4, 0, 4, 0);
   statusBar()->addPermanentWidget(focusLabel_, 1);
+  statusBar()->addPermanentWidget(designLabel_);
   statusBar()->addPermanentWidget(modifiedLabel_);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMoved(now); });
   newForm();
@@ -69,6 +75,8 @@ void FormWindow::TakeForm(FormView* view, const QString& file) {
   connect(view, &FormView::fieldError, this, [this](const QString& field, const QString& code, const QString& text) {
     statusBar()->showMessage(QStringLiteral("%1: error %2: %3").arg(field, code, text));
   });
+  connect(view, &FormView::propertiesRequested, this, &FormWindow::editProperties);
+  view->setDesignMode(designMode_->isChecked());
   about_->setEnabled(!view->Fields().isEmpty());
   properties_->setEnabled(false);
   statusBar()->clearMessage();
@@ -178,6 +186,15 @@ void FormWindow::editProperties(KivInputWidget* field) {
   // What the sheet writes is announced by the field as a change of its
   // property, which marks the form unsaved (FormView::edited).
   qt::PropertySheet::editProperties(*field, this);
+}
+
+void FormWindow::setDesignMode(bool design) {
+  if (designMode_->isChecked() != design) {
+    designMode_->setChecked(design);  // comes back here through toggled
+    return;
+  }
+  if (form_ != nullptr) form_->setDesignMode(design);
+  designLabel_->setText(design ? QStringLiteral("Design mode") : QString());
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

@@ -1,7 +1,7 @@
 // kivinput-form: the example forms as windows (places, tab order, labels),
 // Save As and its load back, the question before unsaved changes are lost, a
 // bad file, the status bar, the pinned locale and today of the command line,
-// and the property sheet of the Field menu.
+// and the property sheet and design mode of the Field menu.
 
 #include <QLabel>
 #include <QLineEdit>
@@ -586,6 +586,78 @@ class FormRunnerTest : public QObject {
     Named<KivInputWidget>(window, "txtEntrega")->setFocus();
     kivtest::Settle();
     QVERIFY(window.propertiesAction()->isEnabled());
+  }
+
+  void designModeNeitherFiltersNorChecks() {
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QVERIFY(window.openFile(Example("factura-v2.json")));
+    QVERIFY(kivtest::ShowActive(window));
+    QCOMPARE(window.designLabel()->text(), QString());
+    window.designModeAction()->trigger();
+    QVERIFY(window.designModeAction()->isChecked());
+    QCOMPARE(window.designLabel()->text(), QStringLiteral("Design mode"));
+    for (KivInputWidget* field : window.form()->Fields()) QVERIFY(field->designMode());
+
+    QStringList told;
+    kivtest::WhenMessageBoxOpens([&](QMessageBox* box) {
+      told << box->text();
+      box->accept();
+    });
+    // An integer field keeps a letter at design time.
+    auto* quantity = Named<KivInputWidget>(window, "txtCantidad");
+    quantity->setFocus();
+    kivtest::Settle();
+    QTest::keyClicks(quantity, "1x2");
+    QCOMPARE(quantity->property("Text").toString(), QStringLiteral("1x2"));
+    // A delivery date before today leaves its field without a word.
+    auto* delivery = Named<KivInputWidget>(window, "txtEntrega");
+    delivery->setFocus();
+    kivtest::Settle();
+    QTest::keyClicks(delivery, "19021998");
+    QTest::keyClick(delivery, Qt::Key_Tab);
+    for (int i = 0; i < 5; ++i) QTest::qWait(10);
+    QCOMPARE(told, QStringList());
+    QCOMPARE(window.focusWidget()->objectName(), QStringLiteral("cmdAceptar"));
+
+    // Back at run time the same entry is refused.
+    window.designModeAction()->trigger();
+    QCOMPARE(window.designLabel()->text(), QString());
+    for (KivInputWidget* field : window.form()->Fields()) QVERIFY(!field->designMode());
+    delivery->setFocus();
+    kivtest::Settle();
+    QTest::keyClick(delivery, Qt::Key_Tab);
+    kivtest::Settle();
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains(QStringLiteral("20/02/1998")), qPrintable(told[0]));
+  }
+
+  void aDoubleClickOpensTheSheetOnlyAtDesignTime() {
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QVERIFY(window.openFile(Example("factura-v2.json")));
+    QVERIFY(kivtest::ShowActive(window));
+    auto* description = Named<KivInputWidget>(window, "txtDescripcion");
+    description->setProperty("Text", QStringLiteral("Tornillo M8"));
+    QString shownMaxLength;
+    SheetWatch watch([&](PropertySheet& sheet) {
+      shownMaxLength = CustomEdit(sheet, "txtMaxLength")->text();
+      sheet.reject();
+    });
+    const QPoint inside(description->width() / 2, description->height() / 2);
+
+    window.designModeAction()->setChecked(true);
+    QTest::mouseDClick(description, Qt::LeftButton, Qt::NoModifier, inside);
+    kivtest::Settle();
+    QCOMPARE(watch.opened(), 1);
+    QCOMPARE(shownMaxLength, QStringLiteral("60"));  // txtDescripcion's sheet
+
+    window.designModeAction()->setChecked(false);
+    QTest::mouseDClick(description, Qt::LeftButton, Qt::NoModifier, inside);
+    for (int i = 0; i < 5; ++i) QTest::qWait(10);
+    QCOMPARE(watch.opened(), 1);
+    QCOMPARE(description->property("SelStart").toInt(), 0);
+    QCOMPARE(description->property("SelLength").toInt(), 11);
   }
 
   void theCommandLinePinsTodayAndTheLocale_data() {
