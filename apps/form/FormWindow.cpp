@@ -78,13 +78,14 @@ void FormWindow::TakeForm(FormView* view, const QString& file) {
   connect(view, &FormView::propertiesRequested, this, &FormWindow::editProperties);
   view->setDesignMode(designMode_->isChecked());
   about_->setEnabled(!view->Fields().isEmpty());
-  properties_->setEnabled(false);
   statusBar()->clearMessage();
   SetModified(false);
   adjustSize();
   // Room in the status bar for the focused field's description.
   resize(std::max(width(), 520), height());
   if (!view->Fields().isEmpty()) view->Fields().front()->setFocus(Qt::OtherFocusReason);
+  // Also before the window is shown, when Qt's focus moves nowhere yet.
+  properties_->setEnabled(FocusedField() != nullptr);
   FocusMoved(QApplication::focusWidget());
 }
 

@@ -574,8 +574,8 @@ class FormRunnerTest : public QObject {
     FormWindow window(platform.Get());
     QVERIFY2(!window.propertiesAction()->isEnabled(), "a new form has no field");
     QVERIFY(window.openFile(Example("factura-v2.json")));
+    QVERIFY2(window.propertiesAction()->isEnabled(), "the first field has the focus, the window not yet shown");
     QVERIFY(kivtest::ShowActive(window));
-    QVERIFY(window.propertiesAction()->isEnabled());  // the first field has the focus
     SheetWatch watch([](PropertySheet& sheet) { sheet.reject(); });
     Named<QPushButton>(window, "cmdAceptar")->setFocus();
     kivtest::Settle();
@@ -630,6 +630,12 @@ class FormRunnerTest : public QObject {
     kivtest::Settle();
     QCOMPARE(told.size(), 1);
     QVERIFY2(told[0].contains(QStringLiteral("20/02/1998")), qPrintable(told[0]));
+
+    // A form opened in design mode comes at design time.
+    window.designModeAction()->setChecked(true);
+    QVERIFY(window.openFile(Example("admision-v2.json")));
+    for (KivInputWidget* field : window.form()->Fields()) QVERIFY(field->designMode());
+    QCOMPARE(window.designLabel()->text(), QStringLiteral("Design mode"));
   }
 
   void aDoubleClickOpensTheSheetOnlyAtDesignTime() {
