@@ -3,6 +3,7 @@
 // bad file, the status bar, the pinned locale and today of the command line,
 // and the property sheet and design mode of the Field menu.
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,7 +20,9 @@
 #include "apps/form/RunnerOptions.h"
 #include "headless/FormStorage.h"
 #include "persistence/FormFileError.h"
+#include "qt/ColorPage.h"
 #include "qt/CustomPageView.h"
+#include "qt/FontPage.h"
 #include "qt/PropertySheet.h"
 #include "qt/QtConversions.h"
 #include "qt/QtFixture.h"
@@ -567,6 +570,35 @@ class FormRunnerTest : public QObject {
     FormWindow again(platform.Get());
     QVERIFY(again.openFile(dir.filePath("linea.json")));
     QCOMPARE(Named<KivInputWidget>(again, "txtCantidad")->property("MaxNum").toDouble(), maxNum);
+  }
+
+  void theColourAndFontPagesMarkTheFormAndAreSaved() {
+    QTemporaryDir dir;
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QVERIFY(window.openFile(Example("factura-v2.json")));
+    QVERIFY(kivtest::ShowActive(window));
+    auto* description = Named<KivInputWidget>(window, "txtDescripcion");
+    description->setFocus();
+    kivtest::Settle();
+    QVERIFY(!description->font().italic());
+    SheetWatch watch([](PropertySheet& sheet) {
+      sheet.colorPage()->setCurrentProperty(QStringLiteral("BackColor"));
+      sheet.colorPage()->pick(kiv::Rgb(255, 255, 0));
+      sheet.fontPage()->findChild<QCheckBox*>(QStringLiteral("chkItalic"))->click();
+      sheet.accept();
+    });
+    window.propertiesAction()->trigger();
+    QCOMPARE(watch.opened(), 1);
+    QVERIFY(window.isModified());
+    QVERIFY(description->font().italic());
+    QVERIFY(window.saveTo(dir.filePath("linea.json")));
+    FormWindow again(platform.Get());
+    QVERIFY(again.openFile(dir.filePath("linea.json")));
+    auto* read = Named<KivInputWidget>(again, "txtDescripcion");
+    QVERIFY(read->font().italic());
+    QCOMPARE(read->property("BackColor"), description->property("BackColor"));
+    QVERIFY(read->property("BackColor") != Named<KivInputWidget>(again, "txtArticulo")->property("BackColor"));
   }
 
   void fieldPropertiesIsOnlyForAField() {
