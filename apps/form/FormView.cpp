@@ -1,6 +1,7 @@
 #include "apps/form/FormView.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
@@ -110,6 +111,7 @@ FormView::~FormView() {
 }
 
 void FormView::Watch(KivInputWidget* field) {
+  field->installEventFilter(this);
   connect(field, &KivInputWidget::changed, this, &FormView::edited);
   connect(field, &KivInputWidget::propertyChanged, this, [this](const QString& name) {
     // The selection moves with every click and focus: no change of the form.
@@ -126,6 +128,22 @@ QList<KivInputWidget*> FormView::Fields() const {
     if (auto* f = qobject_cast<KivInputWidget*>(e.widget.data())) fields.push_back(f);
   }
   return fields;
+}
+
+void FormView::setDesignMode(bool design) {
+  designMode_ = design;
+  for (KivInputWidget* field : Fields()) field->setDesignMode(design);
+}
+
+bool FormView::eventFilter(QObject* watched, QEvent* event) {
+  if (designMode_ && event->type() == QEvent::MouseButtonDblClick &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (auto* field = qobject_cast<KivInputWidget*>(watched)) {
+      emit propertiesRequested(field);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 QSize FormView::sizeHint() const { return extent_; }

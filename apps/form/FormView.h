@@ -10,6 +10,10 @@
 // Capture gives the form back as a document: the fields' settings as each
 // field writes them, labels and buttons as they were read, and each
 // control's place as read unless its widget has been moved since.
+//
+// Design mode puts every field at design time (KivInputWidget::
+// setDesignMode: keys not filtered, entries not checked); a double click on
+// a field then asks for its property sheet instead of selecting all.
 
 #include <QList>
 #include <QPointer>
@@ -38,6 +42,10 @@ class FormView final : public QWidget {
   persistence::FormDocument Capture(const std::string& fileLabel) const;
   QList<qt::KivInputWidget*> Fields() const;
 
+  // Every field at design time (true) or at run time (false, the start).
+  void setDesignMode(bool design);
+  bool designMode() const { return designMode_; }
+
   // Twips to pixels at `dpi` dots per inch, and back.
   static int ToPixels(double twips, int dpi);
   static double ToTwips(int pixels, int dpi);
@@ -49,6 +57,11 @@ class FormView final : public QWidget {
   void edited();
   // A field in event mode raised Error.
   void fieldError(const QString& field, const QString& code, const QString& message);
+  // A field was double-clicked in design mode.
+  void propertiesRequested(kiv::qt::KivInputWidget* field);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct Entry {
@@ -61,6 +74,7 @@ class FormView final : public QWidget {
   Text caption_;
   std::vector<Entry> entries_;
   QSize extent_;
+  bool designMode_ = false;
 };
 
 }  // namespace kiv::formrunner

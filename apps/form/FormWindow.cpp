@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "headless/FormStorage.h"
+#include "qt/PropertySheet.h"
 #include "qt/QtConversions.h"
 
 namespace kiv::formrunner {
@@ -31,15 +32,23 @@ FormWindow::FormWindow(const Platform& platform, QWidget* parent) : QMainWindow(
   file->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this, &FormWindow::fileSaveAs);
   file->addSeparator();
   file->addAction(QStringLiteral("&Quit"), QKeySequence::Quit, this, &QWidget::close);
+  QMenu* field = menuBar()->addMenu(QStringLiteral("F&ield"));
+  properties_ = field->addAction(QStringLiteral("&Properties..."), this, [this] { editProperties(); });
+  designMode_ = field->addAction(QStringLiteral("&Design mode"));
+  designMode_->setCheckable(true);
+  connect(designMode_, &QAction::toggled, this, &FormWindow::setDesignMode);
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   about_ = help->addAction(QStringLiteral("&About KivInput..."), this, &FormWindow::about);
 
   focusLabel_ = new QLabel(this);
   focusLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   modifiedLabel_ = new QLabel(this);
+  designLabel_ = new QLabel(this);
   focusLabel_->setContentsMargins(4, 0, 4, 0);
   modifiedLabel_->setContentsMargins(4, 0, 4, 0);
+  designLabel_->setContentsMargins(4, 0, 4, 0);
   statusBar()->addPermanentWidget(focusLabel_, 1);
+  statusBar()->addPermanentWidget(designLabel_);
   statusBar()->addPermanentWidget(modifiedLabel_);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMoved(now); });
   newForm();
@@ -66,6 +75,8 @@ void FormWindow::TakeForm(FormView* view, const QString& file) {
   connect(view, &FormView::fieldError, this, [this](const QString& field, const QString& code, const QString& text) {
     statusBar()->showMessage(QStringLiteral("%1: error %2: %3").arg(field, code, text));
   });
+  connect(view, &FormView::propertiesRequested, this, &FormWindow::editProperties);
+  view->setDesignMode(designMode_->isChecked());
   about_->setEnabled(!view->Fields().isEmpty());
   statusBar()->clearMessage();
   SetModified(false);
@@ -73,6 +84,8 @@ void FormWindow::TakeForm(FormView* view, const QString& file) {
   // Room in the status bar for the focused field's description.
   resize(std::max(width(), 520), height());
   if (!view->Fields().isEmpty()) view->Fields().front()->setFocus(Qt::OtherFocusReason);
+  // Also before the window is shown, when Qt's focus moves nowhere yet.
+  properties_->setEnabled(FocusedField() != nullptr);
   FocusMoved(QApplication::focusWidget());
 }
 
@@ -163,6 +176,28 @@ void FormWindow::about() {
   field->showAboutBox();
 }
 
+KivInputWidget* FormWindow::FocusedField() const {
+  auto* field = qobject_cast<KivInputWidget*>(focusWidget());
+  return field != nullptr && form_ != nullptr && form_->isAncestorOf(field) ? field : nullptr;
+}
+
+void FormWindow::editProperties(KivInputWidget* field) {
+  if (field == nullptr) field = FocusedField();
+  if (field == nullptr) return;
+  // What the sheet writes is announced by the field as a change of its
+  // property, which marks the form unsaved (FormView::edited).
+  qt::PropertySheet::editProperties(*field, this);
+}
+
+void FormWindow::setDesignMode(bool design) {
+  if (designMode_->isChecked() != design) {
+    designMode_->setChecked(design);  // comes back here through toggled
+    return;
+  }
+  if (form_ != nullptr) form_->setDesignMode(design);
+  designLabel_->setText(design ? QStringLiteral("Design mode") : QString());
+}
+
 void FormWindow::closeEvent(QCloseEvent* event) {
   if (MayLeave()) {
     event->accept();
@@ -173,6 +208,7 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 
 void FormWindow::FocusMoved(QWidget* now) {
   if (now == nullptr || form_ == nullptr || !form_->isAncestorOf(now)) return;
+  properties_->setEnabled(qobject_cast<KivInputWidget*>(now) != nullptr);
   QString text = now->objectName();
   if (auto* field = qobject_cast<KivInputWidget*>(now)) {
     text += QStringLiteral(" \u2014 ") + field->acceptsDescription();

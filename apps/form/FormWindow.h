@@ -2,10 +2,13 @@
 // The main window of kivinput-form: one form file as a window. The form's
 // caption is the window's title; the File menu opens, saves (the atomic save
 // of FileAccess.h, in the writer's own format) and closes forms, asking
-// before unsaved changes are lost; Help > About shows the field's about box;
-// the status bar shows the control under the focus with what it accepts,
-// the latest Error event of a field in event mode, and whether the form has
-// unsaved changes.
+// before unsaved changes are lost; Field > Properties opens the property
+// sheet on the focused field (what it writes marks the form unsaved, as
+// typing does), and Field > Design mode puts every field at design time,
+// where a double click on a field opens its sheet; Help > About shows the
+// field's about box; the status bar shows the control under the focus with
+// what it accepts, the latest Error event of a field in event mode, whether
+// the form has unsaved changes, and design mode while it is on.
 //
 // A file that cannot be opened or saved is told in a message box with the
 // reader's or writer's error text, and the form on the screen stays as it
@@ -43,6 +46,11 @@ class FormWindow final : public QMainWindow {
   QString fileName() const { return file_; }
   bool isModified() const { return modified_; }
   QLabel* focusLabel() const { return focusLabel_; }
+  QLabel* designLabel() const { return designLabel_; }
+  // Field > Properties, enabled while the focus is on a field of the form.
+  QAction* propertiesAction() const { return properties_; }
+  // Field > Design mode, checkable.
+  QAction* designModeAction() const { return designMode_; }
 
  public slots:
   void fileNew();
@@ -50,6 +58,9 @@ class FormWindow final : public QMainWindow {
   bool fileSave();
   bool fileSaveAs();
   void about();
+  // The property sheet on `field`; on the focused field when null.
+  void editProperties(kiv::qt::KivInputWidget* field = nullptr);
+  void setDesignMode(bool design);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -62,6 +73,8 @@ class FormWindow final : public QMainWindow {
   bool MayLeave();
   void Fail(const QString& what, const QString& file, const QString& why);
   void FocusMoved(QWidget* now);
+  // The form's field that has the window's focus, or null.
+  qt::KivInputWidget* FocusedField() const;
 
   const Platform& platform_;
   QPointer<FormView> form_;
@@ -69,7 +82,10 @@ class FormWindow final : public QMainWindow {
   bool modified_ = false;
   QLabel* focusLabel_ = nullptr;
   QLabel* modifiedLabel_ = nullptr;
+  QLabel* designLabel_ = nullptr;
   QAction* about_ = nullptr;
+  QAction* properties_ = nullptr;
+  QAction* designMode_ = nullptr;
 };
 
 }  // namespace kiv::formrunner

@@ -1,9 +1,11 @@
 // kivinput-form: the example forms as windows (places, tab order, labels),
 // Save As and its load back, the question before unsaved changes are lost, a
-// bad file, the status bar, and the pinned locale and today of the command
-// line.
+// bad file, the status bar, the pinned locale and today of the command line,
+// and the property sheet and design mode of the Field menu.
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -18,6 +20,10 @@
 #include "apps/form/RunnerOptions.h"
 #include "headless/FormStorage.h"
 #include "persistence/FormFileError.h"
+#include "qt/ColorPage.h"
+#include "qt/CustomPageView.h"
+#include "qt/FontPage.h"
+#include "qt/PropertySheet.h"
 #include "qt/QtConversions.h"
 #include "qt/QtFixture.h"
 
@@ -27,6 +33,7 @@ using kiv::formrunner::ParseRunnerOptions;
 using kiv::formrunner::RunnerOptions;
 using kiv::formrunner::RunnerPlatform;
 using kiv::qt::KivInputWidget;
+using kiv::qt::PropertySheet;
 using kiv::qt::ToQString;
 
 namespace {
@@ -65,6 +72,42 @@ RunnerOptions Pinned(const char* locale = "es-ES", const char* today = "1998-02-
 template <class W>
 W* Named(FormWindow& window, const QString& name) {
   return window.form()->findChild<W*>(name);
+}
+
+// While a test runs: hands each property sheet that opens (its own modal
+// loop) to `answer`, which must close it, and counts them.
+class SheetWatch {
+ public:
+  explicit SheetWatch(std::function<void(PropertySheet&)> answer) : answer_(std::move(answer)) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+      auto* sheet = qobject_cast<PropertySheet*>(QApplication::activeModalWidget());
+      if (sheet == nullptr || !sheet->isVisible() || sheet == last_) return;
+      last_ = sheet;
+      ++opened_;
+      answer_(*sheet);
+    });
+    timer_.start();
+  }
+  int opened() const { return opened_; }
+
+ private:
+  std::function<void(PropertySheet&)> answer_;
+  QTimer timer_;
+  QPointer<PropertySheet> last_;
+  int opened_ = 0;
+};
+
+QLineEdit* CustomEdit(PropertySheet& sheet, const char* name) {
+  return qobject_cast<QLineEdit*>(sheet.customPage()->field(QLatin1String(name)));
+}
+
+// Replaces the text of a text box of the Custom page as the user does.
+void TypeInSheet(PropertySheet& sheet, const char* name, const QString& text) {
+  QLineEdit* edit = CustomEdit(sheet, name);
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
 }
 
 }  // namespace
@@ -470,6 +513,189 @@ class FormRunnerTest : public QObject {
     kivtest::Settle();
     QCOMPARE(window.focusWidget(), visit);
     QCOMPARE(visit->property("Text").toString(), QStringLiteral("15/01/1998"));
+  }
+
+  void fieldPropertiesEditsTheFocusedField_data() {
+    QTest::addColumn<QString>("close");    // how the sheet is left after MaxNum is typed
+    QTest::addColumn<double>("maxNum");    // the field's MaxNum afterwards (9999 as stored)
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("Apply, then Cancel") << "apply-cancel" << 500.0 << true;
+    QTest::newRow("OK") << "ok" << 500.0 << true;
+    QTest::newRow("Cancel after the edit") << "cancel" << 9999.0 << false;
+  }
+  void fieldPropertiesEditsTheFocusedField() {
+    QFETCH(QString, close);
+    QFETCH(double, maxNum);
+    QFETCH(bool, modified);
+    QTemporaryDir dir;
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QVERIFY(window.openFile(Example("factura-v2.json")));
+    QVERIFY(kivtest::ShowActive(window));
+    auto* quantity = Named<KivInputWidget>(window, "txtCantidad");
+    quantity->setFocus();
+    kivtest::Settle();
+    QVERIFY(window.propertiesAction()->isEnabled());
+
+    QString shownMaxNum, shownMaxLength;
+    bool modifiedWhileOpen = false;
+    SheetWatch watch([&](PropertySheet& sheet) {
+      shownMaxNum = CustomEdit(sheet, "txtMaxNum")->text();
+      shownMaxLength = CustomEdit(sheet, "txtMaxLength")->text();
+      TypeInSheet(sheet, "txtMaxNum", QStringLiteral("500"));
+      if (close == QLatin1String("apply-cancel")) {
+        sheet.applyButton()->click();
+        modifiedWhileOpen = window.isModified();
+        sheet.cancelButton()->click();
+      } else if (close == QLatin1String("ok")) {
+        sheet.accept();
+      } else {
+        sheet.reject();
+      }
+    });
+    window.propertiesAction()->trigger();
+    QCOMPARE(watch.opened(), 1);
+    // The sheet showed txtCantidad's settings.
+    QCOMPARE(shownMaxNum, QStringLiteral("9999"));
+    QCOMPARE(shownMaxLength, QStringLiteral("4"));
+    if (close == QLatin1String("apply-cancel")) QVERIFY(modifiedWhileOpen);
+    QCOMPARE(quantity->property("MaxNum").toDouble(), maxNum);
+    QCOMPARE(window.isModified(), modified);
+    kivtest::Settle();
+    QCOMPARE(window.focusWidget(), quantity);
+
+    // Save writes the new setting: a second window reads it back.
+    QVERIFY(window.saveTo(dir.filePath("linea.json")));
+    QVERIFY(!window.isModified());
+    FormWindow again(platform.Get());
+    QVERIFY(again.openFile(dir.filePath("linea.json")));
+    QCOMPARE(Named<KivInputWidget>(again, "txtCantidad")->property("MaxNum").toDouble(), maxNum);
+  }
+
+  void theColourAndFontPagesMarkTheFormAndAreSaved() {
+    QTemporaryDir dir;
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QVERIFY(window.openFile(Example("factura-v2.json")));
+    QVERIFY(kivtest::ShowActive(window));
+    auto* description = Named<KivInputWidget>(window, "txtDescripcion");
+    description->setFocus();
+    kivtest::Settle();
+    QVERIFY(!description->font().italic());
+    SheetWatch watch([](PropertySheet& sheet) {
+      sheet.colorPage()->setCurrentProperty(QStringLiteral("BackColor"));
+      sheet.colorPage()->pick(kiv::Rgb(255, 255, 0));
+      sheet.fontPage()->findChild<QCheckBox*>(QStringLiteral("chkItalic"))->click();
+      sheet.accept();
+    });
+    window.propertiesAction()->trigger();
+    QCOMPARE(watch.opened(), 1);
+    QVERIFY(window.isModified());
+    QVERIFY(description->font().italic());
+    QVERIFY(window.saveTo(dir.filePath("linea.json")));
+    FormWindow again(platform.Get());
+    QVERIFY(again.openFile(dir.filePath("linea.json")));
+    auto* read = Named<KivInputWidget>(again, "txtDescripcion");
+    QVERIFY(read->font().italic());
+    QCOMPARE(read->property("BackColor"), description->property("BackColor"));
+    QVERIFY(read->property("BackColor") != Named<KivInputWidget>(again, "txtArticulo")->property("BackColor"));
+  }
+
+  void fieldPropertiesIsOnlyForAField() {
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QVERIFY2(!window.propertiesAction()->isEnabled(), "a new form has no field");
+    QVERIFY(window.openFile(Example("factura-v2.json")));
+    QVERIFY2(window.propertiesAction()->isEnabled(), "the first field has the focus, the window not yet shown");
+    QVERIFY(kivtest::ShowActive(window));
+    SheetWatch watch([](PropertySheet& sheet) { sheet.reject(); });
+    Named<QPushButton>(window, "cmdAceptar")->setFocus();
+    kivtest::Settle();
+    QVERIFY(!window.propertiesAction()->isEnabled());
+    window.editProperties();  // as a shortcut would, past the disabled item
+    kivtest::Settle();
+    QCOMPARE(watch.opened(), 0);
+    Named<KivInputWidget>(window, "txtEntrega")->setFocus();
+    kivtest::Settle();
+    QVERIFY(window.propertiesAction()->isEnabled());
+  }
+
+  void designModeNeitherFiltersNorChecks() {
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QVERIFY(window.openFile(Example("factura-v2.json")));
+    QVERIFY(kivtest::ShowActive(window));
+    QCOMPARE(window.designLabel()->text(), QString());
+    window.designModeAction()->trigger();
+    QVERIFY(window.designModeAction()->isChecked());
+    QCOMPARE(window.designLabel()->text(), QStringLiteral("Design mode"));
+    for (KivInputWidget* field : window.form()->Fields()) QVERIFY(field->designMode());
+
+    QStringList told;
+    kivtest::WhenMessageBoxOpens([&](QMessageBox* box) {
+      told << box->text();
+      box->accept();
+    });
+    // An integer field keeps a letter at design time.
+    auto* quantity = Named<KivInputWidget>(window, "txtCantidad");
+    quantity->setFocus();
+    kivtest::Settle();
+    QTest::keyClicks(quantity, "1x2");
+    QCOMPARE(quantity->property("Text").toString(), QStringLiteral("1x2"));
+    // A delivery date before today leaves its field without a word.
+    auto* delivery = Named<KivInputWidget>(window, "txtEntrega");
+    delivery->setFocus();
+    kivtest::Settle();
+    QTest::keyClicks(delivery, "19021998");
+    QTest::keyClick(delivery, Qt::Key_Tab);
+    for (int i = 0; i < 5; ++i) QTest::qWait(10);
+    QCOMPARE(told, QStringList());
+    QCOMPARE(window.focusWidget()->objectName(), QStringLiteral("cmdAceptar"));
+
+    // Back at run time the same entry is refused.
+    window.designModeAction()->trigger();
+    QCOMPARE(window.designLabel()->text(), QString());
+    for (KivInputWidget* field : window.form()->Fields()) QVERIFY(!field->designMode());
+    delivery->setFocus();
+    kivtest::Settle();
+    QTest::keyClick(delivery, Qt::Key_Tab);
+    kivtest::Settle();
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains(QStringLiteral("20/02/1998")), qPrintable(told[0]));
+
+    // A form opened in design mode comes at design time.
+    window.designModeAction()->setChecked(true);
+    QVERIFY(window.openFile(Example("admision-v2.json")));
+    for (KivInputWidget* field : window.form()->Fields()) QVERIFY(field->designMode());
+    QCOMPARE(window.designLabel()->text(), QStringLiteral("Design mode"));
+  }
+
+  void aDoubleClickOpensTheSheetOnlyAtDesignTime() {
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QVERIFY(window.openFile(Example("factura-v2.json")));
+    QVERIFY(kivtest::ShowActive(window));
+    auto* description = Named<KivInputWidget>(window, "txtDescripcion");
+    description->setProperty("Text", QStringLiteral("Tornillo M8"));
+    QString shownMaxLength;
+    SheetWatch watch([&](PropertySheet& sheet) {
+      shownMaxLength = CustomEdit(sheet, "txtMaxLength")->text();
+      sheet.reject();
+    });
+    const QPoint inside(description->width() / 2, description->height() / 2);
+
+    window.designModeAction()->setChecked(true);
+    QTest::mouseDClick(description, Qt::LeftButton, Qt::NoModifier, inside);
+    kivtest::Settle();
+    QCOMPARE(watch.opened(), 1);
+    QCOMPARE(shownMaxLength, QStringLiteral("60"));  // txtDescripcion's sheet
+
+    window.designModeAction()->setChecked(false);
+    QTest::mouseDClick(description, Qt::LeftButton, Qt::NoModifier, inside);
+    for (int i = 0; i < 5; ++i) QTest::qWait(10);
+    QCOMPARE(watch.opened(), 1);
+    QCOMPARE(description->property("SelStart").toInt(), 0);
+    QCOMPARE(description->property("SelLength").toInt(), 11);
   }
 
   void theCommandLinePinsTodayAndTheLocale_data() {
