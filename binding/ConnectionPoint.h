@@ -21,6 +21,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/oleaut/Export.h"
 #include "platform/ControlSite.h"
 #include "platform/oleaut/RegionalSettings.h"
 #include "platform/oleaut/Variant.h"
@@ -30,7 +31,7 @@ namespace kiv {
 // A connected handler: (DISPID of the event, its arguments in declaration order).
 using EventSink = std::function<void(std::int32_t dispid, std::span<Variant> args)>;
 
-class ConnectionPoint final : public IControlEvents {
+class KIVINPUT_BINDING_EXPORT ConnectionPoint final : public IControlEvents {
  public:
   explicit ConnectionPoint(const ILocaleProvider& locale) : locale_(locale) {}
 

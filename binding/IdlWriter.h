@@ -5,9 +5,11 @@
 
 #include <string>
 
+#include "platform/oleaut/Export.h"
+
 namespace kiv::typelib {
 
 // The whole library block, lines ended by "\n".
-std::string WriteIdl();
+KIVINPUT_BINDING_EXPORT std::string WriteIdl();
 
 }  // namespace kiv::typelib

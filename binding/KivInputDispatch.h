@@ -20,13 +20,14 @@
 //                       description and scode = ToResultCode(number)
 // Nothing throws out of Invoke.
 
+#include "platform/oleaut/Export.h"
 #include "platform/Dispatch.h"
 
 namespace kiv {
 
 class KivInput;
 
-class KivInputDispatch final : public IDispatchObject {
+class KIVINPUT_BINDING_EXPORT KivInputDispatch final : public IDispatchObject {
  public:
   // The binding reaches `control` until Disconnect; holders of the binding
   // may outlive the control (a property page still open on it).

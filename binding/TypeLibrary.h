@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/oleaut/Export.h"
 #include "platform/oleaut/Text.h"
 
 namespace kiv::typelib {
@@ -31,7 +32,7 @@ enum class TypeRef : std::uint8_t {
 
 // The type as an object browser shows it: "eTypeInput", "Variant", "Boolean",
 // "Integer", "Long", "String", "OLE_COLOR", "Font".
-std::string_view TypeName(TypeRef t);
+KIVINPUT_BINDING_EXPORT std::string_view TypeName(TypeRef t);
 
 // Standard dispatch identifiers.
 inline constexpr std::int32_t kDispidValue = 0;      // the default member
@@ -52,7 +53,7 @@ inline constexpr std::int32_t KeyUp = 9;
 inline constexpr std::int32_t Change = 10;
 }  // namespace event_id
 
-struct LibraryInfo {
+struct KIVINPUT_BINDING_EXPORT LibraryInfo {
   std::string_view name;
   std::string_view guid;  // "{...}"
   std::uint16_t majorVersion;
@@ -65,7 +66,7 @@ struct LibraryInfo {
 
 enum class InterfaceKind : std::uint8_t { Dual, DispatchOnly };
 
-struct InterfaceInfo {
+struct KIVINPUT_BINDING_EXPORT InterfaceInfo {
   std::string_view name;
   std::string_view guid;
   InterfaceKind kind;
@@ -75,13 +76,13 @@ struct InterfaceInfo {
   bool source;         // an event interface
 };
 
-struct ClassInterface {
+struct KIVINPUT_BINDING_EXPORT ClassInterface {
   std::string_view name;
   bool isDefault;
   bool isSource;
 };
 
-struct ClassInfo {
+struct KIVINPUT_BINDING_EXPORT ClassInfo {
   std::string_view name;
   std::string_view guid;
   bool control;  // class flag
@@ -92,7 +93,7 @@ enum class MemberKind : std::uint8_t { Property, Method };
 
 // One row of the control's interface: a property (get and put accessors, or
 // get and put-by-reference for Font) or a method.
-struct MemberInfo {
+struct KIVINPUT_BINDING_EXPORT MemberInfo {
   int number;  // 1-based position in the interface
   std::string_view name;
   MemberKind kind;
@@ -104,23 +105,23 @@ struct MemberInfo {
 };
 
 enum class Accessor : std::uint8_t { Get, Put, PutRef, Method };
-std::string_view AccessorName(Accessor a);  // "get", "put", "putref", "method"
+KIVINPUT_BINDING_EXPORT std::string_view AccessorName(Accessor a);  // "get", "put", "putref", "method"
 
 // One slot of the dual interface, after the slots of the dispatch interface
 // itself. Every accessor returns a result code; a getter returns its value
 // through an out-parameter.
-struct FunctionInfo {
+struct KIVINPUT_BINDING_EXPORT FunctionInfo {
   int slot;  // 1-based
   const MemberInfo* member;
   Accessor accessor;
 };
 
-struct ParameterInfo {
+struct KIVINPUT_BINDING_EXPORT ParameterInfo {
   std::string_view name;
   TypeRef type;  // passed by reference
 };
 
-struct EventInfo {
+struct KIVINPUT_BINDING_EXPORT EventInfo {
   int number;
   std::string_view name;
   std::int32_t dispid;
@@ -129,54 +130,54 @@ struct EventInfo {
   bool raised;  // false: declared and never raised
 };
 
-struct EnumMemberInfo {
+struct KIVINPUT_BINDING_EXPORT EnumMemberInfo {
   std::string_view name;  // also its help string
   std::int32_t value;
 };
 
-struct EnumInfo {
+struct KIVINPUT_BINDING_EXPORT EnumInfo {
   std::string_view name;
   std::string_view guid;
   std::span<const EnumMemberInfo> members;
 };
 
 // The class's toolbox picture: a bitmap resource.
-struct ToolboxBitmapInfo {
+struct KIVINPUT_BINDING_EXPORT ToolboxBitmapInfo {
   int resourceId;
   int width;
   int height;
   int bitsPerPixel;
 };
 
-const LibraryInfo& Library();
-std::span<const ClassInfo> Classes();        // KivInput, Custom
-std::span<const InterfaceInfo> Interfaces();  // _KivInput, __KivInput, _Custom
-std::span<const EnumInfo> Enumerations();    // eMinMaxDateVar, eTypeInput, eLUCase
+KIVINPUT_BINDING_EXPORT const LibraryInfo& Library();
+KIVINPUT_BINDING_EXPORT std::span<const ClassInfo> Classes();         // KivInput, Custom
+KIVINPUT_BINDING_EXPORT std::span<const InterfaceInfo> Interfaces();  // _KivInput, __KivInput, _Custom
+KIVINPUT_BINDING_EXPORT std::span<const EnumInfo> Enumerations();     // eMinMaxDateVar, eTypeInput, eLUCase
 
 // _KivInput: its 24 members, and its 47 functions in slot order.
-std::span<const MemberInfo> Members();
-std::span<const FunctionInfo> Functions();
+KIVINPUT_BINDING_EXPORT std::span<const MemberInfo> Members();
+KIVINPUT_BINDING_EXPORT std::span<const FunctionInfo> Functions();
 // __KivInput: its 10 events in slot order.
-std::span<const EventInfo> Events();
+KIVINPUT_BINDING_EXPORT std::span<const EventInfo> Events();
 
 // The property pages of the class KivInput, in order.
-std::span<const std::string_view> PropertyPages();
-const ToolboxBitmapInfo& ToolboxBitmap();
+KIVINPUT_BINDING_EXPORT std::span<const std::string_view> PropertyPages();
+KIVINPUT_BINDING_EXPORT const ToolboxBitmapInfo& ToolboxBitmap();
 
 // Lookups; nullptr when there is none. Names compare case-insensitively.
-const MemberInfo* FindMember(std::int32_t dispid);
-const MemberInfo* FindMember(TextView name);
-const MemberInfo* FindMember(std::string_view name);
-const EventInfo* FindEvent(std::int32_t dispid);
-const EventInfo* FindEvent(std::string_view name);
-const EnumInfo* FindEnumeration(std::string_view name);
-const InterfaceInfo* FindInterface(std::string_view name);
-const ClassInfo* FindClass(std::string_view name);
+KIVINPUT_BINDING_EXPORT const MemberInfo* FindMember(std::int32_t dispid);
+KIVINPUT_BINDING_EXPORT const MemberInfo* FindMember(TextView name);
+KIVINPUT_BINDING_EXPORT const MemberInfo* FindMember(std::string_view name);
+KIVINPUT_BINDING_EXPORT const EventInfo* FindEvent(std::int32_t dispid);
+KIVINPUT_BINDING_EXPORT const EventInfo* FindEvent(std::string_view name);
+KIVINPUT_BINDING_EXPORT const EnumInfo* FindEnumeration(std::string_view name);
+KIVINPUT_BINDING_EXPORT const InterfaceInfo* FindInterface(std::string_view name);
+KIVINPUT_BINDING_EXPORT const ClassInfo* FindClass(std::string_view name);
 // The slot of a member's accessor; nullptr when the member has no such accessor.
-const FunctionInfo* FindFunction(const MemberInfo& member, Accessor accessor);
+KIVINPUT_BINDING_EXPORT const FunctionInfo* FindFunction(const MemberInfo& member, Accessor accessor);
 
 // ASCII case-insensitive equality, the rule of every name lookup here.
-bool NamesEqual(TextView a, std::string_view b);
-bool NamesEqual(std::string_view a, std::string_view b);
+KIVINPUT_BINDING_EXPORT bool NamesEqual(TextView a, std::string_view b);
+KIVINPUT_BINDING_EXPORT bool NamesEqual(std::string_view a, std::string_view b);
 
 }  // namespace kiv::typelib

@@ -63,7 +63,11 @@ function(kivinput_add_library name)
   add_library(KivInput::${name} ALIAS kivinput_${name})
   set_target_properties(kivinput_${name} PROPERTIES EXPORT_NAME ${name})
   if(sources)
-    set_target_properties(kivinput_${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    # Hidden visibility, shared or static alike: only what the headers mark
+    # with the library's export macro (platform/oleaut/Export.h) is exported.
+    set_target_properties(kivinput_${name} PROPERTIES POSITION_INDEPENDENT_CODE ON
+                                                     CXX_VISIBILITY_PRESET hidden
+                                                     VISIBILITY_INLINES_HIDDEN ON)
   endif()
   target_include_directories(kivinput_${name} ${scope}
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>

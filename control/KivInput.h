@@ -12,6 +12,7 @@
 #include <memory>
 #include <cstdint>
 
+#include "platform/oleaut/Export.h"
 #include "values/Enums.h"
 #include "platform/ControlSite.h"
 #include "platform/EditBox.h"
@@ -24,7 +25,7 @@ namespace validation {
 struct Verdict;
 }
 
-class KivInput final : public IEditBoxEvents {
+class KIVINPUT_CONTROL_EXPORT KivInput final : public IEditBoxEvents {
  public:
   // The control becomes the box's event handler. `box`, the site's services
   // and `platform` must outlive the control.

@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/oleaut/Export.h"
 #include "platform/ControlSite.h"
 #include "platform/oleaut/Font.h"
 
@@ -22,7 +23,7 @@ inline constexpr OleColor kAboutGrey = Rgb(192, 192, 192);
 enum class AboutItemKind { Panel, Label, Line, CommandButton };
 enum class TextAlignment { Left, Center };
 
-struct AboutItem {
+struct KIVINPUT_DESIGNER_EXPORT AboutItem {
   std::u16string_view name;    // "SSPanel1(0)": an element of a control array shows its index
   AboutItemKind kind;
   std::u16string_view parent;  // the panel it stands in; empty for the form
@@ -37,14 +38,14 @@ struct AboutItem {
 };
 
 // The standard 16-colour palette index of each pixel, one hex digit each.
-struct AboutIcon {
+struct KIVINPUT_DESIGNER_EXPORT AboutIcon {
   int width;
   int height;
   int colors;
   std::span<const std::string_view> rows;  // `height` rows of `width` digits
 };
 
-struct AboutWindow {
+struct KIVINPUT_DESIGNER_EXPORT AboutWindow {
   int clientWidth;   // twips
   int clientHeight;
   int borderStyle;   // 4: fixed tool window, thin title bar, no resizing
@@ -57,14 +58,14 @@ struct AboutWindow {
   AboutIcon icon;
 };
 
-const AboutWindow& AboutWindowSettings();
+KIVINPUT_DESIGNER_EXPORT const AboutWindow& AboutWindowSettings();
 // The items, parents before the items they hold.
-std::span<const AboutItem> AboutItems();
-const AboutItem* FindAboutItem(std::u16string_view name);
+KIVINPUT_DESIGNER_EXPORT std::span<const AboutItem> AboutItems();
+KIVINPUT_DESIGNER_EXPORT const AboutItem* FindAboutItem(std::u16string_view name);
 
 // The dialog as the container's forms service shows it. It exists only during
 // a call of KivInput::ShowAboutBox.
-class AboutBox final : public IModalForm, public std::enable_shared_from_this<AboutBox> {
+class KIVINPUT_DESIGNER_EXPORT AboutBox final : public IModalForm, public std::enable_shared_from_this<AboutBox> {
  public:
   // `forms` serves the button's unload and must outlive the dialog.
   explicit AboutBox(IFormServices& forms) : forms_(forms) {}

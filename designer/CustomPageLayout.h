@@ -8,13 +8,15 @@
 #include <span>
 #include <string_view>
 
+#include "platform/oleaut/Export.h"
+
 namespace kiv::designer {
 
 enum class FieldKind { Label, TextBox, CheckBox };
 
-std::string_view FieldKindName(FieldKind kind);  // "label", "text box", "check box"
+KIVINPUT_DESIGNER_EXPORT std::string_view FieldKindName(FieldKind kind);  // "label", "text box", "check box"
 
-struct PageField {
+struct KIVINPUT_DESIGNER_EXPORT PageField {
   std::u16string_view name;      // "txtMinNum"
   FieldKind kind;
   std::u16string_view caption;   // labels and check boxes; empty for text boxes
@@ -26,7 +28,7 @@ struct PageField {
   std::u16string_view property;  // the property the field edits; empty for labels
 };
 
-struct PageForm {
+struct KIVINPUT_DESIGNER_EXPORT PageForm {
   std::u16string_view name;     // the page's class name
   std::u16string_view caption;  // the tab's title
   int width;                    // twips
@@ -37,9 +39,9 @@ struct PageForm {
 inline constexpr std::size_t kCustomFieldCount = 17;
 
 // The page Custom: 5925 x 3495 twips, two columns of fields 2700 twips wide.
-const PageForm& CustomPageForm();
+KIVINPUT_DESIGNER_EXPORT const PageForm& CustomPageForm();
 
 // The field of that name (exact spelling), or null.
-const PageField* FindCustomField(std::u16string_view name);
+KIVINPUT_DESIGNER_EXPORT const PageField* FindCustomField(std::u16string_view name);
 
 }  // namespace kiv::designer

@@ -21,6 +21,7 @@
 #include <functional>
 #include <span>
 
+#include "platform/oleaut/Export.h"
 #include "designer/CustomPageLayout.h"
 #include "platform/PropertyPage.h"
 #include "platform/oleaut/RegionalSettings.h"
@@ -35,14 +36,14 @@ inline constexpr int kChecked = 1;
 inline constexpr int kGrayed = 2;
 
 // One step of the transfers: a property and the field that shows it.
-struct PageTransfer {
+struct KIVINPUT_DESIGNER_EXPORT PageTransfer {
   std::u16string_view property;
   std::u16string_view field;
 };
 // The ten properties in transfer order.
-std::span<const PageTransfer> CustomPageTransfers();
+KIVINPUT_DESIGNER_EXPORT std::span<const PageTransfer> CustomPageTransfers();
 
-class PropertyPageCustom final : public IPropertyPage {
+class KIVINPUT_DESIGNER_EXPORT PropertyPageCustom final : public IPropertyPage {
  public:
   // `site` and `locale` must outlive the page. Every field starts empty or
   // unchecked.

@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/oleaut/Export.h"
 #include "persistence/FormFile.h"
 #include "headless/HostedForm.h"
 
@@ -49,37 +50,40 @@ namespace kiv::persistence {
 //         only when all went well does the new form replace the old one.
 
 // The file's document; FormFileError when it cannot be read as a form.
-FormDocument ReadFormFile(const std::filesystem::path& file, const FormLimits& limits = {});
+KIVINPUT_HEADLESS_EXPORT FormDocument ReadFormFile(const std::filesystem::path& file, const FormLimits& limits = {});
 // Writes the document as the file's new contents (FileAccess.h: ReplaceFile).
-void WriteFormFile(const FormDocument& doc, const std::filesystem::path& file);
+KIVINPUT_HEADLESS_EXPORT void WriteFormFile(const FormDocument& doc, const std::filesystem::path& file);
 // The field's settings into record.properties (UserControl_WriteProperties);
 // a failure of the field is a FormFileError naming record.name and the
 // property, with the field's error code.
-void SaveFieldSettings(KivInput& field, ControlRecord& record, const std::string& fileLabel);
+KIVINPUT_HEADLESS_EXPORT void SaveFieldSettings(KivInput& field, ControlRecord& record, const std::string& fileLabel);
 // UserControl_ReadProperties with record.properties; a failure is a
 // FormFileError (InvalidFileFormat) naming record.name and the property whose
 // step failed. Each field gets fonts of its own.
-void LoadFieldSettings(KivInput& field, const ControlRecord& record, const std::string& fileLabel);
+KIVINPUT_HEADLESS_EXPORT void LoadFieldSettings(KivInput& field, const ControlRecord& record,
+                                                const std::string& fileLabel);
 
 // --- hosted forms -----------------------------------------------------------
 
 // The document of a form: every field's bag written by the field itself.
 // A failure of a field is a FormFileError that names it and the property.
-FormDocument CaptureForm(const HostedForm& form, const std::string& fileLabel = "");
+KIVINPUT_HEADLESS_EXPORT FormDocument CaptureForm(const HostedForm& form, const std::string& fileLabel = "");
 
-void SaveForm(const HostedForm& form, const std::filesystem::path& file);
+KIVINPUT_HEADLESS_EXPORT void SaveForm(const HostedForm& form, const std::filesystem::path& file);
 
-struct LoadOptions {
+struct KIVINPUT_HEADLESS_EXPORT LoadOptions {
   FormLimits limits;
   // Runs for each field after it is placed and before its settings are read.
   std::function<void(HostedControl&)> beforeRead;
 };
 
 // Builds a form from a document; failures name `fileLabel`.
-std::unique_ptr<HostedForm> BuildForm(const FormDocument& doc, const Platform& platform,
-                                      const LoadOptions& options = {}, const std::string& fileLabel = "");
+KIVINPUT_HEADLESS_EXPORT std::unique_ptr<HostedForm> BuildForm(const FormDocument& doc, const Platform& platform,
+                                                               const LoadOptions& options = {},
+                                                               const std::string& fileLabel = "");
 
-std::unique_ptr<HostedForm> LoadForm(const std::filesystem::path& file, const Platform& platform,
-                                     const LoadOptions& options = {});
+KIVINPUT_HEADLESS_EXPORT std::unique_ptr<HostedForm> LoadForm(const std::filesystem::path& file,
+                                                              const Platform& platform,
+                                                              const LoadOptions& options = {});
 
 }  // namespace kiv::persistence

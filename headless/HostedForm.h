@@ -20,6 +20,7 @@
 #include <deque>
 #include <memory>
 
+#include "platform/oleaut/Export.h"
 #include "control/KivInput.h"
 #include "platform/container/HeadlessForm.h"
 #include "platform/oleaut/Platform.h"
@@ -28,7 +29,7 @@ namespace kiv::persistence {
 
 inline constexpr std::u16string_view kCommandButtonClass = u"CommandButton";
 
-struct HostedControl {
+struct KIVINPUT_HEADLESS_EXPORT HostedControl {
   Text className;                   // "KivInput" or "CommandButton"
   HeadlessControl* control;         // on the form, in tab order
   HeadlessEditSlot* slot;           // a KivInput's place; nullptr for a button
@@ -37,7 +38,7 @@ struct HostedControl {
   double width = 0, height = 0;     // twips; a KivInput's is its slot's inner size
 };
 
-struct HostedLabel {
+struct KIVINPUT_HEADLESS_EXPORT HostedLabel {
   Text name;
   Text caption;
   FontRef font;
@@ -45,7 +46,7 @@ struct HostedLabel {
   std::size_t before = 0;                           // the number of controls before it
 };
 
-class HostedForm {
+class KIVINPUT_HEADLESS_EXPORT HostedForm {
  public:
   // `platform` must outlive the form.
   explicit HostedForm(const Platform& platform, Text caption = u"Form1");

@@ -26,28 +26,30 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/oleaut/Export.h"
 #include "designer/PropertyPageCustom.h"
 #include "platform/container/PropertyPageSite.h"
 
 namespace kiv::designer {
 
-struct NamedControl {
+struct KIVINPUT_HEADLESS_EXPORT NamedControl {
   std::string name;
   DispatchRef control;
 };
 
-void PageOpen(HeadlessPropertyPageSite& site, PropertyPageCustom& page, const std::vector<NamedControl>& selection,
-              std::ostream& out);
-void PageSet(PropertyPageCustom& page, const HeadlessPropertyPageSite& site, std::string_view field,
-             std::string_view text, std::ostream& out);
-void PageCheck(PropertyPageCustom& page, const HeadlessPropertyPageSite& site, std::string_view field,
-               std::optional<int> value, std::ostream& out);
-void PageApply(HeadlessPropertyPageSite& site, PropertyPageCustom& page, std::ostream& out);
-void PageShow(const PropertyPageCustom& page, const HeadlessPropertyPageSite& site, std::ostream& out);
+KIVINPUT_HEADLESS_EXPORT void PageOpen(HeadlessPropertyPageSite& site, PropertyPageCustom& page,
+                                       const std::vector<NamedControl>& selection, std::ostream& out);
+KIVINPUT_HEADLESS_EXPORT void PageSet(PropertyPageCustom& page, const HeadlessPropertyPageSite& site,
+                                      std::string_view field, std::string_view text, std::ostream& out);
+KIVINPUT_HEADLESS_EXPORT void PageCheck(PropertyPageCustom& page, const HeadlessPropertyPageSite& site,
+                                        std::string_view field, std::optional<int> value, std::ostream& out);
+KIVINPUT_HEADLESS_EXPORT void PageApply(HeadlessPropertyPageSite& site, PropertyPageCustom& page, std::ostream& out);
+KIVINPUT_HEADLESS_EXPORT void PageShow(const PropertyPageCustom& page, const HeadlessPropertyPageSite& site,
+                                       std::ostream& out);
 
 // What RunPageCommand works on: the page, the site that drives it, and the
 // host's lookup of a control by name (which fails for an unknown name).
-struct PageCommandContext {
+struct KIVINPUT_HEADLESS_EXPORT PageCommandContext {
   HeadlessPropertyPageSite& site;
   PropertyPageCustom& page;
   std::function<DispatchRef(std::string_view name)> findControl;
@@ -56,6 +58,7 @@ struct PageCommandContext {
 // Runs one command line after the word "page" ("set txtMinNum = \"50\""),
 // field names spelt exactly, for a caller that has only the raw line. A host
 // that reads its own tokens (the scripted host) calls the functions above.
-void RunPageCommand(PageCommandContext& context, std::string_view arguments, std::ostream& out);
+KIVINPUT_HEADLESS_EXPORT void RunPageCommand(PageCommandContext& context, std::string_view arguments,
+                                             std::ostream& out);
 
 }  // namespace kiv::designer

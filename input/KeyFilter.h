@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/oleaut/Export.h"
 #include "values/Enums.h"
 #include "platform/oleaut/RegionalSettings.h"
 #include "platform/oleaut/Text.h"
@@ -17,12 +18,12 @@ enum class KeyAction {
   FlipSign,  // "-" in a number field: the sign flip decides
 };
 
-struct KeyDecision {
+struct KIVINPUT_CONTROL_EXPORT KeyDecision {
   KeyAction action;
   std::int16_t keyAscii;  // the code the box and the host see
 };
 
-struct KeySettings {
+struct KIVINPUT_CONTROL_EXPORT KeySettings {
   eTypeInput typeInput;
   eLUCase luCase;
   std::int16_t dec;  // decimals a ccReal entry may have
@@ -33,12 +34,13 @@ struct KeySettings {
 // fewer than `dec` follow the decimal separator (wherever the caret is), and
 // types "." and "," as the locale separator once, never when dec is 0. Other
 // types let everything through.
-KeyDecision FilterKey(std::int16_t keyAscii, TextView text, const KeySettings& s, const RegionalSettings& rs);
+KIVINPUT_CONTROL_EXPORT KeyDecision FilterKey(std::int16_t keyAscii, TextView text, const KeySettings& s,
+                                              const RegionalSettings& rs);
 
 // The text of the negated leading number of `text`, read with the locale
 // decimal separator: "12" gives "-12", "-12,5" gives "12,5" under a decimal
 // comma, a text that does not begin with a number gives "0". A text of
 // digits alone is negated digit for digit, however long ("007" gives "-7").
-Text FlipSign(TextView text, const RegionalSettings& rs);
+KIVINPUT_CONTROL_EXPORT Text FlipSign(TextView text, const RegionalSettings& rs);
 
 }  // namespace kiv::input

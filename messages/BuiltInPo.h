@@ -5,14 +5,16 @@
 #include <span>
 #include <string_view>
 
+#include "platform/oleaut/Export.h"
+
 namespace kiv::messages {
 
-struct PoSource {
+struct KIVINPUT_MESSAGES_EXPORT PoSource {
   std::string_view language;  // the file's name without ".po": "en"
   std::string_view file;      // its path in the source tree, for errors
   std::string_view content;
 };
 
-std::span<const PoSource> BuiltInPoSources();
+KIVINPUT_MESSAGES_EXPORT std::span<const PoSource> BuiltInPoSources();
 
 }  // namespace kiv::messages

@@ -15,12 +15,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/oleaut/Export.h"
 #include "messages/PoFile.h"
 #include "platform/oleaut/MessageCatalogue.h"
 
 namespace kiv::messages {
 
-class MessageCatalogue final : public IMessageCatalogue {
+class KIVINPUT_MESSAGES_EXPORT MessageCatalogue final : public IMessageCatalogue {
  public:
   MessageCatalogue() = default;  // no translations: every text in Spanish
 
@@ -41,16 +42,16 @@ class MessageCatalogue final : public IMessageCatalogue {
 
 // The placeholders of a text, "%1".."%9", as their digits in ascending
 // order, each once: "Rango %2...%1" gives "12".
-std::string Placeholders(TextView text);
+KIVINPUT_MESSAGES_EXPORT std::string Placeholders(TextView text);
 
 // The languages that ship: "es" (the Spanish originals, no translation),
 // "en", "fr", "de" and "pt".
-const std::vector<std::string_view>& BuiltInLanguages();
+KIVINPUT_MESSAGES_EXPORT const std::vector<std::string_view>& BuiltInLanguages();
 
 // The catalogue of a language that ships, chosen by its code: "fr", also
 // "fr_CA", "fr-FR" or "FR" (letter case and what follows "_", "-" or "."
 // are ignored); nullptr for any other. "es" gives an empty catalogue. The
 // catalogues live as long as the program.
-const MessageCatalogue* BuiltInMessages(std::string_view language);
+KIVINPUT_MESSAGES_EXPORT const MessageCatalogue* BuiltInMessages(std::string_view language);
 
 }  // namespace kiv::messages

@@ -14,13 +14,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/oleaut/Export.h"
 #include "platform/oleaut/Text.h"
 
 namespace kiv::messages {
 
 // "FILE:LINE: what is wrong", or "FILE: what is wrong" for line 0 (the
 // file as a whole).
-class PoError : public std::runtime_error {
+class KIVINPUT_MESSAGES_EXPORT PoError : public std::runtime_error {
  public:
   PoError(std::string_view file, int line, const std::string& what);
   int Line() const { return line_; }
@@ -29,7 +30,7 @@ class PoError : public std::runtime_error {
   int line_;
 };
 
-struct PoEntry {
+struct KIVINPUT_MESSAGES_EXPORT PoEntry {
   Text msgid;   // empty for the header entry
   Text msgstr;  // empty when not translated
   bool fuzzy = false;
@@ -38,6 +39,6 @@ struct PoEntry {
 
 // Every entry of `content`, the header entry included, in file order.
 // `file` names the file in errors.
-std::vector<PoEntry> ReadPo(std::string_view content, std::string_view file);
+KIVINPUT_MESSAGES_EXPORT std::vector<PoEntry> ReadPo(std::string_view content, std::string_view file);
 
 }  // namespace kiv::messages

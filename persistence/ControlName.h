@@ -8,17 +8,18 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/oleaut/Export.h"
 #include "platform/oleaut/Text.h"
 
 namespace kiv::persistence {
 
 inline constexpr std::size_t kMaxControlNameLength = 40;
 
-bool IsControlName(TextView name);
+KIVINPUT_PERSISTENCE_EXPORT bool IsControlName(TextView name);
 
 // Why a name is not a control name, in words that quote none of its
 // characters ("it holds a control character at position 3"); empty for a
 // control name.
-std::string ControlNameProblem(TextView name);
+KIVINPUT_PERSISTENCE_EXPORT std::string ControlNameProblem(TextView name);
 
 }  // namespace kiv::persistence

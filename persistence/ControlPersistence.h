@@ -21,11 +21,12 @@
 // the caller, with what was applied before kept; a failure of the last step
 // is ignored. Conversions use the regional settings in force at each step.
 
+#include "platform/oleaut/Export.h"
 #include "control/KivInput.h"
 
 namespace kiv {
 
-void UserControl_WriteProperties(KivInput& control, IPropertyBag& bag);
-void UserControl_ReadProperties(KivInput& control, IPropertyBag& bag);
+KIVINPUT_PERSISTENCE_EXPORT void UserControl_WriteProperties(KivInput& control, IPropertyBag& bag);
+KIVINPUT_PERSISTENCE_EXPORT void UserControl_ReadProperties(KivInput& control, IPropertyBag& bag);
 
 }  // namespace kiv

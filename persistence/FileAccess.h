@@ -9,11 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/oleaut/Export.h"
+
 namespace kiv::persistence {
 
 // The bytes of a file; a file longer than maxBytes is refused before it is
 // read.
-std::string ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes);
+KIVINPUT_PERSISTENCE_EXPORT std::string ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes);
 
 // Writes `bytes` to a new file in the target's folder, flushes it to the disk
 // and renames it over the target, so that the target holds either its old
@@ -25,6 +27,6 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::size_t maxByte
 // holds them (saves running at once never remove each other's).
 // A new target gets the mode 0666 less the umask; a replaced one keeps its
 // mode. The process-wide umask is never changed, not even for a moment.
-void ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
+KIVINPUT_PERSISTENCE_EXPORT void ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace kiv::persistence

@@ -41,6 +41,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/oleaut/Export.h"
 #include "persistence/MemoryPropertyBag.h"
 #include "platform/oleaut/Font.h"
 #include "platform/oleaut/Text.h"
@@ -53,13 +54,13 @@ inline constexpr int kFormLabelsVersion = 2;  // the first version with labels
 inline constexpr std::u16string_view kKivInputClass = u"KivInput";
 inline constexpr std::u16string_view kLabelClass = u"Label";
 
-struct FormLimits {
+struct KIVINPUT_PERSISTENCE_EXPORT FormLimits {
   std::size_t maxFileBytes = std::size_t{64} << 20;
   std::size_t maxControls = 100'000;
   int maxDepth = 16;  // nesting of arrays and objects; a form needs 6
 };
 
-struct ControlRecord {
+struct KIVINPUT_PERSISTENCE_EXPORT ControlRecord {
   Text className;
   Text name;
   Text tag;
@@ -72,7 +73,7 @@ struct ControlRecord {
   bool IsLabel() const { return className == kLabelClass; }
 };
 
-struct FormDocument {
+struct KIVINPUT_PERSISTENCE_EXPORT FormDocument {
   Text caption;
   std::vector<ControlRecord> controls;  // in tab order
 };
@@ -81,9 +82,10 @@ struct FormDocument {
 // control and the property, for anything the reader would refuse: a value no
 // file can hold, a kind the name cannot take, a control without a name, a
 // form beyond the default limits, a Label without a font or with a tag.
-std::string WriteFormDocument(const FormDocument& form, const std::string& fileLabel);
+KIVINPUT_PERSISTENCE_EXPORT std::string WriteFormDocument(const FormDocument& form, const std::string& fileLabel);
 
 // Reads the text of a file that the caller names `fileLabel` in messages.
-FormDocument ReadFormDocument(std::string_view bytes, const std::string& fileLabel, const FormLimits& limits = {});
+KIVINPUT_PERSISTENCE_EXPORT FormDocument ReadFormDocument(std::string_view bytes, const std::string& fileLabel,
+                                                          const FormLimits& limits = {});
 
 }  // namespace kiv::persistence

@@ -9,18 +9,19 @@
 
 #include <string>
 
+#include "platform/oleaut/Export.h"
 #include "platform/oleaut/Errors.h"
 
 namespace kiv::persistence {
 
-struct FormFileLocation {
+struct KIVINPUT_PERSISTENCE_EXPORT FormFileLocation {
   std::string file;      // as the caller named it
   std::string control;   // the control's Name, or "#3" (its place) before it is known
   std::string property;  // a name in the control's property bag
   std::string field;     // a field of the file ("version", "left", "value")
 };
 
-class FormFileError : public PlatformError {
+class KIVINPUT_PERSISTENCE_EXPORT FormFileError : public PlatformError {
  public:
   FormFileError(ErrorCode code, FormFileLocation where, std::string problem);
 
@@ -34,7 +35,7 @@ class FormFileError : public PlatformError {
 
 // A problem found while decoding a part of a file, before its place in the
 // file is known; the reader turns it into a FormFileError with the location.
-class FormatProblem : public std::runtime_error {
+class KIVINPUT_PERSISTENCE_EXPORT FormatProblem : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };

@@ -23,7 +23,7 @@
 
 namespace kiv::persistence {
 
-class JsonPlace final : public JsonEventObserver {
+class KIVINPUT_PERSISTENCE_EXPORT JsonPlace final : public JsonEventObserver {
  public:
   void StartContainer(bool object) override;
   void EndContainer() override;

@@ -16,11 +16,12 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/oleaut/Export.h"
 #include "persistence/JsonTree.h"
 
 namespace kiv::persistence {
 
-class JsonScanner {
+class KIVINPUT_PERSISTENCE_EXPORT JsonScanner {
  public:
   // The tree of `bytes`, or nullopt when the scanner leaves them to the
   // library.

@@ -23,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/oleaut/Export.h"
 #include "persistence/FormFileError.h"
 
 namespace kiv::persistence {
@@ -33,10 +34,10 @@ using Json = nlohmann::ordered_json;
 
 // A parser message or a field name made safe to show: bytes that are not
 // UTF-8 become "?".
-std::string Printable(std::string_view message);
+KIVINPUT_PERSISTENCE_EXPORT std::string Printable(std::string_view message);
 
 // A text the tree refuses: the field concerned ("" when none) and why.
-class JsonRefusal : public FormatProblem {
+class KIVINPUT_PERSISTENCE_EXPORT JsonRefusal : public FormatProblem {
  public:
   JsonRefusal(std::string field, const std::string& problem) : FormatProblem(problem), field_(std::move(field)) {}
   const std::string& field() const noexcept { return field_; }
@@ -52,7 +53,7 @@ class JsonRefusal : public FormatProblem {
 //   Key(name)                a field's name; its value follows
 //   Value(text)              a value that is no container; its text when it
 //                            is a string, nullptr otherwise
-class JsonEventObserver {
+class KIVINPUT_PERSISTENCE_EXPORT JsonEventObserver {
  public:
   virtual ~JsonEventObserver() = default;
   virtual void StartContainer(bool object) = 0;
@@ -61,7 +62,7 @@ class JsonEventObserver {
   virtual void Value(const std::string* text) = 0;
 };
 
-struct JsonReadLimits {
+struct KIVINPUT_PERSISTENCE_EXPORT JsonReadLimits {
   int maxDepth;              // arrays and objects open at once
   std::size_t maxTextBytes;  // the longest text or field name, in UTF-8 bytes
 };
@@ -70,7 +71,7 @@ class JsonTree;
 
 // One value in a tree, valid while the tree lives; cheap to copy. The
 // accessors of a kind are for a value of that kind only.
-class JsonNode {
+class KIVINPUT_PERSISTENCE_EXPORT JsonNode {
  public:
   enum class Kind : std::uint8_t { Null, Boolean, Integer, Unsigned, Real, String, Array, Object };
 
@@ -150,7 +151,7 @@ class JsonNode {
   std::uint32_t index_ = 0;
 };
 
-class JsonTree {
+class KIVINPUT_PERSISTENCE_EXPORT JsonTree {
  public:
   // Reads one JSON text. Throws JsonRefusal for a text that is not JSON
   // ("the file is not valid JSON: " and the library's message) and for what

@@ -22,6 +22,7 @@
 // say what is wrong; encoding fails with a FormatProblem for a value no file
 // can hold (an object that is no font, a text with a lone surrogate half).
 
+#include "platform/oleaut/Export.h"
 #include "persistence/JsonTree.h"
 #include "platform/oleaut/Font.h"
 #include "platform/oleaut/Text.h"
@@ -33,21 +34,21 @@ namespace kiv::persistence {
 inline constexpr std::size_t kMaxTextBytes = 1u << 20;
 
 // The kind's name in a file: VarTypeName, and "Font" for a font object.
-std::string KindName(const Variant& value);
+KIVINPUT_PERSISTENCE_EXPORT std::string KindName(const Variant& value);
 
-Json EncodeText(TextView text);
+KIVINPUT_PERSISTENCE_EXPORT Json EncodeText(TextView text);
 // A JSON string of at most kMaxTextBytes: its UTF-8, checked, or its text.
-std::string_view DecodeUtf8(const JsonNode& j);
-Text DecodeText(const JsonNode& j);
+KIVINPUT_PERSISTENCE_EXPORT std::string_view DecodeUtf8(const JsonNode& j);
+KIVINPUT_PERSISTENCE_EXPORT Text DecodeText(const JsonNode& j);
 
 // A font object as the value of a Font kind (above); DecodeFont fails with a
 // FormatProblem for anything else.
-Json EncodeFont(const Font& font);
-FontRef DecodeFont(const JsonNode& j);
+KIVINPUT_PERSISTENCE_EXPORT Json EncodeFont(const Font& font);
+KIVINPUT_PERSISTENCE_EXPORT FontRef DecodeFont(const JsonNode& j);
 
 // The "kind" and "value" fields of `value` added to `entry`.
-void EncodeValue(const Variant& value, Json& entry);
+KIVINPUT_PERSISTENCE_EXPORT void EncodeValue(const Variant& value, Json& entry);
 // The value of an entry from its "kind" and "value" fields.
-Variant DecodeValue(const JsonNode& entry);
+KIVINPUT_PERSISTENCE_EXPORT Variant DecodeValue(const JsonNode& entry);
 
 }  // namespace kiv::persistence

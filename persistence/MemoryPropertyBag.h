@@ -8,12 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/oleaut/Export.h"
 #include "platform/ControlSite.h"
 #include "platform/oleaut/Errors.h"
 
 namespace kiv {
 
-class MemoryPropertyBag final : public IPropertyBag {
+class KIVINPUT_PERSISTENCE_EXPORT MemoryPropertyBag final : public IPropertyBag {
  public:
   Variant ReadProperty(TextView name, const Variant& defaultValue) override;
   void WriteProperty(TextView name, const Variant& value, const Variant& defaultValue) override;

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/oleaut/Export.h"
 #include "platform/oleaut/Variant.h"
 
 namespace kiv::persistence {
@@ -21,9 +22,9 @@ using KindSet = std::uint16_t;
 constexpr KindSet KindBit(VarType t) { return static_cast<KindSet>(1u << static_cast<unsigned>(t)); }
 constexpr bool Contains(KindSet set, VarType t) { return (set & KindBit(t)) != 0; }
 // "Integer, Long or String", for error messages.
-std::string DescribeKinds(KindSet set);
+KIVINPUT_PERSISTENCE_EXPORT std::string DescribeKinds(KindSet set);
 
-struct StoredProperty {
+struct KIVINPUT_PERSISTENCE_EXPORT StoredProperty {
   TextView name;
   KindSet kinds;
   // The default passed to the bag. The default of "Font" is the container's
@@ -33,13 +34,13 @@ struct StoredProperty {
 };
 
 // The 23 names in the order of the writing.
-std::span<const StoredProperty> StoredProperties();
+KIVINPUT_PERSISTENCE_EXPORT std::span<const StoredProperty> StoredProperties();
 // The entry of a name, or nullptr for a name the control does not store.
-const StoredProperty* FindStoredProperty(TextView name);
+KIVINPUT_PERSISTENCE_EXPORT const StoredProperty* FindStoredProperty(TextView name);
 // The same for a name in UTF-8, as a form file holds it.
-const StoredProperty* FindStoredProperty(std::string_view utf8Name);
+KIVINPUT_PERSISTENCE_EXPORT const StoredProperty* FindStoredProperty(std::string_view utf8Name);
 // The default of a stored name (not "Font"); throws std::logic_error for a
 // name that is not in the table, a programming error.
-const Variant& StoredDefault(TextView name);
+KIVINPUT_PERSISTENCE_EXPORT const Variant& StoredDefault(TextView name);
 
 }  // namespace kiv::persistence

@@ -3,11 +3,12 @@
 // out. Either call may fail with a PlatformError, which goes to the caller of
 // the edit that used it.
 
+#include "platform/oleaut/Export.h"
 #include "platform/oleaut/Text.h"
 
 namespace kiv {
 
-class IClipboard {
+class KIVINPUT_INTERFACE IClipboard {
  public:
   virtual ~IClipboard() = default;
   // The text on the clipboard; empty when it holds none.

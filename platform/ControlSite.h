@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/oleaut/Export.h"
 #include "platform/oleaut/Errors.h"
 #include "platform/oleaut/Font.h"
 #include "platform/oleaut/Text.h"
@@ -14,7 +15,7 @@ namespace kiv {
 
 // Change notification: the container learns that a property changed and saves
 // the control again with the form.
-class IChangeNotifier {
+class KIVINPUT_INTERFACE IChangeNotifier {
  public:
   virtual ~IChangeNotifier() = default;
   virtual void PropertyChanged(TextView name) = 0;
@@ -23,7 +24,7 @@ class IChangeNotifier {
 // The control's events raised to the host. Arguments are by reference: when a
 // raise returns, the host's handler has run to its end and what it assigned is
 // in the caller's variable.
-class IControlEvents {
+class KIVINPUT_INTERFACE IControlEvents {
  public:
   virtual ~IControlEvents() = default;
   virtual void KeyDown(std::int16_t& keyCode, std::int16_t& shift) = 0;
@@ -40,7 +41,7 @@ inline constexpr std::int32_t Information = 64;
 inline constexpr std::int32_t AnswerOk = 1;
 }  // namespace msgbox
 
-class IMessageBox {
+class KIVINPUT_INTERFACE IMessageBox {
  public:
   virtual ~IMessageBox() = default;
   // Modal: returns the answer when the user closes it. An empty caption means
@@ -48,7 +49,7 @@ class IMessageBox {
   virtual std::int32_t Show(const Text& prompt, std::int32_t style, const Text& caption) = 0;
 };
 
-class IKeystrokes {
+class KIVINPUT_INTERFACE IKeystrokes {
  public:
   virtual ~IKeystrokes() = default;
   // Keys such as "{TAB}", queued and handled after the current key when wait
@@ -57,14 +58,14 @@ class IKeystrokes {
 };
 
 // A control as the form sees it: its extender's Name and Tag. Reads may fail.
-class IControlView {
+class KIVINPUT_INTERFACE IControlView {
  public:
   virtual ~IControlView() = default;
   virtual Text Name() = 0;
   virtual Text Tag() = 0;
 };
 
-class IFormView {
+class KIVINPUT_INTERFACE IFormView {
  public:
   virtual ~IFormView() = default;
   // The control that has the focus on this form; fails when there is none.
@@ -72,7 +73,7 @@ class IFormView {
 };
 
 // This control's extender: its name on its form and that form.
-class IExtender {
+class KIVINPUT_INTERFACE IExtender {
  public:
   virtual ~IExtender() = default;
   virtual Text Name() = 0;
@@ -80,7 +81,7 @@ class IExtender {
   virtual IFormView& Parent() = 0;
 };
 
-class IAmbient {
+class KIVINPUT_INTERFACE IAmbient {
  public:
   virtual ~IAmbient() = default;
   // The font the host proposes (a fresh object each call).
@@ -94,7 +95,7 @@ class IAmbient {
   virtual bool UserMode() { return true; }
 };
 
-class IPropertyBag {
+class KIVINPUT_INTERFACE IPropertyBag {
  public:
   virtual ~IPropertyBag() = default;
   // The stored value, or the default when the name is absent.
@@ -105,7 +106,7 @@ class IPropertyBag {
 
 // A form shown by the container (the about box). The container creates it,
 // shows it modally and unloads it.
-class IModalForm {
+class KIVINPUT_INTERFACE IModalForm {
  public:
   virtual ~IModalForm() = default;
   virtual Text FormName() const = 0;
@@ -114,7 +115,7 @@ class IModalForm {
   virtual void Unload() = 0;  // ends a modal show; nothing when unloaded
 };
 
-class IFormServices {
+class KIVINPUT_INTERFACE IFormServices {
  public:
   virtual ~IFormServices() = default;
   // Shows the form modally (style 1); returns when it is closed.
@@ -126,7 +127,7 @@ class IFormServices {
 // a queued key run when the toolkit is idle), where no caller can receive
 // them: a front end never lets one escape into the toolkit's event loop and
 // reports it here instead. Report itself never fails.
-class IFailureReport {
+class KIVINPUT_INTERFACE IFailureReport {
  public:
   virtual ~IFailureReport() = default;
   virtual void Report(const PlatformError& failure) = 0;
@@ -134,7 +135,7 @@ class IFailureReport {
 
 // Everything a control reaches of its container. All pointers are set, except
 // `failures` for a container that delivers no toolkit events.
-struct ControlSite {
+struct KIVINPUT_INTERFACE ControlSite {
   IChangeNotifier* notifier = nullptr;
   IControlEvents* events = nullptr;
   IMessageBox* messageBox = nullptr;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/oleaut/Export.h"
 #include "platform/oleaut/Font.h"
 #include "platform/oleaut/Variant.h"
 
@@ -35,14 +36,14 @@ inline constexpr std::uint16_t PropertyPutRef = 8;
 
 // What a failed member reports: the runtime error number (ErrorCode), its
 // result code and its description.
-struct ExcepInfo {
+struct KIVINPUT_INTERFACE ExcepInfo {
   std::int32_t number = 0;
   HResult scode = hr::Ok;
   Text source;
   Text description;
 };
 
-class IDispatchObject : public Object {
+class KIVINPUT_INTERFACE IDispatchObject : public Object {
  public:
   // Case-insensitive name lookup. UnknownName when there is no such member.
   virtual HResult GetIDOfName(TextView name, std::int32_t& dispid) = 0;

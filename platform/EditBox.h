@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/oleaut/Export.h"
 #include "platform/Keys.h"
 #include "platform/oleaut/Font.h"
 #include "platform/oleaut/Text.h"
@@ -35,7 +36,7 @@ inline constexpr std::int32_t SetFocus = static_cast<std::int32_t>(0x80011000u);
 // Key arguments are the box's own variables, by reference: the box acts on
 // what the handler leaves (KeyAscii 0 discards the character, another code is
 // entered instead; a changed KeyCode is what the box's own key handling sees).
-class IEditBoxEvents {
+class KIVINPUT_INTERFACE IEditBoxEvents {
  public:
   virtual ~IEditBoxEvents() = default;
   virtual void OnChange() = 0;
@@ -46,7 +47,7 @@ class IEditBoxEvents {
   virtual void OnLostFocus() = 0;
 };
 
-class IEditBox {
+class KIVINPUT_INTERFACE IEditBox {
  public:
   virtual ~IEditBox() = default;
 

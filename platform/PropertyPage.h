@@ -4,12 +4,13 @@
 
 #include <cstddef>
 
+#include "platform/oleaut/Export.h"
 #include "platform/Dispatch.h"
 
 namespace kiv {
 
 // What a page asks of its container.
-class IPropertyPageSite {
+class KIVINPUT_INTERFACE IPropertyPageSite {
  public:
   virtual ~IPropertyPageSite() = default;
   // The selected control at `index` (0 is the first); fails with
@@ -21,7 +22,7 @@ class IPropertyPageSite {
 };
 
 // What the container calls on a page.
-class IPropertyPage {
+class KIVINPUT_INTERFACE IPropertyPage {
  public:
   virtual ~IPropertyPage() = default;
   // The selection was set or changed: load the fields.

@@ -10,6 +10,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/oleaut/Export.h"
 #include "platform/Dispatch.h"
 
 class QComboBox;
@@ -20,7 +21,7 @@ class QPushButton;
 
 namespace kiv::qt {
 
-class ColorPage final : public QWidget {
+class KIVINPUT_QT_EXPORT ColorPage final : public QWidget {
   Q_OBJECT
 
  public:

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/oleaut/Export.h"
 #include "designer/PropertyPageCustom.h"
 
 class QCheckBox;
@@ -17,7 +18,7 @@ class QLineEdit;
 
 namespace kiv::qt {
 
-class CustomPageView final : public QWidget {
+class KIVINPUT_QT_EXPORT CustomPageView final : public QWidget {
   Q_OBJECT
 
  public:

@@ -13,16 +13,18 @@
 
 #include <QAccessibleWidget>
 
+#include "platform/oleaut/Export.h"
+
 namespace kiv::qt {
 
 class KivInputWidget;
 
 // Registers the interface factory with Qt (once per process).
-void InstallFieldAccessibility();
+KIVINPUT_QT_EXPORT void InstallFieldAccessibility();
 
-class FieldAccessible final : public QAccessibleWidget,
-                              public QAccessibleTextInterface,
-                              public QAccessibleEditableTextInterface {
+class KIVINPUT_QT_EXPORT FieldAccessible final : public QAccessibleWidget,
+                                                 public QAccessibleTextInterface,
+                                                 public QAccessibleEditableTextInterface {
  public:
   explicit FieldAccessible(KivInputWidget* field);
 

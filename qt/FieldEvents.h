@@ -16,25 +16,27 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "platform/oleaut/Export.h"
+
 namespace kiv::qt {
 
 // KeyDown and KeyUp: the virtual-key number (platform/Keys.h) and the
 // Shift (1), Ctrl (2) and Alt (4) bits. KeyDown's keyCode 0 cancels the
 // key's own handling (arrows, Delete, the editing shortcuts).
-struct KeyArgs {
+struct KIVINPUT_QT_EXPORT KeyArgs {
   qint16 keyCode = 0;
   qint16 shift = 0;
 };
 
 // KeyPress: the character's UTF-16 code unit as a 16-bit signed number; 0
 // discards the character, another code is entered in its place.
-struct KeyPressArgs {
+struct KIVINPUT_QT_EXPORT KeyPressArgs {
   qint16 keyAscii = 0;
 };
 
 // Error (event mode): the code ("1" to "8") and the message; both may be
 // rewritten.
-struct ErrorArgs {
+struct KIVINPUT_QT_EXPORT ErrorArgs {
   QString code;
   QString message;
 };

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include "platform/oleaut/Export.h"
 #include "platform/Dispatch.h"
 #include "platform/oleaut/Font.h"
 
@@ -17,7 +18,7 @@ class QLabel;
 
 namespace kiv::qt {
 
-class FontPage final : public QWidget {
+class KIVINPUT_QT_EXPORT FontPage final : public QWidget {
   Q_OBJECT
 
  public:

@@ -36,6 +36,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/oleaut/Export.h"
 #include "platform/ControlSite.h"
 #include "platform/focus/FocusCoordinator.h"
 #include "platform/focus/FocusParticipant.h"
@@ -43,7 +44,7 @@
 namespace kiv::qt {
 
 // What the site asks of a field: its focus events and the queued keys.
-class ISiteField {
+class KIVINPUT_QT_EXPORT ISiteField {
  public:
   virtual ~ISiteField() = default;
   virtual void SiteFocusArrived() = 0;
@@ -51,7 +52,10 @@ class ISiteField {
   virtual void SiteKeyArrived(const KeyStroke& key) = 0;
 };
 
-class FormSite final : public QObject, public IFormView, public IFailureReport, private IFocusFrontEnd {
+class KIVINPUT_QT_EXPORT FormSite final : public QObject,
+                                          public IFormView,
+                                          public IFailureReport,
+                                          private IFocusFrontEnd {
   Q_OBJECT
 
  public:

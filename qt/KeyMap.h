@@ -8,26 +8,28 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/oleaut/Export.h"
+
 namespace kiv::qt {
 
 // The virtual-key number of a Qt key; 0 for a key with none. `keypad` is a
 // key of the numeric keypad (its digits and operators have numbers of their
 // own). Punctuation keys give the numbers of a US keyboard's keys for the
 // character they type.
-std::int16_t VirtualKeyOf(int qtKey, bool keypad = false);
-std::int16_t ShiftBitsOf(Qt::KeyboardModifiers modifiers);
+KIVINPUT_QT_EXPORT std::int16_t VirtualKeyOf(int qtKey, bool keypad = false);
+KIVINPUT_QT_EXPORT std::int16_t ShiftBitsOf(Qt::KeyboardModifiers modifiers);
 
 // The code units a key press types, one Char each, a surrogate pair as two:
 // the event's text, or for Enter, Backspace and Escape with no text their
 // own character. Delete types nothing; Ctrl with a letter types its control
 // code (Ctrl+V is 22), Ctrl with another printable character nothing.
-std::vector<char16_t> TypedUnits(const QKeyEvent& e);
+KIVINPUT_QT_EXPORT std::vector<char16_t> TypedUnits(const QKeyEvent& e);
 
 // The editing operations a platform shortcut asks for.
 enum class EditShortcut { None, Copy, Cut, Paste, Undo, Redo, SelectAll };
-EditShortcut ShortcutOf(const QKeyEvent& e);
+KIVINPUT_QT_EXPORT EditShortcut ShortcutOf(const QKeyEvent& e);
 // Whether the engine's KeyDown does that operation itself for this key and
 // modifiers (Ctrl+C, Shift+Delete, ...): then the widget must not do it again.
-bool EngineDoesShortcut(std::int16_t keyCode, std::int16_t shift);
+KIVINPUT_QT_EXPORT bool EngineDoesShortcut(std::int16_t keyCode, std::int16_t shift);
 
 }  // namespace kiv::qt

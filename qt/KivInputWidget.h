@@ -39,6 +39,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/oleaut/Export.h"
 #include "control/KivInput.h"
 #include "platform/maskedit/MaskedEditBox.h"
 #include "qt/FieldEvents.h"
@@ -50,17 +51,17 @@ class QTextLayout;
 
 namespace kiv::qt {
 
-class KivInputWidget : public QWidget,
-                             private IEditObserver,
-                             private ISiteField,
-                             private IChangeNotifier,
-                             private IControlEvents,
-                             private IMessageBox,
-                             private IKeystrokes,
-                             private IExtender,
-                             private IAmbient,
-                             private IFormServices,
-                             private IFailureReport {
+class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
+                                          private IEditObserver,
+                                          private ISiteField,
+                                          private IChangeNotifier,
+                                          private IControlEvents,
+                                          private IMessageBox,
+                                          private IKeystrokes,
+                                          private IExtender,
+                                          private IAmbient,
+                                          private IFormServices,
+                                          private IFailureReport {
   Q_OBJECT
   Q_PROPERTY(QVariant TypeInput READ getTypeInput WRITE putTypeInput NOTIFY TypeInputChanged)
   Q_PROPERTY(QVariant MinNum READ getMinNum WRITE putMinNum NOTIFY MinNumChanged)

@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "platform/oleaut/Export.h"
 #include "platform/PropertyPage.h"
 
 class QDialogButtonBox;
@@ -43,7 +44,7 @@ class CustomPageView;
 class FontPage;
 class KivInputWidget;
 
-class PropertySheet final : public QDialog, private IPropertyPageSite {
+class KIVINPUT_QT_EXPORT PropertySheet final : public QDialog, private IPropertyPageSite {
   Q_OBJECT
 
  public:

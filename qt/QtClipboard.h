@@ -2,11 +2,12 @@
 // The system clipboard (QGuiApplication::clipboard) as the engine's
 // clipboard: plain text in and out.
 
+#include "platform/oleaut/Export.h"
 #include "platform/Clipboard.h"
 
 namespace kiv::qt {
 
-class QtClipboard final : public IClipboard {
+class KIVINPUT_QT_EXPORT QtClipboard final : public IClipboard {
  public:
   Text GetText() override;
   void SetText(const Text& text) override;

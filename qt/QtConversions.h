@@ -15,6 +15,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "platform/oleaut/Export.h"
 #include "platform/oleaut/Errors.h"
 #include "platform/oleaut/Font.h"
 #include "platform/oleaut/Text.h"
@@ -29,18 +30,18 @@ inline Text FromQString(const QString& s) {
   return Text(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size()));
 }
 
-QVariant ToQVariant(const Variant& v);
-Variant FromQVariant(const QVariant& v);
+KIVINPUT_QT_EXPORT QVariant ToQVariant(const Variant& v);
+KIVINPUT_QT_EXPORT Variant FromQVariant(const QVariant& v);
 
 // An OLE colour: an RGB value, or a system colour index taken from `palette`
 // (window background = Base, window text = Text, button face = Button, ...).
-QColor ToQColor(OleColor c, const QPalette& palette);
-OleColor FromQColor(const QColor& c);
+KIVINPUT_QT_EXPORT QColor ToQColor(OleColor c, const QPalette& palette);
+KIVINPUT_QT_EXPORT OleColor FromQColor(const QColor& c);
 
-QFont ToQFont(const Font& f);
-Font FromQFont(const QFont& f);
+KIVINPUT_QT_EXPORT QFont ToQFont(const Font& f);
+KIVINPUT_QT_EXPORT Font FromQFont(const QFont& f);
 
 // "Overflow: ... (6)": a failure as one line for warnings and signals.
-QString Describe(const PlatformError& e);
+KIVINPUT_QT_EXPORT QString Describe(const PlatformError& e);
 
 }  // namespace kiv::qt

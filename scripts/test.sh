@@ -26,6 +26,10 @@ cmake -S . -B build/shared -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPI
 cmake --build build/shared -j "$jobs"
 readelf -d build/shared/libkivinput_control.so | grep -q 'SONAME.*\[libkivinput_control\.so\.1\]' \
   || { echo "libkivinput_control.so lacks the soname libkivinput_control.so.1"; exit 1; }
+# Hidden visibility: what the headers mark is exported, the error type with its
+# typeinfo included (catch clauses in other libraries need it).
+nm -D --defined-only build/shared/libkivinput_oleaut.so | c++filt | grep -q ' typeinfo for kiv::PlatformError$' \
+  || { echo "libkivinput_oleaut.so does not export the typeinfo of kiv::PlatformError"; exit 1; }
 front_ends=()
 [ -e build/shared/libkivinput_Qt.so ] && front_ends+=(Qt)
 [ -e build/shared/libkivinput_tui.so ] && front_ends+=(Tui)

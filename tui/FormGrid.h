@@ -11,6 +11,7 @@
 
 #include <cstddef>
 
+#include "platform/oleaut/Export.h"
 #include "tui/TerminalControl.h"
 
 namespace kiv::tui {
@@ -18,18 +19,19 @@ namespace kiv::tui {
 inline constexpr double kTwipsPerColumn = 90.0;
 inline constexpr double kTwipsPerRow = 210.0;
 
-struct GridRect {
+struct KIVINPUT_TUI_EXPORT GridRect {
   int row = 0, col = 0, cols = 1;  // one row high
   int Right() const { return col + cols; }  // one past the last column
   friend bool operator==(const GridRect&, const GridRect&) = default;
 };
 
-GridRect ToGrid(const TwipsRect& place);
+KIVINPUT_TUI_EXPORT GridRect ToGrid(const TwipsRect& place);
 
 // The first cell of text shown in a field `width` cells wide, so that the
 // caret's cell (`caret`, which may be one past the text's `length`) is in
 // view: `offset` as it was when it still is, else just enough moved; never
 // more than the text needs.
-std::size_t ScrollToCaret(std::size_t offset, std::size_t caret, std::size_t length, std::size_t width);
+KIVINPUT_TUI_EXPORT std::size_t ScrollToCaret(std::size_t offset, std::size_t caret, std::size_t length,
+                                              std::size_t width);
 
 }  // namespace kiv::tui

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/oleaut/Export.h"
 #include "tui/FormGrid.h"
 #include "tui/TerminalForm.h"
 
@@ -33,7 +34,7 @@ struct _win_st;  // ncurses' WINDOW
 
 namespace kiv::tui {
 
-class FormView {
+class KIVINPUT_TUI_EXPORT FormView {
  public:
   explicit FormView(TerminalForm& form);
   ~FormView();

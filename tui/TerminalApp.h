@@ -19,13 +19,14 @@
 #include <optional>
 #include <vector>
 
+#include "platform/oleaut/Export.h"
 #include "tui/FormView.h"
 #include "tui/TerminalForm.h"
 #include "tui/TerminalKeys.h"
 
 namespace kiv::tui {
 
-class TerminalApp final : public ITerminalDialogs {
+class KIVINPUT_TUI_EXPORT TerminalApp final : public ITerminalDialogs {
  public:
   // `file` is where F2 saves; none for a form that has no file.
   explicit TerminalApp(std::optional<std::filesystem::path> file);

@@ -4,11 +4,12 @@
 
 #include <cstdint>
 
+#include "platform/oleaut/Export.h"
 #include "platform/oleaut/Font.h"
 
 namespace kiv::tui {
 
-struct RgbColor {
+struct KIVINPUT_TUI_EXPORT RgbColor {
   std::uint8_t r = 0, g = 0, b = 0;
   friend bool operator==(const RgbColor&, const RgbColor&) = default;
 };
@@ -17,13 +18,13 @@ struct RgbColor {
 // colour (0x800000nn) as the classic default of that element (window white,
 // window text black, button face light grey, ...); an unknown system colour
 // or any other value black.
-RgbColor ResolveColor(OleColor color);
+KIVINPUT_TUI_EXPORT RgbColor ResolveColor(OleColor color);
 
 // The terminal colour nearest to `color` among the first `count` that a
 // terminal numbers alike: 8 (the ANSI colours as xterm shows them), 16 (and
 // their bright forms), 256 (and xterm's 6x6x6 cube and its greys). A count
 // between these uses the largest set it holds; below 8 there is no colour
 // and the result is -1.
-int NearestTerminalColor(OleColor color, int count);
+KIVINPUT_TUI_EXPORT int NearestTerminalColor(OleColor color, int count);
 
 }  // namespace kiv::tui

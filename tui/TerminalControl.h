@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "platform/oleaut/Export.h"
 #include "platform/ControlSite.h"
 #include "platform/focus/FocusParticipant.h"
 
@@ -13,11 +14,11 @@ namespace kiv::tui {
 class TerminalForm;
 
 // A place on the form, in twips.
-struct TwipsRect {
+struct KIVINPUT_TUI_EXPORT TwipsRect {
   double left = 0, top = 0, width = 0, height = 0;
 };
 
-class TerminalControl : public IControlView, public IFocusParticipant {
+class KIVINPUT_TUI_EXPORT TerminalControl : public IControlView, public IFocusParticipant {
  public:
   ~TerminalControl() override = default;
   TerminalControl(const TerminalControl&) = delete;
@@ -43,7 +44,7 @@ class TerminalControl : public IControlView, public IFocusParticipant {
   TwipsRect place_;
 };
 
-class TerminalButton final : public TerminalControl {
+class KIVINPUT_TUI_EXPORT TerminalButton final : public TerminalControl {
  public:
   TerminalButton(TerminalForm& form, Text name, Text tag, TwipsRect place)
       : TerminalControl(form, std::move(name), std::move(tag), place) {}

@@ -10,21 +10,22 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/oleaut/Export.h"
 #include "control/KivInput.h"
 #include "platform/maskedit/MaskedEditBox.h"
 #include "tui/TerminalControl.h"
 
 namespace kiv::tui {
 
-class TerminalEditSlot final : public TerminalControl,
-                               private IChangeNotifier,
-                               private IControlEvents,
-                               private IMessageBox,
-                               private IKeystrokes,
-                               private IExtender,
-                               private IAmbient,
-                               private IFormServices,
-                               private IEditObserver {
+class KIVINPUT_TUI_EXPORT TerminalEditSlot final : public TerminalControl,
+                                                   private IChangeNotifier,
+                                                   private IControlEvents,
+                                                   private IMessageBox,
+                                                   private IKeystrokes,
+                                                   private IExtender,
+                                                   private IAmbient,
+                                                   private IFormServices,
+                                                   private IEditObserver {
  public:
   // The field's inner size is the place's size.
   TerminalEditSlot(TerminalForm& form, Text name, Text tag, TwipsRect place);

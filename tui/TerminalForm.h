@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/oleaut/Export.h"
 #include "persistence/FormFile.h"
 #include "platform/Clipboard.h"
 #include "platform/focus/FocusCoordinator.h"
@@ -31,7 +32,7 @@
 namespace kiv::tui {
 
 // What the form asks of the screen: modal message boxes.
-class ITerminalDialogs {
+class KIVINPUT_TUI_EXPORT ITerminalDialogs {
  public:
   virtual ~ITerminalDialogs() = default;
   // Modal; returns the answer (msgbox::AnswerOk for the OK button).
@@ -39,13 +40,13 @@ class ITerminalDialogs {
 };
 
 // A label: a caption at a place, never a control.
-struct TerminalLabel {
+struct KIVINPUT_TUI_EXPORT TerminalLabel {
   Text name;
   Text caption;
   TwipsRect place;
 };
 
-class TerminalForm final : public IFormView, private IFocusFrontEnd, private IFailureReport {
+class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusFrontEnd, private IFailureReport {
  public:
   // The caption of a message box shown without one.
   static constexpr std::u16string_view kDefaultCaption = u"KivInput";

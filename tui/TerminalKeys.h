@@ -32,12 +32,13 @@
 #include <span>
 #include <vector>
 
+#include "platform/oleaut/Export.h"
 #include "platform/focus/KeyStroke.h"
 
 namespace kiv::tui {
 
 // One unit get_wch read: a key code (its result KEY_CODE_YES) or a character.
-struct TerminalInput {
+struct KIVINPUT_TUI_EXPORT TerminalInput {
   bool keyCode = false;
   std::uint32_t value = 0;
   static TerminalInput Char(char32_t c) { return {false, static_cast<std::uint32_t>(c)}; }
@@ -46,12 +47,12 @@ struct TerminalInput {
 
 enum class Command : std::uint8_t { Key, Help, Save, Quit, Resize, Mouse };
 
-struct TerminalEvent {
+struct KIVINPUT_TUI_EXPORT TerminalEvent {
   Command command = Command::Key;
   KeyStroke key;  // for Command::Key
   friend bool operator==(const TerminalEvent&, const TerminalEvent&) = default;
 };
 
-std::vector<TerminalEvent> DecodeInput(std::span<const TerminalInput> input);
+KIVINPUT_TUI_EXPORT std::vector<TerminalEvent> DecodeInput(std::span<const TerminalInput> input);
 
 }  // namespace kiv::tui

@@ -16,11 +16,13 @@
 
 #include <cstdio>
 
+#include "platform/oleaut/Export.h"
+
 struct screen;  // ncurses' SCREEN
 
 namespace kiv::tui {
 
-class TerminalSession {
+class KIVINPUT_TUI_EXPORT TerminalSession {
  public:
   // The terminal of standard input and output; std::runtime_error when it
   // cannot be used (TERM unknown).

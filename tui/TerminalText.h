@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/oleaut/Export.h"
 #include "platform/oleaut/Text.h"
 
 namespace kiv::tui {
 
-struct Cells {
+struct KIVINPUT_TUI_EXPORT Cells {
   std::u32string cells;             // one code point a cell; a lone surrogate shows as U+FFFD
   std::vector<std::size_t> starts;  // the UTF-16 position where each cell starts, and the text's length last
   std::vector<std::size_t> columns;  // the column where each cell starts, and the text's width last
@@ -29,8 +30,8 @@ struct Cells {
 };
 
 // 2 for a wide character, 1 for any other.
-std::size_t ColumnsOf(char32_t c);
+KIVINPUT_TUI_EXPORT std::size_t ColumnsOf(char32_t c);
 
-Cells ToCells(TextView text);
+KIVINPUT_TUI_EXPORT Cells ToCells(TextView text);
 
 }  // namespace kiv::tui

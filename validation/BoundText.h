@@ -1,6 +1,7 @@
 #pragma once
 // A bound as it is written in a refusal message.
 
+#include "platform/oleaut/Export.h"
 #include "platform/oleaut/RegionalSettings.h"
 #include "platform/oleaut/Text.h"
 #include "platform/oleaut/Variant.h"
@@ -13,6 +14,6 @@ namespace kiv::validation {
 // form, without a blank (the message literal ends with one), followed by the
 // time of day ("12/05/1998 10:30:00") when the bound has one. Any other kind
 // fails with TypeMismatch.
-Text BoundText(const Variant& bound, const RegionalSettings& rs);
+KIVINPUT_CONTROL_EXPORT Text BoundText(const Variant& bound, const RegionalSettings& rs);
 
 }  // namespace kiv::validation

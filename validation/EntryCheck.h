@@ -6,12 +6,13 @@
 
 #include <optional>
 
+#include "platform/oleaut/Export.h"
 #include "platform/oleaut/Text.h"
 #include "platform/oleaut/Variant.h"
 
 namespace kiv::validation {
 
-struct Verdict {
+struct KIVINPUT_CONTROL_EXPORT Verdict {
   // An empty entry that AllowEmpty refuses: it has no code and no slot.
   bool emptyRefused = false;
   // 1..8: refused with that code and `message`; 0: no refusal.

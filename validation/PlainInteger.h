@@ -1,6 +1,7 @@
 #pragma once
 // The plain form an integer entry is rewritten to after its check.
 
+#include "platform/oleaut/Export.h"
 #include "platform/oleaut/RegionalSettings.h"
 #include "platform/oleaut/Text.h"
 
@@ -12,6 +13,6 @@ namespace kiv::validation {
 // around it, one sign before it) keeps its digits however many there are, so
 // an entry longer than a double holds exactly is not altered; any other
 // number is first rounded to an integer, halves to even.
-Text PlainIntegerEntry(TextView typed, const RegionalSettings& rs);
+KIVINPUT_CONTROL_EXPORT Text PlainIntegerEntry(TextView typed, const RegionalSettings& rs);
 
 }  // namespace kiv::validation

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/oleaut/Export.h"
 #include "values/Enums.h"
 #include "platform/oleaut/Platform.h"
 #include "platform/oleaut/Text.h"
@@ -14,12 +15,12 @@ namespace kiv::values {
 
 // The value as a Date, or the empty text when it is not one (the empty text,
 // Empty, Null, a number, a text the locale does not read as a date).
-Variant ToDate(const Variant& v, const RegionalSettings& rs);
+KIVINPUT_VALUES_EXPORT Variant ToDate(const Variant& v, const RegionalSettings& rs);
 
 // The effective value of a date bound. Codes 1..15 give a Date computed from
 // today, read from `platform` once for each call (the stored bound is
 // ignored); any other code gives ToDate of the stored bound.
-Variant ResolveDateVar(const Variant& stored, eMinMaxDateVar code, const Platform& platform);
+KIVINPUT_VALUES_EXPORT Variant ResolveDateVar(const Variant& stored, eMinMaxDateVar code, const Platform& platform);
 
 // Completes what was typed into a date field: "120598" becomes "12/05/1998"
 // under the mask "##/##/####" and "12/05/98" under "##/##/##". `readMask`
@@ -28,10 +29,11 @@ Variant ResolveDateVar(const Variant& stored, eMinMaxDateVar code, const Platfor
 // is a date, else the empty text. Five or six characters whose last two are
 // not digits fail with TypeMismatch when the mask asks for a wider year (they
 // cannot be widened).
-Text CompleteDate(Text typed, const Text& fallback, const std::function<Text()>& readMask,
-                  const RegionalSettings& rs);
+KIVINPUT_VALUES_EXPORT Text CompleteDate(Text typed, const Text& fallback, const std::function<Text()>& readMask,
+                                         const RegionalSettings& rs);
 // The same, giving nothing where CompleteDate fails.
-std::optional<Text> TryCompleteDate(Text typed, const Text& fallback, const std::function<Text()>& readMask,
-                                    const RegionalSettings& rs);
+KIVINPUT_VALUES_EXPORT std::optional<Text> TryCompleteDate(Text typed, const Text& fallback,
+                                                           const std::function<Text()>& readMask,
+                                                           const RegionalSettings& rs);
 
 }  // namespace kiv::values

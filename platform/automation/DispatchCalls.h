@@ -8,18 +8,20 @@
 //   argument of the wrong kind        TypeMismatch (13)
 //   the member failed                 the member's own error number and description
 
+#include "platform/oleaut/Export.h"
 #include "platform/Dispatch.h"
 
 namespace kiv {
 
-Variant GetProperty(IDispatchObject& object, TextView name);
-void PutProperty(IDispatchObject& object, TextView name, const Variant& value);
+KIVINPUT_AUTOMATION_EXPORT Variant GetProperty(IDispatchObject& object, TextView name);
+KIVINPUT_AUTOMATION_EXPORT void PutProperty(IDispatchObject& object, TextView name, const Variant& value);
 // Put by reference: value holds the object the member keeps (Font).
-void PutPropertyRef(IDispatchObject& object, TextView name, const Variant& value);
-void CallMethod(IDispatchObject& object, TextView name);
+KIVINPUT_AUTOMATION_EXPORT void PutPropertyRef(IDispatchObject& object, TextView name, const Variant& value);
+KIVINPUT_AUTOMATION_EXPORT void CallMethod(IDispatchObject& object, TextView name);
 
 // The PlatformError for a failed result of Invoke on `member` (for callers
 // that invoke by DISPID themselves). `excep` is read for hr::Exception.
-[[noreturn]] void ThrowDispatchFailure(HResult result, const ExcepInfo& excep, TextView member);
+[[noreturn]] KIVINPUT_AUTOMATION_EXPORT void ThrowDispatchFailure(HResult result, const ExcepInfo& excep,
+                                                                  TextView member);
 
 }  // namespace kiv

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/oleaut/Export.h"
 #include "platform/ControlSite.h"
 #include "platform/container/ServiceFailure.h"
 #include "platform/focus/FocusParticipant.h"
@@ -16,7 +17,7 @@ namespace kiv {
 
 class HeadlessForm;
 
-class HeadlessControl : public IControlView, public IFocusParticipant {
+class KIVINPUT_CONTAINER_EXPORT HeadlessControl : public IControlView, public IFocusParticipant {
  public:
   ~HeadlessControl() override = default;
   HeadlessControl(const HeadlessControl&) = delete;
@@ -57,7 +58,7 @@ class HeadlessControl : public IControlView, public IFocusParticipant {
 };
 
 // A plain control, a command button: Space or Enter clicks it.
-class HeadlessButton final : public HeadlessControl {
+class KIVINPUT_CONTAINER_EXPORT HeadlessButton final : public HeadlessControl {
  public:
   HeadlessButton(HeadlessForm& form, Text name, Text tag) : HeadlessControl(form, std::move(name), std::move(tag)) {}
 

@@ -20,20 +20,21 @@
 #include <functional>
 #include <vector>
 
+#include "platform/oleaut/Export.h"
 #include "platform/container/HeadlessControl.h"
 #include "platform/container/HostRecords.h"
 #include "platform/maskedit/MaskedEditBox.h"
 
 namespace kiv {
 
-class HeadlessEditSlot final : public HeadlessControl,
-                               private IChangeNotifier,
-                               private IControlEvents,
-                               private IMessageBox,
-                               private IKeystrokes,
-                               private IExtender,
-                               private IAmbient,
-                               private IFormServices {
+class KIVINPUT_CONTAINER_EXPORT HeadlessEditSlot final : public HeadlessControl,
+                                                         private IChangeNotifier,
+                                                         private IControlEvents,
+                                                         private IMessageBox,
+                                                         private IKeystrokes,
+                                                         private IExtender,
+                                                         private IAmbient,
+                                                         private IFormServices {
  public:
   HeadlessEditSlot(HeadlessForm& form, Text name, Text tag);
 

@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/oleaut/Export.h"
 #include "platform/container/HeadlessControl.h"
 #include "platform/container/HeadlessEditSlot.h"
 #include "platform/container/HostRecords.h"
@@ -28,7 +29,7 @@
 
 namespace kiv {
 
-class HeadlessForm final : public IFormView, private IFocusFrontEnd, private IFailureReport {
+class KIVINPUT_CONTAINER_EXPORT HeadlessForm final : public IFormView, private IFocusFrontEnd, private IFailureReport {
  public:
   explicit HeadlessForm(Text name = u"Form1");
   ~HeadlessForm() override;

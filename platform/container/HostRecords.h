@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "platform/oleaut/Export.h"
 #include "platform/focus/FocusParticipant.h"  // FocusEvent
 #include "platform/oleaut/Text.h"
 
@@ -15,7 +16,7 @@ enum class HostEvent : std::uint8_t { KeyDown, KeyPress, KeyUp, Change, Error };
 
 // One event as the control raised it (the arguments before the host's
 // handler ran).
-struct RaisedEvent {
+struct KIVINPUT_CONTAINER_EXPORT RaisedEvent {
   HostEvent event = HostEvent::Change;
   std::int16_t keyCode = 0;
   std::int16_t shift = 0;
@@ -40,7 +41,7 @@ struct RaisedEvent {
   friend bool operator==(const RaisedEvent&, const RaisedEvent&) = default;
 };
 
-struct MessageBoxCall {
+struct KIVINPUT_CONTAINER_EXPORT MessageBoxCall {
   Text prompt;
   std::int32_t style = 0;
   Text caption;       // as the control passed it
@@ -48,18 +49,18 @@ struct MessageBoxCall {
   friend bool operator==(const MessageBoxCall&, const MessageBoxCall&) = default;
 };
 
-struct FormShow {
+struct KIVINPUT_CONTAINER_EXPORT FormShow {
   Text formName;
   std::int32_t style = 0;
   friend bool operator==(const FormShow&, const FormShow&) = default;
 };
 
 // For logs and test failure messages: "KeyPress(97)", "Error(\"4\", \"...\")".
-std::string Describe(const RaisedEvent& e);
-std::string Describe(const MessageBoxCall& m);
-std::string Describe(const FocusEvent& f);
-void PrintTo(const RaisedEvent& e, std::ostream* os);
-void PrintTo(const MessageBoxCall& m, std::ostream* os);
-void PrintTo(const FocusEvent& f, std::ostream* os);
+KIVINPUT_CONTAINER_EXPORT std::string Describe(const RaisedEvent& e);
+KIVINPUT_CONTAINER_EXPORT std::string Describe(const MessageBoxCall& m);
+KIVINPUT_CONTAINER_EXPORT std::string Describe(const FocusEvent& f);
+KIVINPUT_CONTAINER_EXPORT void PrintTo(const RaisedEvent& e, std::ostream* os);
+KIVINPUT_CONTAINER_EXPORT void PrintTo(const MessageBoxCall& m, std::ostream* os);
+KIVINPUT_CONTAINER_EXPORT void PrintTo(const FocusEvent& f, std::ostream* os);
 
 }  // namespace kiv

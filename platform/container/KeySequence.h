@@ -11,11 +11,12 @@
 
 #include <vector>
 
+#include "platform/oleaut/Export.h"
 #include "platform/focus/KeyStroke.h"
 #include "platform/oleaut/Text.h"
 
 namespace kiv {
 
-std::vector<KeyStroke> ParseKeys(TextView keys);
+KIVINPUT_CONTAINER_EXPORT std::vector<KeyStroke> ParseKeys(TextView keys);
 
 }  // namespace kiv

@@ -7,13 +7,14 @@
 #include <functional>
 #include <vector>
 
+#include "platform/oleaut/Export.h"
 #include "platform/Dispatch.h"
 #include "platform/PropertyPage.h"
 #include "platform/oleaut/Errors.h"
 
 namespace kiv {
 
-class HeadlessPropertyPageSite final : public IPropertyPageSite {
+class KIVINPUT_CONTAINER_EXPORT HeadlessPropertyPageSite final : public IPropertyPageSite {
  public:
   // The page this site drives; null detaches it. The page must outlive its
   // attachment.

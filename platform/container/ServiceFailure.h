@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/oleaut/Export.h"
 #include "platform/oleaut/Errors.h"
 
 namespace kiv {
@@ -26,9 +27,9 @@ enum class Service : std::uint8_t {
 };
 inline constexpr std::size_t kServiceCount = 10;
 
-std::string_view ServiceName(Service s);  // "MessageBox", ...
+KIVINPUT_CONTAINER_EXPORT std::string_view ServiceName(Service s);  // "MessageBox", ...
 
-class ServiceFailures {
+class KIVINPUT_CONTAINER_EXPORT ServiceFailures {
  public:
   // While set, every call of the service throws PlatformError(code).
   void Set(Service s, bool fail, ErrorCode code = ErrorCode::AutomationError) {

@@ -2,11 +2,12 @@
 // A clipboard kept in memory, as the headless container offers it: the text
 // last set, never failing.
 
+#include "platform/oleaut/Export.h"
 #include "platform/Clipboard.h"
 
 namespace kiv {
 
-class TextClipboard final : public IClipboard {
+class KIVINPUT_CONTAINER_EXPORT TextClipboard final : public IClipboard {
  public:
   Text GetText() override { return text_; }
   void SetText(const Text& text) override { text_ = text; }

@@ -51,12 +51,13 @@
 #include <deque>
 #include <span>
 
+#include "platform/oleaut/Export.h"
 #include "platform/ControlSite.h"
 #include "platform/focus/FocusParticipant.h"
 
 namespace kiv {
 
-class FocusCoordinator {
+class KIVINPUT_FOCUS_EXPORT FocusCoordinator {
  public:
   // Focus events in one move beyond this count mean handlers that keep
   // sending the focus on for ever.

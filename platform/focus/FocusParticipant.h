@@ -5,13 +5,14 @@
 
 #include <cstdint>
 
+#include "platform/oleaut/Export.h"
 #include "platform/focus/KeyStroke.h"
 #include "platform/oleaut/Text.h"
 
 namespace kiv {
 
 // A control of the form as the focus rules see it.
-class IFocusParticipant {
+class KIVINPUT_FOCUS_EXPORT IFocusParticipant {
  public:
   virtual ~IFocusParticipant() = default;
   // The control's name, for focus logs and messages.
@@ -27,7 +28,7 @@ class IFocusParticipant {
 
 // A focus event delivered to a control, with the form's active control at
 // that moment (empty when there was none).
-struct FocusEvent {
+struct KIVINPUT_FOCUS_EXPORT FocusEvent {
   enum Kind : std::uint8_t { Got, Lost };
   Kind kind = Got;
   Text control;
@@ -36,7 +37,7 @@ struct FocusEvent {
 };
 
 // What the coordinator asks of the front end.
-class IFocusFrontEnd {
+class KIVINPUT_FOCUS_EXPORT IFocusFrontEnd {
  public:
   virtual ~IFocusFrontEnd() = default;
   // The participant after `from` in tab order (before it when backwards) that

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
+#include "platform/oleaut/Export.h"
+
 namespace kiv {
 
-struct KeyStroke {
+struct KIVINPUT_FOCUS_EXPORT KeyStroke {
   std::int16_t keyCode = 0;
   std::int16_t shift = 0;  // 1 Shift, 2 Ctrl, 4 Alt
   char16_t ch = 0;         // the character the key types; 0 for none

@@ -14,11 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/oleaut/Export.h"
 #include "platform/oleaut/Text.h"
 
 namespace kiv {
 
-struct EditState {
+struct KIVINPUT_MASKEDIT_EXPORT EditState {
   Text text;
   std::size_t anchor = 0;
   std::size_t caret = 0;
@@ -31,7 +32,7 @@ struct EditState {
   }
 };
 
-class EditHistory {
+class KIVINPUT_MASKEDIT_EXPORT EditHistory {
  public:
   static constexpr std::size_t kMaxSteps = 100;  // the oldest step goes first
 

@@ -18,22 +18,23 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/oleaut/Export.h"
 #include "platform/oleaut/Text.h"
 
 namespace kiv {
 
 enum class MaskClass : std::uint8_t { Literal, Digit, DigitOrBlank, Letter, LetterOrDigit, AnyChar };
 
-struct MaskPosition {
+struct KIVINPUT_MASKEDIT_EXPORT MaskPosition {
   MaskClass cls = MaskClass::Literal;
   char16_t literal = 0;  // the character shown, for a literal
   bool IsInput() const { return cls != MaskClass::Literal; }
 };
 
 // Whether a character belongs to the class (letters by ICU's properties).
-bool ClassAccepts(MaskClass cls, char16_t c);
+KIVINPUT_MASKEDIT_EXPORT bool ClassAccepts(MaskClass cls, char16_t c);
 
-class EditMask {
+class KIVINPUT_MASKEDIT_EXPORT EditMask {
  public:
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 

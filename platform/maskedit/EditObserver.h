@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
+#include "platform/oleaut/Export.h"
+
 namespace kiv {
 
 // A set of kinds of change, one bit each.
-class EditChanges {
+class KIVINPUT_MASKEDIT_EXPORT EditChanges {
  public:
   static const EditChanges Text;
   static const EditChanges Selection;   // the caret or the anchor moved
@@ -40,7 +42,7 @@ inline constexpr EditChanges EditChanges::Mask{4};
 inline constexpr EditChanges EditChanges::Appearance{8};
 inline constexpr EditChanges EditChanges::Enabled{16};
 
-class IEditObserver {
+class KIVINPUT_MASKEDIT_EXPORT IEditObserver {
  public:
   virtual ~IEditObserver() = default;
   // Called after the operation, with its new state in place; must not fail

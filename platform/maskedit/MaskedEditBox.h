@@ -59,6 +59,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/oleaut/Export.h"
 #include "platform/Clipboard.h"
 #include "platform/EditBox.h"
 #include "platform/maskedit/EditHistory.h"
@@ -67,7 +68,7 @@
 
 namespace kiv {
 
-class MaskedEditBox final : public IEditBox {
+class KIVINPUT_MASKEDIT_EXPORT MaskedEditBox final : public IEditBox {
  public:
   static constexpr char16_t kPrompt = u'_';
   static constexpr std::int16_t kDefaultMaxLength = 64;

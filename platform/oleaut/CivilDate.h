@@ -6,9 +6,11 @@
 
 #include <cstdint>
 
+#include "platform/oleaut/Export.h"
+
 namespace kiv::oleaut {
 
-struct CivilDay {
+struct KIVINPUT_OLEAUT_EXPORT CivilDay {
   int year;
   int month;  // 1..12
   int day;    // 1..31
@@ -16,7 +18,7 @@ struct CivilDay {
 
 // A serial split into its calendar day and the time of day, rounded to the
 // nearest second (a time that rounds to 24:00 moves to the next day).
-struct DateParts {
+struct KIVINPUT_OLEAUT_EXPORT DateParts {
   std::int64_t days;    // whole days from 30/12/1899
   int secondsOfDay;     // 0..86399
 };
@@ -24,22 +26,22 @@ struct DateParts {
 inline constexpr int kMinYear = 100;
 inline constexpr int kMaxYear = 9999;
 
-bool IsLeapYear(int year);
-int DaysInMonth(int year, int month);
-bool IsValidDay(int year, int month, int day);
+KIVINPUT_OLEAUT_EXPORT bool IsLeapYear(int year);
+KIVINPUT_OLEAUT_EXPORT int DaysInMonth(int year, int month);
+KIVINPUT_OLEAUT_EXPORT bool IsValidDay(int year, int month, int day);
 
 // Days from 30/12/1899 to the given calendar day (any year, no range check).
-std::int64_t DaysFromCivil(int year, int month, int day);
-CivilDay CivilFromDays(std::int64_t days);
+KIVINPUT_OLEAUT_EXPORT std::int64_t DaysFromCivil(int year, int month, int day);
+KIVINPUT_OLEAUT_EXPORT CivilDay CivilFromDays(std::int64_t days);
 
 // Whether a serial lies between 01/01/0100 and the end of 31/12/9999.
-bool IsSerialInRange(double serial);
+KIVINPUT_OLEAUT_EXPORT bool IsSerialInRange(double serial);
 // Overflow for a serial out of that range (or not a number at all).
-void CheckSerial(double serial);
+KIVINPUT_OLEAUT_EXPORT void CheckSerial(double serial);
 
 // Requires a serial in range (see CheckSerial).
-DateParts SplitSerial(double serial);
+KIVINPUT_OLEAUT_EXPORT DateParts SplitSerial(double serial);
 // The serial of a day and a time of day (seconds, may be fractional).
-double JoinSerial(std::int64_t days, double secondsOfDay);
+KIVINPUT_OLEAUT_EXPORT double JoinSerial(std::int64_t days, double secondsOfDay);
 
 }  // namespace kiv::oleaut

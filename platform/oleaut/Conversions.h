@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "platform/oleaut/Export.h"
 #include "platform/oleaut/RegionalSettings.h"
 #include "platform/oleaut/Variant.h"
 
@@ -24,23 +25,23 @@ namespace kiv::oleaut {
 // "1,5" and "1.234,5" are numbers and "1.5" and "1,234,5" are not; under
 // en_US "1.5" is one and "1,5" is not. A number beyond the range of a double
 // ("1e400") is not numeric. See ReadLocaleNumber in NumberText.h.
-bool IsNumeric(const Variant& v, const RegionalSettings& rs);
+KIVINPUT_OLEAUT_EXPORT bool IsNumeric(const Variant& v, const RegionalSettings& rs);
 
 // Conversion to Integer: rounds halves to the even neighbour (2.5 -> 2,
 // 3.5 -> 4, -2.5 -> -2), whatever the floating-point rounding mode; Overflow
 // outside -32768..32767 ("40000", the Long 2147483647). Empty gives 0, a
 // Boolean -1 or 0, a Date its serial; Null fails with InvalidUseOfNull, a
 // text the numeric test refuses and an object with TypeMismatch.
-std::int16_t ToInteger(const Variant& v, const RegionalSettings& rs);
+KIVINPUT_OLEAUT_EXPORT std::int16_t ToInteger(const Variant& v, const RegionalSettings& rs);
 // Conversion to Long, likewise for 32 bits.
-std::int32_t ToLong(const Variant& v, const RegionalSettings& rs);
+KIVINPUT_OLEAUT_EXPORT std::int32_t ToLong(const Variant& v, const RegionalSettings& rs);
 // Conversions to Double and Single take the same kinds; a Single overflows
 // beyond its range.
-double ToDouble(const Variant& v, const RegionalSettings& rs);
-float ToSingle(const Variant& v, const RegionalSettings& rs);
+KIVINPUT_OLEAUT_EXPORT double ToDouble(const Variant& v, const RegionalSettings& rs);
+KIVINPUT_OLEAUT_EXPORT float ToSingle(const Variant& v, const RegionalSettings& rs);
 // Numbers: 0 is false, anything else true; texts "True"/"False" in any case,
 // or numeric texts.
-bool ToBoolean(const Variant& v, const RegionalSettings& rs);
+KIVINPUT_OLEAUT_EXPORT bool ToBoolean(const Variant& v, const RegionalSettings& rs);
 
 // A value as text: numbers without a leading blank, with the locale decimal
 // separator and no grouping; Single keeps 7 significant digits and Double 15
@@ -49,7 +50,7 @@ bool ToBoolean(const Variant& v, const RegionalSettings& rs);
 // "False"; Date in the short date form with " HH:MM:SS" (24-hour) when it has
 // a time, or the time alone when it has no date part; Empty the empty text.
 // Null fails with InvalidUseOfNull, an object with TypeMismatch.
-Text ToText(const Variant& v, const RegionalSettings& rs);
+KIVINPUT_OLEAUT_EXPORT Text ToText(const Variant& v, const RegionalSettings& rs);
 
 // The leading number of a text, "." the only decimal separator, whatever the
 // locale. Blanks, tabs and line feeds are dropped wherever they stand; reading
@@ -57,7 +58,7 @@ Text ToText(const Variant& v, const RegionalSettings& rs);
 // text does not begin with a number. An exponent counts when digits follow it
 // ("1e3" is 1000). "1,5" -> 1, " 1 2 " -> 12, "-" -> 0, "12abc" -> 12.
 // Overflow beyond the range of a double.
-double Val(TextView text);
+KIVINPUT_OLEAUT_EXPORT double Val(TextView text);
 
 // --- dates -----------------------------------------------------------------
 
@@ -69,36 +70,36 @@ double Val(TextView text);
 // years run from 100 to 9999. Impossible dates such as 31/02/1998 are
 // refused, and so are month names and dates of two parts. Numbers are not
 // dates. See ReadDateText in DateText.h.
-bool IsDate(const Variant& v, const RegionalSettings& rs);
+KIVINPUT_OLEAUT_EXPORT bool IsDate(const Variant& v, const RegionalSettings& rs);
 // Conversion to a Date serial. TypeMismatch for a text IsDate refuses;
 // numbers are taken as serials; Overflow outside 01/01/0100..31/12/9999.
-double ToDate(const Variant& v, const RegionalSettings& rs);
+KIVINPUT_OLEAUT_EXPORT double ToDate(const Variant& v, const RegionalSettings& rs);
 
 // The locale's short date form: two-digit day and month, four-digit year, in
 // the locale's order and with its separator (01/03/1998 under es_ES,
 // 03/01/1998 under en_US, 01.03.1998 under de_DE).
-Text FormatShortDate(double date, const RegionalSettings& rs);
+KIVINPUT_OLEAUT_EXPORT Text FormatShortDate(double date, const RegionalSettings& rs);
 // "hh:mm": two-digit hour of the 24-hour clock, ":", two-digit minute (the
 // seconds are dropped).
-Text FormatHourMinute(double date);
+KIVINPUT_OLEAUT_EXPORT Text FormatHourMinute(double date);
 
 // Date serial of a calendar day; InvalidProcedureCall for an impossible day
 // or a year outside 100..9999.
-double DateSerial(int year, int month, int day);
+KIVINPUT_OLEAUT_EXPORT double DateSerial(int year, int month, int day);
 // The calendar parts of a date; Overflow for a serial out of range.
-int Year(double date);
-int Month(double date);
-int Day(double date);
+KIVINPUT_OLEAUT_EXPORT int Year(double date);
+KIVINPUT_OLEAUT_EXPORT int Month(double date);
+KIVINPUT_OLEAUT_EXPORT int Day(double date);
 // Adds calendar months, keeping the day number or taking the last day of a
 // shorter target month (31/01 + 1 month = 28/02 or 29/02). The time of day
 // is kept; Overflow beyond the year 9999 or before 100.
-double AddMonths(double date, int months);
+KIVINPUT_OLEAUT_EXPORT double AddMonths(double date, int months);
 
 // --- characters ------------------------------------------------------------
 
 // Upper and lower case of one character by the locale's rules ("ñ" -> "Ñ").
 // A character whose case form is not a single code unit is returned unchanged.
-char16_t ToUpper(char16_t c, const RegionalSettings& rs);
-char16_t ToLower(char16_t c, const RegionalSettings& rs);
+KIVINPUT_OLEAUT_EXPORT char16_t ToUpper(char16_t c, const RegionalSettings& rs);
+KIVINPUT_OLEAUT_EXPORT char16_t ToLower(char16_t c, const RegionalSettings& rs);
 
 }  // namespace kiv::oleaut

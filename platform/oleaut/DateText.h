@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/oleaut/Export.h"
 #include "platform/oleaut/RegionalSettings.h"
 #include "platform/oleaut/Text.h"
 
@@ -17,9 +18,9 @@ namespace kiv::oleaut {
 // "h:mm" or "h:mm:ss" may follow after blanks and becomes the fraction; a time
 // alone is a time on 30/12/1899. Blanks around the whole are allowed. Anything
 // else, and any impossible day or time, gives nothing.
-std::optional<double> ReadDateText(TextView text, const RegionalSettings& rs);
+KIVINPUT_OLEAUT_EXPORT std::optional<double> ReadDateText(TextView text, const RegionalSettings& rs);
 
 // "HH:MM:SS" for a number of seconds since midnight (0..86399).
-Text FormatTimeOfDay(int secondsOfDay);
+KIVINPUT_OLEAUT_EXPORT Text FormatTimeOfDay(int secondsOfDay);
 
 }  // namespace kiv::oleaut

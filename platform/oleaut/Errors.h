@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/oleaut/Export.h"
+
 namespace kiv {
 
 enum class ErrorCode : std::int32_t {
@@ -31,13 +33,13 @@ enum class ErrorCode : std::int32_t {
 };
 
 // The standard description of a code ("Overflow" for 6).
-std::string_view DefaultDescription(ErrorCode code);
+KIVINPUT_OLEAUT_EXPORT std::string_view DefaultDescription(ErrorCode code);
 
 // The result code the automation binding returns for a failure of this code:
 // 0x800A0000 | number (the facility of control errors).
-std::int32_t ToResultCode(ErrorCode code);
+KIVINPUT_OLEAUT_EXPORT std::int32_t ToResultCode(ErrorCode code);
 
-class PlatformError : public std::runtime_error {
+class KIVINPUT_OLEAUT_EXPORT PlatformError : public std::runtime_error {
  public:
   explicit PlatformError(ErrorCode code);
   PlatformError(ErrorCode code, const std::string& description);
@@ -50,7 +52,7 @@ class PlatformError : public std::runtime_error {
   ErrorCode code_;
 };
 
-[[noreturn]] void Raise(ErrorCode code);
-[[noreturn]] void Raise(ErrorCode code, const std::string& description);
+[[noreturn]] KIVINPUT_OLEAUT_EXPORT void Raise(ErrorCode code);
+[[noreturn]] KIVINPUT_OLEAUT_EXPORT void Raise(ErrorCode code, const std::string& description);
 
 }  // namespace kiv

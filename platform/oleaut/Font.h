@@ -5,12 +5,13 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/oleaut/Export.h"
 #include "platform/oleaut/Text.h"
 
 namespace kiv {
 
 // Base of every object a Variant can hold a reference to.
-class Object {
+class KIVINPUT_OLEAUT_EXPORT Object {
  public:
   virtual ~Object() = default;
   virtual std::u16string_view ClassName() const = 0;
@@ -29,7 +30,7 @@ inline constexpr OleColor Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 // The standard font object. It is shared by reference: a control that is
 // given a font keeps that very object, and a change made through one holder is
 // seen by every other.
-class Font final : public Object {
+class KIVINPUT_OLEAUT_EXPORT Font final : public Object {
  public:
   Font() = default;
   Font(Text name, double size, bool bold = false, bool italic = false);
@@ -70,6 +71,6 @@ class Font final : public Object {
 using FontRef = std::shared_ptr<Font>;
 
 // Tahoma 8.25 pt regular, the face an edit box starts with.
-FontRef MakeDefaultFont();
+KIVINPUT_OLEAUT_EXPORT FontRef MakeDefaultFont();
 
 }  // namespace kiv

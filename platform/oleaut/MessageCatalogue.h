@@ -8,11 +8,12 @@
 #include <initializer_list>
 #include <optional>
 
+#include "platform/oleaut/Export.h"
 #include "platform/oleaut/Text.h"
 
 namespace kiv {
 
-class IMessageCatalogue {
+class KIVINPUT_OLEAUT_EXPORT IMessageCatalogue {
  public:
   virtual ~IMessageCatalogue() = default;
   // The translation of `msgid`, valid while the catalogue lives, or nullopt.
@@ -21,6 +22,6 @@ class IMessageCatalogue {
 
 // `pattern` with "%1".."%9" replaced by values[0]..values[8]; a "%" that is
 // not followed by the number of a given value stays as it is.
-Text FillPlaceholders(TextView pattern, std::initializer_list<TextView> values);
+KIVINPUT_OLEAUT_EXPORT Text FillPlaceholders(TextView pattern, std::initializer_list<TextView> values);
 
 }  // namespace kiv

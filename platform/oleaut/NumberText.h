@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/oleaut/Export.h"
 #include "platform/oleaut/RegionalSettings.h"
 #include "platform/oleaut/Text.h"
 
@@ -12,7 +13,7 @@ namespace kiv::oleaut {
 
 enum class NumberStatus { Ok, NotANumber, OutOfRange };
 
-struct NumberReading {
+struct KIVINPUT_OLEAUT_EXPORT NumberReading {
   NumberStatus status = NumberStatus::NotANumber;
   double value = 0.0;
 };
@@ -24,22 +25,22 @@ struct NumberReading {
 // exponent ("E" or "e", optional sign, digits), optional blanks. At least one
 // digit must stand before the exponent. OutOfRange for a number beyond the
 // range of a double.
-NumberReading ReadLocaleNumber(TextView text, const RegionalSettings& rs);
+KIVINPUT_OLEAUT_EXPORT NumberReading ReadLocaleNumber(TextView text, const RegionalSettings& rs);
 
 // The number at the start of a text with `decimalSeparator` as the only
 // separator: blanks, tabs and line feeds are dropped wherever they stand,
 // reading stops at the first character that cannot continue the number, and
 // a text that does not begin with a number gives 0. Overflow beyond the range
 // of a double.
-double LeadingNumber(TextView text, char16_t decimalSeparator);
+KIVINPUT_OLEAUT_EXPORT double LeadingNumber(TextView text, char16_t decimalSeparator);
 
 // A number in its general written form: at most `significantDigits` digits,
 // the exponent form ("1E+15", "1E-05") only where the plain form would need
 // more, no trailing zeros, "-" for negatives, no leading blank, no grouping,
 // `decimalSeparator` before the fraction.
-Text FormatNumber(double value, int significantDigits, char16_t decimalSeparator);
+KIVINPUT_OLEAUT_EXPORT Text FormatNumber(double value, int significantDigits, char16_t decimalSeparator);
 
 // An integer in plain decimal form ("-7", "150").
-Text FormatInteger(std::int64_t value);
+KIVINPUT_OLEAUT_EXPORT Text FormatInteger(std::int64_t value);
 
 }  // namespace kiv::oleaut

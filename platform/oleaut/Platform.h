@@ -3,13 +3,14 @@
 // regional settings in force, the current date and the language of its
 // messages. All are injected so that tests and hosts can pin them.
 
+#include "platform/oleaut/Export.h"
 #include "platform/oleaut/Clock.h"
 #include "platform/oleaut/MessageCatalogue.h"
 #include "platform/oleaut/RegionalSettings.h"
 
 namespace kiv {
 
-struct Platform {
+struct KIVINPUT_OLEAUT_EXPORT Platform {
   const ILocaleProvider* locale;
   const IClock* clock;
   // The language of the messages, read at each message; nullptr: Spanish.
@@ -28,6 +29,6 @@ struct Platform {
 
 // The process default: the user's environment, the system clock and the
 // Spanish messages.
-const Platform& DefaultPlatform();
+KIVINPUT_OLEAUT_EXPORT const Platform& DefaultPlatform();
 
 }  // namespace kiv

@@ -8,11 +8,13 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/oleaut/Export.h"
+
 namespace kiv {
 
 enum class DateOrder { DMY, MDY, YMD };
 
-struct RegionalSettings {
+struct KIVINPUT_OLEAUT_EXPORT RegionalSettings {
   std::string localeName = "en_US";  // ICU locale id, also used for case rules
   char16_t decimalSeparator = u'.';
   char16_t groupingSeparator = u',';
@@ -28,7 +30,7 @@ struct RegionalSettings {
   friend bool operator==(const RegionalSettings&, const RegionalSettings&) = default;
 };
 
-class ILocaleProvider {
+class KIVINPUT_OLEAUT_EXPORT ILocaleProvider {
  public:
   virtual ~ILocaleProvider() = default;
   virtual RegionalSettings Current() const = 0;
@@ -39,7 +41,7 @@ class ILocaleProvider {
 // call; a variable set to the empty text counts as not set. "es_ES.UTF-8@euro"
 // is taken as "es_ES"; "C", "POSIX" or nothing set give en_US. The ICU data of
 // each locale name is looked up once and kept, keyed by that name.
-class EnvironmentLocaleProvider final : public ILocaleProvider {
+class KIVINPUT_OLEAUT_EXPORT EnvironmentLocaleProvider final : public ILocaleProvider {
  public:
   RegionalSettings Current() const override;
 
@@ -58,7 +60,7 @@ class EnvironmentLocaleProvider final : public ILocaleProvider {
 };
 
 // Settings given explicitly; tests and hosts change them while controls run.
-class FixedLocaleProvider final : public ILocaleProvider {
+class KIVINPUT_OLEAUT_EXPORT FixedLocaleProvider final : public ILocaleProvider {
  public:
   explicit FixedLocaleProvider(RegionalSettings settings = RegionalSettings::ForLocale("en_US"))
       : settings_(std::move(settings)) {}

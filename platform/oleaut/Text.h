@@ -5,23 +5,25 @@
 #include <string>
 #include <string_view>
 
+#include "platform/oleaut/Export.h"
+
 namespace kiv {
 
 using Text = std::u16string;
 using TextView = std::u16string_view;
 
 // Conversions for logs, transcripts, file names and tests.
-std::string ToUtf8(TextView text);
+KIVINPUT_OLEAUT_EXPORT std::string ToUtf8(TextView text);
 // Throws PlatformError(InvalidProcedureCall) for bytes that are not UTF-8.
-Text FromUtf8(std::string_view utf8);
-bool IsValidUtf8(std::string_view utf8);
+KIVINPUT_OLEAUT_EXPORT Text FromUtf8(std::string_view utf8);
+KIVINPUT_OLEAUT_EXPORT bool IsValidUtf8(std::string_view utf8);
 
 // Position (1-based) of the first occurrence of `what` in `text` at or after
 // position `start` (1-based); 0 when there is none.
-std::size_t InStr(TextView text, TextView what, std::size_t start = 1);
+KIVINPUT_OLEAUT_EXPORT std::size_t InStr(TextView text, TextView what, std::size_t start = 1);
 
 // Trim leading and trailing blanks (spaces only, as the runtime's Trim does).
-Text Trim(TextView text);
+KIVINPUT_OLEAUT_EXPORT Text Trim(TextView text);
 
 // A-Z folded to a-z; every other code unit as it is.
 constexpr char16_t FoldAsciiCase(char16_t c) {
@@ -29,7 +31,7 @@ constexpr char16_t FoldAsciiCase(char16_t c) {
 }
 // Equality with ASCII letters compared without regard to case and every
 // other character exactly: the rule of names and keywords ("True", "{TAB}").
-bool EqualsIgnoringAsciiCase(TextView a, TextView b);
+KIVINPUT_OLEAUT_EXPORT bool EqualsIgnoringAsciiCase(TextView a, TextView b);
 
 }  // namespace kiv
 

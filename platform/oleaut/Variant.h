@@ -17,6 +17,7 @@
 #include <string>
 #include <variant>
 
+#include "platform/oleaut/Export.h"
 #include "platform/oleaut/Font.h"
 #include "platform/oleaut/Text.h"
 
@@ -24,12 +25,12 @@ namespace kiv {
 
 enum class VarType : std::uint8_t { Empty, Null, Integer, Long, Single, Double, Date, String, Boolean, Object };
 
-std::string_view VarTypeName(VarType t);  // "Empty", "Integer", ...
+KIVINPUT_OLEAUT_EXPORT std::string_view VarTypeName(VarType t);  // "Empty", "Integer", ...
 
 inline constexpr std::int16_t kTrue = -1;
 inline constexpr std::int16_t kFalse = 0;
 
-class Variant {
+class KIVINPUT_OLEAUT_EXPORT Variant {
  public:
   Variant() = default;  // Empty
 
@@ -72,7 +73,7 @@ class Variant {
   // throws TypeMismatch for other kinds.
   double NumericValue() const;
 
-  friend bool operator==(const Variant& a, const Variant& b);
+  friend KIVINPUT_OLEAUT_EXPORT bool operator==(const Variant& a, const Variant& b);
 
  private:
   using Value = std::variant<std::monostate, std::int16_t, std::int32_t, float, double, Text, ObjectRef>;
@@ -86,10 +87,10 @@ using VariantRef = Variant&;
 
 // The runtime's comparison of two values (see the file comment). Throws
 // TypeMismatch for an object.
-std::partial_ordering Compare(const Variant& a, const Variant& b);
+KIVINPUT_OLEAUT_EXPORT std::partial_ordering Compare(const Variant& a, const Variant& b);
 
 // For logs and test failure messages: "Integer 12", "String \"a\"".
-std::string Describe(const Variant& v);
-void PrintTo(const Variant& v, std::ostream* os);
+KIVINPUT_OLEAUT_EXPORT std::string Describe(const Variant& v);
+KIVINPUT_OLEAUT_EXPORT void PrintTo(const Variant& v, std::ostream* os);
 
 }  // namespace kiv

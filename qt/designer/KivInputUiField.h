@@ -27,11 +27,12 @@
 // false, so the field passes keys unfiltered and checks no entry (a field
 // on a form that Qt Designer edits).
 
+#include "platform/oleaut/Export.h"
 #include "qt/KivInputWidget.h"
 
 namespace kiv::qt {
 
-class KivInputUiField : public KivInputWidget {
+class KIVINPUT_QTUI_EXPORT KivInputUiField : public KivInputWidget {
   Q_OBJECT
   Q_PROPERTY(QString settings READ settings WRITE setSettings DESIGNABLE true STORED true)
   Q_PROPERTY(bool designTime READ designTime WRITE setDesignTime DESIGNABLE false STORED false)
