@@ -53,7 +53,10 @@ void JsonPlace::Value(const std::string* text) {
 std::string JsonPlace::Control() const {
   if (!InControl()) return "";
   if (!controlName_.empty() && IsValidUtf8(controlName_) && IsControlName(FromUtf8(controlName_))) return controlName_;
-  return "#" + std::to_string(control_);
+  // Appended, not concatenated: g++ 12 at -O3 warns falsely on "#" + text.
+  std::string place(1, '#');
+  place += std::to_string(control_);
+  return place;
 }
 
 std::string JsonPlace::Property() const {
