@@ -225,10 +225,11 @@ class RandomSequenceTest : public QObject {
     QCOMPARE(boxes.shown, 0);
     form.number->setFocus(Qt::OtherFocusReason);
     kivtest::Settle();
-    QCOMPARE(boxes.shown, 1);
+    QVERIFY(boxes.shown >= 1);
     QCOMPARE(form.window.focusWidget(), form.date);
-    // The window has the keyboard again: the Tab runs, and is refused too.
-    QVERIFY(kivtest::ShowActive(form.window));
+    // Once the window has the keyboard again (offscreen, at once or when
+    // asked) the Tab runs, and is refused too.
+    if (!form.window.isActiveWindow()) QVERIFY(kivtest::ShowActive(form.window));
     QTRY_COMPARE(boxes.shown, 2);
     kivtest::Settle();
     QCOMPARE(form.window.focusWidget(), form.date);
@@ -236,7 +237,7 @@ class RandomSequenceTest : public QObject {
 
   void keepsTheFieldsSoundAndARefusalKeepsTheFocus_data() {
     QTest::addColumn<quint32>("seed");
-    for (const quint32 seed : {1U, 2U, 3U, 5U, 8U, 13U}) QTest::newRow(qPrintable(QString::number(seed))) << seed;
+    for (const quint32 seed : {1U, 2U, 3U, 5U, 8U, 13U, 21U, 34U, 55U, 89U}) QTest::newRow(qPrintable(QString::number(seed))) << seed;
   }
   void keepsTheFieldsSoundAndARefusalKeepsTheFocus() {
     QFETCH(quint32, seed);
@@ -245,7 +246,7 @@ class RandomSequenceTest : public QObject {
     RandomForm form;
     BoxAnswerer boxes(&form.window);
     QVERIFY(kivtest::ShowActive(form.window));
-    for (int step = 0; step < 300; ++step) {
+    for (int step = 0; step < 1500; ++step) {
       QWidget* before = QApplication::focusWidget();
       const int shownBefore = boxes.shown;
       boxes.focusDuringBox = nullptr;

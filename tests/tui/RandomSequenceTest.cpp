@@ -161,7 +161,7 @@ class RandomInput : public ::testing::TestWithParam<unsigned> {
 
 TEST_P(RandomInput, KeepsEveryFieldSoundAndARefusedEntryKeepsTheFocus) {
   std::string trail;  // the batches so far, for the reproducer
-  for (int step = 0; step < 400; ++step) {
+  for (int step = 0; step < 1500; ++step) {
     const std::vector<TerminalInput> batch = Batch();
     for (const TerminalInput& unit : batch) {
       trail += (unit.keyCode ? " K" : " C") + std::to_string(unit.value);
