@@ -79,6 +79,9 @@ void FocusCoordinator::SendKeys(std::span<const KeyStroke> keys, bool wait) {
 
 void FocusCoordinator::RunQueuedKeys() {
   if (running_) return;  // the running loop takes the new keys too
+  // Without the keyboard no control is focused, so a Tab would move the focus
+  // with no LostFocus to check the entry left: the keys wait for Activate.
+  if (!windowActive_) return;
   const FlagScope running(running_);
   Operation op(*this);
   while (!queued_.empty()) {

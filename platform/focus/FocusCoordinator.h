@@ -16,7 +16,8 @@
 //
 // Keys. Keys sent without waiting (SendKeys) are queued and run when the
 // outermost operation ends: after the current key's KeyUp, after the focus
-// move under way. A Tab key is the form's own: it moves the focus to the next
+// move under way; while the window is not active they wait until it is
+// again (a message box of a refused entry closing first). A Tab key is the form's own: it moves the focus to the next
 // control in tab order (backwards with Shift); other keys go to the
 // ActiveControl.
 //

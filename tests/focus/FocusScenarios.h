@@ -102,6 +102,10 @@ inline const std::vector<Scenario>& FocusScenarios() {
        {"error 5 form \"Form1\": a key while the window is not active"}},
       {"QueuedTabRunsAfterTheKeyUp", "", "focus A; clear; enter",
        {"KeyDown A", "KeyUp A, active A", "Lost A, active B", "Got B, active B"}},
+      // Without the keyboard no control is focused to check what it leaves:
+      // the Tab waits for the window (a refused entry's box closing).
+      {"TabSentWhileTheWindowIsInactiveWaitsForIt", "", "focus A; deactivate; clear; send A; idle; active; activate",
+       {"active A", "Got A, active A", "Lost A, active B", "Got B, active B"}},
       {"TabSkipsWhatCannotTakeTheFocusAndWraps", "", "focus B; disable C; clear; enter",
        {"KeyDown B", "KeyUp B, active B", "Lost B, active A", "Got A, active A"}},
       {"TabSentDuringAFocusMoveRunsAfterTheMove", "A.lost: send A", "focus A; clear; focus B",
