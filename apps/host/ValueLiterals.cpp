@@ -258,7 +258,12 @@ void AppendEscaped(std::string& out, std::string_view text, bool doubleQuotes, C
 
 std::string Quote(std::string_view utf8) {
   std::string out = "\"";
-  AppendEscaped(out, utf8, true, [&](char32_t cp) { out += "\"" + Escaped(cp) + "\""; });
+  // Appended piece by piece: g++ 12 at -O3 warns falsely on "\"" + text.
+  AppendEscaped(out, utf8, true, [&](char32_t cp) {
+    out += '"';
+    out += Escaped(cp);
+    out += '"';
+  });
   out += '"';
   return out;
 }
