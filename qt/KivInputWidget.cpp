@@ -16,6 +16,7 @@
 #include <QStyleOptionFrame>
 #include <QTextLayout>
 
+#include "messages/Catalogue.h"
 #include "qt/FieldAccessible.h"
 #include "qt/KeyMap.h"
 #include "qt/QtConversions.h"
@@ -73,12 +74,28 @@ void KivInputWidget::ReportCurrent() noexcept {
   }
 }
 
+void KivInputWidget::setMessageLanguage(const QString& code) {
+  const IMessageCatalogue* catalogue = code.isEmpty() ? nullptr : messages::BuiltInMessages(code.toStdString());
+  if (!code.isEmpty() && catalogue == nullptr) {
+    Report(PlatformError(ErrorCode::InvalidPropertyValue,
+                         "Invalid property value: messageLanguage \"" + code.toStdString() +
+                             "\" is no language the field has messages in"));
+    return;
+  }
+  messages_.own_ = catalogue;
+  if (messageLanguage_ == code) return;
+  messageLanguage_ = code;
+  emit messageLanguageChanged();
+}
+
 void KivInputWidget::Report(const PlatformError& failure) {
   Site().Report(failure);
   emit failureReported(Describe(failure));
 }
 
-KivInputWidget::KivInputWidget(QWidget* parent, Creation creation, const Platform& platform) : QWidget(parent) {
+KivInputWidget::KivInputWidget(QWidget* parent, Creation creation, const Platform& platform)
+    : QWidget(parent), messages_(platform), platform_(platform) {
+  platform_.messages = &messages_;
   InstallFieldAccessibility();
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
@@ -93,7 +110,7 @@ KivInputWidget::KivInputWidget(QWidget* parent, Creation creation, const Platfor
   });
   // The field draws with the widget's font; the engine's Font is that font.
   box_.PutRefFont(std::make_shared<kiv::Font>(FromQFont(font())));
-  control_ = std::make_unique<KivInput>(box_, MakeControlSite(), platform);
+  control_ = std::make_unique<KivInput>(box_, MakeControlSite(), platform_);
   if (creation == Creation::NewControl) control_->UserControl_InitProperties();
   // A flash time of 0 is a caret that does not blink.
   blink_.setInterval(std::max(QApplication::cursorFlashTime() / 2, 1));

@@ -84,6 +84,11 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   Q_PROPERTY(QVariant SelText READ getSelText WRITE putSelText NOTIFY SelTextChanged)
   Q_PROPERTY(QVariant Mask READ getMask WRITE putMask NOTIFY MaskChanged)
   Q_PROPERTY(QVariant Text READ getText WRITE putText NOTIFY TextChanged)
+  // The language of the field's messages: "es" (Spanish), "en", "fr", "de",
+  // "pt" (messages/Catalogue.h); "" (at first) follows the Platform the field
+  // was given, whose messages are Spanish unless its host chose others. An
+  // unknown code is refused and reported, and the language stays.
+  Q_PROPERTY(QString messageLanguage READ messageLanguage WRITE setMessageLanguage NOTIFY messageLanguageChanged)
 
  public:
   enum eTypeInput { ccString = kiv::ccString, ccInteger = kiv::ccInteger, ccReal = kiv::ccReal,
@@ -117,6 +122,9 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   // and gives the invalid QVariant, or false.
   QVariant value();
   bool hasAcceptableInput();
+
+  QString messageLanguage() const { return messageLanguage_; }
+  void setMessageLanguage(const QString& code);
 
   // The text of the latest refusal (message box or Error event) until the
   // text next changes; empty when the entry stands unrefused.
@@ -208,6 +216,7 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   void propertyChanged(const QString& name);
   // A failure inside a Qt event or a property access of this field.
   void failureReported(const QString& description);
+  void messageLanguageChanged();
 
   void TypeInputChanged();
   void MinNumChanged();
@@ -307,6 +316,24 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
 
   MaskedEditBox box_;
   QtClipboard clipboard_;
+  // The messages of the field: its own language once messageLanguage is set,
+  // until then whatever the platform it was given has at each message.
+  class Messages final : public IMessageCatalogue {
+   public:
+    explicit Messages(const Platform& given) : given_(given) {}
+    std::optional<TextView> Find(TextView msgid) const override {
+      const IMessageCatalogue* c = own_ != nullptr ? own_ : given_.messages;
+      return c != nullptr ? c->Find(msgid) : std::nullopt;
+    }
+    const IMessageCatalogue* own_ = nullptr;
+
+   private:
+    const Platform& given_;
+  };
+  Messages messages_;
+  // The platform it was given, with the field's messages.
+  Platform platform_;
+  QString messageLanguage_;
   std::unique_ptr<KivInput> control_;
   QPointer<FormSite> site_;
   EditMask mask_;                // the engine's mask, for mouse placement

@@ -1,15 +1,17 @@
 #include "apps/form/RunnerOptions.h"
 
+#include "messages/Catalogue.h"
 #include "platform/oleaut/Conversions.h"
 
 namespace kiv::formrunner {
 
 QString RunnerUsage() {
   return QStringLiteral(
-      "usage: kivinput-form [--locale NAME] [--today YYYY-MM-DD] [FILE]\n"
+      "usage: kivinput-form [--locale NAME] [--today YYYY-MM-DD] [--messages LANG] [FILE]\n"
       "Opens a KivInput form file (version 1 or 2) as a window.\n"
       "  --locale NAME        regional settings of the fields (es-ES, en-US, de-DE, ...)\n"
       "  --today YYYY-MM-DD   the date the fields take as today\n"
+      "  --messages LANG      the language of the fields' messages (es, en, fr, de, pt; es by default)\n"
       "  --help               this text\n"
       "Without --locale and --today the fields follow the environment (LANG, LC_*) and the clock.\n");
 }
@@ -46,6 +48,11 @@ RunnerOptions ParseRunnerOptions(const QStringList& args) {
       } else {
         o.today = d;
       }
+    } else if (a == QLatin1String("--messages")) {
+      const QString code = value("--messages");
+      if (!o.error.isEmpty()) break;
+      o.messages = messages::BuiltInMessages(code.toStdString());
+      if (o.messages == nullptr) o.error = QStringLiteral("no messages in \"%1\"").arg(code);
     } else if (a.startsWith(QLatin1Char('-')) && a != QLatin1String("-")) {
       o.error = QStringLiteral("unknown option %1").arg(a);
     } else if (!o.file.isEmpty()) {
@@ -62,6 +69,7 @@ RunnerPlatform::RunnerPlatform(const RunnerOptions& options) : clock_(0), platfo
     locale_.Set(*options.locale);
     platform_.locale = &locale_;
   }
+  if (options.messages != nullptr) platform_.messages = options.messages;
   if (options.today) {
     clock_.Set(oleaut::DateSerial(options.today->year(), options.today->month(), options.today->day()));
     platform_.clock = &clock_;

@@ -1,11 +1,13 @@
 #pragma once
 // The command line of kivinput-form and the platform it gives the fields.
 //
-//   kivinput-form [--locale NAME] [--today YYYY-MM-DD] [FILE]
+//   kivinput-form [--locale NAME] [--today YYYY-MM-DD] [--messages LANG] [FILE]
 //
 // --locale pins the regional settings (an ICU name: es-ES, en_US, ...) and
 // --today the date the fields take as today; without them the fields follow
 // the user's environment and the system clock (DefaultPlatform()).
+// --messages gives the language of the fields' messages (es, en, fr, de,
+// pt); Spanish without it, never chosen from the environment.
 
 #include <QDate>
 #include <QString>
@@ -22,6 +24,7 @@ struct RunnerOptions {
   QString file;                              // empty: a new form
   std::optional<RegionalSettings> locale;    // --locale
   std::optional<QDate> today;                // --today
+  const IMessageCatalogue* messages = nullptr;  // --messages; nullptr: Spanish
   bool help = false;                         // --help
   QString error;                             // what is wrong with the line; empty when it is right
 };

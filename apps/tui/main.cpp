@@ -1,12 +1,14 @@
 // kivinput-tui: a form file in the terminal, with the same fields and rules
 // as every other front end.
 //
-//   kivinput-tui [FILE] [--locale NAME] [--today YYYY-MM-DD]
+//   kivinput-tui [FILE] [--locale NAME] [--today YYYY-MM-DD] [--messages LANG]
 //
 // FILE is a form file (version 1 or 2); without one a small sample form is
 // shown, which cannot be saved. --locale gives the regional settings
 // ("es-ES"; the environment's otherwise), --today the date the fields take
-// for today (the system's otherwise).
+// for today (the system's otherwise), --messages the language of the fields'
+// messages (es, en, fr, de, pt; Spanish otherwise, never from the
+// environment).
 //
 // Exit status: 0 done, 1 the form cannot be opened or the terminal used,
 // 2 bad arguments.
@@ -19,6 +21,7 @@
 #include <optional>
 #include <string>
 
+#include "messages/Catalogue.h"
 #include "platform/oleaut/CivilDate.h"
 #include "platform/oleaut/Clock.h"
 #include "platform/oleaut/RegionalSettings.h"
@@ -27,7 +30,8 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: kivinput-tui [FILE] [--locale NAME] [--today YYYY-MM-DD]\n";
+constexpr const char* kUsage =
+    "usage: kivinput-tui [FILE] [--locale NAME] [--today YYYY-MM-DD] [--messages LANG]\n";
 
 std::optional<double> ParseDay(const std::string& s) {
   int y = 0, m = 0, d = 0;
@@ -63,7 +67,7 @@ void AddSampleFields(kiv::tui::TerminalForm& form) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<std::string> file, localeName, today;
+  std::optional<std::string> file, localeName, today, language;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "-h" || a == "--help") {
@@ -72,6 +76,8 @@ int main(int argc, char** argv) {
     }
     if ((a == "--locale" || a == "--today") && i + 1 < argc) {
       (a == "--locale" ? localeName : today) = argv[++i];
+    } else if (a == "--messages" && i + 1 < argc) {
+      language = argv[++i];
     } else if (!a.empty() && a[0] != '-' && !file) {
       file = a;
     } else {
@@ -100,8 +106,18 @@ int main(int argc, char** argv) {
     }
     fixedClock.emplace(*day);
   }
+  const kiv::IMessageCatalogue* messages = nullptr;  // Spanish
+  if (language) {
+    messages = kiv::messages::BuiltInMessages(*language);
+    if (messages == nullptr) {
+      std::cerr << "kivinput-tui: no messages in \"" << *language << "\" (";
+      for (const std::string_view code : kiv::messages::BuiltInLanguages()) std::cerr << ' ' << code;
+      std::cerr << " )\n";
+      return 2;
+    }
+  }
   const kiv::Platform platform{fixedLocale ? static_cast<const kiv::ILocaleProvider*>(&*fixedLocale) : &environment,
-                               fixedClock ? static_cast<const kiv::IClock*>(&*fixedClock) : &systemClock};
+                               fixedClock ? static_cast<const kiv::IClock*>(&*fixedClock) : &systemClock, messages};
 
   if (isatty(0) == 0 || isatty(1) == 0) {
     std::cerr << "kivinput-tui: standard input and output must be a terminal\n";

@@ -18,6 +18,7 @@
 
 #include "apps/form/FormWindow.h"
 #include "apps/form/RunnerOptions.h"
+#include "messages/Catalogue.h"
 #include "headless/FormStorage.h"
 #include "persistence/FormFileError.h"
 #include "qt/ColorPage.h"
@@ -133,6 +134,10 @@ class FormRunnerTest : public QObject {
     QTest::newRow("an option without its value") << QStringList{"--locale"} << "" << "" << "" << "needs a value";
     QTest::newRow("an unknown option") << QStringList{"--dark"} << "" << "" << "" << "unknown option";
     QTest::newRow("two files") << QStringList{"a.json", "b.json"} << "a.json" << "" << "" << "one form file";
+    QTest::newRow("a language of messages") << QStringList{"--messages", "fr", "a.json"} << "a.json" << "" << ""
+                                            << "";
+    QTest::newRow("a language with no messages") << QStringList{"--messages", "xx"} << "" << "" << ""
+                                                 << "no messages in";
   }
   void commandLine() {
     QFETCH(QStringList, args);
@@ -149,6 +154,9 @@ class FormRunnerTest : public QObject {
     QCOMPARE(o.file, file);
     QCOMPARE(o.locale ? QString::fromStdString(o.locale->localeName) : QString(), locale);
     QCOMPARE(o.today ? o.today->toString(Qt::ISODate) : QString(), today);
+    // The fields' messages are French only when asked, never from the environment.
+    QCOMPARE(o.messages == kiv::messages::BuiltInMessages("fr"), args.contains("fr"));
+    QCOMPARE(kiv::formrunner::RunnerPlatform(o).Get().messages == nullptr, !args.contains("fr"));
     QVERIFY(ParseRunnerOptions({"--help"}).help);
   }
 

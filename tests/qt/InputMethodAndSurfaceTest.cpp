@@ -165,6 +165,35 @@ class InputMethodAndSurfaceTest : public QObject {
 
   // A bound the control cannot read back (a stored number an integer field
   // cannot hold) reads as the invalid QVariant, with a report.
+  void theMessagesAreInTheFieldsLanguage() {
+    Reset(KivInputWidget::ccInteger);
+    field_->setProperty("MaxNum", 10);
+    field_->setProperty("MinNum", 1);
+    field_->setProperty("Text", QStringLiteral("50"));
+    const auto refusal = [this] {
+      kiv::Text message;
+      const bool accepted = field_->control().ValidateText(message);
+      return accepted ? kiv::Text() : message;
+    };
+    const kiv::Text spanish = refusal();
+    QVERIFY(!spanish.empty());
+    QSignalSpy changed(field_, &KivInputWidget::messageLanguageChanged);
+    field_->setProperty("messageLanguage", QStringLiteral("en"));
+    QCOMPARE(changed.count(), 1);
+    const kiv::Text english = refusal();
+    QVERIFY(!english.empty());
+    QVERIFY(english != spanish);
+    // A language the field has no messages in is refused and reported.
+    QSignalSpy failures(field_, &KivInputWidget::failureReported);
+    field_->setProperty("messageLanguage", QStringLiteral("xx"));
+    QCOMPARE(failures.count(), 1);
+    QCOMPARE(field_->property("messageLanguage").toString(), QStringLiteral("en"));
+    QCOMPARE(refusal(), english);
+    field_->setProperty("messageLanguage", QString());  // Spanish again
+    QCOMPARE(refusal(), spanish);
+    field_->setProperty("Text", QString());
+  }
+
   void aFailingReadIsTheInvalidVariant() {
     kiv::KivInput::OwnSettings settings = field_->control().StoredSettings();
     settings.typeInput = kiv::ccInteger;

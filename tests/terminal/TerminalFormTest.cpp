@@ -260,5 +260,19 @@ TEST(TerminalForm, AFatalSignalRestoresTheTerminal) {
   }
 }
 
+// The language of the messages is the one the command line asks for.
+TEST(TerminalForm, MessagesComeInTheLanguageTheCommandLineAsksFor) {
+  std::vector<std::string> args = Program(kAdmision);
+  args.insert(args.end(), {"--messages", "en"});
+  TmuxTerminal term(args);
+  ASSERT_TRUE(term.WaitForText("Admisión de pacientes")) << term.Screen();
+  term.Keys({"Tab", "Tab"});
+  ASSERT_TRUE(term.WaitForCursor(kFieldCol + 10, kVisita)) << term.Screen();
+  term.Type("01011990");
+  term.Keys({"Tab"});
+  ASSERT_TRUE(term.WaitForText("Range: 01/12/2026 ... 31/12/2026")) << term.Screen();
+}
+
 }  // namespace
 }  // namespace kiv::testing_terminal
+
