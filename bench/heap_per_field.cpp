@@ -16,42 +16,9 @@
 #include <new>
 #include <vector>
 
+#include "bench/HeapCounter.h"
 #include "control/KivInput.h"
 #include "platform/container/HeadlessForm.h"
-
-namespace {
-
-std::size_t g_liveBytes = 0;
-std::size_t g_liveBlocks = 0;
-
-// Each block carries its size in front of it so that delete can count it off.
-constexpr std::size_t kHeader = alignof(std::max_align_t);
-
-void* Allocate(std::size_t n) {
-  auto* p = static_cast<unsigned char*>(std::malloc(n + kHeader));
-  if (p == nullptr) throw std::bad_alloc();
-  *reinterpret_cast<std::size_t*>(p) = n;
-  g_liveBytes += n;
-  ++g_liveBlocks;
-  return p + kHeader;
-}
-
-void Release(void* q) noexcept {
-  if (q == nullptr) return;
-  auto* p = static_cast<unsigned char*>(q) - kHeader;
-  g_liveBytes -= *reinterpret_cast<std::size_t*>(p);
-  --g_liveBlocks;
-  std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
 
 namespace {
 
