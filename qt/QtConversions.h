@@ -23,8 +23,10 @@
 
 namespace kiv::qt {
 
+// The code units as they are: QString::fromUtf16 would take a leading
+// U+FEFF or U+FFFE for a byte order mark and drop it or swap every unit.
 inline QString ToQString(TextView text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 inline Text FromQString(const QString& s) {
   return Text(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size()));

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "QtFixture.h"
+#include "qt/QtConversions.h"
 #include "platform/oleaut/Variant.h"
 
 using kiv::qt::KivInputWidget;
@@ -165,6 +166,24 @@ class InputMethodAndSurfaceTest : public QObject {
 
   // A bound the control cannot read back (a stored number an integer field
   // cannot hold) reads as the invalid QVariant, with a report.
+  // U+FFFE and U+FEFF at the start of a text are characters, not a byte order
+  // mark: the text reaches Qt and comes back unit for unit (a conversion that
+  // took them for a mark dropped one or swapped every unit after it).
+  void textsBeginningWithAByteOrderMarkArePassedUnchanged_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("reversed mark") << QStringView(u"\uFFFE\u5BDA0").toString();
+    QTest::newRow("mark") << QStringView(u"\uFEFFab").toString();
+  }
+  void textsBeginningWithAByteOrderMarkArePassedUnchanged() {
+    QFETCH(QString, text);
+    Reset(KivInputWidget::ccString);
+    field_->setProperty("Text", text);
+    QCOMPARE(field_->property("Text").toString(), text);
+    QCOMPARE(kiv::qt::ToQString(field_->control().GetText()), text);
+    QCOMPARE(field_->inputMethodQuery(Qt::ImSurroundingText).toString(), text);
+    field_->setProperty("Text", QString());
+  }
+
   void theMessagesAreInTheFieldsLanguage() {
     Reset(KivInputWidget::ccInteger);
     field_->setProperty("MaxNum", 10);
