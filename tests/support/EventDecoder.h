@@ -50,7 +50,7 @@ struct Action {
     Key,                 // `keyCode` with `shift` bits, typing `unit` (0: none); `phase`
     Edit,                // `edit` on field `field` (Paste pastes `text`)
     Select,              // field `field`: `anchor` to `caret`
-    Click,               // field `field` at `position` (0-255: across the field)
+    Click,               // field `field` at `position` (0-255: across the field), `shift` held
     Focus,               // control `control` (0, 1 fields, 2 the button) by the program, or `byToolkit`
     Tab,                 // `back`
     Put,                 // property number `selector` (driver's list, modulo its size) of `field` := `value`
@@ -208,6 +208,7 @@ inline Action DecodeAction(ByteReader& in) {
       a.kind = Action::Kind::Click;
       a.field = in.Below(2);
       a.position = in.Byte();
+      a.shift = in.Below(4) == 0 ? 1 : 0;
       break;
     case 11:
       a.kind = Action::Kind::Focus;
