@@ -1,5 +1,7 @@
-// Fuzz target: bytes decoded as a sequence of actions against two fields and
-// a button on a headless form, the way the scripted host drives them: puts,
+// Fuzz target: bytes decoded as a sequence of actions (the event decoder the
+// front ends' random-sequence tests share, tests/support/EventDecoder.h)
+// against two fields and a button on a headless form, the way the scripted
+// host drives them: puts,
 // gets and calls through each field's dispatch binding with values of every
 // kind, typed UTF-16 units, keys with any modifiers (Ctrl chords included),
 // paste, cut, copy, undo, redo and selections, the clipboard, focus moves by
@@ -15,9 +17,9 @@
 //   (no handler of this host moves the focus);
 // - the action ends (libFuzzer's timeout), and its transcript stays bounded.
 
-#include <fuzzer/FuzzedDataProvider.h>
-
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
@@ -33,6 +35,7 @@
 #include "platform/container/TextClipboard.h"
 #include "platform/maskedit/EditMask.h"
 #include "platform/oleaut/Errors.h"
+#include "tests/support/EventDecoder.h"
 
 namespace {
 
@@ -42,67 +45,39 @@ using kiv::host::HostForm;
 constexpr std::size_t kMaxActions = 200;
 constexpr std::size_t kMaxTranscriptPerAction = 1 << 20;
 
-// Texts that mean something to a field, and code units that are trouble.
-constexpr std::u16string_view kTexts[] = {
-    u"", u"12/02/1998", u"100398", u"31/02/1998", u"1,5", u"1.5", u"-12", u"40000", u"1e400", u"25:61",
-    u"10:30", u"##/##/####", u"##:##", u"(###) ###-####", u"\\", u"&&&", u"AAA-999", u"canfocus", u"Tahoma",
-    u"\U0001F600", u"\u00F1", u"{TAB}", u"abc"};
-constexpr char16_t kUnits[] = {u'0', u'5', u'9', u'a', u'Z', u'-', u'.', u',', u'/', u':', u' ', u'_',
-                               u'\b', u'\t', u'\r', u'\n', 0, 1, 22, 26, 0x7F, 0xD83D, 0xDE00, 0xDC00,
-                               0xD800, 0xFFFF, 0x00F1, 0x00DF};
-constexpr std::u16string_view kKeyWords[] = {u"{TAB}", u"{ENTER}", u"~", u"{BS}", u"{DEL}", u"{LEFT}",
-                                             u"{RIGHT}", u"{HOME}", u"{END}", u"+", u"^", u"%", u"{",
-                                             u"}", u"(", u"1", u"a", u"{{}", u"{UNKNOWN}"};
-constexpr std::int16_t kKeyCodes[] = {vk::Back, vk::Tab, vk::Return, vk::Escape, vk::Space,
-                                      vk::End, vk::Home, vk::Left, vk::Up, vk::Right, vk::Down,
-                                      vk::Insert, vk::Delete, vk::F1, 'A', 'C', 'V', 'X', 'Y', 'Z',
-                                      '0', '5', 0, 189, 190};
+using kivtest::Action;
+using kivtest::ActionValue;
 
-char16_t Unit(FuzzedDataProvider& in) {
-  return in.ConsumeBool() ? kUnits[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kUnits) - 1)]
-                          : in.ConsumeIntegral<char16_t>();
-}
-
-Text SomeText(FuzzedDataProvider& in) {
-  if (in.ConsumeBool()) return Text(kTexts[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kTexts) - 1)]);
-  Text t;
-  const std::size_t n = in.ConsumeIntegralInRange<std::size_t>(0, 12);
-  for (std::size_t i = 0; i < n; ++i) t.push_back(Unit(in));
-  return t;
-}
-
-Variant SomeValue(FuzzedDataProvider& in) {
-  switch (in.ConsumeIntegralInRange<int>(0, 11)) {
-    case 0: return Variant();
-    case 1: return Variant::Null();
-    case 2: return Variant::Integer(in.ConsumeIntegral<std::int16_t>());
-    case 3: return Variant::Long(in.ConsumeIntegralInRange<std::int32_t>(-2, 20));  // enumerations
-    case 4: return Variant::Long(in.ConsumeIntegral<std::int32_t>());
-    case 5: return Variant::Single(in.ConsumeFloatingPoint<float>());
-    case 6: return Variant::Double(in.ConsumeFloatingPoint<double>());
-    case 7: return Variant::Date(in.ConsumeFloatingPointInRange<double>(-700000, 3000000));
-    case 8: return Variant::Boolean(in.ConsumeBool());
-    case 9: return Variant::Object(nullptr);
-    case 10: {
-      auto font = std::make_shared<Font>(SomeText(in), in.ConsumeFloatingPointInRange<double>(-10, 3000),
-                                         in.ConsumeBool(), in.ConsumeBool());
-      return Variant::Object(std::move(font));
-    }
-    default: return Variant::String(SomeText(in));
+Variant ToVariant(const ActionValue& v) {
+  constexpr double kFloatMax = std::numeric_limits<float>::max();
+  switch (v.kind) {
+    case ActionValue::Kind::Empty: return Variant();
+    case ActionValue::Kind::Null: return Variant::Null();
+    case ActionValue::Kind::Integer: return Variant::Integer(static_cast<std::int16_t>(v.number));
+    case ActionValue::Kind::Long: return Variant::Long(static_cast<std::int32_t>(v.number));
+    case ActionValue::Kind::Single: return Variant::Single(static_cast<float>(std::clamp(v.number, -kFloatMax, kFloatMax)));
+    case ActionValue::Kind::Double: return Variant::Double(v.number);
+    case ActionValue::Kind::Date: return Variant::Date(std::clamp(v.number, -700000.0, 3000000.0));
+    case ActionValue::Kind::Boolean: return Variant::Boolean(v.flag);
+    case ActionValue::Kind::Nothing: return Variant::Object(nullptr);
+    case ActionValue::Kind::Font:
+      return Variant::Object(std::make_shared<Font>(v.text, v.number, v.flag, std::fmod(v.number, 2) != 0));
+    case ActionValue::Kind::String: return Variant::String(v.text);
   }
+  return Variant();
 }
 
 class Harness {
  public:
-  explicit Harness(FuzzedDataProvider& in) : in_(in) {
+  explicit Harness(kivtest::ByteReader& in) : in_(in) {
     form_.SetClipboard(&clipboard_);
     fields_[0] = &form_.AddKivInput(u"txtA", u"");
     fields_[1] = &form_.AddKivInput(u"txtB", u"");
-    button_ = &form_.AddButton(u"cmdB", in.ConsumeBool() ? u"canfocus" : u"");
+    button_ = &form_.AddButton(u"cmdB", in.Bool() ? u"canfocus" : u"");
   }
 
   void Run() {
-    for (std::size_t n = 0; n < kMaxActions && in_.remaining_bytes() > 0; ++n) {
+    for (std::size_t n = 0; n < kMaxActions && !in_.Empty(); ++n) {
       const std::size_t before = sink_.tellp();
       Step();
       if (trace_) {
@@ -117,19 +92,19 @@ class Harness {
   }
 
  private:
-  HostForm::Field& SomeField() { return *fields_[in_.ConsumeIntegralInRange<int>(0, 1)]; }
+  HostForm::Field& FieldOf(const Action& a) { return *fields_[a.field % 2]; }
   HeadlessForm& Form() { return form_.Form(); }
 
-  HeadlessControl& SomeControl() {
-    const int i = in_.ConsumeIntegralInRange<int>(0, 2);
+  HeadlessControl& ControlOf(const Action& a) {
+    const unsigned i = a.control % 3;
     return i == 2 ? static_cast<HeadlessControl&>(*button_) : static_cast<HeadlessControl&>(fields_[i]->slot);
   }
 
-  void Invoke(HostForm::Field& f) {
+  void Invoke(HostForm::Field& f, const Action& a) {
     const auto functions = typelib::Functions();
-    const typelib::FunctionInfo& fn = functions[in_.ConsumeIntegralInRange<std::size_t>(0, functions.size() - 1)];
+    const typelib::FunctionInfo& fn = functions[a.selector % functions.size()];
     Variant result;
-    Variant value = SomeValue(in_);
+    Variant value = ToVariant(a.value);
     ExcepInfo excep;
     what_ += " " + std::string(fn.member->name) + " " + std::string(typelib::AccessorName(fn.accessor)) + " " +
              std::string(VarTypeName(value.type()));
@@ -156,30 +131,6 @@ class Harness {
     }
   }
 
-  void PressKey() {
-    const std::int16_t code = kKeyCodes[in_.ConsumeIntegralInRange<std::size_t>(0, std::size(kKeyCodes) - 1)];
-    const auto shift = static_cast<std::int16_t>(in_.ConsumeIntegralInRange<int>(0, 7));
-    char16_t ch = 0;
-    if (code >= 'A' && code <= 'Z') {
-      ch = (shift & keymod::Ctrl) ? static_cast<char16_t>(code - 'A' + 1)
-           : (shift & keymod::Alt) ? 0
-           : (shift & keymod::Shift) ? static_cast<char16_t>(code)
-                                     : static_cast<char16_t>(code + 32);
-    } else if (code == vk::Back || code == vk::Tab || code == vk::Return || code == vk::Space ||
-               code == vk::Escape || (code >= '0' && code <= '9')) {
-      ch = static_cast<char16_t>(code);
-    }
-    if (in_.ConsumeBool()) ch = Unit(in_);
-    Deliver([&] { Form().PressKey(code, shift, ch); });
-  }
-
-  void SendKeys() {
-    Text keys;
-    const std::size_t n = in_.ConsumeIntegralInRange<std::size_t>(0, 6);
-    for (std::size_t i = 0; i < n; ++i) keys += kKeyWords[in_.ConsumeIntegralInRange<std::size_t>(0, std::size(kKeyWords) - 1)];
-    Form().SendKeys(keys, in_.ConsumeBool());
-  }
-
   // Runs a form operation as the host program or as a toolkit delivers it.
   template <class Operation>
   void Deliver(Operation&& operation) {
@@ -190,20 +141,22 @@ class Harness {
     }
   }
 
-  void MoveFocus() {
+  void MoveFocus(const Action& a) {
     HostForm::Field* from = nullptr;
     for (HostForm::Field* f : fields_) {
       if (Form().Active() == &f->slot) from = f;
     }
     const bool quiet = Form().PendingKeyCount() == 0 && !form_.DesignMode();
     const std::size_t boxes = from != nullptr ? from->slot.MessageBoxes().size() : 0;
-    const int how = in_.ConsumeIntegralInRange<int>(0, 3);
-    what_ += " focus move " + std::to_string(how);
-    switch (how) {
-      case 0: Form().Focus(SomeControl()); break;
-      case 1: Form().ToolkitMovedFocus(SomeControl()); break;
-      case 2: Deliver([&] { Form().Tab(false); }); break;
-      default: Deliver([&] { Form().Tab(true); }); break;
+    if (a.kind == Action::Kind::Tab) {
+      what_ += a.back ? " back tab" : " tab";
+      Deliver([&] { Form().Tab(a.back); });
+    } else if (a.byToolkit) {
+      what_ += " focus moved by a toolkit";
+      Form().ToolkitMovedFocus(ControlOf(a));
+    } else {
+      what_ += " focus";
+      Form().Focus(ControlOf(a));
     }
     // A refusal with a message box keeps the focus on the field it refused,
     // unless the host has disabled the field, which then cannot hold it.
@@ -212,81 +165,62 @@ class Harness {
     }
   }
 
+  // One decoded action. A headless form has no pointer, no window size and
+  // no terminal: clicks, resizes and escape sequences are left out, and a
+  // key's press and release come as one.
   void Step() {
     try {
-      const int op = in_.ConsumeIntegralInRange<int>(0, 18);
-      what_ = "op " + std::to_string(op);
-      switch (op) {
-        case 0:
-        case 1:
-        case 2: Invoke(SomeField()); break;
-        case 3:
-        case 4: {
-          const char16_t unit = Unit(in_);
-          Deliver([&] { Form().PressKey(MaskedEditBox::KeyCodeFor(unit), 0, unit); });
+      const Action a = kivtest::DecodeAction(in_);
+      what_ = "action " + std::to_string(static_cast<int>(a.kind));
+      switch (a.kind) {
+        case Action::Kind::Put: Invoke(FieldOf(a), a); break;
+        case Action::Kind::Type:
+          Deliver([&] { Form().PressKey(MaskedEditBox::KeyCodeFor(a.unit), 0, a.unit); });
           break;
-        }
-        case 5:
-        case 6: PressKey(); break;
-        case 7: {
-          const Text text = SomeText(in_);
-          Deliver([&] { Form().Type(text); });
-          break;
-        }
-        case 8: SomeField().slot.Box().Paste(SomeText(in_)); break;
-        case 9: {
-          MaskedEditBox& box = SomeField().slot.Box();
-          switch (in_.ConsumeIntegralInRange<int>(0, 5)) {
-            case 0: clipboard_.SetText(box.Cut()); break;
-            case 1: clipboard_.SetText(box.Copy()); break;
-            case 2: box.Undo(); break;
-            case 3: box.Redo(); break;
-            case 4: box.DeleteSelection(); break;
-            default: box.SelectAll(); break;
+        case Action::Kind::Key: Deliver([&] { Form().PressKey(a.keyCode, a.shift, a.unit); }); break;
+        case Action::Kind::TypeText: Deliver([&] { Form().Type(a.text); }); break;
+        case Action::Kind::Edit: {
+          MaskedEditBox& box = FieldOf(a).slot.Box();
+          switch (a.edit) {
+            case Action::Edit::Paste: box.Paste(a.text); break;
+            case Action::Edit::Cut: clipboard_.SetText(box.Cut()); break;
+            case Action::Edit::Copy: clipboard_.SetText(box.Copy()); break;
+            case Action::Edit::Undo: box.Undo(); break;
+            case Action::Edit::Redo: box.Redo(); break;
+            case Action::Edit::Delete: box.DeleteSelection(); break;
+            case Action::Edit::SelectAll: box.SelectAll(); break;
           }
           fuzz::Check(!fuzz::HasLoneSurrogate(clipboard_.GetText()) || clipboardFromHost_,
                       "a box copied a lone surrogate");
           break;
         }
-        case 10: {
-          const auto anchor = in_.ConsumeIntegralInRange<std::size_t>(0, 40);
-          SomeField().slot.Box().Select(anchor, in_.ConsumeIntegralInRange<std::size_t>(0, 40));
-          break;
-        }
-        case 11:
-          clipboard_.SetText(SomeText(in_));
+        case Action::Kind::Select: FieldOf(a).slot.Box().Select(a.anchor, a.caret); break;
+        case Action::Kind::SetClipboard:
+          clipboard_.SetText(a.text);
           clipboardFromHost_ = fuzz::HasLoneSurrogate(clipboard_.GetText());
           break;
-        case 12:
-        case 13: MoveFocus(); break;
-        case 14: SendKeys(); break;
-        case 15: form_.SetAnswer(in_.ConsumeIntegralInRange<std::int32_t>(-1, 8)); break;
-        case 16:
-          switch (in_.ConsumeIntegralInRange<int>(0, 5)) {
-            case 0: Form().Idle(); break;
-            case 1: Form().ProcessPendingKeys(); break;
-            case 2: Form().Deactivate(); break;
-            case 3: Form().Activate(); break;
-            case 4: toolkit_ = !toolkit_; break;
-            default: form_.SetDesignMode(!form_.DesignMode()); break;
-          }
-          break;
-        case 17: {
+        case Action::Kind::Focus:
+        case Action::Kind::Tab: MoveFocus(a); break;
+        case Action::Kind::SendKeys: Form().SendKeys(a.text, a.back); break;
+        case Action::Kind::AnswerMessageBoxes: form_.SetAnswer(static_cast<std::int32_t>(a.anchor) - 1); break;
+        case Action::Kind::Idle: Form().Idle(); break;
+        case Action::Kind::PendingKeys: Form().ProcessPendingKeys(); break;
+        case Action::Kind::Deactivate: Form().Deactivate(); break;
+        case Action::Kind::Activate: Form().Activate(); break;
+        case Action::Kind::Toolkit: toolkit_ = !toolkit_; break;
+        case Action::Kind::DesignMode: form_.SetDesignMode(!form_.DesignMode()); break;
+        case Action::Kind::Handler: {
           if (handlers_++ > 8) break;
           const auto events = typelib::Events();
-          const typelib::EventInfo& e = events[in_.ConsumeIntegralInRange<std::size_t>(0, events.size() - 1)];
+          const typelib::EventInfo& e = events[a.selector % events.size()];
           if (e.parameters.empty()) break;
-          HostForm::Field& f = SomeField();
-          const auto arg = in_.ConsumeIntegralInRange<std::size_t>(0, e.parameters.size() - 1);
-          form_.AddHandler(f, e.dispid, arg, SomeValue(in_));
+          form_.AddHandler(FieldOf(a), e.dispid, a.anchor % e.parameters.size(), ToVariant(a.value));
           break;
         }
-        default: {
-          // The field's own keys and focus, straight into its box.
-          MaskedEditBox& box = SomeField().slot.Box();
-          box.Char(Unit(in_));
-          break;
-        }
+        case Action::Kind::BoxChar: FieldOf(a).slot.Box().Char(a.unit); break;  // straight into the box
+        case Action::Kind::Click:
+        case Action::Kind::EscapeSequence:
+        case Action::Kind::Resize: break;
       }
     } catch (const PlatformError&) {
       // A failure of a member or of a key reaches the caller: the host goes on.
@@ -317,7 +251,7 @@ class Harness {
     sink_.clear();
   }
 
-  FuzzedDataProvider& in_;
+  kivtest::ByteReader& in_;
   fuzz::FuzzPlatform services_;
   std::ostringstream sink_;
   host::Transcript out_{sink_};
@@ -337,7 +271,7 @@ class Harness {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  FuzzedDataProvider in(data, size);
+  kivtest::ByteReader in(data, size);
   Harness(in).Run();
   return 0;
 }

@@ -1,23 +1,25 @@
 // The terminal front end's input path fed random input from a fixed set of
-// seeds: what ncurses' get_wch could read (characters of every plane and
-// some that are no characters, key codes, escape sequences, function keys),
-// decoded as the front end decodes it and delivered to the intake form, with
-// clicks at random cells of a screen of ncurses' own (on /dev/null) and F2
-// saving into a temporary folder. After every event each field must be sound
-// (support/EditBoxChecks.h), a refused entry must have kept the focus on its
-// field, and a saved form must load again.
+// seeds: the actions of the shared event decoder (support/EventDecoder.h) on
+// bytes from each seed, turned into what ncurses' get_wch could read
+// (characters of every plane and some that are no characters, key codes,
+// escape sequences, function keys), decoded as the front end decodes it and
+// delivered to the intake form, with clicks at cells of a screen of ncurses'
+// own (on /dev/null) and F2 saving into a temporary folder. After every event
+// each field must be sound (support/EditBoxChecks.h), a refused entry must
+// have kept the focus on its field, and a saved form must load again.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <random>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/Keys.h"
 #include "platform/oleaut/CivilDate.h"
 #include "support/EditBoxChecks.h"
+#include "support/EventDecoder.h"
 #include "tui/FormView.h"
 #include "tui/TerminalKeys.h"
 #include "tui/TerminalSession.h"
@@ -70,38 +72,68 @@ class RandomInput : public ::testing::TestWithParam<unsigned> {
     fs::remove_all(folder);
   }
 
-  std::uint32_t Pick(std::uint32_t n) { return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(rng); }
-
-  // One batch of what get_wch reads at once.
-  std::vector<TerminalInput> Batch() {
-    static const int kKeys[] = {KEY_LEFT,  KEY_RIGHT, KEY_UP,    KEY_DOWN,  KEY_HOME,  KEY_END,   KEY_BACKSPACE,
-                                KEY_DC,    KEY_IC,    KEY_BTAB,  KEY_ENTER, KEY_PPAGE, KEY_NPAGE, KEY_SLEFT,
-                                KEY_SRIGHT, KEY_SHOME, KEY_SEND, KEY_SDC,   KEY_SIC,   KEY_SR,    KEY_SF,
-                                KEY_F(1),  KEY_F(2),  KEY_F(3),  KEY_F(10), KEY_F(12), KEY_MOUSE, KEY_RESIZE, 0777};
-    std::vector<TerminalInput> batch;
-    const std::uint32_t n = 1 + Pick(4);
-    for (std::uint32_t i = 0; i < n; ++i) {
-      switch (Pick(10)) {
-        case 0: case 1: batch.push_back(TerminalInput::Char(U'0' + Pick(10))); break;
-        case 2: batch.push_back(TerminalInput::Char(U' ' + Pick(95))); break;
-        case 3: {  // another plane, a lone surrogate or beyond Unicode, Latin-1
-          static const char32_t kOdd[] = {U'ñ', U'é', 0x20AC, 0x1F600, 0x10FFFF, 0xD800, 0xDFFF, 0x110000, 0xFFFE, 0};
-          batch.push_back(TerminalInput::Char(kOdd[Pick(std::size(kOdd))]));
-          break;
+  // What a terminal gives for one action; what a terminal cannot do (property
+  // puts, the clipboard, host handlers, focus moves by the program, key
+  // releases) gives nothing.
+  static void Append(const kivtest::Action& a, std::vector<TerminalInput>& batch) {
+    using Kind = kivtest::Action::Kind;
+    const bool shifted = (a.shift & keymod::Shift) != 0;
+    switch (a.kind) {
+      case Kind::Type:
+      case Kind::BoxChar: batch.push_back(TerminalInput::Char(a.unit)); break;
+      case Kind::TypeText:
+      case Kind::EscapeSequence:
+        for (std::size_t i = 0; i < a.text.size(); ++i) {
+          const char16_t c = a.text[i];
+          if (c >= 0xD800 && c <= 0xDBFF && i + 1 < a.text.size() && a.text[i + 1] >= 0xDC00 && a.text[i + 1] <= 0xDFFF) {
+            batch.push_back(TerminalInput::Char(0x10000 + ((c - 0xD800) << 10) + (a.text[++i] - 0xDC00)));
+          } else {
+            batch.push_back(TerminalInput::Char(c));
+          }
         }
-        case 4: batch.push_back(TerminalInput::Char(Pick(32))); break;  // control characters, Tab, Enter, Ctrl+letter
-        case 5: case 6: batch.push_back(TerminalInput::Key(kKeys[Pick(std::size(kKeys))])); break;
-        case 7: {  // an escape sequence, well formed or cut short
-          batch.push_back(TerminalInput::Char(0x1B));
-          if (Pick(4) == 0) break;
-          batch.push_back(TerminalInput::Char(Pick(2) == 0 ? U'[' : U'O'));
-          for (std::uint32_t p = Pick(4); p > 0; --p) batch.push_back(TerminalInput::Char(Pick(3) == 0 ? U';' : U'0' + Pick(10)));
-          if (Pick(3) != 0) batch.push_back(TerminalInput::Char(U'@' + Pick(63)));
-          break;
+        break;
+      case Kind::Tab: batch.push_back(a.back ? TerminalInput::Key(KEY_BTAB) : TerminalInput::Char(U'\t')); break;
+      case Kind::Resize: batch.push_back(TerminalInput::Key(KEY_RESIZE)); break;
+      case Kind::Click: batch.push_back(TerminalInput::Key(KEY_MOUSE)); break;
+      case Kind::Key: {
+        if (a.phase == kivtest::Action::Phase::Release) break;
+        const auto key = [&](int plain, int withShift) { batch.push_back(TerminalInput::Key(shifted ? withShift : plain)); };
+        switch (a.keyCode) {
+          case vk::Back: batch.push_back(shifted ? TerminalInput::Char(0x7F) : TerminalInput::Key(KEY_BACKSPACE)); break;
+          case vk::Tab: batch.push_back(shifted ? TerminalInput::Key(KEY_BTAB) : TerminalInput::Char(U'\t')); break;
+          case vk::Return: batch.push_back(shifted ? TerminalInput::Key(KEY_ENTER) : TerminalInput::Char(U'\r')); break;
+          case vk::PageUp: key(KEY_PPAGE, KEY_PPAGE); break;
+          case vk::PageDown: key(KEY_NPAGE, KEY_NPAGE); break;
+          case vk::End: key(KEY_END, KEY_SEND); break;
+          case vk::Home: key(KEY_HOME, KEY_SHOME); break;
+          case vk::Left: key(KEY_LEFT, KEY_SLEFT); break;
+          case vk::Right: key(KEY_RIGHT, KEY_SRIGHT); break;
+          case vk::Up: key(KEY_UP, KEY_SR); break;
+          case vk::Down: key(KEY_DOWN, KEY_SF); break;
+          case vk::Insert: key(KEY_IC, KEY_SIC); break;
+          case vk::Delete: key(KEY_DC, KEY_SDC); break;
+          default:
+            if (a.keyCode >= vk::F1 && a.keyCode <= vk::F12) {
+              batch.push_back(TerminalInput::Key(KEY_F(a.keyCode - vk::F1 + 1)));
+            } else if (a.unit != 0) {
+              batch.push_back(TerminalInput::Char(a.unit));
+            } else {
+              batch.push_back(TerminalInput::Key(0777));  // a key code the front end does not know
+            }
         }
-        case 8: batch.push_back(Pick(2) == 0 ? TerminalInput::Char(0x7F) : TerminalInput::Key(KEY_MOUSE)); break;
-        default: batch.push_back(TerminalInput::Char(U'\t')); break;
+        break;
       }
+      default: break;
+    }
+  }
+
+  // One batch of what get_wch reads at once: what one to four actions give.
+  std::vector<TerminalInput> Batch() {
+    std::vector<TerminalInput> batch;
+    for (std::uint32_t n = 1 + bytes.Below(4); n > 0; --n) {
+      const kivtest::Action a = kivtest::DecodeAction(bytes);
+      if (a.kind == kivtest::Action::Kind::Click) clicks.push_back(a);
+      Append(a, batch);
     }
     return batch;
   }
@@ -110,12 +142,17 @@ class RandomInput : public ::testing::TestWithParam<unsigned> {
     switch (event.command) {
       case Command::Key: form->Key(event.key); break;
       case Command::Mouse: {
-        // A cell anywhere, or one inside a control as the view placed it.
-        int row = static_cast<int>(Pick(kRows)), col = static_cast<int>(Pick(kCols));
-        if (Pick(2) == 0) {
-          const GridRect at = view->GridOf(*form->Controls()[Pick(static_cast<std::uint32_t>(form->Controls().size()))]);
+        // A cell anywhere, or one inside a control as the view placed it
+        // (the action's field picks the control, its position the column).
+        if (clicks.empty()) break;
+        const kivtest::Action click = clicks.front();
+        clicks.erase(clicks.begin());
+        int row = static_cast<int>(click.position % kRows), col = static_cast<int>(click.position * 7 % kCols);
+        if (click.position < 128) {
+          const auto& controls = form->Controls();
+          const GridRect at = view->GridOf(*controls[(click.field * 5 + click.position) % controls.size()]);
           row = at.row - view->ScrollRow() + 1;
-          col = at.col + static_cast<int>(Pick(static_cast<std::uint32_t>(at.cols))) - view->ScrollCol();
+          col = at.col + static_cast<int>(click.position % static_cast<std::uint32_t>(std::max(1, at.cols))) - view->ScrollCol();
         }
         const FormView::Hit hit = view->At(row, col);
         if (hit.control != nullptr) form->Click(*hit.control, hit.caret);
@@ -145,7 +182,9 @@ class RandomInput : public ::testing::TestWithParam<unsigned> {
 
   static constexpr int kRows = 12;
   static constexpr int kCols = 60;
-  std::mt19937 rng{GetParam()};
+  std::vector<std::uint8_t> seeded = kivtest::SeededBytes(GetParam(), 1 << 17);
+  kivtest::ByteReader bytes{seeded.data(), seeded.size()};
+  std::vector<kivtest::Action> clicks;  // clicks whose KEY_MOUSE is not delivered yet
   FixedLocaleProvider locale{RegionalSettings::ForLocale("es_ES")};
   FixedClock clock{static_cast<double>(oleaut::DaysFromCivil(2026, 12, 22))};
   Platform platform{&locale, &clock};
