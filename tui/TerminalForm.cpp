@@ -111,37 +111,31 @@ TerminalEditSlot& TerminalForm::AddField(Text name, TwipsRect place, Text tag) {
   TerminalEditSlot& ref = *slot;
   ref.Field().UserControl_InitProperties();
   ref.Field().UserControl_Resize();
-  Entry entry;
-  entry.record.className = Text(persistence::kKivInputClass);
-  entry.record.name = std::move(name);
-  entry.record.tag = std::move(tag);
-  entry.record.left = place.left;
-  entry.record.top = place.top;
-  entry.record.width = place.width;
-  entry.record.height = place.height;
-  entry.control = &ref;
-  entries_.push_back(std::move(entry));
-  tabOrder_.push_back(&ref);
-  owned_.push_back(std::move(slot));
+  Append(std::move(slot), persistence::kKivInputClass, std::move(name), std::move(tag), place);
   return ref;
 }
 
 TerminalButton& TerminalForm::AddButton(Text name, TwipsRect place, Text tag) {
   auto button = std::make_unique<TerminalButton>(*this, name, tag, place);
   TerminalButton& ref = *button;
+  Append(std::move(button), persistence::kCommandButtonClass, std::move(name), std::move(tag), place);
+  return ref;
+}
+
+void TerminalForm::Append(std::unique_ptr<TerminalControl> control, TextView className, Text name, Text tag,
+                          TwipsRect place) {
   Entry entry;
-  entry.record.className = Text(persistence::kCommandButtonClass);
+  entry.record.className = Text(className);
   entry.record.name = std::move(name);
   entry.record.tag = std::move(tag);
   entry.record.left = place.left;
   entry.record.top = place.top;
   entry.record.width = place.width;
   entry.record.height = place.height;
-  entry.control = &ref;
+  entry.control = control.get();
   entries_.push_back(std::move(entry));
-  tabOrder_.push_back(&ref);
-  owned_.push_back(std::move(button));
-  return ref;
+  tabOrder_.push_back(control.get());
+  owned_.push_back(std::move(control));
 }
 
 void TerminalForm::AddLabel(Text name, Text caption, TwipsRect place) {

@@ -125,6 +125,8 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
     persistence::ControlRecord record;  // a field's properties are written anew
     TerminalControl* control = nullptr;  // nullptr for a label
   };
+  // A control at the end of the tab order, kept with its record for saving.
+  void Append(std::unique_ptr<TerminalControl> control, TextView className, Text name, Text tag, TwipsRect place);
 
   const Platform& platform_;
   ITerminalDialogs& dialogs_;
