@@ -16,7 +16,8 @@
 //
 // Keys. SendKeys queues keys in the coordinator; they run after the current
 // key's release (the field's key release is a ToolkitEvent), or, with no key
-// held, when the event loop next runs (a posted ToolkitIdle). "{TAB}" moves
+// held, when the event loop next runs (a posted ToolkitIdle); never while the
+// window is not the active one (a message box has the keyboard). "{TAB}" moves
 // the focus to the next widget in Qt's focus chain that takes Tab focus.
 //
 // The form's ActiveControl is the window's focus widget; a widget's Name is
@@ -132,6 +133,7 @@ class KIVINPUT_QT_EXPORT FormSite final : public QObject,
   // IFocusFrontEnd
   IFocusParticipant* NextInTabOrder(const IFocusParticipant* from, bool backwards) override;
   void MoveToolkitFocus(IFocusParticipant& to) override;
+  bool ToolkitHasKeyboard() const override { return window_->isActiveWindow(); }
 
   QWidget* window_;
   FocusCoordinator focus_;

@@ -81,10 +81,13 @@ void FocusCoordinator::RunQueuedKeys() {
   if (running_) return;  // the running loop takes the new keys too
   // Without the keyboard no control is focused, so a Tab would move the focus
   // with no LostFocus to check the entry left: the keys wait for Activate.
-  if (!windowActive_) return;
+  // The toolkit is asked too, as its word on a deactivation comes later; and
+  // again before every key, since a key's refusal may open a message box.
+  const auto hasKeyboard = [this] { return windowActive_ && frontEnd_.ToolkitHasKeyboard(); };
+  if (!hasKeyboard()) return;
   const FlagScope running(running_);
   Operation op(*this);
-  while (!queued_.empty()) {
+  while (!queued_.empty() && hasKeyboard()) {
     const KeyStroke k = queued_.front();
     queued_.pop_front();
     HandleKey(k);

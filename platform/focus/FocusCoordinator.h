@@ -17,7 +17,9 @@
 // Keys. Keys sent without waiting (SendKeys) are queued and run when the
 // outermost operation ends: after the current key's KeyUp, after the focus
 // move under way; while the window is not active they wait until it is
-// again (a message box of a refused entry closing first). A Tab key is the form's own: it moves the focus to the next
+// again (a message box of a refused entry closing first), and while the
+// toolkit says its window has not the keyboard, even before the posted
+// deactivation has arrived (IFocusFrontEnd::ToolkitHasKeyboard). A Tab key is the form's own: it moves the focus to the next
 // control in tab order (backwards with Shift); other keys go to the
 // ActiveControl.
 //

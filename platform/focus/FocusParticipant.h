@@ -49,6 +49,11 @@ class KIVINPUT_FOCUS_EXPORT IFocusFrontEnd {
   // back as ToolkitMovedFocus(to) and finds nothing left to deliver. A front
   // end without a toolkit of its own does nothing.
   virtual void MoveToolkitFocus(IFocusParticipant& /*to*/) {}
+  // Whether the toolkit's window has the keyboard at this moment. A toolkit
+  // tells of its window's activation in a posted event, so the coordinator
+  // may not have heard yet that a message box took the keyboard; queued keys
+  // run only when this says so too. Without a toolkit, always.
+  virtual bool ToolkitHasKeyboard() const { return true; }
   // Told just before each focus event is delivered (for logs).
   virtual void FocusDelivering(const FocusEvent& /*event*/) {}
 };

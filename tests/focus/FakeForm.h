@@ -72,6 +72,9 @@ class FakeForm final : public FocusWorld, private IFocusFrontEnd, private IFailu
   // Runs when the coordinator moves the toolkit's focus (a toolkit that tells
   // at once).
   std::function<void(IFocusParticipant&)> onMoveToolkitFocus;
+  // What the toolkit says of its window's keyboard, whatever the coordinator
+  // has heard.
+  bool toolkitHasKeyboard = true;
   FocusCoordinator focus{*this, *this, u"Form1"};
 
  private:
@@ -82,6 +85,7 @@ class FakeForm final : public FocusWorld, private IFocusFrontEnd, private IFailu
     toolkitMoves.push_back(ToUtf8(to.FocusName()));
     if (onMoveToolkitFocus) onMoveToolkitFocus(to);
   }
+  bool ToolkitHasKeyboard() const override { return toolkitHasKeyboard; }
   void FocusDelivering(const FocusEvent& e) override {
     delivered.push_back((e.kind == FocusEvent::Got ? "Got " : "Lost ") + ToUtf8(e.control) + ", active " +
                         (e.activeControl.empty() ? "none" : ToUtf8(e.activeControl)));

@@ -122,5 +122,52 @@ TEST_F(Coordinator, KeysSentDuringAToolkitsEventRunAfterItAndWaitWhenItFails) {
   EXPECT_EQ(focus.Active(), &form['C']);
 }
 
+// A message box took the keyboard during a focus move (a refusal) and has
+// closed again before the toolkit's posted deactivation arrives: a queued Tab
+// must not move the focus of a window without the keyboard, where no LostFocus
+// would check the entry it leaves.
+TEST_F(Coordinator, QueuedKeysWaitWhileTheToolkitSaysItsWindowHasNotTheKeyboard) {
+  focus.SetFocus(a);
+  form.log.clear();
+  focus.ToolkitEvent([&] {
+    form.SendTab('A');
+    form.toolkitHasKeyboard = false;
+  });
+  EXPECT_EQ(focus.QueuedKeyCount(), 1U);
+  EXPECT_EQ(focus.Active(), &a);
+  focus.ToolkitIdle();
+  EXPECT_EQ(focus.Active(), &a);
+  EXPECT_TRUE(form.log.empty());
+
+  form.toolkitHasKeyboard = true;  // and the posted deactivation and activation arrive
+  focus.ToolkitWindowActivated(false);
+  focus.ToolkitWindowActivated(true);
+  EXPECT_EQ(focus.QueuedKeyCount(), 0U);
+  EXPECT_EQ(focus.Active(), &form['B']);
+  EXPECT_EQ(form.log, (Log{"Lost A, active A", "Got A, active A", "Lost A, active B", "Got B, active B"}));
+}
+
+// Three Tabs queued (three Enters typed at once); A refuses its entry: its
+// LostFocus sets the focus back and opens a message box, which has the
+// keyboard when the second Tab would run.
+TEST_F(Coordinator, QueuedKeysStopWhenOneOfThemTakesTheKeyboardAway) {
+  focus.SetFocus(a);
+  form.onLost[0] = [&] {
+    focus.SetFocus(a);
+    form.toolkitHasKeyboard = false;
+  };
+  focus.ToolkitEvent([&] {
+    for (int i = 0; i < 3; ++i) form.SendTab('A');
+  });
+  EXPECT_EQ(focus.Active(), &a);
+  EXPECT_EQ(focus.QueuedKeyCount(), 2U);
+
+  form.onLost[0] = nullptr;  // corrected, and the box has closed
+  form.toolkitHasKeyboard = true;
+  focus.ToolkitIdle();
+  EXPECT_EQ(focus.QueuedKeyCount(), 0U);
+  EXPECT_EQ(focus.Active(), &form['C']);
+}
+
 }  // namespace
 }  // namespace kiv::testing_focus
