@@ -1,22 +1,25 @@
 // A Qt form driven offscreen by random actions from a fixed set of seeds: a
 // date field with a relative bound and message boxes, an integer field that
-// reports refusals as Error events, and a button. Each action is a key press
-// or release (characters, digits, editing keys, arrows with and without
-// Shift, Ctrl chords, Enter, Tab, Backtab), a click inside a field, a focus
-// move by setFocus, a property put of some kind of value, clipboard text of
-// random UTF-16 units (surrogate pairs and lone halves), or the events that
-// are due; a timer answers every message box. After each action the event
-// loop must have come back, every field be sound (support/EditBoxChecks.h),
-// and a refused entry have kept the focus on its field.
+// reports refusals as Error events, and a button. The actions are the shared
+// event decoder's (support/EventDecoder.h) on bytes from each seed: key
+// presses and releases (characters, digits, editing keys, arrows, function
+// keys, with any of Shift, Ctrl and Alt, Enter, Tab, Backtab), edit chords,
+// a click inside a field, a focus move by setFocus, a property put of some
+// kind of value, clipboard text of random UTF-16 units (surrogate pairs and
+// lone halves), or the events that are due; a timer answers every message
+// box. After each action the event loop must have come back, every field be
+// sound (support/EditBoxChecks.h), and a refused entry have kept the focus on
+// its field. KIVTEST_SEEDS=FIRST-LAST runs other seeds (EventDecoder.h).
 
 #include <QClipboard>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "QtFixture.h"
+#include "platform/Keys.h"
 #include "support/EditBoxChecks.h"
+#include "support/EventDecoder.h"
 
 using kiv::qt::KivInputWidget;
 
@@ -30,6 +33,7 @@ struct BoxAnswerer {
   int shown = 0;
   QWidget* focusDuringBox = nullptr;
   bool lonePrompt = false;
+  QString lastText;  // what the last box said
 
   explicit BoxAnswerer(QWidget* w) : window(w) {
     timer.setInterval(2);
@@ -37,6 +41,7 @@ struct BoxAnswerer {
       if (QMessageBox* box = kivtest::OpenMessageBox()) {
         ++shown;
         focusDuringBox = window->focusWidget();
+        lastText = box->text();
         if (kivtest::HasLoneSurrogate(box->text().toStdU16String())) lonePrompt = true;
         box->accept();
       }
@@ -78,114 +83,148 @@ void Quiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
 class RandomSequenceTest : public QObject {
   Q_OBJECT
 
-  QRandomGenerator rng;
+  kivtest::ByteReader* bytes = nullptr;
   QString trail;  // what was done, for the reproducer
 
-  quint32 Pick(quint32 n) { return rng.bounded(n); }
+  // The end of the trail, as much as a test message holds.
+  QString Trail() const { return trail.size() <= 700 ? trail : QStringLiteral(" ...") + trail.right(700); }
 
-  QString RandomUnits() {
-    static const char16_t kUnits[] = {u'1', u'9', u'0', u'/', u'a', u'Z', u'ñ', u'-', u',', 0xD83D, 0xDE00, 0xDBFF, 0xDC00, 0x20AC, 0};
-    QString s;
-    for (quint32 n = Pick(8); n > 0; --n) s += QChar(kUnits[Pick(std::size(kUnits))]);
-    return s;
+  static Qt::KeyboardModifiers Modifiers(std::int16_t shift) {
+    Qt::KeyboardModifiers m;
+    if (shift & kiv::keymod::Shift) m |= Qt::ShiftModifier;
+    if (shift & kiv::keymod::Ctrl) m |= Qt::ControlModifier;
+    if (shift & kiv::keymod::Alt) m |= Qt::AltModifier;
+    return m;
   }
 
-  QVariant RandomValue(const char* property) {
-    static const char* kMasks[] = {"", "99/99/9999", "##-??", "&&&&", "\\A999", "aaaa", "99:99", "(999) 999-9999"};
-    switch (Pick(6)) {
-      case 0: return {};
-      case 1: return QVariant(static_cast<int>(Pick(8)) - 2);
-      case 2: return QVariant(Pick(2) == 0);
-      case 3: return QVariant(static_cast<double>(Pick(2000)) / 7.0 - 100.0);
-      case 4: return QString::fromLatin1(property) == QLatin1String("Mask") ? QVariant(QString::fromLatin1(kMasks[Pick(std::size(kMasks))]))
-                                                                            : QVariant(RandomUnits());
-      default: return QVariant(QStringLiteral("ccDate"));
+  static Qt::Key QtKey(std::int16_t code, Qt::KeyboardModifiers m) {
+    namespace vk = kiv::vk;
+    switch (code) {
+      case vk::Back: return Qt::Key_Backspace;
+      case vk::Tab: return (m & Qt::ShiftModifier) ? Qt::Key_Backtab : Qt::Key_Tab;
+      case vk::Return: return Qt::Key_Return;
+      case vk::Escape: return Qt::Key_Escape;
+      case vk::Space: return Qt::Key_Space;
+      case vk::PageUp: return Qt::Key_PageUp;
+      case vk::PageDown: return Qt::Key_PageDown;
+      case vk::End: return Qt::Key_End;
+      case vk::Home: return Qt::Key_Home;
+      case vk::Left: return Qt::Key_Left;
+      case vk::Up: return Qt::Key_Up;
+      case vk::Right: return Qt::Key_Right;
+      case vk::Down: return Qt::Key_Down;
+      case vk::Insert: return Qt::Key_Insert;
+      case vk::Delete: return Qt::Key_Delete;
+      default:
+        if (code >= vk::F1 && code <= vk::F12) return static_cast<Qt::Key>(Qt::Key_F1 + (code - vk::F1));
+        if (vk::IsLetter(code) || vk::IsDigit(code)) return static_cast<Qt::Key>(code);  // Qt's are ASCII too
+        return Qt::Key_unknown;
     }
   }
 
-  // One action on the form.
+  // A key event as a keyboard gives it: press, release, or both.
+  static void SendKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers m, const QString& text,
+                      kivtest::Action::Phase phase) {
+    if (phase != kivtest::Action::Phase::Release) {
+      QKeyEvent press(QEvent::KeyPress, key, m, text);
+      QApplication::sendEvent(target, &press);
+    }
+    if (phase != kivtest::Action::Phase::Press) {
+      QKeyEvent release(QEvent::KeyRelease, key, m, text);
+      QApplication::sendEvent(target, &release);
+    }
+  }
+
+  static QVariant Value(const kivtest::ActionValue& v) {
+    using Kind = kivtest::ActionValue::Kind;
+    switch (v.kind) {
+      case Kind::Integer:
+      case Kind::Long: return QVariant(static_cast<int>(v.number));
+      case Kind::Single:
+      case Kind::Double:
+      case Kind::Date: return QVariant(v.number);
+      case Kind::Boolean: return QVariant(v.flag);
+      case Kind::Font:
+      case Kind::String: return QVariant(QString::fromStdU16String(v.text));
+      default: return {};
+    }
+  }
+
+  // One decoded action on the form. Keys go to the widget with the focus,
+  // as a keyboard's do, whatever field the action names. What a Qt form has
+  // no meaning for (host handlers, SendKeys, message box answers (a timer
+  // answers them), design time, escape sequences, a selection set by the
+  // host, the window's activation, which offscreen does not follow) is left
+  // out; Idle is the events that are due, which run after every action.
   void Act(RandomForm& form) {
+    using Kind = kivtest::Action::Kind;
     KivInputWidget* fields[] = {form.date, form.number};
     QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &form.window;
-    const auto mods = [this] {
-      Qt::KeyboardModifiers m;
-      if (Pick(4) == 0) m |= Qt::ShiftModifier;
-      return m;
-    };
-    switch (Pick(12)) {
-      case 0: case 1: {  // a character typed
-        static const char16_t kTyped[] = {u'0', u'1', u'5', u'9', u'/', u'a', u'Q', u' ', u'-', u'.', u',', u'ñ'};
-        const char16_t c = kTyped[Pick(std::size(kTyped))];
-        trail += QStringLiteral(" type:") + QChar(c);
-        if (c < 0x80) {
-          QTest::keyClick(target, static_cast<char>(c));
-        } else {  // no key of QTest's own: the event a keyboard with the letter gives
-          QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(c)));
-          QApplication::sendEvent(target, &press);
-          QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(QChar(c)));
-          QApplication::sendEvent(target, &release);
+    const kivtest::Action a = kivtest::DecodeAction(*bytes);
+    switch (a.kind) {
+      case Kind::Type:
+      case Kind::BoxChar:  // a character typed
+        trail += QStringLiteral(" type:%1").arg(static_cast<int>(a.unit));
+        if (QChar::isSurrogate(a.unit)) {
+          break;  // a keyboard gives a character of another plane as one event with both halves
+        } else if (a.unit >= 0x20 && a.unit < 0x7F) {
+          QTest::keyClick(target, static_cast<char>(a.unit));
+        } else {  // no key of QTest's own: the event a keyboard with the character gives
+          SendKey(target, Qt::Key_unknown, Qt::NoModifier, QString(QChar(a.unit)), kivtest::Action::Phase::Click);
         }
         break;
-      }
-      case 2: case 3: {  // an editing or moving key
-        static const Qt::Key kKeys[] = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left, Qt::Key_Right,
-                                        Qt::Key_Home,      Qt::Key_End,    Qt::Key_Up,   Qt::Key_Down,
-                                        Qt::Key_Return,    Qt::Key_Tab,    Qt::Key_Backtab, Qt::Key_Escape};
-        const Qt::Key key = kKeys[Pick(std::size(kKeys))];
-        const Qt::KeyboardModifiers m = key == Qt::Key_Backtab ? Qt::ShiftModifier : mods();
-        trail += QStringLiteral(" key:%1/%2").arg(key).arg(m.toInt());
-        if (Pick(5) == 0) {
-          trail += QStringLiteral("(press)");
-          QTest::keyPress(target, key, m);  // a press whose release comes later, or never
-        } else if (Pick(5) == 0) {
-          trail += QStringLiteral("(release)");
-          QTest::keyRelease(target, key, m);
-        } else {
-          QTest::keyClick(target, key, m);
-        }
+      case Kind::Key: {  // an editing or moving key, a Ctrl or Alt chord
+        const Qt::KeyboardModifiers m = Modifiers(a.shift);
+        const Qt::Key key = QtKey(a.keyCode, m);
+        trail += QStringLiteral(" key:%1/%2/%3").arg(key).arg(m.toInt()).arg(static_cast<int>(a.phase));
+        const bool typesSomething = a.unit != 0 && !QChar::isSurrogate(a.unit);  // as for Type
+        SendKey(target, key, m, typesSomething ? QString(QChar(a.unit)) : QString(), a.phase);
         break;
       }
-      case 4: {  // a Ctrl chord
-        static const Qt::Key kChords[] = {Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z, Qt::Key_Y, Qt::Key_A};
-        const Qt::Key key = kChords[Pick(std::size(kChords))];
+      case Kind::Edit: {  // the chord of the edit
+        static const Qt::Key kChords[] = {Qt::Key_V, Qt::Key_X, Qt::Key_C, Qt::Key_Z, Qt::Key_Y, Qt::Key_Delete, Qt::Key_A};
+        const Qt::Key key = kChords[static_cast<int>(a.edit)];
+        if (a.edit == kivtest::Action::Edit::Paste) QGuiApplication::clipboard()->setText(QString::fromStdU16String(a.text));
         trail += QStringLiteral(" ctrl:%1").arg(key);
-        QTest::keyClick(target, key, Qt::ControlModifier | mods());
+        QTest::keyClick(target, key, key == Qt::Key_Delete ? Qt::NoModifier : Qt::ControlModifier);
         break;
       }
-      case 5: {  // a click inside a field
-        KivInputWidget* f = fields[Pick(2)];
-        const QPoint at(static_cast<int>(Pick(static_cast<quint32>(std::max(1, f->width())))),
-                        static_cast<int>(Pick(static_cast<quint32>(std::max(1, f->height())))));
+      case Kind::Tab:
+        trail += a.back ? QStringLiteral(" backtab") : QStringLiteral(" tab");
+        QTest::keyClick(target, a.back ? Qt::Key_Backtab : Qt::Key_Tab, a.back ? Qt::ShiftModifier : Qt::NoModifier);
+        break;
+      case Kind::Click: {  // a click inside a field
+        KivInputWidget* f = fields[a.field % 2];
+        const QPoint at(static_cast<int>(a.position) * std::max(1, f->width()) / 256, std::max(1, f->height()) / 2);
+        const Qt::KeyboardModifiers m = Modifiers(a.shift);
         trail += QStringLiteral(" click:%1@%2,%3").arg(f->objectName()).arg(at.x()).arg(at.y());
-        QTest::mouseClick(f, Qt::LeftButton, mods(), at);
+        QTest::mouseClick(f, Qt::LeftButton, m, at);
         break;
       }
-      case 6: {  // a focus move by the program
+      case Kind::Focus: {  // a focus move by the program
         QWidget* to[] = {form.date, form.number, form.button};
-        QWidget* w = to[Pick(3)];
+        QWidget* w = to[a.control % 3];
         trail += QStringLiteral(" focus:") + w->objectName();
         w->setFocus(Qt::OtherFocusReason);
         break;
       }
-      case 7: case 8: {  // a property put
+      case Kind::Put: {  // a property put
         static const char* kProperties[] = {"TypeInput", "Mask", "Text", "MinNum", "MaxNum", "AllowMsgBox"};
-        KivInputWidget* f = fields[Pick(2)];
-        const char* property = kProperties[Pick(std::size(kProperties))];
-        const QVariant value = RandomValue(property);
+        KivInputWidget* f = fields[a.field % 2];
+        const char* property = kProperties[a.selector % std::size(kProperties)];
+        const QVariant value = Value(a.value);
         trail += QStringLiteral(" put:%1.%2=%3").arg(f->objectName(), QLatin1String(property), value.toString());
         f->setProperty(property, value);
         break;
       }
-      case 9: {  // clipboard text
-        const QString text = RandomUnits();
-        trail += QStringLiteral(" clip:%1").arg(text.size());
-        QGuiApplication::clipboard()->setText(text);
+      case Kind::SetClipboard:
+        trail += QStringLiteral(" clip:%1").arg(a.text.size());
+        QGuiApplication::clipboard()->setText(QString::fromStdU16String(a.text));
         break;
-      }
-      case 10: {  // text typed at once, as an input method gives it
-        const QString text = RandomUnits();
-        trail += QStringLiteral(" text:%1").arg(text.size());
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+      case Kind::TypeText: {  // text typed at once, as an input method gives it
+        trail += QStringLiteral(" text:%1").arg(a.text.size());
+        for (char16_t c : a.text) trail += QStringLiteral("/%1").arg(static_cast<int>(c), 0, 16);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromStdU16String(a.text));
         QApplication::sendEvent(target, &press);
         break;
       }
@@ -235,13 +274,44 @@ class RandomSequenceTest : public QObject {
     QCOMPARE(form.window.focusWidget(), form.date);
   }
 
+  // Found by seed 319: text with three carriage returns typed at once into
+  // a field whose entry is refused. Each return queues a Tab; the first one's
+  // refusal opens a box, which has the keyboard when the others would run:
+  // they wait for the window, and each is refused in turn. Run while the box
+  // had the keyboard, the second left the field unchecked.
+  void tabsQueuedByOneTextWaitForTheWindowOneByOne() {
+    RandomForm form;
+    BoxAnswerer boxes(&form.window);
+    form.number->setProperty("AllowMsgBox", true);
+    QVERIFY(kivtest::ShowActive(form.window));
+    form.number->setFocus();
+    kivtest::Settle();
+    QTest::keyClicks(form.number, QStringLiteral("5000"));  // above MaxNum
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\r\r\r"));
+    QApplication::sendEvent(form.number, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\r\r\r"));
+    QApplication::sendEvent(form.number, &release);
+    for (int shown = 1; shown <= 3; ++shown) {
+      QTRY_COMPARE(boxes.shown, shown);
+      kivtest::Settle();
+      QCOMPARE(form.window.focusWidget(), form.number);
+      QCOMPARE(form.number->property("Text").toString(), QStringLiteral("5000"));
+      if (!form.window.isActiveWindow()) QVERIFY(kivtest::ShowActive(form.window));
+    }
+    kivtest::Settle();
+    QCOMPARE(boxes.shown, 3);
+    QCOMPARE(QApplication::focusWidget(), form.number);
+  }
+
   void keepsTheFieldsSoundAndARefusalKeepsTheFocus_data() {
     QTest::addColumn<quint32>("seed");
-    for (const quint32 seed : {1U, 2U, 3U, 5U, 8U, 13U, 21U, 34U, 55U, 89U}) QTest::newRow(qPrintable(QString::number(seed))) << seed;
+    for (const quint32 seed : kivtest::Seeds({1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 319})) QTest::newRow(qPrintable(QString::number(seed))) << seed;
   }
   void keepsTheFieldsSoundAndARefusalKeepsTheFocus() {
     QFETCH(quint32, seed);
-    rng.seed(seed);
+    const std::vector<std::uint8_t> seeded = kivtest::SeededBytes(seed, 1 << 16);
+    kivtest::ByteReader reader(seeded.data(), seeded.size());
+    bytes = &reader;
     trail.clear();
     RandomForm form;
     BoxAnswerer boxes(&form.window);
@@ -253,11 +323,13 @@ class RandomSequenceTest : public QObject {
       Act(form);
       kivtest::Settle();
       const QString fault = Fault(form, boxes);
-      QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral(" after") + trail));
+      QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral(" after") + Trail()));
       auto* refused = qobject_cast<KivInputWidget*>(boxes.focusDuringBox);
       if (boxes.shown != shownBefore && refused != nullptr && refused == before && refused->isEnabled()) {
-        QVERIFY2(form.window.focusWidget() == refused,
-                 qPrintable(QStringLiteral("the focus left a field whose entry was refused after") + trail));
+        const QWidget* now = form.window.focusWidget();
+        QVERIFY2(now == refused, qPrintable(QStringLiteral("the focus left %1 for %2 after its box \"%3\"; after")
+                                                .arg(refused->objectName(), now != nullptr ? now->objectName() : QStringLiteral("none"),
+                                                     boxes.lastText) + Trail()));
       }
       // Offscreen, the window is not made active again when a box closes.
       if (!form.window.isActiveWindow()) QVERIFY(kivtest::ShowActive(form.window));

@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -280,6 +282,20 @@ inline std::vector<std::uint8_t> SeededBytes(std::uint32_t seed, std::size_t siz
   std::vector<std::uint8_t> bytes(size);
   for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(rng());
   return bytes;
+}
+
+// The seeds a random-sequence test runs: `fixed`, or, for longer runs by
+// hand, the range the environment variable KIVTEST_SEEDS names as
+// FIRST-LAST (KIVTEST_SEEDS=1-500).
+inline std::vector<std::uint32_t> Seeds(std::initializer_list<std::uint32_t> fixed) {
+  const char* range = std::getenv("KIVTEST_SEEDS");
+  if (range == nullptr || *range == '\0') return fixed;
+  char* end = nullptr;
+  const unsigned long first = std::strtoul(range, &end, 10);
+  const unsigned long last = *end == '-' ? std::strtoul(end + 1, &end, 10) : first;
+  std::vector<std::uint32_t> seeds;
+  for (unsigned long s = first; s <= last && s <= 0xFFFFFFFFUL; ++s) seeds.push_back(static_cast<std::uint32_t>(s));
+  return seeds;
 }
 
 }  // namespace kivtest

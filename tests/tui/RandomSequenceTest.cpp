@@ -221,7 +221,7 @@ TEST_P(RandomInput, KeepsEveryFieldSoundAndARefusedEntryKeepsTheFocus) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomInput, ::testing::Values(1U, 2U, 3U, 5U, 8U, 13U, 21U, 34U));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomInput, ::testing::ValuesIn(kivtest::Seeds({1, 2, 3, 5, 8, 13, 21, 34})));
 
 }  // namespace
 }  // namespace kiv::tui
