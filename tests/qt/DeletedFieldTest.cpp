@@ -3,8 +3,10 @@
 // field's own signals. The deleted field does nothing more (no event, no
 // focus move, no further box), and what remains goes on working.
 
+#include <QDialog>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -79,6 +81,9 @@ class DeletedFieldTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // A failure the form reports (a warning "KivInput: ...") fails the test.
+  void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("^KivInput: "))); }
+
   // The refused field goes while its box is open (a timer of the host): when
   // the box closes the focus move it refused goes on to the other field.
   void aFieldDeletedWhileItsRefusalIsShown() {
@@ -167,6 +172,42 @@ class DeletedFieldTest : public QObject {
     QTest::keyClicks(form.other, "xyz");
     QCOMPARE(form.other->property("Text").toString(), QStringLiteral("xyz"));
     QVERIFY(boxes.texts.isEmpty());
+  }
+
+  // The about box is open when the field goes: its button still closes it.
+  void aFieldDeletedWhileItsAboutBoxIsShown() {
+    DateForm form;
+    QVERIFY(kivtest::ShowActive(form.window));
+    QPointer<KivInputWidget> date = form.date;
+    bool clicked = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != QLatin1String("dlgAbout") || !w->isVisible()) continue;
+        poll.stop();
+        delete date.data();
+        w->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
+        clicked = true;
+      }
+    });
+    poll.start(10);
+    bool forced = false;  // the button left the box open
+    QTimer::singleShot(3000, this, [&] {
+      if (auto* about = form.window.findChild<QDialog*>(QStringLiteral("dlgAbout"))) {
+        forced = true;
+        about->reject();
+      }
+    });
+    form.date->showAboutBox();  // returns when the box has closed
+    QVERIFY(clicked);
+    QVERIFY(!forced);
+    QVERIFY(date.isNull());
+    QVERIFY(form.window.findChild<QDialog*>() == nullptr);
+    QVERIFY(kivtest::ShowActive(form.window));
+    form.other->setFocus(Qt::TabFocusReason);
+    kivtest::Settle();
+    QTest::keyClicks(form.other, "xyz");
+    QCOMPARE(form.other->property("Text").toString(), QStringLiteral("xyz"));
   }
 };
 
