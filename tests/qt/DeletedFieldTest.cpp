@@ -174,6 +174,38 @@ class DeletedFieldTest : public QObject {
     QVERIFY(boxes.texts.isEmpty());
   }
 
+  // A handler of a field's signal deletes the whole window, the field's key
+  // and its key release still under way: another window goes on working.
+  void aWindowDeletedByAFieldsSignal_data() {
+    QTest::addColumn<QString>("signal");
+    QTest::newRow("changed, inside the key press") << "changed";
+    QTest::newRow("keyUp, inside the key release") << "keyUp";
+  }
+  void aWindowDeletedByAFieldsSignal() {
+    QFETCH(QString, signal);
+    auto* first = new DateForm;
+    QPointer<QWidget> window = &first->window;
+    QVERIFY(kivtest::ShowActive(first->window));
+    first->date->setFocus();
+    kivtest::Settle();
+    QPointer<KivInputWidget> date = first->date;
+    const auto remove = [&] { delete first; };
+    if (signal == "changed") connect(first->date, &KivInputWidget::changed, this, remove);
+    if (signal == "keyUp") connect(first->date, &KivInputWidget::keyUp, this, remove);
+    QTest::keyPress(date, Qt::Key_1);
+    if (date != nullptr) QTest::keyRelease(date, Qt::Key_1);
+    kivtest::Settle();
+    QVERIFY(window.isNull());
+
+    DateForm second;
+    QVERIFY(second.TypeRefused());
+    BoxWatcher boxes([](QMessageBox* box) { box->accept(); });
+    second.other->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    kivtest::Settle();
+    QCOMPARE(second.window.focusWidget(), second.date);
+  }
+
   // The about box is open when the field goes: its button still closes it.
   void aFieldDeletedWhileItsAboutBoxIsShown() {
     DateForm form;
