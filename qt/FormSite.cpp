@@ -63,15 +63,26 @@ FormSite& FormSite::For(QWidget* widget) {
   return *new FormSite(window);
 }
 
-FormSite::FormSite(QWidget* window)
-    : QObject(window), window_(window), focus_(*this, *this, NameOf(window)) {
+// Not a child of the window, which would delete it under a call still using
+// it: the window's destroyed() comes before its children go.
+FormSite::FormSite(QWidget* window) : window_(window), focus_(*this, *this, NameOf(window)) {
   setObjectName(QStringLiteral("kivinputFormSite"));
   window_->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, &FormSite::OnFocusChanged);
+  connect(window_, &QObject::destroyed, this, &FormSite::WindowGone);
   Sites().insert(window_, this);
 }
 
-FormSite::~FormSite() { Sites().remove(window_); }
+FormSite::~FormSite() {
+  if (window_ != nullptr) Sites().remove(window_);
+}
+
+void FormSite::WindowGone() {
+  Sites().remove(window_);
+  window_ = nullptr;
+  pending_ = nullptr;
+  if (busy_ == 0) delete this;
+}
 
 IFocusParticipant& FormSite::ParticipantOf(QWidget* widget) {
   if (Participant* p = participants_.value(widget)) return *p;
@@ -97,7 +108,7 @@ void FormSite::Detach(QWidget* widget) {
 void FormSite::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
   // Only moves inside this window are moves of the form; a popup, a message
   // box or another window taking the keyboard deactivates it instead.
-  if (now == nullptr || now->window() != window_) return;
+  if (now == nullptr || window_ == nullptr || now->window() != window_) return;
   pending_ = now;
   if (hasPending_) return;  // one posted flush takes the latest move
   hasPending_ = true;
@@ -110,14 +121,22 @@ void FormSite::FlushPendingFocus() {
   QWidget* to = pending_;
   pending_ = nullptr;
   if (to == nullptr) return;  // gone meanwhile
+  const Busy busy(*this);
   focus_.ToolkitMovedFocus(&ParticipantOf(to));
+}
+
+void FormSite::SetFocus(QWidget* widget) {
+  const Busy busy(*this);
+  if (window_ == nullptr) return;
+  focus_.SetFocus(ParticipantOf(widget));
 }
 
 void FormSite::PostIdle() {
   QMetaObject::invokeMethod(
       this,
       [this] {
-        if (keyHeld_) return;  // the key's release runs them
+        const Busy busy(*this);
+        if (keyHeld_ || window_ == nullptr) return;  // the key's release runs them
         FlushPendingFocus();
         focus_.ToolkitIdle();
       },
@@ -130,6 +149,8 @@ bool FormSite::eventFilter(QObject* watched, QEvent* event) {
     QMetaObject::invokeMethod(
         this,
         [this, active] {
+          const Busy busy(*this);
+          if (window_ == nullptr) return;
           FlushPendingFocus();
           focus_.ToolkitWindowActivated(active);
         },
@@ -157,56 +178,75 @@ void FormSite::Report(const PlatformError& failure) {
   emit failureReported(text);
 }
 
+namespace {
+
+// The buttons of a message box style with the answer each gives.
+struct Choice {
+  QMessageBox::StandardButton button;
+  std::int32_t answer;
+};
+
+std::vector<Choice> ChoicesOf(std::int32_t style) {
+  switch (style & 0x7) {
+    case 1: return {{QMessageBox::Ok, 1}, {QMessageBox::Cancel, 2}};
+    case 2: return {{QMessageBox::Abort, 3}, {QMessageBox::Retry, 4}, {QMessageBox::Ignore, 5}};
+    case 3: return {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}, {QMessageBox::Cancel, 2}};
+    case 4: return {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}};
+    case 5: return {{QMessageBox::Retry, 4}, {QMessageBox::Cancel, 2}};
+    default: return {{QMessageBox::Ok, 1}};
+  }
+}
+
+}  // namespace
+
+std::int32_t FormSite::DefaultAnswer(std::int32_t style) { return ChoicesOf(style).front().answer; }
+
 std::int32_t FormSite::ShowMessage(const Text& prompt, std::int32_t style, const Text& caption) {
-  QMessageBox box(window_);
-  box.setObjectName(QStringLiteral("kivinputMessageBox"));
-  box.setTextFormat(Qt::PlainText);
-  box.setText(ToQString(prompt));
+  const std::vector<Choice> choices = ChoicesOf(style);
+  // The cancelling answer: the box closed by the window's close button or
+  // Escape, or gone with its window.
+  const std::int32_t cancelled = choices.size() > 1 ? choices.back().answer : choices.front().answer;
+  if (window_ == nullptr) return cancelled;
+  // On the heap: a window deleted while the box is open deletes its
+  // children, the box among them, and the pointer then reads null.
+  QPointer<QMessageBox> box = new QMessageBox(window_);
+  box->setObjectName(QStringLiteral("kivinputMessageBox"));
+  box->setTextFormat(Qt::PlainText);
+  box->setText(ToQString(prompt));
   QString title = ToQString(caption);
   if (title.isEmpty()) title = window_->windowTitle();
   if (title.isEmpty()) title = QStringLiteral("KivInput");
-  box.setWindowTitle(title);
+  box->setWindowTitle(title);
   switch (style & 0x70) {
-    case 16: box.setIcon(QMessageBox::Critical); break;
-    case 32: box.setIcon(QMessageBox::Question); break;
-    case 48: box.setIcon(QMessageBox::Warning); break;
-    case 64: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
-  }
-  // The buttons of each style with the answer each gives.
-  struct Choice {
-    QMessageBox::StandardButton button;
-    std::int32_t answer;
-  };
-  std::vector<Choice> choices;
-  switch (style & 0x7) {
-    case 1: choices = {{QMessageBox::Ok, 1}, {QMessageBox::Cancel, 2}}; break;
-    case 2: choices = {{QMessageBox::Abort, 3}, {QMessageBox::Retry, 4}, {QMessageBox::Ignore, 5}}; break;
-    case 3: choices = {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}, {QMessageBox::Cancel, 2}}; break;
-    case 4: choices = {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}}; break;
-    case 5: choices = {{QMessageBox::Retry, 4}, {QMessageBox::Cancel, 2}}; break;
-    default: choices = {{QMessageBox::Ok, 1}}; break;
+    case 16: box->setIcon(QMessageBox::Critical); break;
+    case 32: box->setIcon(QMessageBox::Question); break;
+    case 48: box->setIcon(QMessageBox::Warning); break;
+    case 64: box->setIcon(QMessageBox::Information); break;
+    default: box->setIcon(QMessageBox::NoIcon); break;
   }
   QMessageBox::StandardButtons buttons;
   for (const Choice& c : choices) buttons |= c.button;
-  box.setStandardButtons(buttons);
-  box.setDefaultButton(choices.front().button);
-  const int clicked = box.exec();
+  box->setStandardButtons(buttons);
+  box->setDefaultButton(choices.front().button);
+  const int clicked = box->exec();
+  delete box.data();
   for (const Choice& c : choices) {
     if (c.button == clicked) return c.answer;
   }
-  // Closed by the window's close button or Escape: the cancelling answer.
-  return choices.size() > 1 ? choices.back().answer : choices.front().answer;
+  return cancelled;
 }
 
 void FormSite::SendKeys(const Text& keys, bool wait) {
+  const Busy busy(*this);
+  if (window_ == nullptr) return;
   const std::vector<KeyStroke> strokes = ParseKeys(keys);
   focus_.SendKeys(strokes, wait);
   if (!wait) PostIdle();
 }
 
 IControlView& FormSite::ActiveControl() {
-  QWidget* focus = window_->focusWidget();
+  QWidget* focus = window_ != nullptr ? window_->focusWidget() : nullptr;
+  if (window_ == nullptr) Raise(ErrorCode::ObjectRequired, "Object required: the window is gone");
   if (focus == nullptr) {
     Raise(ErrorCode::ObjectRequired,
           "Object required: no widget of window \"" + ToUtf8(NameOf(window_)) + "\" has the focus");
@@ -235,6 +275,7 @@ Text FormSite::NameOf(const QWidget* widget) {
 Text FormSite::TagOf(const QWidget* widget) { return FromQString(widget->property("tag").toString()); }
 
 IFocusParticipant* FormSite::NextInTabOrder(const IFocusParticipant* from, bool backwards) {
+  if (window_ == nullptr) return nullptr;
   const auto* p = static_cast<const Participant*>(from);
   QWidget* start = p != nullptr && p->widget != nullptr ? p->widget.data() : window_;
   QWidget* w = start;

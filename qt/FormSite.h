@@ -1,7 +1,10 @@
 #pragma once
 // The container of one Qt window: the services every field of the window
 // shares. A window gets its site the first time a field asks for it
-// (FormSite::For); the site is a child of the window.
+// (FormSite::For); the site goes with the window, but not while a call into
+// it is under way (a field's message box, in whose loop a host may delete
+// the window): then it goes when that call returns, and meanwhile does
+// nothing more for the window.
 //
 // Focus. The window's widgets are the participants of one FocusCoordinator.
 // Qt moves its focus first; the site hears of it (QApplication::focusChanged)
@@ -64,6 +67,7 @@ class KIVINPUT_QT_EXPORT FormSite final : public QObject,
   static FormSite& For(QWidget* widget);
   ~FormSite() override;
 
+  // The window; nullptr once it is gone.
   QWidget* Window() const { return window_; }
   FocusCoordinator& Focus() { return focus_; }
   IFocusParticipant& ParticipantOf(QWidget* widget);
@@ -74,6 +78,8 @@ class KIVINPUT_QT_EXPORT FormSite final : public QObject,
 
   // Runs a focus move Qt reported and the fields have not heard of yet.
   void FlushPendingFocus();
+  // SetFocus of the coordinator for `widget` (a field's SetFocus).
+  void SetFocus(QWidget* widget);
   // A field's key went down or up (see Keys above).
   void KeyHeld(bool held) { keyHeld_ = held; }
   // Runs the queued keys when the event loop next runs with no key held.
@@ -83,6 +89,8 @@ class KIVINPUT_QT_EXPORT FormSite final : public QObject,
   // after it); a failure is reported.
   template <class Event>
   void ToolkitEvent(Event&& event) noexcept {
+    const Busy busy(*this);
+    if (window_ == nullptr) return;
     FlushPendingFocus();
     focus_.ToolkitEvent(std::forward<Event>(event));
   }
@@ -101,8 +109,11 @@ class KIVINPUT_QT_EXPORT FormSite final : public QObject,
   // --- services ---------------------------------------------------------------
   // A real QMessageBox, modal to the window: the style's icon (16, 32, 48,
   // 64) and buttons (0 to 5); the caption, or the window's title, or
-  // "KivInput" when it has none. Returns the answer (1 OK, 2 Cancel, ...).
+  // "KivInput" when it has none. Returns the answer (1 OK, 2 Cancel, ...);
+  // the cancelling one when the box is closed or goes with its window.
   std::int32_t ShowMessage(const Text& prompt, std::int32_t style, const Text& caption);
+  // The answer of the style's default button (its first).
+  static std::int32_t DefaultAnswer(std::int32_t style);
   void SendKeys(const Text& keys, bool wait);
   // IFormView: the window's focus widget; ObjectRequired when it has none.
   IControlView& ActiveControl() override;
@@ -127,15 +138,31 @@ class KIVINPUT_QT_EXPORT FormSite final : public QObject,
     Text Tag() override;
   };
 
+  // Holds the site for the length of a call into it: a window deleted
+  // meanwhile takes its site only when the outermost call returns.
+  class Busy {
+   public:
+    explicit Busy(FormSite& site) : site_(site) { ++site_.busy_; }
+    ~Busy() {
+      if (--site_.busy_ == 0 && site_.window_ == nullptr) delete &site_;
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+   private:
+    FormSite& site_;
+  };
+
   explicit FormSite(QWidget* window);
   void OnFocusChanged(QWidget* old, QWidget* now);
+  void WindowGone();
 
   // IFocusFrontEnd
   IFocusParticipant* NextInTabOrder(const IFocusParticipant* from, bool backwards) override;
   void MoveToolkitFocus(IFocusParticipant& to) override;
-  bool ToolkitHasKeyboard() const override { return window_->isActiveWindow(); }
+  bool ToolkitHasKeyboard() const override { return window_ != nullptr && window_->isActiveWindow(); }
 
-  QWidget* window_;
+  QWidget* window_;  // nullptr once the window is gone
   FocusCoordinator focus_;
   QHash<QWidget*, Participant*> participants_;
   // Every participant ever made: the coordinator may still hold one of a
@@ -145,6 +172,7 @@ class KIVINPUT_QT_EXPORT FormSite final : public QObject,
   QPointer<QWidget> pending_;
   bool hasPending_ = false;
   bool keyHeld_ = false;
+  int busy_ = 0;  // calls into the site under way
 };
 
 }  // namespace kiv::qt

@@ -17,6 +17,7 @@
 #include <QTextLayout>
 
 #include "messages/Catalogue.h"
+#include "qt/FieldCore.h"
 #include "qt/FieldAccessible.h"
 #include "qt/KeyMap.h"
 #include "qt/QtConversions.h"
@@ -40,39 +41,30 @@ bool ParentsMayUse(int key) {
 
 }  // namespace
 
+// Each entry into the control or the engine holds the parts (`core`) and
+// reaches this widget again only after asking whether it still exists.
+
 void KivInputWidget::Guard(const std::function<void()>& op) noexcept {
-  try {
-    op();
-  } catch (...) {
-    ReportCurrent();
-  }
+  const std::shared_ptr<FieldCore> core = core_;
+  core->Guard(op);
 }
 
-void KivInputWidget::Run(const std::function<void()>& op) noexcept {
-  Site().ToolkitEvent([&] { Guard(op); });
+void KivInputWidget::Run(const std::function<void(FieldCore&)>& op) noexcept {
+  const std::shared_ptr<FieldCore> core = core_;
+  Site().ToolkitEvent([&] { core->Guard([&] { op(*core); }); });
 }
 
 QVariant KivInputWidget::Read(const std::function<QVariant()>& get) noexcept {
+  const std::shared_ptr<FieldCore> core = core_;
   try {
     return get();
   } catch (...) {
-    ReportCurrent();
+    core->ReportCurrent();
     return {};
   }
 }
 
-void KivInputWidget::ReportCurrent() noexcept {
-  try {
-    throw;
-  } catch (const PlatformError& e) {
-    Report(e);
-  } catch (const std::exception& e) {
-    Report(PlatformError(ErrorCode::AutomationError,
-                         std::string(DefaultDescription(ErrorCode::AutomationError)) + ": " + e.what()));
-  } catch (...) {
-    Report(PlatformError(ErrorCode::AutomationError));
-  }
-}
+void KivInputWidget::ReportCurrent() noexcept { core_->ReportCurrent(); }
 
 void KivInputWidget::setMessageLanguage(const QString& code) {
   const IMessageCatalogue* catalogue = code.isEmpty() ? nullptr : messages::BuiltInMessages(code.toStdString());
@@ -82,35 +74,33 @@ void KivInputWidget::setMessageLanguage(const QString& code) {
                              "\" is no language the field has messages in"));
     return;
   }
-  messages_.own_ = catalogue;
+  core_->messages.own_ = catalogue;
   if (messageLanguage_ == code) return;
   messageLanguage_ = code;
   emit messageLanguageChanged();
 }
 
 void KivInputWidget::Report(const PlatformError& failure) {
-  Site().Report(failure);
-  emit failureReported(Describe(failure));
+  const QPointer<KivInputWidget> self(this);
+  Site().Report(failure);  // a handler of the window's report may delete the field
+  if (self != nullptr) emit failureReported(Describe(failure));
 }
 
 KivInputWidget::KivInputWidget(QWidget* parent, Creation creation, const Platform& platform)
-    : QWidget(parent), messages_(platform), platform_(platform) {
-  platform_.messages = &messages_;
+    : QWidget(parent),
+      core_(std::make_shared<FieldCore>(*this, platform)),
+      box_(core_->box),
+      clipboard_(core_->clipboard) {
   InstallFieldAccessibility();
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
   setAttribute(Qt::WA_KeyCompression, false);
   setCursor(Qt::IBeamCursor);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  box_.SetObserver(this);
-  box_.SetClipboard(&clipboard_);
-  box_.SetFocusRequester([this] {
-    FormSite& site = Site();
-    site.Focus().SetFocus(site.ParticipantOf(this));
-  });
   // The field draws with the widget's font; the engine's Font is that font.
   box_.PutRefFont(std::make_shared<kiv::Font>(FromQFont(font())));
-  control_ = std::make_unique<KivInput>(box_, MakeControlSite(), platform_);
+  core_->MakeControl();
+  control_ = core_->control.get();
   if (creation == Creation::NewControl) control_->UserControl_InitProperties();
   // A flash time of 0 is a caret that does not blink.
   blink_.setInterval(std::max(QApplication::cursorFlashTime() / 2, 1));
@@ -121,21 +111,28 @@ KivInputWidget::KivInputWidget(QWidget* parent, Creation creation, const Platfor
 }
 
 KivInputWidget::~KivInputWidget() {
-  if (site_ != nullptr) site_->Detach(this);
-  box_.SetObserver(nullptr);
+  if (site_ != nullptr) {
+    if (hasFocus()) site_->KeyHeld(false);  // the release of its key will not come
+    site_->Detach(this);
+  }
+  core_->Detach();
 }
 
-ControlSite KivInputWidget::MakeControlSite() {
-  ControlSite site;
-  site.notifier = this;
-  site.events = this;
-  site.messageBox = this;
-  site.keystrokes = this;
-  site.extender = this;
-  site.ambient = this;
-  site.forms = this;
-  site.failures = this;
-  return site;
+void KivInputWidget::RequestFocus() { Site().SetFocus(this); }
+
+void KivInputWidget::SiteFocusArrived() {
+  const std::shared_ptr<FieldCore> core = core_;
+  core->box.RaiseGotFocus();
+}
+
+void KivInputWidget::SiteFocusLeft() {
+  const std::shared_ptr<FieldCore> core = core_;
+  core->box.RaiseLostFocus();
+}
+
+void KivInputWidget::SiteKeyArrived(const KeyStroke& key) {
+  const std::shared_ptr<FieldCore> core = core_;
+  core->box.PressKey(key.keyCode, key.shift, key.ch);
 }
 
 FormSite& KivInputWidget::Site() {
@@ -160,31 +157,31 @@ bool KivInputWidget::hasAcceptableInput() {
 }
 
 void KivInputWidget::showAboutBox() {
-  Run([&] { control_->ShowAboutBox(); });
+  Run([](FieldCore& c) { c.control->ShowAboutBox(); });
 }
 
 void KivInputWidget::undo() {
-  Run([&] { box_.Undo(); });
+  Run([](FieldCore& c) { c.box.Undo(); });
 }
 void KivInputWidget::redo() {
-  Run([&] { box_.Redo(); });
+  Run([](FieldCore& c) { c.box.Redo(); });
 }
 void KivInputWidget::cut() {
-  Run([&] { clipboard_.SetText(box_.Cut()); });
+  Run([](FieldCore& c) { c.clipboard.SetText(c.box.Cut()); });
 }
 void KivInputWidget::copy() {
-  Run([&] {
-    if (box_.GetSelLength() > 0) clipboard_.SetText(box_.Copy());
+  Run([](FieldCore& c) {
+    if (c.box.GetSelLength() > 0) c.clipboard.SetText(c.box.Copy());
   });
 }
 void KivInputWidget::paste() {
-  Run([&] { box_.Paste(clipboard_.GetText()); });
+  Run([](FieldCore& c) { c.box.Paste(c.clipboard.GetText()); });
 }
 void KivInputWidget::deleteSelection() {
-  Run([&] { box_.DeleteSelection(); });
+  Run([](FieldCore& c) { c.box.DeleteSelection(); });
 }
 void KivInputWidget::selectAll() {
-  Run([&] { box_.SelectAll(); });
+  Run([](FieldCore& c) { c.box.SelectAll(); });
 }
 
 QMenu* KivInputWidget::createContextMenu() {
@@ -257,11 +254,12 @@ bool KivInputWidget::event(QEvent* e) {
 }
 
 void KivInputWidget::keyPressEvent(QKeyEvent* e) {
-  FormSite& site = Site();
-  site.FlushPendingFocus();
-  if (!hasFocus()) {
+  const std::shared_ptr<FieldCore> core = core_;
+  Site().FlushPendingFocus();
+  if (core->Widget() == nullptr || !hasFocus()) {
     // The focus move that brought the key here was refused: the focus is
-    // back in the field that refused it, and the key is dropped.
+    // back in the field that refused it, and the key is dropped. Or the
+    // field is gone.
     e->accept();
     return;
   }
@@ -271,32 +269,38 @@ void KivInputWidget::keyPressEvent(QKeyEvent* e) {
   // Alt (without Ctrl, which AltGr may be) and Meta chords type nothing.
   const bool chord = ((e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier)) ||
                      (e->modifiers() & Qt::MetaModifier);
-  site.KeyHeld(true);
+  Site().KeyHeld(true);
   // The press runs outside the coordinator's ToolkitEvent: keys it queues
   // ("{TAB}" after Enter) wait for the key's release.
-  Guard([&] {
+  MaskedEditBox& box = core->box;
+  QtClipboard& clipboard = core->clipboard;
+  core->Guard([&] {
     keyDownLeft_ = code;
-    box_.KeyDown(code, shift);
+    box.KeyDown(code, shift);
+    if (core->Widget() == nullptr) return;  // a handler deleted the field
     // A platform shortcut the engine does not know for this key: do its
     // operation here, unless a KeyDown handler cancelled the key.
     if (shortcut != EditShortcut::None && keyDownLeft_ != 0 && !EngineDoesShortcut(code, shift)) {
       switch (shortcut) {
         case EditShortcut::Copy:
-          if (box_.GetSelLength() > 0) clipboard_.SetText(box_.Copy());
+          if (box.GetSelLength() > 0) clipboard.SetText(box.Copy());
           break;
-        case EditShortcut::Cut: clipboard_.SetText(box_.Cut()); break;
-        case EditShortcut::Paste: box_.Paste(clipboard_.GetText()); break;
-        case EditShortcut::Undo: box_.Undo(); break;
-        case EditShortcut::Redo: box_.Redo(); break;
-        case EditShortcut::SelectAll: box_.SelectAll(); break;
+        case EditShortcut::Cut: clipboard.SetText(box.Cut()); break;
+        case EditShortcut::Paste: box.Paste(clipboard.GetText()); break;
+        case EditShortcut::Undo: box.Undo(); break;
+        case EditShortcut::Redo: box.Redo(); break;
+        case EditShortcut::SelectAll: box.SelectAll(); break;
         case EditShortcut::None: break;
       }
     }
     if (!chord) {
-      for (const char16_t unit : TypedUnits(*e)) box_.Char(unit);
+      for (const char16_t unit : TypedUnits(*e)) {
+        if (core->Widget() == nullptr) return;
+        box.Char(unit);
+      }
     }
   });
-  if (ParentsMayUse(e->key())) {
+  if (core->Widget() != nullptr && ParentsMayUse(e->key())) {
     e->ignore();
   } else {
     e->accept();
@@ -304,21 +308,27 @@ void KivInputWidget::keyPressEvent(QKeyEvent* e) {
 }
 
 void KivInputWidget::keyReleaseEvent(QKeyEvent* e) {
+  const std::shared_ptr<FieldCore> core = core_;
   FormSite& site = Site();
   const std::int16_t code = VirtualKeyOf(e->key(), (e->modifiers() & Qt::KeypadModifier) != 0);
   const std::int16_t shift = ShiftBitsOf(e->modifiers());
   site.KeyHeld(false);
   // KeyUp, then the keys queued during the key.
-  site.ToolkitEvent([&] { box_.KeyUp(code, shift); });
+  site.ToolkitEvent([&] { core->box.KeyUp(code, shift); });
   e->accept();
 }
 
 void KivInputWidget::inputMethodEvent(QInputMethodEvent* e) {
   const QString commit = e->commitString();
   if (!commit.isEmpty()) {
-    Run([&] {
-      for (const QChar c : commit) box_.Char(c.unicode());
+    const std::shared_ptr<FieldCore> core = core_;
+    Run([&](FieldCore& c) {
+      for (const QChar unit : commit) {
+        if (c.Widget() == nullptr) return;
+        c.box.Char(unit.unicode());
+      }
     });
+    if (core->Widget() == nullptr) return;
   }
   preedit_ = e->preeditString();
   preeditCursor_ = static_cast<int>(preedit_.size());
@@ -362,8 +372,9 @@ QVariant KivInputWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 void KivInputWidget::mousePressEvent(QMouseEvent* e) {
-  FormSite& site = Site();
-  site.FlushPendingFocus();  // GotFocus (and its selection) before the click
+  const std::shared_ptr<FieldCore> core = core_;
+  Site().FlushPendingFocus();  // GotFocus (and its selection) before the click
+  if (core->Widget() == nullptr) return;
   if (e->button() != Qt::LeftButton) {
     QWidget::mousePressEvent(e);
     return;
@@ -380,6 +391,7 @@ void KivInputWidget::mousePressEvent(QMouseEvent* e) {
     }
     Guard([&] { box_.Select(pos, pos); });
   }
+  if (core->Widget() == nullptr) return;
   dragging_ = true;
   e->accept();
 }
@@ -398,13 +410,15 @@ void KivInputWidget::mouseReleaseEvent(QMouseEvent* e) {
 
 void KivInputWidget::mouseDoubleClickEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
-  Guard([&] { box_.SelectAll(); });
   dragging_ = false;
+  Guard([&] { box_.SelectAll(); });
   e->accept();
 }
 
 void KivInputWidget::contextMenuEvent(QContextMenuEvent* e) {
+  const std::shared_ptr<FieldCore> core = core_;
   Site().FlushPendingFocus();
+  if (core->Widget() == nullptr) return;
   QMenu* menu = createContextMenu();
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(e->globalPos());
@@ -528,7 +542,9 @@ void KivInputWidget::RestartBlink() {
 void KivInputWidget::PropertyChanged(TextView name) { Announce(ToQString(name)); }
 
 void KivInputWidget::Announce(const QString& name) {
+  const QPointer<KivInputWidget> self(this);
   emit propertyChanged(name);
+  if (self == nullptr) return;  // a handler deleted the field
   const int index = metaObject()->indexOfProperty(name.toLatin1().constData());
   if (index >= 0) {
     const QMetaProperty p = metaObject()->property(index);
@@ -538,10 +554,11 @@ void KivInputWidget::Announce(const QString& name) {
 
 void KivInputWidget::KeyDown(std::int16_t& keyCode, std::int16_t& shift) {
   KeyArgs args{keyCode, shift};
+  const QPointer<KivInputWidget> self(this);
   emit keyDown(&args);
   keyCode = args.keyCode;
   shift = args.shift;
-  keyDownLeft_ = keyCode;
+  if (self != nullptr) keyDownLeft_ = keyCode;
 }
 
 void KivInputWidget::KeyPress(std::int16_t& keyAscii) {
@@ -561,10 +578,11 @@ void KivInputWidget::Change() { emit changed(); }
 
 void KivInputWidget::Error(kiv::Text& sCodErr, kiv::Text& sMsgErr) {
   ErrorArgs args{ToQString(sCodErr), ToQString(sMsgErr)};
+  const QPointer<KivInputWidget> self(this);
   emit error(&args);
   sCodErr = FromQString(args.code);
   sMsgErr = FromQString(args.message);
-  Refused(args.message);
+  if (self != nullptr) Refused(args.message);
 }
 
 std::int32_t KivInputWidget::Show(const kiv::Text& prompt, std::int32_t style, const kiv::Text& caption) {

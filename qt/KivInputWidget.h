@@ -6,6 +6,10 @@
 // line-edit frame and palette. The window's FormSite (FormSite.h) is its
 // container.
 //
+// Deleting the field, or its window, is safe at any moment, also inside the
+// field's own signals and its message box: the call under way ends on the
+// field's parts (FieldCore.h), and the deleted field does nothing more.
+//
 //   auto* date = new kiv::qt::KivInputWidget(form);
 //   date->setObjectName("txtFecha");
 //   date->setProperty("TypeInput", kiv::qt::KivInputWidget::ccDate);
@@ -50,6 +54,8 @@ class QMenu;
 class QTextLayout;
 
 namespace kiv::qt {
+
+class FieldCore;
 
 class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
                                           private IEditObserver,
@@ -258,8 +264,11 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   void changeEvent(QEvent* e) override;
 
  private:
+  friend class FieldCore;
+
   FormSite& Site();
-  ControlSite MakeControlSite();
+  // The engine's SetFocus: the form's focus moves here.
+  void RequestFocus();
  protected:
   // Runs `op`, reporting its failure as this field's.
   void Guard(const std::function<void()>& op) noexcept;
@@ -267,7 +276,7 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
  private:
   // Runs `op` as a toolkit event of the window (keys queued meanwhile run
   // after it); a failure is reported.
-  void Run(const std::function<void()>& op) noexcept;
+  void Run(const std::function<void(FieldCore&)>& op) noexcept;
   // A property READ (the invalid QVariant on failure) and WRITE.
   QVariant Read(const std::function<QVariant()>& get) noexcept;
   void Write(const std::function<void()>& put) noexcept { Guard(put); }
@@ -284,9 +293,9 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   // IEditObserver
   void EditChanged(EditChanges what) noexcept override;
   // ISiteField
-  void SiteFocusArrived() override { box_.RaiseGotFocus(); }
-  void SiteFocusLeft() override { box_.RaiseLostFocus(); }
-  void SiteKeyArrived(const KeyStroke& key) override { box_.PressKey(key.keyCode, key.shift, key.ch); }
+  void SiteFocusArrived() override;
+  void SiteFocusLeft() override;
+  void SiteKeyArrived(const KeyStroke& key) override;
   // IChangeNotifier
   void PropertyChanged(TextView name) override;
   // IControlEvents
@@ -314,27 +323,13 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   // IFailureReport: the window's report, and failureReported.
   void Report(const PlatformError& failure) override;
 
-  MaskedEditBox box_;
-  QtClipboard clipboard_;
-  // The messages of the field: its own language once messageLanguage is set,
-  // until then whatever the platform it was given has at each message.
-  class Messages final : public IMessageCatalogue {
-   public:
-    explicit Messages(const Platform& given) : given_(given) {}
-    std::optional<TextView> Find(TextView msgid) const override {
-      const IMessageCatalogue* c = own_ != nullptr ? own_ : given_.messages;
-      return c != nullptr ? c->Find(msgid) : std::nullopt;
-    }
-    const IMessageCatalogue* own_ = nullptr;
-
-   private:
-    const Platform& given_;
-  };
-  Messages messages_;
-  // The platform it was given, with the field's messages.
-  Platform platform_;
+  // The parts; every call into them holds them too. box_, clipboard_ and
+  // control_ are the core's, for the widget's own use while it exists.
+  std::shared_ptr<FieldCore> core_;
+  MaskedEditBox& box_;
+  QtClipboard& clipboard_;
+  KivInput* control_ = nullptr;
   QString messageLanguage_;
-  std::unique_ptr<KivInput> control_;
   QPointer<FormSite> site_;
   EditMask mask_;                // the engine's mask, for mouse placement
   QString preedit_;              // the input method's text being composed

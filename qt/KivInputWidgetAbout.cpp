@@ -21,6 +21,7 @@
 
 #include "designer/AboutBox.h"
 #include "qt/KivInputWidget.h"
+#include "qt/FieldCore.h"
 #include "qt/QtConversions.h"
 
 namespace kiv::qt {
@@ -153,7 +154,12 @@ void KivInputWidget::ShowModal(IModalForm& form, std::int32_t style) {
   QPointer<QDialog> dialog = new QDialog(window(), AboutFlags(settings));
   dialog->setObjectName(ToQString(form.FormName()));
   dialog->setWindowModality(Qt::ApplicationModal);
-  LayOut(*dialog, *about, [this, about] { Guard([&] { about->cmdAceptar_Click(); }); });
+  // The button holds the parts, not the widget: the field may be deleted
+  // while the box is open, and then its Unload closes nothing.
+  LayOut(*dialog, *about, [core = core_, about, dialog] {
+    core->Guard([&] { about->cmdAceptar_Click(); });
+    if (core->Widget() == nullptr && !about->IsLoaded() && dialog != nullptr) dialog->done(QDialog::Accepted);
+  });
   if (settings.centredOnScreen) {
     QScreen* screen = window()->screen() != nullptr ? window()->screen() : QGuiApplication::primaryScreen();
     if (screen != nullptr) {
@@ -163,8 +169,9 @@ void KivInputWidget::ShowModal(IModalForm& form, std::int32_t style) {
   }
   if (!settings.movable) new PinnedPosition(*dialog);
   shownForm_ = dialog.data();
+  const QPointer<KivInputWidget> self(this);
   if (form.IsLoaded()) dialog->exec();
-  shownForm_ = nullptr;
+  if (self != nullptr) shownForm_ = nullptr;
   delete dialog.data();
   if (form.IsLoaded()) form.Unload();
 }
