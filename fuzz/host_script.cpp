@@ -1,12 +1,12 @@
 // Fuzz target: any text run as a script of the scripted host. The files the
-// script saves and loads stay inside a fresh temporary folder, the working
-// folder of the run: `save` and `load` of a name that would leave it (a path
-// with a folder, "." or "..") are skipped, and nothing else is refused. The
-// folder is emptied before every input, so that each runs alone.
+// script saves and loads stay inside a fresh temporary folder: `save` and
+// `load` of a plain name use that name in the folder, those of a name that
+// would leave it (a path with a folder, "." or "..") are skipped, and nothing
+// else is refused. The folder is emptied before every input, so that each
+// runs alone. The working folder stays the caller's, so relative paths of
+// inputs, corpora, artifacts and job logs mean what they say.
 // Checked besides crashes: the transcript is valid UTF-8 and holds no control
 // character but the line feeds that end its lines.
-
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +28,7 @@ fs::path& Folder() {
   return folder;
 }
 
-// A file name of the working folder itself.
+// A file name of the folder itself.
 bool StaysInFolder(const kiv::host::CommandLine& line) {
   if (line.tokens.size() != 1) return true;  // a usage error, which the command reports
   const std::string& name = line.tokens[0].text;
@@ -39,7 +39,11 @@ void KeepFilesInFolder(kiv::host::ScriptHost& host) {
   for (const char* keyword : {"save", "load"}) {
     kiv::host::ScriptHost::Command inner = host.Handler(keyword);
     host.Register(keyword, [inner](kiv::host::ScriptHost& h, const kiv::host::CommandLine& line) {
-      if (StaysInFolder(line)) inner(h, line);
+      if (!StaysInFolder(line)) return;
+      if (line.tokens.size() != 1) return inner(h, line);
+      kiv::host::CommandLine inside = line;
+      inside.tokens[0].text = (Folder() / line.tokens[0].text).string();
+      inner(h, inside);
     });
   }
 }
@@ -57,7 +61,7 @@ void CheckTranscript(const std::string& out) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char pattern[] = "/tmp/kivinput-fuzz-XXXXXX";
-  if (::mkdtemp(pattern) == nullptr || ::chdir(pattern) != 0) std::abort();
+  if (::mkdtemp(pattern) == nullptr) std::abort();
   Folder() = pattern;
   std::atexit([] {
     std::error_code ignored;
