@@ -9,7 +9,6 @@
 #include "platform/oleaut/Clock.h"
 #include "platform/oleaut/Platform.h"
 #include "platform/oleaut/RegionalSettings.h"
-#include "platform/oleaut/Text.h"
 #include "platform/oleaut/Variant.h"
 
 namespace kiv::fuzz {
@@ -45,20 +44,6 @@ inline bool SameValue(const Variant& a, const Variant& b) {
     return fa->SameAs(*fb);
   }
   return a == b;
-}
-
-// Whether the text holds half of a surrogate pair alone.
-inline bool HasLoneSurrogate(TextView text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return true;
-      ++i;
-    } else if (c >= 0xDC00 && c <= 0xDFFF) {
-      return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace kiv::fuzz

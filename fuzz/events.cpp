@@ -33,8 +33,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/Keys.h"
 #include "platform/container/TextClipboard.h"
-#include "platform/maskedit/EditMask.h"
 #include "platform/oleaut/Errors.h"
+#include "tests/support/EditBoxChecks.h"
 #include "tests/support/EventDecoder.h"
 
 namespace {
@@ -114,7 +114,7 @@ class Harness {
       case typelib::Accessor::Get:
         if (hr::Succeeded(f.dispatch->Invoke(fn.member->dispid, dispatch::PropertyGet, {}, &result, &excep)) &&
             result.IsString()) {
-          fuzz::Check(!fuzz::HasLoneSurrogate(result.AsString()), "a get gave a lone surrogate");
+          fuzz::Check(!kivtest::HasLoneSurrogate(result.AsString()), "a get gave a lone surrogate");
         }
         break;
       case typelib::Accessor::Put:
@@ -190,14 +190,14 @@ class Harness {
             case Action::Edit::Delete: box.DeleteSelection(); break;
             case Action::Edit::SelectAll: box.SelectAll(); break;
           }
-          fuzz::Check(!fuzz::HasLoneSurrogate(clipboard_.GetText()) || clipboardFromHost_,
+          fuzz::Check(!kivtest::HasLoneSurrogate(clipboard_.GetText()) || clipboardFromHost_,
                       "a box copied a lone surrogate");
           break;
         }
         case Action::Kind::Select: FieldOf(a).slot.Box().Select(a.anchor, a.caret); break;
         case Action::Kind::SetClipboard:
           clipboard_.SetText(a.text);
-          clipboardFromHost_ = fuzz::HasLoneSurrogate(clipboard_.GetText());
+          clipboardFromHost_ = kivtest::HasLoneSurrogate(clipboard_.GetText());
           break;
         case Action::Kind::Focus:
         case Action::Kind::Tab: MoveFocus(a); break;
@@ -231,19 +231,11 @@ class Harness {
 
   void CheckInvariants() {
     for (HostForm::Field* f : fields_) {
-      MaskedEditBox& box = f->slot.Box();
-      const Text& text = box.TextRef();
-      const Text mask = box.GetMask();
-      if (!mask.empty()) {
-        fuzz::Check(EditMask(mask).EmptyLayout(box.PromptChar()).size() == text.size(),
-                    "the text and the mask differ in length");
-      }
-      fuzz::Check(!fuzz::HasLoneSurrogate(text), "a lone surrogate in a box's text");
-      fuzz::Check(!fuzz::HasLoneSurrogate(box.GetClipText()), "a lone surrogate in a box's ClipText");
-      fuzz::Check(box.Caret() <= text.size() && box.Anchor() <= text.size(), "the selection is beyond the text");
+      const std::string fault = kivtest::BoxFault(f->slot.Box());
+      fuzz::Check(fault.empty(), "a box: " + fault);
       const auto& shown = f->slot.MessageBoxes();
       for (std::size_t i = seenBoxes_[f == fields_[0] ? 0 : 1]; i < shown.size(); ++i) {
-        fuzz::Check(!fuzz::HasLoneSurrogate(shown[i].prompt), "a lone surrogate in a message box");
+        fuzz::Check(!kivtest::HasLoneSurrogate(shown[i].prompt), "a lone surrogate in a message box");
       }
       seenBoxes_[f == fields_[0] ? 0 : 1] = shown.size();
     }

@@ -17,6 +17,7 @@
 
 #include "apps/host/Script.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/oleaut/Text.h"
 
 namespace {
 

@@ -8,26 +8,42 @@ bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' &
 bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsControlCharacter(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
+// The first way a name breaks the rule, and where.
+struct Breach {
+  enum Kind { None, Empty, TooLong, ControlCharacter, NoLetterFirst, OtherCharacter };
+  Kind kind = None;
+  std::size_t at = 0;
+};
+
+Breach FirstBreach(TextView name) {
+  if (name.empty()) return {Breach::Empty};
+  if (name.size() > kMaxControlNameLength) return {Breach::TooLong};
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char16_t c = name[i];
+    if (IsControlCharacter(c)) return {Breach::ControlCharacter, i};
+    if (i == 0 && !IsAsciiLetter(c)) return {Breach::NoLetterFirst, i};
+    if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != u'_') return {Breach::OtherCharacter, i};
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string ControlNameProblem(TextView name) {
-  const std::string rule =
-      "a control name is ASCII letters, digits and underscores, starting with a letter, at most " +
-      std::to_string(kMaxControlNameLength) + " characters";
-  if (name.empty()) return "the name is empty";
-  if (name.size() > kMaxControlNameLength) {
-    return rule + "; this one has " + std::to_string(name.size()) + " code units";
+  const Breach breach = FirstBreach(name);
+  if (breach.kind == Breach::None) return "";
+  if (breach.kind == Breach::Empty) return "the name is empty";
+  std::string problem = "a control name is ASCII letters, digits and underscores, starting with a letter, at most " +
+                        std::to_string(kMaxControlNameLength) + " characters; this one ";
+  const std::string at = " at position " + std::to_string(breach.at + 1);
+  switch (breach.kind) {
+    case Breach::TooLong: return problem + "has " + std::to_string(name.size()) + " code units";
+    case Breach::ControlCharacter: return problem + "holds a control character" + at;
+    case Breach::NoLetterFirst: return problem + "does not start with a letter";
+    default: return problem + "holds another character" + at;
   }
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const char16_t c = name[i];
-    const std::string at = " at position " + std::to_string(i + 1);
-    if (IsControlCharacter(c)) return rule + "; this one holds a control character" + at;
-    if (i == 0 && !IsAsciiLetter(c)) return rule + "; this one does not start with a letter";
-    if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != u'_') return rule + "; this one holds another character" + at;
-  }
-  return "";
 }
 
-bool IsControlName(TextView name) { return ControlNameProblem(name).empty(); }
+bool IsControlName(TextView name) { return FirstBreach(name).kind == Breach::None; }
 
 }  // namespace kiv::persistence

@@ -1,7 +1,6 @@
 #include "qt/FieldCore.h"
 
 #include <QApplication>
-#include <string>
 
 #include "qt/KivInputWidget.h"
 #include "qt/QtConversions.h"
@@ -52,18 +51,7 @@ void FieldCore::Guard(const std::function<void()>& op) noexcept {
   }
 }
 
-void FieldCore::ReportCurrent() noexcept {
-  try {
-    throw;
-  } catch (const PlatformError& e) {
-    Report(e);
-  } catch (const std::exception& e) {
-    Report(PlatformError(ErrorCode::AutomationError,
-                         std::string(DefaultDescription(ErrorCode::AutomationError)) + ": " + e.what()));
-  } catch (...) {
-    Report(PlatformError(ErrorCode::AutomationError));
-  }
-}
+void FieldCore::ReportCurrent() noexcept { Report(CurrentFailure()); }
 
 IControlView& FieldCore::NoForm::ActiveControl() {
   Raise(ErrorCode::ObjectRequired, "Object required: the field is gone from its form");

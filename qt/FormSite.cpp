@@ -5,7 +5,6 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QVariant>
-#include <string>
 
 #include "platform/container/KeySequence.h"
 #include "qt/QtConversions.h"
@@ -159,18 +158,7 @@ bool FormSite::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-void FormSite::ReportCurrent() noexcept {
-  try {
-    throw;
-  } catch (const PlatformError& e) {
-    Report(e);
-  } catch (const std::exception& e) {
-    Report(PlatformError(ErrorCode::AutomationError,
-                         std::string(DefaultDescription(ErrorCode::AutomationError)) + ": " + e.what()));
-  } catch (...) {
-    Report(PlatformError(ErrorCode::AutomationError));
-  }
-}
+void FormSite::ReportCurrent() noexcept { Report(CurrentFailure()); }
 
 void FormSite::Report(const PlatformError& failure) {
   const QString text = Describe(failure);
@@ -206,6 +194,7 @@ std::int32_t FormSite::ShowMessage(const Text& prompt, std::int32_t style, const
   // The cancelling answer: the box closed by the window's close button or
   // Escape, or gone with its window.
   const std::int32_t cancelled = choices.size() > 1 ? choices.back().answer : choices.front().answer;
+  const Busy busy(*this);
   if (window_ == nullptr) return cancelled;
   // On the heap: a window deleted while the box is open deletes its
   // children, the box among them, and the pointer then reads null.
@@ -245,8 +234,8 @@ void FormSite::SendKeys(const Text& keys, bool wait) {
 }
 
 IControlView& FormSite::ActiveControl() {
-  QWidget* focus = window_ != nullptr ? window_->focusWidget() : nullptr;
   if (window_ == nullptr) Raise(ErrorCode::ObjectRequired, "Object required: the window is gone");
+  QWidget* focus = window_->focusWidget();
   if (focus == nullptr) {
     Raise(ErrorCode::ObjectRequired,
           "Object required: no widget of window \"" + ToUtf8(NameOf(window_)) + "\" has the focus");

@@ -1,5 +1,7 @@
 #include "apps/host/ValueLiterals.h"
 
+#include <unicode/utf8.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -190,43 +192,11 @@ std::string FormatObject(const ObjectRef& obj) {
   return "Object " + ToUtf8(obj->ClassName());
 }
 
-}  // namespace
-
-namespace {
-
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-// The length of the well-formed UTF-8 sequence at s[i] and its code point;
-// 0 when the bytes there are not one.
-std::size_t SequenceAt(std::string_view s, std::size_t i, char32_t& cp) {
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char lead = b(i);
-  std::size_t n = 0;
-  char32_t min = 0;
-  if (lead < 0x80) {
-    cp = lead;
-    return 1;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    n = 2, cp = lead & 0x1F, min = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    n = 3, cp = lead & 0x0F, min = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    n = 4, cp = lead & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + n > s.size()) return 0;
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b(i + k) & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return n;
-}
+bool IsControl(UChar32 cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
 
-bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
-
-std::string Escaped(char32_t cp) {
+std::string Escaped(UChar32 cp) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "{U+%04X}", static_cast<unsigned>(cp));
   return buf;
@@ -236,21 +206,23 @@ std::string Escaped(char32_t cp) {
 // byte that is not UTF-8 as U+FFFD and, when `doubleQuotes`, each quote twice.
 template <class Control>
 void AppendEscaped(std::string& out, std::string_view text, bool doubleQuotes, Control&& control) {
-  for (std::size_t i = 0; i < text.size();) {
-    char32_t cp = 0;
-    const std::size_t n = SequenceAt(text, i, cp);
-    if (n == 0) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n;) {
+    const std::size_t at = i;
+    UChar32 cp = 0;
+    U8_NEXT(s, i, n, cp);
+    if (cp < 0) {  // a byte that begins no well-formed sequence: U+FFFD for it alone
       out += kReplacement;
-      ++i;
+      i = at + 1;
       continue;
     }
     if (IsControl(cp)) {
       control(cp);
     } else {
-      out.append(text.substr(i, n));
+      out.append(text.substr(at, i - at));
       if (doubleQuotes && cp == '"') out += '"';
     }
-    i += n;
   }
 }
 
@@ -259,7 +231,7 @@ void AppendEscaped(std::string& out, std::string_view text, bool doubleQuotes, C
 std::string Quote(std::string_view utf8) {
   std::string out = "\"";
   // Appended piece by piece: g++ 12 at -O3 warns falsely on "\"" + text.
-  AppendEscaped(out, utf8, true, [&](char32_t cp) {
+  AppendEscaped(out, utf8, true, [&](UChar32 cp) {
     out += '"';
     out += Escaped(cp);
     out += '"';
@@ -271,7 +243,7 @@ std::string Quote(std::string_view utf8) {
 std::string EscapeControls(std::string_view line) {
   std::string out;
   out.reserve(line.size());
-  AppendEscaped(out, line, false, [&](char32_t cp) { out += Escaped(cp); });
+  AppendEscaped(out, line, false, [&](UChar32 cp) { out += Escaped(cp); });
   return out;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/focus/FocusCoordinator.h"
 
 #include <exception>
-#include <string>
 
 #include "platform/EditBox.h"
 #include "platform/oleaut/Errors.h"
@@ -118,18 +117,7 @@ void FocusCoordinator::ToolkitIdle() noexcept {
   ToolkitEvent([] {});
 }
 
-void FocusCoordinator::ReportCurrentFailure() noexcept {
-  try {
-    throw;
-  } catch (const PlatformError& e) {
-    failures_.Report(e);
-  } catch (const std::exception& e) {
-    failures_.Report(PlatformError(ErrorCode::AutomationError,
-                                   std::string(DefaultDescription(ErrorCode::AutomationError)) + ": " + e.what()));
-  } catch (...) {
-    failures_.Report(PlatformError(ErrorCode::AutomationError));
-  }
-}
+void FocusCoordinator::ReportCurrentFailure() noexcept { failures_.Report(CurrentFailure()); }
 
 void FocusCoordinator::HandleKey(const KeyStroke& key) {
   if (key.keyCode == vk::Tab) {

@@ -19,9 +19,9 @@
 // move under way; while the window is not active they wait until it is
 // again (a message box of a refused entry closing first), and while the
 // toolkit says its window has not the keyboard, even before the posted
-// deactivation has arrived (IFocusFrontEnd::ToolkitHasKeyboard). A Tab key is the form's own: it moves the focus to the next
-// control in tab order (backwards with Shift); other keys go to the
-// ActiveControl.
+// deactivation has arrived (IFocusFrontEnd::ToolkitHasKeyboard). A Tab key
+// is the form's own: it moves the focus to the next control in tab order
+// (backwards with Shift); other keys go to the ActiveControl.
 //
 // Failures. The entries a program calls (SetFocus, Tab, PressKey, ...) send
 // a failure inside a handler to their caller; keys still queued run at the

@@ -36,4 +36,17 @@ PlatformError::PlatformError(ErrorCode code, const std::string& description)
 void Raise(ErrorCode code) { throw PlatformError(code); }
 void Raise(ErrorCode code, const std::string& description) { throw PlatformError(code, description); }
 
+PlatformError CurrentFailure() {
+  try {
+    throw;
+  } catch (const PlatformError& e) {
+    return e;
+  } catch (const std::exception& e) {
+    return PlatformError(ErrorCode::AutomationError,
+                         std::string(DefaultDescription(ErrorCode::AutomationError)) + ": " + e.what());
+  } catch (...) {
+    return PlatformError(ErrorCode::AutomationError);
+  }
+}
+
 }  // namespace kiv

@@ -55,4 +55,9 @@ class KIVINPUT_OLEAUT_EXPORT PlatformError : public std::runtime_error {
 [[noreturn]] KIVINPUT_OLEAUT_EXPORT void Raise(ErrorCode code);
 [[noreturn]] KIVINPUT_OLEAUT_EXPORT void Raise(ErrorCode code, const std::string& description);
 
+// The exception being handled (call it only inside a catch block) as a
+// PlatformError: itself when it is one, otherwise an AutomationError that
+// says what the exception said.
+KIVINPUT_OLEAUT_EXPORT PlatformError CurrentFailure();
+
 }  // namespace kiv

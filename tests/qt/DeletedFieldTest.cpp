@@ -12,42 +12,17 @@
 #include <functional>
 #include <memory>
 
+#include "DateForm.h"
 #include "QtFixture.h"
 
 using kiv::qt::KivInputWidget;
 
 namespace {
 
-// A window with a date field not before the first of this month (today is
-// 20/02/1998), a second field that selects its text on GotFocus, and a button.
-struct DateForm {
-  QWidget window;
-  KivInputWidget* date = nullptr;
-  KivInputWidget* other = nullptr;
-  QPushButton* button = nullptr;
-
-  DateForm() {
-    auto* layout = new QVBoxLayout(&window);
-    date = kivtest::NewField(&window, "txtFecha");
-    date->setProperty("TypeInput", KivInputWidget::ccDate);
-    date->setProperty("MinDateVar", KivInputWidget::vvBOM);
-    other = kivtest::NewField(&window, "txtOtro");
-    other->setProperty("Text", QStringLiteral("abc"));
-    button = new QPushButton(QStringLiteral("Salir"), &window);
-    button->setObjectName(QStringLiteral("cmdSalir"));
-    layout->addWidget(date);
-    layout->addWidget(other);
-    layout->addWidget(button);
-  }
-
-  // Shows the window with the date field focused and a refused date in it.
-  bool TypeRefused() {
-    if (!kivtest::ShowActive(window)) return false;
-    date->setFocus();
-    kivtest::Settle();
-    QTest::keyClicks(date, "01011990");
-    return date->property("Text").toString() == QStringLiteral("01/01/1990");
-  }
+// The date form with no title of its own, and a text in the second field
+// that its GotFocus selects.
+struct DateForm : kivtest::DateForm {
+  DateForm() : kivtest::DateForm(QString()) { other->setProperty("Text", QStringLiteral("abc")); }
 };
 
 // Counts every message box that opens until it goes away; the first is given

@@ -25,43 +25,14 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "DateForm.h"
 #include "QtFixture.h"
 
 using kiv::qt::KivInputWidget;
 
 namespace {
 
-// A window with a date field not before the first of this month (today is
-// 20/02/1998), a second field and a button.
-struct DateForm {
-  QWidget window;
-  KivInputWidget* date = nullptr;
-  KivInputWidget* other = nullptr;
-  QPushButton* button = nullptr;
-
-  explicit DateForm(const QString& title = QStringLiteral("Alta de pacientes")) {
-    auto* layout = new QVBoxLayout(&window);
-    window.setWindowTitle(title);
-    date = kivtest::NewField(&window, "txtFecha");
-    date->setProperty("TypeInput", KivInputWidget::ccDate);
-    date->setProperty("MinDateVar", KivInputWidget::vvBOM);
-    other = kivtest::NewField(&window, "txtOtro");
-    button = new QPushButton(QStringLiteral("Salir"), &window);
-    button->setObjectName(QStringLiteral("cmdSalir"));
-    layout->addWidget(date);
-    layout->addWidget(other);
-    layout->addWidget(button);
-  }
-
-  // Types a refused date into the field.
-  bool TypeRefused() {
-    if (!kivtest::ShowActive(window)) return false;
-    date->setFocus();
-    kivtest::Settle();
-    QTest::keyClicks(date, "01011990");
-    return date->property("Text").toString() == QStringLiteral("01/01/1990");
-  }
-};
+using kivtest::DateForm;
 
 struct SeenBox {
   bool shown = false;
