@@ -204,7 +204,11 @@ class PostgresBackend final : public Store::Backend {
     const std::string why = FirstLine(result ? PQresultErrorMessage(result) : PQerrorMessage(conn_));
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const std::string code = state ? state : "";
-    if (PQstatus(conn_) != CONNECTION_OK || code.rfind("08", 0) == 0 || code.rfind("57P", 0) == 0) Lost(why);
+    // A failure without a server's code is libpq's own: the connection failed
+    // (a write to a closed socket leaves the status good until the next read).
+    if (PQstatus(conn_) != CONNECTION_OK || code.empty() || code.rfind("08", 0) == 0 || code.rfind("57P", 0) == 0) {
+      Lost(why);
+    }
     if (code == "42P01") throw RecordsError(ErrorKind::NoSuchTable, Where() + ": " + why);
     if (code == "42703") throw RecordsError(ErrorKind::NoSuchColumn, Where() + ": " + why);
     if (code == "40001" || code == "40P01" || code == "55P03") throw RecordsError(ErrorKind::Busy, Where() + ": " + why);

@@ -129,6 +129,10 @@ StorePlace::~StorePlace() {
   if (!schema_.empty()) ServerExec(serverUri_, "DROP SCHEMA " + schema_ + " CASCADE");
 }
 
+std::string StorePlace::Query(const std::string& sql) const {
+  return kind_ == StoreKind::SQLite ? FileQuery(where_, sql) : ServerQuery(where_, sql);
+}
+
 void StoreTest::SetUp() {
   place_ = std::make_unique<StorePlace>(GetParam());
   if (place_->Where().empty()) GTEST_SKIP() << "no PostgreSQL server for the tests: " << place_->Skipped();

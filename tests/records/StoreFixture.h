@@ -51,6 +51,9 @@ class StorePlace {
   const std::string& Skipped() const { return skipped_; }
   const std::string& Folder() const { return folder_; }
   std::unique_ptr<Store> Open(const StoreOptions& options = {}) const { return OpenStore(where_, options); }
+  // Runs a statement straight through the client library (set-up and checks
+  // the library does not offer) and gives the first field of its first row.
+  std::string Query(const std::string& sql) const;
 
  private:
   StoreKind kind_;
