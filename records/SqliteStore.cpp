@@ -1,6 +1,9 @@
 // The SQLite side of a Store: one connection to one file.
 #include <sqlite3.h>
 
+#include <chrono>
+#include <random>
+#include <thread>
 #include <unordered_map>
 
 #include "records/StoreBackend.h"
@@ -22,7 +25,7 @@ class SqliteBackend final : public Store::Backend {
     }
     try {
       sqlite3_extended_result_codes(db_, 1);
-      sqlite3_busy_timeout(db_, static_cast<int>(options.busyTimeout.count()));
+      sqlite3_busy_handler(db_, &SqliteBackend::WaitWhileBusy, this);
       // Several programs share the file: readers do not wait for a writer,
       // and a confirmed record survives a crash of the machine.
       const std::vector<Row> mode = Run("PRAGMA journal_mode = WAL", {});
@@ -150,6 +153,21 @@ class SqliteBackend final : public Store::Backend {
     return stmt;
   }
 
+  // Called by SQLite while another connection holds the lock it needs:
+  // waits a little and tries again until the busy timeout has passed. Short
+  // waits of a random length, so that a writer that waited long is not
+  // overtaken again and again by others (SQLite's own timeout backs off to
+  // 100 ms sleeps, and under load one writer could starve).
+  static int WaitWhileBusy(void* self, int attempts) {
+    auto* backend = static_cast<SqliteBackend*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempts == 0) backend->busySince_ = now;
+    if (now - backend->busySince_ >= backend->options_.busyTimeout) return 0;
+    std::uniform_int_distribution<int> pause(100, 2000);
+    std::this_thread::sleep_for(std::chrono::microseconds(pause(backend->random_)));
+    return 1;
+  }
+
   [[noreturn]] void Fail(int rc) {
     const std::string why = sqlite3_errmsg(db_);
     const int primary = rc & 0xFF;
@@ -175,6 +193,8 @@ class SqliteBackend final : public Store::Backend {
   StoreOptions options_;
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
+  std::chrono::steady_clock::time_point busySince_;
+  std::minstd_rand random_{std::random_device{}()};
 };
 
 }  // namespace

@@ -27,8 +27,9 @@ std::string ReadFirstLine(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::string MakeTempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kivinput-records-XXXXXX").string();
+std::string MakeTempFolder(const std::string& under) {
+  const std::filesystem::path parent = under.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(under);
+  std::string pattern = (parent / "kivinput-records-XXXXXX").string();
   if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
   return pattern;
 }
@@ -108,7 +109,11 @@ std::string FileQuery(const std::string& path, const std::string& sql) {
 
 StorePlace::StorePlace(StoreKind kind) : kind_(kind) {
   if (kind == StoreKind::SQLite) {
-    folder_ = MakeTempFolder();
+    // In memory where the system has a memory file system: every commit of a
+    // store syncs the file to disk, which costs nothing there, so that the
+    // tests of many writers measure their locking and not a busy disk.
+    folder_ = std::filesystem::is_directory("/dev/shm") && access("/dev/shm", W_OK) == 0 ? MakeTempFolder("/dev/shm")
+                                                                                          : MakeTempFolder();
     where_ = folder_ + "/records.db";
     return;
   }

@@ -87,8 +87,8 @@ std::optional<ErrorKind> ErrorOf(Work&& work, std::string* message = nullptr) {
   return std::nullopt;
 }
 
-// A new empty folder under the system's temporary folder.
-std::string MakeTempFolder();
+// A new empty folder under `under`, by default the system's temporary folder.
+std::string MakeTempFolder(const std::string& under = "");
 void RemoveFolder(const std::string& folder);
 
 // The path of postgres-cluster.sh.
