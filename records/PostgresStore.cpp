@@ -88,6 +88,18 @@ class PostgresBackend final : public Store::Backend {
     return rows;
   }
 
+  Key InsertRow(const std::string& sql, const std::vector<Field>& params) override {
+    const std::vector<Row> rows = Run(sql + " RETURNING " + QuoteName(kKeyColumn), params);
+    if (rows.size() != 1 || rows.front().empty() || !rows.front().front()) {
+      throw RecordsError(ErrorKind::Storage, Where() + " gave no key for the new record");
+    }
+    try {
+      return std::stoll(*rows.front().front());
+    } catch (const std::exception&) {
+      throw RecordsError(ErrorKind::Storage, Where() + " gave a key that is not a number");
+    }
+  }
+
   void BeginSchemaChange() override {
     Exec("BEGIN");
     // One lock of the library's own for every change of tables: two stores
@@ -208,6 +220,15 @@ class PostgresBackend final : public Store::Backend {
     // (a write to a closed socket leaves the status good until the next read).
     if (PQstatus(conn_) != CONNECTION_OK || code.empty() || code.rfind("08", 0) == 0 || code.rfind("57P", 0) == 0) {
       Lost(why);
+    }
+    if (code == "23505") {
+      const char* constraint = PQresultErrorField(result, PG_DIAG_CONSTRAINT_NAME);
+      std::string suffix(1, '_');  // PostgreSQL's name of the column's unique constraint ends so
+      suffix.append(kEntryColumn).append("_key");
+      const std::string name = constraint ? constraint : "";
+      if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        throw EntryTaken{};
+      }
     }
     if (code == "42P01") throw RecordsError(ErrorKind::NoSuchTable, Where() + ": " + why);
     if (code == "42703") throw RecordsError(ErrorKind::NoSuchColumn, Where() + ": " + why);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -124,7 +125,9 @@ StorePlace::StorePlace(StoreKind kind) : kind_(kind) {
   }
   static std::atomic<int> counter{0};
   serverUri_ = cluster.uri;
-  schema_ = "t" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+  char schema[48];
+  std::snprintf(schema, sizeof schema, "t%ld_%d", static_cast<long>(getpid()), counter++);
+  schema_ = schema;
   ServerExec(serverUri_, "CREATE SCHEMA " + schema_);
   where_ = WithSchema(serverUri_, schema_);
 }
