@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -226,8 +227,13 @@ class QtFront::Answerer {
 
  private:
   void Poll() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible() || box == answered_) return;
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (box == nullptr) {
+      CloseForm(qobject_cast<QDialog*>(modal));
+      return;
+    }
+    if (!box->isVisible() || box == answered_) return;
     answered_ = box;
     int style = 0;
     switch (box->icon()) {
@@ -268,9 +274,26 @@ class QtFront::Answerer {
     }
   }
 
+  // A field's modal form (the about box) is written as the headless form
+  // writes it, "show NAME", and closed with its default button, as its user
+  // would close it; a form without one is rejected.
+  void CloseForm(QDialog* form) {
+    if (form == nullptr || !form->isVisible() || form == closed_) return;
+    closed_ = form;
+    front_.out_.Line("show " + form->objectName().toStdString());
+    for (auto* button : form->findChildren<QPushButton*>()) {
+      if (button->isDefault() && button->isEnabled()) {
+        button->click();
+        return;
+      }
+    }
+    form->reject();
+  }
+
   QtFront& front_;
   QTimer timer_;
   QPointer<QMessageBox> answered_;
+  QPointer<QDialog> closed_;
 };
 
 QtFront::QtFront(Transcript& out, const Platform& platform)
@@ -509,6 +532,9 @@ int QtKeyOfChar(char16_t ch) {
 }  // namespace
 
 void QtFront::SendKey(int qtKey, int modifiers, char16_t ch) {
+  // A modal form closed by a host's call (the about box) leaves the window
+  // inactive until the event loop runs: its focus widget takes the key.
+  if (QApplication::activeWindow() == nullptr) Settle();
   QWidget* target = QApplication::focusWidget();
   if (target == nullptr) target = form_->window.get();
   const QString text = ch != 0 ? QString(QChar(ch)) : QString();
