@@ -127,7 +127,9 @@ void KivInputWidget::SiteFocusArrived() {
 
 void KivInputWidget::SiteFocusLeft() {
   const std::shared_ptr<FieldCore> core = core_;
+  const int refusals = refusals_;
   core->box.RaiseLostFocus();
+  if (core->Widget() != nullptr) FocusLeftTyped(refusals);
 }
 
 void KivInputWidget::SiteKeyArrived(const KeyStroke& key) {
@@ -145,10 +147,6 @@ FormSite& KivInputWidget::Site() {
 }
 
 // --- values ------------------------------------------------------------------
-
-QVariant KivInputWidget::value() {
-  return Read([&] { return ToQVariant(control_->Value()); });
-}
 
 bool KivInputWidget::hasAcceptableInput() {
   bool ok = false;
@@ -550,6 +548,7 @@ void KivInputWidget::Announce(const QString& name) {
     const QMetaProperty p = metaObject()->property(index);
     if (p.hasNotifySignal()) p.notifySignal().invoke(this, Qt::DirectConnection);
   }
+  if (self != nullptr) TypedAnnounce(name);
 }
 
 void KivInputWidget::KeyDown(std::int16_t& keyCode, std::int16_t& shift) {
@@ -574,7 +573,11 @@ void KivInputWidget::KeyUp(std::int16_t& keyCode, std::int16_t& shift) {
   shift = args.shift;
 }
 
-void KivInputWidget::Change() { emit changed(); }
+void KivInputWidget::Change() {
+  const QPointer<KivInputWidget> self(this);
+  emit changed();
+  if (self != nullptr) TypedAnnounce(QString());
+}
 
 void KivInputWidget::Error(kiv::Text& sCodErr, kiv::Text& sMsgErr) {
   ErrorArgs args{ToQString(sCodErr), ToQString(sMsgErr)};
@@ -592,6 +595,7 @@ std::int32_t KivInputWidget::Show(const kiv::Text& prompt, std::int32_t style, c
 }
 
 void KivInputWidget::Refused(const QString& text) {
+  ++refusals_;
   refusal_ = text;
   QAccessibleEvent described(this, QAccessible::DescriptionChanged);
   QAccessible::updateAccessibility(&described);

@@ -55,7 +55,7 @@ class QtFront::Field final : public FrontField {
         widget_(new qt::KivInputWidget(window, creation, front.platform_)),
         events_(*front.platform_.locale),
         dispatch_(std::make_shared<KivInputDispatch>(widget_->control())),
-        boxEvents_(*this, static_cast<IEditBoxEvents&>(widget_->control())) {
+        boxEvents_(*this, widget_->engineEvents()) {
     widget_->setObjectName(qt::ToQString(name));
     widget_->setProperty("tag", qt::ToQString(tag));
     widget_->show();
@@ -127,7 +127,8 @@ class QtFront::Field final : public FrontField {
     Variant value;
   };
 
-  // Stands between the engine and the control to write the focus arrivals.
+  // Stands between the engine and the field's handler (the control) to
+  // write the focus arrivals.
   class BoxEvents final : public IEditBoxEvents {
    public:
     BoxEvents(Field& field, IEditBoxEvents& control) : field_(field), control_(control) {}
