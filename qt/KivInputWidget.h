@@ -384,6 +384,9 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   void TypedAnnounce(const QString& announced);
   void KeyRefused();
   void FocusLeftTyped(int refusalsBefore);
+  // value() and hasAcceptableInput() without reporting a failure (the
+  // invalid QVariant, false).
+  QVariant ValueQuietly();
   bool AcceptableQuietly();
   void WriteDateRange(eMinMaxDateVar minVar, QDate min, eMinMaxDateVar maxVar, QDate max);
   class TypedCall;

@@ -226,6 +226,15 @@ void W::setValue(const QVariant& value) {
   });
 }
 
+QVariant W::ValueQuietly() {
+  const std::shared_ptr<FieldCore> core = core_;
+  try {
+    return TypedValue(core->control->Value(), core->control->GetTypeInput());
+  } catch (...) {
+    return {};
+  }
+}
+
 bool W::AcceptableQuietly() {
   const std::shared_ptr<FieldCore> core = core_;
   try {
@@ -243,9 +252,7 @@ void W::connectNotify(const QMetaMethod& signal) {
   QWidget::connectNotify(signal);
   if (control_ == nullptr) return;
   // What the first listener is told of is a change from now.
-  if (signal == QMetaMethod::fromSignal(&W::valueChanged) && !toldValue_) {
-    toldValue_ = Read([&] { return TypedValue(control_->Value(), control_->GetTypeInput()); });
-  }
+  if (signal == QMetaMethod::fromSignal(&W::valueChanged) && !toldValue_) toldValue_ = ValueQuietly();
   if (signal == QMetaMethod::fromSignal(&W::acceptableInputChanged) && !toldAcceptable_) {
     toldAcceptable_ = AcceptableQuietly();
   }
@@ -276,11 +283,7 @@ void W::TypedAnnounce(const QString& announced) {
   // Any change of the entry or of a setting may change the value and whether
   // it is acceptable.
   if (self != nullptr && toldValue_) {
-    QVariant now;
-    try {
-      now = TypedValue(control_->Value(), control_->GetTypeInput());
-    } catch (...) {
-    }
+    const QVariant now = ValueQuietly();
     if (now != *toldValue_) {
       toldValue_ = now;
       emit valueChanged(now);

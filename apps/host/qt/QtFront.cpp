@@ -280,6 +280,7 @@ class QtFront::Answerer {
   // would close it; a form without one is rejected.
   void CloseForm(QDialog* form) {
     if (form == nullptr || !form->isVisible() || form == closed_) return;
+    if (form->parentWidget() != front_.form_->window.get()) return;  // not a field's
     closed_ = form;
     front_.out_.Line("show " + form->objectName().toStdString());
     for (auto* button : form->findChildren<QPushButton*>()) {
