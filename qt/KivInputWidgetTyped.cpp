@@ -82,7 +82,20 @@ Variant DateBoundValue(QDate d) {
   return Variant::Date(static_cast<double>(kEpoch.daysTo(d)));
 }
 
-bool Relative(std::int32_t code) { return code >= 1 && code <= 15; }
+// One side of the date bounds as it stands: a relative code (1..15), or
+// vvNoVar and its absolute date; and the bound in force today.
+struct DateSide {
+  std::int32_t code;
+  QDate date;
+  QDate inForce;
+};
+
+DateSide SideOf(KivInput& c, bool lower) {
+  const QDate inForce = DateBound(lower ? c.GetMinDate() : c.GetMaxDate(), c.PlatformServices().Settings());
+  const auto code = static_cast<std::int32_t>(lower ? c.GetMinDateVar() : c.GetMaxDateVar());
+  if (code >= 1 && code <= 15) return {code, QDate(), inForce};
+  return {kiv::vvNoVar, inForce, inForce};
+}
 
 }  // namespace
 
@@ -180,29 +193,17 @@ void W::setDateRange(QDate min, QDate max) {
 
 void W::setMinimumDate(QDate min) {
   Write([&] {
-    const RegionalSettings rs = control_->PlatformServices().Settings();
-    const QDate max = DateBound(control_->GetMaxDate(), rs);
-    auto maxVar = static_cast<eMinMaxDateVar>(control_->GetMaxDateVar());
-    if (!Relative(maxVar)) maxVar = vvNoVar;
-    if (min.isValid() && max.isValid() && max < min) {
-      WriteDateRange(vvNoVar, min, vvNoVar, min);
-    } else {
-      WriteDateRange(vvNoVar, min, maxVar, maxVar == vvNoVar ? max : QDate());
-    }
+    DateSide upper = SideOf(*control_, false);
+    if (min.isValid() && upper.inForce.isValid() && upper.inForce < min) upper = {kiv::vvNoVar, min, min};
+    WriteDateRange(vvNoVar, min, static_cast<eMinMaxDateVar>(upper.code), upper.date);
   });
 }
 
 void W::setMaximumDate(QDate max) {
   Write([&] {
-    const RegionalSettings rs = control_->PlatformServices().Settings();
-    const QDate min = DateBound(control_->GetMinDate(), rs);
-    auto minVar = static_cast<eMinMaxDateVar>(control_->GetMinDateVar());
-    if (!Relative(minVar)) minVar = vvNoVar;
-    if (max.isValid() && min.isValid() && min > max) {
-      WriteDateRange(vvNoVar, max, vvNoVar, max);
-    } else {
-      WriteDateRange(minVar, minVar == vvNoVar ? min : QDate(), vvNoVar, max);
-    }
+    DateSide lower = SideOf(*control_, true);
+    if (max.isValid() && lower.inForce.isValid() && lower.inForce > max) lower = {kiv::vvNoVar, max, max};
+    WriteDateRange(static_cast<eMinMaxDateVar>(lower.code), lower.date, vvNoVar, max);
   });
 }
 
