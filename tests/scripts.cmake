@@ -42,6 +42,29 @@ if(TARGET kivinput_hostqt)
   add_test(NAME script-qt-differences COMMAND ${CMAKE_COMMAND} -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QtDifferencesTest.cmake)
 endif()
 
+# The same examples on the terminal front end, on a screen of its own
+# (tests/host/TuiDifferences.cmake lists what may differ, and the examples
+# that do not run there yet: their tests are disabled).
+if(TARGET kivinput_hosttui)
+  include("${CMAKE_CURRENT_SOURCE_DIR}/host/TuiDifferences.cmake")
+  foreach(_script IN LISTS _examples)
+    get_filename_component(_name "${_script}" NAME_WE)
+    add_test(NAME script-tui.${_name}
+             COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:kivinput-host> -DFRONT=tui -DSCRIPT=${_script}
+                     -DEXPECTED=${KIVINPUT_EXAMPLES_DIR}/${_name}.expected -DDATA_DIR=${KIVINPUT_EXAMPLES_DIR}
+                     -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/scripts-tui/${_name} -P ${_run_script})
+    list(FIND KIVINPUT_TUI_NOT_YET "${_name}" _at)
+    if(NOT _at EQUAL -1)
+      math(EXPR _at "${_at} + 1")
+      list(GET KIVINPUT_TUI_NOT_YET ${_at} _why)
+      set_tests_properties(script-tui.${_name} PROPERTIES DISABLED TRUE)
+      message(STATUS "script-tui.${_name} is disabled: ${_why}")
+    endif()
+  endforeach()
+  add_test(NAME script-tui-differences
+           COMMAND ${CMAKE_COMMAND} -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TuiDifferencesTest.cmake)
+endif()
+
 file(GLOB _bad CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/host/bad-scripts/*.kvs")
 foreach(_script IN LISTS _bad)
   get_filename_component(_name "${_script}" NAME_WE)
