@@ -85,7 +85,7 @@ class MaskedEditBox::Operation {
   }
   // The state before this operation's edit, for the history.
   void Record(EditHistory::Kind kind) {
-    begun_ = box_.History().Begin(kind, box_.text_, box_.anchor_, box_.caret_);
+    begun_ = box_.History().Begin(kind, box_.anchor_, box_.caret_);
   }
   void Commit() {
     if (!textChanged_) return;
@@ -101,6 +101,25 @@ class MaskedEditBox::Operation {
   EditChanges changes_;
   bool textChanged_ = false;  // since the last Commit
   bool begun_ = false;
+};
+
+// An edit of text_ inside [from, to), for the history: the step being
+// recorded keeps what the range held before, and learns its new length
+// after.
+class MaskedEditBox::Touch {
+ public:
+  Touch(MaskedEditBox& box, std::size_t from, std::size_t to) : box_(box), before_(box.text_.size()) {
+    if (box_.history_) box_.history_->Touch(box_.text_, from, to);
+  }
+  Touch(const Touch&) = delete;
+  Touch& operator=(const Touch&) = delete;
+  ~Touch() {
+    if (box_.history_) box_.history_->Resized(before_, box_.text_.size());
+  }
+
+ private:
+  MaskedEditBox& box_;
+  std::size_t before_;
 };
 
 MaskedEditBox::MaskedEditBox() : font_(MakeDefaultFont()) {}
@@ -376,14 +395,14 @@ void MaskedEditBox::Redo() {
 
 void MaskedEditBox::SwapWithHistory(bool undo) {
   if (!history_) return;
-  EditState state{std::move(text_), anchor_, caret_};
-  const EditState* step = undo ? history_->Undo(state) : history_->Redo(state);
-  text_ = std::move(state.text);
-  if (step == nullptr) return;
-  anchor_ = state.anchor;
-  caret_ = state.caret;
-  if (step->text != text_) Mark(EditChanges::Text);
-  if (step->anchor != anchor_ || step->caret != caret_) Mark(EditChanges::Selection);
+  const std::size_t anchor = anchor_;
+  const std::size_t caret = caret_;
+  bool textChanged = false;
+  const bool done = undo ? history_->Undo(text_, anchor_, caret_, textChanged)
+                         : history_->Redo(text_, anchor_, caret_, textChanged);
+  if (!done) return;
+  if (textChanged) Mark(EditChanges::Text);
+  if (anchor != anchor_ || caret != caret_) Mark(EditChanges::Selection);
 }
 
 void MaskedEditBox::CopyToClipboard() {
@@ -551,9 +570,11 @@ void MaskedEditBox::EnterTyped(char16_t ch, char16_t low) {
     const char16_t units[2] = {ch, low};
     const TextView typed(units, n);
     if (length == 0 && start == text_.size()) {
+      const Touch touch(*this, start, start);
       text_.append(units, n);  // typing at the end, the common case
       Mark(EditChanges::Text);
     } else if (TextView(text_).substr(start, length) != typed) {
+      const Touch touch(*this, start, start + length);
       text_.replace(start, length, typed.data(), n);
       Mark(EditChanges::Text);
     }
@@ -564,9 +585,12 @@ void MaskedEditBox::EnterTyped(char16_t ch, char16_t low) {
   const std::size_t target = mask_.NextInput(start);
   if (target == EditMask::npos || !mask_.Accepts(target, ch, kPrompt)) return;  // refused: nothing changes
   bool changed = text_[target] != ch;
-  if (length > 0 && ClearMaskedRange(start, start + length, target)) changed = true;
   std::size_t caret = start;
-  PlaceMasked(caret, ch);
+  {
+    const Touch touch(*this, start, std::max(start + length, target + 1));
+    if (length > 0 && ClearMaskedRange(start, start + length, target)) changed = true;
+    PlaceMasked(caret, ch);
+  }
   if (changed) Mark(EditChanges::Text);
   Collapse(caret);
 }
@@ -579,7 +603,10 @@ void MaskedEditBox::Backspace() {
   if (caret_ == 0) return;
   if (mask_.Empty()) {
     const std::size_t from = StepBack(caret_);
-    text_.erase(from, caret_ - from);
+    {
+      const Touch touch(*this, from, caret_);
+      text_.erase(from, caret_ - from);
+    }
     Mark(EditChanges::Text);
     Collapse(from);
     return;
@@ -587,6 +614,7 @@ void MaskedEditBox::Backspace() {
   const std::size_t p = mask_.PreviousInput(caret_);
   if (p == EditMask::npos) return;
   if (text_[p] != kPrompt) {
+    const Touch touch(*this, p, p + 1);
     text_[p] = kPrompt;
     Mark(EditChanges::Text);
   }
@@ -600,12 +628,17 @@ void MaskedEditBox::DeleteForward() {
   }
   if (mask_.Empty()) {
     if (caret_ >= text_.size()) return;
-    text_.erase(caret_, StepForward(caret_) - caret_);
+    const std::size_t to = StepForward(caret_);
+    {
+      const Touch touch(*this, caret_, to);
+      text_.erase(caret_, to - caret_);
+    }
     Mark(EditChanges::Text);
     return;
   }
   const std::size_t p = mask_.NextInput(caret_);
   if (p == EditMask::npos || text_[p] == kPrompt) return;
+  const Touch touch(*this, p, p + 1);
   text_[p] = kPrompt;
   Mark(EditChanges::Text);
 }
@@ -613,12 +646,16 @@ void MaskedEditBox::DeleteForward() {
 void MaskedEditBox::EraseSelection() {
   const std::size_t start = SelBegin();
   const std::size_t end = SelEnd();
-  if (mask_.Empty()) {
-    text_.erase(start, end - start);
-    Mark(EditChanges::Text);
-  } else if (ClearMaskedRange(start, end)) {
-    Mark(EditChanges::Text);
+  bool changed = true;
+  {
+    const Touch touch(*this, start, end);
+    if (mask_.Empty()) {
+      text_.erase(start, end - start);
+    } else {
+      changed = ClearMaskedRange(start, end);
+    }
   }
+  if (changed) Mark(EditChanges::Text);
   Collapse(start);
 }
 

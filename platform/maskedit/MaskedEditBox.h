@@ -224,6 +224,7 @@ class KIVINPUT_MASKEDIT_EXPORT MaskedEditBox final : public IEditBox {
 
  private:
   class Operation;
+  class Touch;
 
   std::size_t SelBegin() const { return anchor_ < caret_ ? anchor_ : caret_; }
   std::size_t SelEnd() const { return anchor_ < caret_ ? caret_ : anchor_; }
