@@ -195,7 +195,7 @@ void TerminalForm::Click(TerminalControl& control, std::optional<std::size_t> ca
   if (Focused() != &control) return;  // a refused entry kept the focus
   focus_.ToolkitEvent([&] {
     if (auto* slot = dynamic_cast<TerminalEditSlot*>(&control)) {
-      if (caret) slot->Box().Select(*caret, *caret);
+      if (caret) slot->Box().Click(*caret, false);
     } else if (auto* button = dynamic_cast<TerminalButton*>(&control)) {
       if (button->onClick) button->onClick();
     }

@@ -113,8 +113,10 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   void Start();
   void Key(const KeyStroke& key);
   // A click: the toolkit's focus goes to `control`; when it has the focus
-  // afterwards (no refused entry took it back), the caret of a field goes to
-  // `caret` (a position in its text) and a button is clicked.
+  // afterwards (no refused entry took it back), a field's caret is placed as
+  // a click at `caret` (a position in its text) places it (MaskedEditBox::
+  // Click: off a mask literal to the next input position), and a button is
+  // clicked.
   void Click(TerminalControl& control, std::optional<std::size_t> caret);
 
   // --- what the screen shows besides the controls ---------------------------

@@ -496,31 +496,74 @@ void MaskedEditBox::HandleKeyCode(std::int16_t keyCode, std::int16_t shift) {
   }
 }
 
-bool MaskedEditBox::HandleShortcut(std::int16_t keyCode, std::int16_t shift) {
+MaskedEditBox::Command MaskedEditBox::CommandForKey(std::int16_t keyCode, std::int16_t shift) {
   const bool withShift = (shift & keymod::Shift) != 0;
-  if ((shift & keymod::Ctrl) != 0 && (shift & keymod::Alt) == 0) {
+  const bool ctrl = (shift & keymod::Ctrl) != 0;
+  if (ctrl && (shift & keymod::Alt) == 0) {
     switch (keyCode) {
       case vk::Letter('C'):
-      case vk::Insert: CopyToClipboard(); return true;
-      case vk::Letter('X'): CutToClipboard(); return true;
-      case vk::Letter('V'):
-        if (clipboard_ != nullptr) Paste(clipboard_->GetText());
-        return true;
-      case vk::Letter('Z'): withShift ? Redo() : Undo(); return true;
-      case vk::Letter('Y'): Redo(); return true;
-      case vk::Letter('A'): SelectAll(); return true;
+      case vk::Insert: return Command::Copy;
+      case vk::Letter('X'): return Command::Cut;
+      case vk::Letter('V'): return Command::Paste;
+      case vk::Letter('Z'): return withShift ? Command::Redo : Command::Undo;
+      case vk::Letter('Y'): return Command::Redo;
+      case vk::Letter('A'): return Command::SelectAll;
       default: break;
     }
   }
-  if (withShift && keyCode == vk::Delete) {
-    CutToClipboard();
-    return true;
+  if (withShift && keyCode == vk::Delete) return Command::Cut;
+  if (withShift && keyCode == vk::Insert && !ctrl) return Command::Paste;
+  return Command::None;
+}
+
+void MaskedEditBox::Run(Command command) {
+  switch (command) {
+    case Command::Copy: CopyToClipboard(); break;
+    case Command::Cut: CutToClipboard(); break;
+    case Command::Paste:
+      if (clipboard_ != nullptr) Paste(clipboard_->GetText());
+      break;
+    case Command::Undo: Undo(); break;
+    case Command::Redo: Redo(); break;
+    case Command::SelectAll: SelectAll(); break;
+    case Command::DeleteSelection: DeleteSelection(); break;
+    case Command::None: break;
   }
-  if (withShift && keyCode == vk::Insert && (shift & keymod::Ctrl) == 0) {
-    if (clipboard_ != nullptr) Paste(clipboard_->GetText());
-    return true;
+}
+
+bool MaskedEditBox::CanRun(Command command) const {
+  switch (command) {
+    case Command::Copy: return HasSelection();
+    case Command::Cut:
+    case Command::DeleteSelection: return enabled_ && HasSelection();
+    case Command::Paste: return enabled_ && clipboard_ != nullptr;
+    case Command::Undo: return enabled_ && CanUndo();
+    case Command::Redo: return enabled_ && CanRedo();
+    case Command::SelectAll: return !text_.empty();
+    case Command::None: return false;
   }
   return false;
+}
+
+void MaskedEditBox::Click(std::size_t pos, bool extend) {
+  if (extend) {
+    Select(anchor_, pos);
+    return;
+  }
+  pos = std::min(pos, text_.size());
+  // On a mask literal the caret goes to the next typing position.
+  if (!mask_.Empty() && pos < text_.size() && !mask_[pos].IsInput()) {
+    const std::size_t next = mask_.NextInput(pos);
+    if (next != EditMask::npos) pos = next;
+  }
+  Select(pos, pos);
+}
+
+bool MaskedEditBox::HandleShortcut(std::int16_t keyCode, std::int16_t shift) {
+  const Command command = CommandForKey(keyCode, shift);
+  if (command == Command::None) return false;
+  Run(command);
+  return true;
 }
 
 void MaskedEditBox::MoveCaret(std::int16_t keyCode, bool extend) {
