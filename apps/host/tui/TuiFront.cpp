@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "apps/host/ValueLiterals.h"
-#include "binding/ConnectionPoint.h"
 #include "persistence/FormFile.h"
 #include "headless/FormStorage.h"
 #include "platform/Keys.h"
@@ -73,39 +72,32 @@ class TuiFront::Screen {
   std::unique_ptr<tui::TerminalSession> session_;
 };
 
-// One TerminalEditSlot: its field's events through a connection point, as
-// the headless form's fields have them.
+// One TerminalEditSlot: its field's events and focus arrivals as the
+// headless form's fields have them.
 class TuiFront::Field final : public FrontField, private IChangeNotifier {
  public:
   Field(TuiFront& front, tui::TerminalEditSlot& slot)
       : front_(front),
         slot_(slot),
-        events_(*front.platform_.locale),
-        dispatch_(std::make_shared<KivInputDispatch>(slot.Field())),
-        boxEvents_(*this, static_cast<IEditBoxEvents&>(slot.Field())) {
-    slot_.SetHost(&events_, this);
+        transcript_(front.out_, *front.platform_.locale, slot.StoredName()),
+        dispatch_(std::make_shared<KivInputDispatch>(slot.Field())) {
+    slot_.SetHost(&transcript_.Events(), this);
     slot_.SetUserMode(!front.designMode_);
-    slot_.Box().SetEventSink(&boxEvents_);
-    events_.Advise([this](std::int32_t dispid, std::span<Variant> args) {
-      front_.out_.Line(EventLine(slot_.StoredName(), dispid, args));
-      for (const Handler& h : handlers_) {
-        if (h.dispid == dispid && h.argIndex < args.size()) args[h.argIndex] = h.value;
-      }
-    });
+    transcript_.StandBetween(slot_.Box(), slot_.Field());
   }
 
   ~Field() {
     dispatch_->Disconnect();  // a page may still hold the binding
     if (slotGone_) return;
     slot_.SetHost(nullptr, nullptr);
-    slot_.Box().SetEventSink(&static_cast<IEditBoxEvents&>(slot_.Field()));
+    transcript_.Leave(slot_.Box(), &slot_.Field());  // the slot keeps its field
   }
-
-  // The slot went with a form that failed to load.
-  void SlotGone() { slotGone_ = true; }
 
   Field(const Field&) = delete;
   Field& operator=(const Field&) = delete;
+
+  // The slot went with a form that failed to load.
+  void SlotGone() { slotGone_ = true; }
 
   tui::TerminalEditSlot& Slot() { return slot_; }
 
@@ -114,37 +106,12 @@ class TuiFront::Field final : public FrontField, private IChangeNotifier {
   KivInput& Control() override { return slot_.Field(); }
   MaskedEditBox& Box() override { return slot_.Box(); }
   void AddHandler(std::int32_t eventDispid, std::size_t argIndex, Variant value) override {
-    handlers_.push_back({eventDispid, argIndex, std::move(value)});
+    transcript_.AddHandler(eventDispid, argIndex, std::move(value));
   }
   // The host's code stays with the names when a loaded form replaces this one.
-  void CopyHandlersFrom(const Field& other) { handlers_ = other.handlers_; }
+  void CopyHandlersFrom(const Field& other) { transcript_.CopyHandlersFrom(other.transcript_); }
 
  private:
-  struct Handler {
-    std::int32_t dispid;
-    std::size_t argIndex;
-    Variant value;
-  };
-
-  // Stands between the engine and the field to write the focus arrivals.
-  class BoxEvents final : public IEditBoxEvents {
-   public:
-    BoxEvents(Field& field, IEditBoxEvents& control) : field_(field), control_(control) {}
-    void OnChange() override { control_.OnChange(); }
-    void OnKeyDown(std::int16_t& keyCode, std::int16_t& shift) override { control_.OnKeyDown(keyCode, shift); }
-    void OnKeyPress(std::int16_t& keyAscii) override { control_.OnKeyPress(keyAscii); }
-    void OnKeyUp(std::int16_t& keyCode, std::int16_t& shift) override { control_.OnKeyUp(keyCode, shift); }
-    void OnGotFocus() override {
-      field_.front_.out_.Line("focus " + ToUtf8(field_.slot_.StoredName()));
-      control_.OnGotFocus();
-    }
-    void OnLostFocus() override { control_.OnLostFocus(); }
-
-   private:
-    Field& field_;
-    IEditBoxEvents& control_;
-  };
-
   // IChangeNotifier
   void PropertyChanged(TextView name) override {
     front_.out_.Line("notify " + ToUtf8(slot_.StoredName()) + " " + ToUtf8(name));
@@ -152,10 +119,8 @@ class TuiFront::Field final : public FrontField, private IChangeNotifier {
 
   TuiFront& front_;
   tui::TerminalEditSlot& slot_;
-  ConnectionPoint events_;
+  FieldTranscript transcript_;
   std::shared_ptr<KivInputDispatch> dispatch_;
-  BoxEvents boxEvents_;
-  std::vector<Handler> handlers_;
   bool slotGone_ = false;
 };
 
