@@ -432,7 +432,6 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   KivInput* control_ = nullptr;
   QString messageLanguage_;
   QPointer<FormSite> site_;
-  EditMask mask_;                // the engine's mask, for mouse placement
   QString preedit_;              // the input method's text being composed
   int preeditCursor_ = 0;
   QTimer blink_;
