@@ -35,6 +35,42 @@ QString KivInputUiField::maxNum() {
   return result;
 }
 
+QDate KivInputUiField::BoundDate(const Variant& bound) {
+  if (!oleaut::IsDate(bound, platform_.Settings())) return {};
+  return ToQVariant(Variant::Date(oleaut::ToDate(bound, platform_.Settings()))).toDate();
+}
+
+QDate KivInputUiField::minDate() {
+  QDate result;
+  Guard([&] { result = BoundDate(control().GetMinDate()); });
+  return result;
+}
+
+QDate KivInputUiField::maxDate() {
+  QDate result;
+  Guard([&] { result = BoundDate(control().GetMaxDate()); });
+  return result;
+}
+
+// An empty text is the control's "no bound".
+void KivInputUiField::setMinDate(const QDate& v) { putMinDate(v.isValid() ? QVariant(v) : QVariant(QString())); }
+void KivInputUiField::setMaxDate(const QDate& v) { putMaxDate(v.isValid() ? QVariant(v) : QVariant(QString())); }
+
+QColor KivInputUiField::backColor() {
+  QColor result;
+  Guard([&] { result = ToQColor(static_cast<OleColor>(control().GetBackColor()), palette()); });
+  return result;
+}
+
+QColor KivInputUiField::foreColor() {
+  QColor result;
+  Guard([&] { result = ToQColor(static_cast<OleColor>(control().GetForeColor()), palette()); });
+  return result;
+}
+
+void KivInputUiField::resetBackColor() { putBackColor(static_cast<int>(kSysColorWindowBackground)); }
+void KivInputUiField::resetForeColor() { putForeColor(static_cast<int>(kSysColorWindowText)); }
+
 QString KivInputUiField::settings() {
   QString result;
   Guard([&] {
