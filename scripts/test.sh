@@ -53,6 +53,8 @@ for deb in "${debs[@]}"; do
   names+=("$(dpkg-deb -f "$deb" Package)")
 done
 echo "made: ${names[*]}"
+# Debian's checks of the packages: any error fails the stage.
+lintian --fail-on error "${debs[@]}"
 check_installed_packages() {
   local sudo=()
   if [ "$(id -u)" -ne 0 ]; then
