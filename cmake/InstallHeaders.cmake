@@ -21,4 +21,10 @@ foreach(dir IN LISTS KIVINPUT_HEADER_DIRS)
   endforeach()
   list(APPEND staged "${KIVINPUT_HEADER_STAGE}/${dir}")
 endforeach()
-file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${KIVINPUT_HEADER_DESTINATION}" TYPE DIRECTORY FILES ${staged})
+# KIVINPUT_HEADER_QUIET: no line for each file (the docs target's copy).
+set(message "")
+if(KIVINPUT_HEADER_QUIET)
+  set(message MESSAGE_NEVER)
+endif()
+file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${KIVINPUT_HEADER_DESTINATION}" TYPE DIRECTORY FILES ${staged}
+     ${message})
