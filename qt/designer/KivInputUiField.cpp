@@ -8,6 +8,7 @@
 #include "persistence/JsonTree.h"
 #include "persistence/JsonValues.h"
 #include "persistence/MemoryPropertyBag.h"
+#include "platform/oleaut/CivilDate.h"
 #include "platform/oleaut/Conversions.h"
 #include "qt/QtConversions.h"
 
@@ -35,26 +36,38 @@ QString KivInputUiField::maxNum() {
   return result;
 }
 
-QDate KivInputUiField::BoundDate(const Variant& bound) {
-  if (!oleaut::IsDate(bound, platform_.Settings())) return {};
+namespace {
+
+// The dates a field holds: with no bound, these are the bounds in force.
+const QDate kFirstDate(oleaut::kMinYear, 1, 1);
+const QDate kLastDate(oleaut::kMaxYear, 12, 31);
+
+}  // namespace
+
+QDate KivInputUiField::BoundDate(const Variant& bound, const QDate& none) {
+  if (!oleaut::IsDate(bound, platform_.Settings())) return none;
   return ToQVariant(Variant::Date(oleaut::ToDate(bound, platform_.Settings()))).toDate();
 }
 
 QDate KivInputUiField::minDate() {
-  QDate result;
-  Guard([&] { result = BoundDate(control().GetMinDate()); });
+  QDate result = kFirstDate;
+  Guard([&] { result = BoundDate(control().GetMinDate(), kFirstDate); });
   return result;
 }
 
 QDate KivInputUiField::maxDate() {
-  QDate result;
-  Guard([&] { result = BoundDate(control().GetMaxDate()); });
+  QDate result = kLastDate;
+  Guard([&] { result = BoundDate(control().GetMaxDate(), kLastDate); });
   return result;
 }
 
 // An empty text is the control's "no bound".
-void KivInputUiField::setMinDate(const QDate& v) { putMinDate(v.isValid() ? QVariant(v) : QVariant(QString())); }
-void KivInputUiField::setMaxDate(const QDate& v) { putMaxDate(v.isValid() ? QVariant(v) : QVariant(QString())); }
+void KivInputUiField::setMinDate(const QDate& v) {
+  putMinDate(v.isValid() && v > kFirstDate ? QVariant(v) : QVariant(QString()));
+}
+void KivInputUiField::setMaxDate(const QDate& v) {
+  putMaxDate(v.isValid() && v < kLastDate ? QVariant(v) : QVariant(QString()));
+}
 
 QColor KivInputUiField::backColor() {
   QColor result;

@@ -28,8 +28,10 @@
 // MinDate, MaxDate, MinDateVar, MaxDateVar, AllowEmpty, LUCase, Dec,
 // SelectWhenFocus, AllowMsgBox, BackColor, ForeColor, MaxLength, Mask and
 // Text. They read and write the widget's properties. MinDate and MaxDate
-// read the bound in force (a relative one resolved) and the invalid QDate for
-// none; writing the invalid QDate, or resetting them, removes the bound. The
+// read the bound in force (a relative one resolved); with no bound, the end
+// of the dates a field holds on that side, 01/01/0100 or 31/12/9999 (a date
+// editor has no "none"). Writing such an end (or beyond), the invalid QDate,
+// or resetting them removes the bound. The
 // colours read as drawn (a system colour through the palette); resetting
 // them gives back the system colours of a new field (window background and
 // window text).
@@ -120,7 +122,7 @@ class KIVINPUT_QTUI_EXPORT KivInputUiField : public KivInputWidget {
   void setText(const QString& v) { putText(v); }
 
  private:
-  QDate BoundDate(const Variant& bound);
+  QDate BoundDate(const Variant& bound, const QDate& none);
 
   // IAmbient (KivInputWidget's): false at design time.
   bool UserMode() override { return !designTime_; }

@@ -52,8 +52,9 @@ class UiFieldTest : public QObject {
   }
 
   // The date bounds as QDate: what is written is the bound in force, also
-  // after a trip through the settings; the invalid QDate (or a reset) is no
-  // bound, and a relative bound reads as the date it gives today.
+  // after a trip through the settings; the invalid QDate, an end of the
+  // dates a field holds (or a reset) is no bound, which reads as that end;
+  // a relative bound reads as the date it gives today.
   void theDateBoundsAreDates_data() {
     QTest::addColumn<QDate>("min");
     QTest::addColumn<QDate>("max");
@@ -64,13 +65,19 @@ class UiFieldTest : public QObject {
     QTest::newRow("both bounds") << QDate(1998, 1, 1) << QDate(1998, 12, 31) << int(KivInputWidget::vvNoVar)
                                  << QDate(1998, 1, 1) << QDate(1998, 12, 31) << QStringLiteral("01/01/1998");
     QTest::newRow("the invalid date is no bound")
-        << QDate() << QDate(1998, 12, 31) << int(KivInputWidget::vvNoVar) << QDate() << QDate(1998, 12, 31)
-        << QString();
+        << QDate() << QDate(1998, 12, 31) << int(KivInputWidget::vvNoVar) << QDate(100, 1, 1)
+        << QDate(1998, 12, 31) << QString();
+    QTest::newRow("the ends of the dates are no bound")
+        << QDate(100, 1, 1) << QDate(9999, 12, 31) << int(KivInputWidget::vvNoVar) << QDate(100, 1, 1)
+        << QDate(9999, 12, 31) << QString();
+    QTest::newRow("the day after the first date is a bound")
+        << QDate(100, 1, 2) << QDate() << int(KivInputWidget::vvNoVar) << QDate(100, 1, 2) << QDate(9999, 12, 31)
+        << QStringLiteral("02/01/0100");
     QTest::newRow("a maximum below the minimum drags the minimum down")
         << QDate(1998, 6, 1) << QDate(1998, 3, 1) << int(KivInputWidget::vvNoVar) << QDate(1998, 3, 1)
         << QDate(1998, 3, 1) << QStringLiteral("01/03/1998");
     QTest::newRow("first of this month (today 20/02/1998)")
-        << QDate() << QDate() << int(KivInputWidget::vvBOM) << QDate(1998, 2, 1) << QDate()
+        << QDate() << QDate() << int(KivInputWidget::vvBOM) << QDate(1998, 2, 1) << QDate(9999, 12, 31)
         << QStringLiteral("01/02/1998");
   }
   void theDateBoundsAreDates() {
@@ -98,7 +105,7 @@ class UiFieldTest : public QObject {
                minText);
     }
     QVERIFY(field->metaObject()->property(field->metaObject()->indexOfProperty("MaxDate")).reset(field.get()));
-    QCOMPARE(field->maxDate(), QDate());
+    QCOMPARE(field->maxDate(), QDate(9999, 12, 31));
     QCOMPARE(field->getMaxDate().toString(), QString());
   }
 
