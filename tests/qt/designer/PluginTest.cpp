@@ -45,6 +45,20 @@ QByteArray WithSettings(QByteArray ui, SettingsAt where) {
   return text.toUtf8();
 }
 
+// A field made by the plugin's factory, as Designer makes one (none when
+// the plugin does not load).
+std::unique_ptr<QWidget> NewPluginField() {
+  QPluginLoader plugin(QStringLiteral(KIVINPUT_PLUGIN_FILE));
+  auto* factory = qobject_cast<QDesignerCustomWidgetInterface*>(plugin.instance());
+  if (factory == nullptr) return nullptr;
+  return std::unique_ptr<QWidget>(factory->createWidget(nullptr));
+}
+
+QMetaProperty PropertyOf(const QWidget& widget, const char* name) {
+  const QMetaObject* meta = widget.metaObject();
+  return meta->property(meta->indexOfProperty(name));
+}
+
 std::unique_ptr<QWidget> Load(const QByteArray& ui) {
   QUiLoader loader;
   loader.clearPluginPaths();
@@ -101,12 +115,9 @@ class PluginTest : public QObject {
   void theEnumerationsAreEnumTypedForTheDropDownLists() {
     QFETCH(QByteArray, property);
     QFETCH(QByteArray, member);
-    QPluginLoader plugin(QStringLiteral(KIVINPUT_PLUGIN_FILE));
-    auto* factory = qobject_cast<QDesignerCustomWidgetInterface*>(plugin.instance());
-    QVERIFY(factory != nullptr);
-    std::unique_ptr<QWidget> field(factory->createWidget(nullptr));
-    const QMetaObject* meta = field->metaObject();
-    const QMetaProperty p = meta->property(meta->indexOfProperty(property.constData()));
+    const std::unique_ptr<QWidget> field = NewPluginField();
+    QVERIFY(field != nullptr);
+    const QMetaProperty p = PropertyOf(*field, property.constData());
     QVERIFY(p.isValid());
     QVERIFY(p.isEnumType());
     QVERIFY(p.isDesignable());
@@ -117,7 +128,7 @@ class PluginTest : public QObject {
     QVERIFY(p.write(field.get(), value));
     QCOMPARE(field->property(property.constData()).toInt(), value);
     // The JSON text is stored, and not shown in the property editor.
-    const QMetaProperty settings = meta->property(meta->indexOfProperty("settings"));
+    const QMetaProperty settings = PropertyOf(*field, "settings");
     QVERIFY(settings.isStored());
     QVERIFY(!settings.isDesignable());
   }
@@ -136,12 +147,9 @@ class PluginTest : public QObject {
   void theDatesAndColoursHaveTheirTypesForTheEditors() {
     QFETCH(QByteArray, property);
     QFETCH(int, type);
-    QPluginLoader plugin(QStringLiteral(KIVINPUT_PLUGIN_FILE));
-    auto* factory = qobject_cast<QDesignerCustomWidgetInterface*>(plugin.instance());
-    QVERIFY(factory != nullptr);
-    std::unique_ptr<QWidget> field(factory->createWidget(nullptr));
-    const QMetaObject* meta = field->metaObject();
-    const QMetaProperty p = meta->property(meta->indexOfProperty(property.constData()));
+    const std::unique_ptr<QWidget> field = NewPluginField();
+    QVERIFY(field != nullptr);
+    const QMetaProperty p = PropertyOf(*field, property.constData());
     QVERIFY(p.isValid());
     QCOMPARE(p.typeId(), type);
     QVERIFY(p.isDesignable());
