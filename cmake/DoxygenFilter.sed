@@ -2,7 +2,9 @@
 #
 # Plain // comments become Doxygen comments, /// before a declaration and
 # ///< after one, with backslashes, underscores and stars kept as plain text.
-# Comments that are Doxygen's already (///, //!) are left as they are.
+# Comments that are Doxygen's already (///, //!) are left as they are, and
+# so are section lines ("// --- name ---"), which document nothing.
+/^[ \t]*\/\/ ---/b
 /^[ \t]*\/\/ /{
   s/\\/\\\\/g
   s/_/\\_/g
