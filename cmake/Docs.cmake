@@ -1,8 +1,9 @@
 # The docs target (cmake/KivInputDocs.cmake), run at build time with
-# -DSOURCE_DIR=... -DDOCS_DIR=<build>/docs -DHEADER_DIRS=...: the headers are
-# staged under DOCS_DIR/headers/include/kivinput as they are installed
-# (cmake/InstallHeaders.cmake), and Doxygen reads them there with the
-# settings of DOCS_DIR/Doxyfile.in, the diagrams on when dot is found.
+# -DSOURCE_DIR=... -DDOCS_DIR=<build>/docs -DDOXYFILE_IN=... -DHEADER_DIRS=...:
+# the headers are staged under DOCS_DIR/headers/include/kivinput as they are
+# installed (cmake/InstallHeaders.cmake), and Doxygen reads them there with
+# the settings of DOXYFILE_IN, writing DOCS_DIR/html; the diagrams are on
+# when dot is found.
 find_program(KIVINPUT_DOXYGEN doxygen)
 if(NOT KIVINPUT_DOXYGEN)
   message(FATAL_ERROR "The docs target needs Doxygen, which is not installed: install doxygen and graphviz "
@@ -26,7 +27,11 @@ set(CMAKE_INSTALL_PREFIX "${DOCS_DIR}/headers")
 set(KIVINPUT_HEADER_QUIET ON)
 include("${SOURCE_DIR}/cmake/InstallHeaders.cmake")
 
-file(READ "${DOCS_DIR}/Doxyfile.in" doxyfile)
+file(READ "${DOXYFILE_IN}" doxyfile)
+set(headers "${DOCS_DIR}/headers/include")
+string(APPEND doxyfile "OUTPUT_DIRECTORY = \"${DOCS_DIR}\"\n"
+       "INPUT = \"${SOURCE_DIR}/docs/rules.md\" \"${headers}/kivinput\"\n"
+       "STRIP_FROM_PATH = \"${headers}\"\nSTRIP_FROM_INC_PATH = \"${headers}\"\n")
 if(KIVINPUT_DOT)
   string(APPEND doxyfile "HAVE_DOT = YES\nDOT_PATH = \"${KIVINPUT_DOT}\"\n")
 else()

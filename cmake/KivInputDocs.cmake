@@ -7,9 +7,11 @@
 # (cmake/Docs.cmake). The Doxygen settings are cmake/Doxyfile.in.
 set(KIVINPUT_DOCS_HEADER_DIRS control platform values input validation persistence designer binding headless
     messages qt tui)
-configure_file(${PROJECT_SOURCE_DIR}/cmake/Doxyfile.in ${PROJECT_BINARY_DIR}/docs/Doxyfile.in @ONLY)
+set(KIVINPUT_DOXYFILE_IN ${PROJECT_BINARY_DIR}/Doxyfile.in)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/Doxyfile.in ${KIVINPUT_DOXYFILE_IN} @ONLY)
 add_custom_target(docs
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DDOCS_DIR=${PROJECT_BINARY_DIR}/docs
-          "-DHEADER_DIRS=${KIVINPUT_DOCS_HEADER_DIRS}" -P ${PROJECT_SOURCE_DIR}/cmake/Docs.cmake
+          -DDOXYFILE_IN=${KIVINPUT_DOXYFILE_IN} "-DHEADER_DIRS=${KIVINPUT_DOCS_HEADER_DIRS}"
+          -P ${PROJECT_SOURCE_DIR}/cmake/Docs.cmake
   COMMENT "API reference into ${PROJECT_BINARY_DIR}/docs/html"
   VERBATIM)
