@@ -44,21 +44,16 @@ const QDate kLastDate(oleaut::kMaxYear, 12, 31);
 
 }  // namespace
 
-QDate KivInputUiField::BoundDate(const Variant& bound, const QDate& none) {
-  if (!oleaut::IsDate(bound, platform_.Settings())) return none;
-  return ToQVariant(Variant::Date(oleaut::ToDate(bound, platform_.Settings()))).toDate();
-}
-
+// The widget's typed reading of the bound in force (the invalid QDate for
+// none).
 QDate KivInputUiField::minDate() {
-  QDate result = kFirstDate;
-  Guard([&] { result = BoundDate(control().GetMinDate(), kFirstDate); });
-  return result;
+  const QDate bound = minimumDate();
+  return bound.isValid() ? bound : kFirstDate;
 }
 
 QDate KivInputUiField::maxDate() {
-  QDate result = kLastDate;
-  Guard([&] { result = BoundDate(control().GetMaxDate(), kLastDate); });
-  return result;
+  const QDate bound = maximumDate();
+  return bound.isValid() ? bound : kLastDate;
 }
 
 // An empty text is the control's "no bound".

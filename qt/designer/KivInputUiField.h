@@ -122,8 +122,6 @@ class KIVINPUT_QTUI_EXPORT KivInputUiField : public KivInputWidget {
   void setText(const QString& v) { putText(v); }
 
  private:
-  QDate BoundDate(const Variant& bound, const QDate& none);
-
   // IAmbient (KivInputWidget's): false at design time.
   bool UserMode() override { return !designTime_; }
 
