@@ -19,6 +19,11 @@ packages+=(libsqlite3-dev libpq-dev postgresql)
 # file: CPack asks it which packaged files are programs, for their Debian
 # dependencies (the packages stage of scripts/test.sh).
 packages+=(file)
+# help2man writes the programs' manual pages from their --help; lintian checks
+# the Debian packages (the packages stage of scripts/test.sh).
+packages+=(help2man lintian)
+# doxygen and graphviz (its diagrams) write the API reference (the docs target).
+packages+=(doxygen graphviz)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
