@@ -51,7 +51,9 @@ void KivInputWidget::Guard(const std::function<void()>& op) noexcept {
 
 void KivInputWidget::Run(const std::function<void(FieldCore&)>& op) noexcept {
   const std::shared_ptr<FieldCore> core = core_;
+  ++userEdits_;
   Site().ToolkitEvent([&] { core->Guard([&] { op(*core); }); });
+  if (core->Widget() != nullptr) --userEdits_;
 }
 
 QVariant KivInputWidget::Read(const std::function<QVariant()>& get) noexcept {
@@ -274,6 +276,7 @@ void KivInputWidget::keyPressEvent(QKeyEvent* e) {
   // ("{TAB}" after Enter) wait for the key's release.
   MaskedEditBox& box = core->box;
   QtClipboard& clipboard = core->clipboard;
+  ++userEdits_;
   core->Guard([&] {
     keyDownLeft_ = code;
     box.KeyDown(code, shift);
@@ -300,6 +303,7 @@ void KivInputWidget::keyPressEvent(QKeyEvent* e) {
       }
     }
   });
+  if (core->Widget() != nullptr) --userEdits_;
   if (core->Widget() != nullptr && ParentsMayUse(e->key())) {
     e->ignore();
   } else {
@@ -490,23 +494,15 @@ void KivInputWidget::EditChanged(EditChanges what) noexcept {
 
 void KivInputWidget::SyncFromBox(EditChanges what) {
   if (what.Has(EditChanges::Mask)) mask_ = EditMask(box_.GetMask());
-  // The accessibility events only while assistive technology listens: the
-  // value event copies the text on every key.
-  const bool listened = QAccessible::isActive();
-  if (what.Has(EditChanges::Text)) {
-    refusal_.clear();
-    if (listened) {
-      QAccessibleValueChangeEvent ev(this, ToQString(box_.TextRef()));
-      QAccessible::updateAccessibility(&ev);
-    }
+  if (what.Has(EditChanges::Text) && !refusal_.isEmpty()) {
+    refusal_.clear();  // the refusal is withdrawn: the description says so
+    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
   }
-  if (what.Has(EditChanges::Selection)) {
-    RestartBlink();
-    if (listened) {
-      QAccessibleTextCursorEvent ev(this, static_cast<int>(box_.Caret()));
-      QAccessible::updateAccessibility(&ev);
-    }
+  if (what.Has(EditChanges::Text) || what.Has(EditChanges::Selection) || what.Has(EditChanges::Mask)) {
+    speech_.Tell(this, box_, userEdits_ > 0);
   }
+  if (what.Has(EditChanges::Selection)) RestartBlink();
   if (what.Has(EditChanges::Enabled) || what.Has(EditChanges::Appearance)) {
     const bool wasSyncing = syncing_;
     syncing_ = true;
@@ -593,10 +589,7 @@ std::int32_t KivInputWidget::Show(const kiv::Text& prompt, std::int32_t style, c
 
 void KivInputWidget::Refused(const QString& text) {
   refusal_ = text;
-  QAccessibleEvent described(this, QAccessible::DescriptionChanged);
-  QAccessible::updateAccessibility(&described);
-  QAccessibleEvent alert(this, QAccessible::Alert);
-  QAccessible::updateAccessibility(&alert);
+  AnnounceRefusal(this, text);
 }
 
 void KivInputWidget::SendKeys(const kiv::Text& keys, bool wait) { Site().SendKeys(keys, wait); }

@@ -46,6 +46,7 @@
 #include "platform/oleaut/Export.h"
 #include "control/KivInput.h"
 #include "platform/maskedit/MaskedEditBox.h"
+#include "qt/FieldAccessible.h"
 #include "qt/FieldEvents.h"
 #include "qt/FormSite.h"
 #include "qt/QtClipboard.h"
@@ -340,6 +341,8 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   bool syncing_ = false;         // the widget is taking a state the engine has
   std::int16_t keyDownLeft_ = 0; // KeyDown's code as the handlers left it
   QString refusal_;
+  FieldSpeech speech_;           // what assistive technology was told
+  int userEdits_ = 0;            // the user's edits under way (keys, commands)
   bool designMode_ = false;
   mutable int hscroll_ = 0;      // pixels of the text scrolled out on the left
   QPointer<QWidget> shownForm_;  // the dialog of ShowModal while it is shown

@@ -27,3 +27,10 @@ foreach(source IN LISTS kivinput_qt_test_sources)
   add_test(NAME qt.${name} COMMAND qt_${name})
   set_tests_properties(qt.${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endforeach()
+
+# The field read by a real AT-SPI client (pyatspi) under Xvfb and a D-Bus
+# session; skipped where those packages are missing.
+add_executable(qt_atspi_form "${CMAKE_CURRENT_LIST_DIR}/atspi/AtSpiForm.cpp")
+target_link_libraries(qt_atspi_form PRIVATE KivInput::Qt kivinput_options)
+add_test(NAME qt.atspi COMMAND "${CMAKE_CURRENT_LIST_DIR}/atspi/run.sh" $<TARGET_FILE:qt_atspi_form>)
+set_tests_properties(qt.atspi PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
