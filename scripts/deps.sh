@@ -10,6 +10,10 @@ packages=(build-essential g++ clang libclang-rt-dev cmake ninja-build pkg-config
           libedit-dev tmux libncurses-dev
           qt6-base-dev qt6-base-private-dev libgl-dev xvfb xauth
           qt6-tools-dev qt6-tools-dev-tools designer-qt6 libqt6opengl6-dev)
+# The AT-SPI check of the Qt field (tests/qt/atspi): a real accessibility
+# client (python3-pyatspi) on the accessibility bus (at-spi2-core) of a D-Bus
+# session (dbus-run-session is in dbus), typing real X keys (xdotool).
+packages+=(python3-pyatspi at-spi2-core dbus xdotool)
 # file: CPack asks it which packaged files are programs, for their Debian
 # dependencies (the packages stage of scripts/test.sh).
 packages+=(file)
