@@ -39,6 +39,15 @@ bool ParentsMayUse(int key) {
   }
 }
 
+// In right-to-left text the arrow keys move the caret as they point, as in a
+// line edit: Left goes on through the text, Right back.
+int VisualArrow(int key, Qt::LayoutDirection direction) {
+  if (direction != Qt::RightToLeft) return key;
+  if (key == Qt::Key_Left) return Qt::Key_Right;
+  if (key == Qt::Key_Right) return Qt::Key_Left;
+  return key;
+}
+
 }  // namespace
 
 // Each entry into the control or the engine holds the parts (`core`) and
@@ -265,7 +274,8 @@ void KivInputWidget::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
-  const std::int16_t code = VirtualKeyOf(e->key(), (e->modifiers() & Qt::KeypadModifier) != 0);
+  const std::int16_t code =
+      VirtualKeyOf(VisualArrow(e->key(), TextDirection()), (e->modifiers() & Qt::KeypadModifier) != 0);
   const std::int16_t shift = ShiftBitsOf(e->modifiers());
   const EditShortcut shortcut = ShortcutOf(*e);
   // Alt (without Ctrl, which AltGr may be) and Meta chords type nothing.
@@ -314,7 +324,8 @@ void KivInputWidget::keyPressEvent(QKeyEvent* e) {
 void KivInputWidget::keyReleaseEvent(QKeyEvent* e) {
   const std::shared_ptr<FieldCore> core = core_;
   FormSite& site = Site();
-  const std::int16_t code = VirtualKeyOf(e->key(), (e->modifiers() & Qt::KeypadModifier) != 0);
+  const std::int16_t code =
+      VirtualKeyOf(VisualArrow(e->key(), TextDirection()), (e->modifiers() & Qt::KeypadModifier) != 0);
   const std::int16_t shift = ShiftBitsOf(e->modifiers());
   site.KeyHeld(false);
   // KeyUp, then the keys queued during the key.
@@ -478,6 +489,7 @@ void KivInputWidget::changeEvent(QEvent* e) {
     case QEvent::ParentChange:
       if (site_ != nullptr && site_->Window() != window()) Site();
       break;
+    case QEvent::LayoutDirectionChange: update(); break;
     default: break;
   }
 }

@@ -31,7 +31,9 @@
 // literal at the next typing position; a drag selects, a double click
 // selects all, the context menu offers Undo, Redo, Cut, Copy, Paste, Delete
 // and Select All. Key presses become the engine's KeyDown and one Char per
-// UTF-16 unit typed, releases KeyUp. Enter is always the field's (a dialog's
+// UTF-16 unit typed, releases KeyUp; in right-to-left text Left and Right
+// reach the engine swapped, so each moves the caret the way it points, as
+// in a line edit. Enter is always the field's (a dialog's
 // default button does not fire); Tab and Backtab move Qt's focus. Input
 // methods: the commit string is typed at the caret (a replacement range the
 // method asks for is not applied), the preedit is only drawn.
@@ -285,6 +287,9 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   void ReportCurrent() noexcept;
   void Refused(const QString& text);
   QRect ContentsRect() const;
+  // The direction the text runs and aligns in, as a line edit decides it:
+  // the text's own (right to left for Arabic), the widget's when empty.
+  Qt::LayoutDirection TextDirection() const;
   void BuildLayout(QTextLayout& layout) const;
   int ScrollFor(const QTextLayout& layout, int caretIndex, int width) const;
   void RestartBlink();
