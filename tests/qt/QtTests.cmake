@@ -2,7 +2,9 @@
 # offscreen platform (no display needed).
 file(GLOB kivinput_qt_test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/*Test.cpp")
 # The accessibility test turns Qt's accessibility on as a screen reader would,
-# through Qt's platform interface (the package qt6-base-private-dev).
+# and the X key delivery test queues window-system key events, both through
+# Qt's platform interface (the package qt6-base-private-dev).
+set(kivinput_qt_private_tests AccessibilityTest XKeyDeliveryTest)
 set(kivinput_qt_private FALSE)
 if(TARGET Qt6::GuiPrivate)
   get_target_property(kivinput_qt_private_dirs Qt6::GuiPrivate INTERFACE_INCLUDE_DIRECTORIES)
@@ -13,7 +15,7 @@ if(TARGET Qt6::GuiPrivate)
 endif()
 foreach(source IN LISTS kivinput_qt_test_sources)
   get_filename_component(name "${source}" NAME_WE)
-  if(name STREQUAL "AccessibilityTest" AND NOT kivinput_qt_private)
+  if(name IN_LIST kivinput_qt_private_tests AND NOT kivinput_qt_private)
     message(STATUS "Qt's private headers are not installed: no ${name}")
     continue()
   endif()
@@ -21,7 +23,7 @@ foreach(source IN LISTS kivinput_qt_test_sources)
   set_target_properties(qt_${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(qt_${name} PRIVATE KivInput::Qt Qt6::Test kivinput_options)
   target_include_directories(qt_${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
-  if(name STREQUAL "AccessibilityTest")
+  if(name IN_LIST kivinput_qt_private_tests)
     target_link_libraries(qt_${name} PRIVATE Qt6::GuiPrivate)
   endif()
   add_test(NAME qt.${name} COMMAND qt_${name})
