@@ -139,7 +139,9 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   // text next changes; empty when the entry stands unrefused.
   QString refusal() const { return refusal_; }
   // What the field accepts, in words, for assistive technology (Spanish, as
-  // the field's messages are): "Número entero desde 0 hasta 99, obligatorio".
+  // the field's messages are), with the bounds in force and the date order
+  // of the regional settings in force: "Número entero desde 0 hasta 99,
+  // obligatorio", "Fecha, día/mes/año, desde 01/02/1998 hasta 28/02/1998".
   QString acceptsDescription();
   // Design time, as a form designer hosts the field: keys reach the handlers
   // unfiltered and no entry is checked (the control's Ambient.UserMode is
