@@ -168,6 +168,14 @@ void AnnounceRefusal(KivInputWidget* field, const QString& text) {
   }
 }
 
+void WithdrawRefusal(KivInputWidget* field) {
+  Send(QAccessibleEvent(field, QAccessible::DescriptionChanged));
+  if (!QAccessible::isActive()) return;
+  if (FieldAccessible* a = InterfaceOf(field); a != nullptr && a->HasNotice()) {
+    Send(QAccessibleEvent(a->Notice(), QAccessible::ObjectHide));
+  }
+}
+
 void InstallFieldAccessibility() {
   static const bool installed = [] {
     QAccessible::installFactory(Factory);

@@ -58,6 +58,9 @@ class KIVINPUT_QT_EXPORT FieldSpeech {
 // Tells assistive technology that `field` refused its entry with `text`
 // (already in KivInputWidget::refusal()).
 KIVINPUT_QT_EXPORT void AnnounceRefusal(KivInputWidget* field, const QString& text);
+// Tells that the refusal no longer stands (the entry was edited): the
+// description changed, and the notification is hidden.
+KIVINPUT_QT_EXPORT void WithdrawRefusal(KivInputWidget* field);
 
 // Registers the interface factory with Qt (once per process).
 KIVINPUT_QT_EXPORT void InstallFieldAccessibility();
@@ -76,6 +79,7 @@ class KIVINPUT_QT_EXPORT FieldAccessible final : public QAccessibleWidget,
   QAccessibleInterface* childAt(int x, int y) const override;
   // The notification child (made on first use, kept while this exists).
   QAccessibleInterface* Notice();
+  bool HasNotice() const { return notice_ != 0; }
 
   QString text(QAccessible::Text t) const override;
   QAccessible::State state() const override;

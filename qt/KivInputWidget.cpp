@@ -507,9 +507,8 @@ void KivInputWidget::EditChanged(EditChanges what) noexcept {
 void KivInputWidget::SyncFromBox(EditChanges what) {
   if (what.Has(EditChanges::Mask)) mask_ = EditMask(box_.GetMask());
   if (what.Has(EditChanges::Text) && !refusal_.isEmpty()) {
-    refusal_.clear();  // the refusal is withdrawn: the description says so
-    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&described);
+    refusal_.clear();
+    WithdrawRefusal(this);
   }
   if (what.Has(EditChanges::Text) || what.Has(EditChanges::Selection) || what.Has(EditChanges::Mask)) {
     speech_.Tell(this, box_, userEdits_ > 0);

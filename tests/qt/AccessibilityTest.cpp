@@ -277,6 +277,9 @@ class AccessibilityTest : public QObject {
     QCOMPARE(Of(date_)->text(QAccessible::Description), QStringLiteral("Fecha, día/mes/año, desde 01/02/1998"));
     QCOMPARE(Of(date_)->childCount(), 0);
     QVERIFY(notice->state().invisible);
+    bool hidden = false;
+    for (const Announced& e : g_events) hidden = hidden || (e.type == QAccessible::ObjectHide && e.role == QAccessible::Notification);
+    QVERIFY(hidden);
   }
 
   // With message boxes on, the announcement comes before the box opens.
