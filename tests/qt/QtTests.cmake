@@ -36,3 +36,8 @@ add_executable(qt_atspi_form "${CMAKE_CURRENT_LIST_DIR}/atspi/AtSpiForm.cpp")
 target_link_libraries(qt_atspi_form PRIVATE KivInput::Qt kivinput_options)
 add_test(NAME qt.atspi COMMAND "${CMAKE_CURRENT_LIST_DIR}/atspi/run.sh" $<TARGET_FILE:qt_atspi_form>)
 set_tests_properties(qt.atspi PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+if(KIVINPUT_SANITIZE)
+  # libxkbcommon-x11, loaded by Qt's X platform, hands strndup an unterminated
+  # buffer with its length, which strict string checks take for an overflow.
+  set_property(TEST qt.atspi APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=0")
+endif()

@@ -103,6 +103,7 @@ try:
 finally:
     form.stdin.close()
     form.wait(timeout=20)
+check("the form's exit status", form.returncode, 0)
 
 if failures:
     print("FAILED:\n  " + "\n  ".join(failures))
