@@ -14,6 +14,9 @@ packages=(build-essential g++ clang libclang-rt-dev cmake ninja-build pkg-config
 # client (python3-pyatspi) on the accessibility bus (at-spi2-core) of a D-Bus
 # session (dbus-run-session is in dbus), typing real X keys (xdotool).
 packages+=(python3-pyatspi at-spi2-core dbus xdotool)
+# libqt6sql6-sqlite: Qt's SQLite driver (QSQLITE), for the test that binds fields
+# to a QSqlTableModel with QDataWidgetMapper (qt6-base-dev holds QtSql itself).
+packages+=(libqt6sql6-sqlite)
 # file: CPack asks it which packaged files are programs, for their Debian
 # dependencies (the packages stage of scripts/test.sh).
 packages+=(file)
