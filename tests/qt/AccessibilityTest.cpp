@@ -414,6 +414,9 @@ class AccessibilityTest : public QObject {
     QTest::newRow("a real, bounds as the refusal messages write them")
         << "es_ES" << int(KivInputWidget::ccReal) << QVariant(-0.5) << QVariant(12.25)
         << "Número con hasta 2 decimales desde -0.5 hasta 12.25";
+    QTest::newRow("a large bound in full, not with an exponent")
+        << "es_ES" << int(KivInputWidget::ccReal) << QVariant(0) << QVariant(1000000.0)
+        << "Número con hasta 2 decimales desde 0 hasta 1000000";
   }
 
   void theDescriptionStatesBoundsAndDateOrder() {
