@@ -10,6 +10,10 @@ packages=(build-essential g++ clang libclang-rt-dev cmake ninja-build pkg-config
           libedit-dev tmux libncurses-dev
           qt6-base-dev qt6-base-private-dev libgl-dev xvfb xauth
           qt6-tools-dev qt6-tools-dev-tools designer-qt6 libqt6opengl6-dev)
+# The AT-SPI check of the Qt field (tests/qt/atspi): a real accessibility
+# client (python3-pyatspi) on the accessibility bus (at-spi2-core) of a D-Bus
+# session (dbus-run-session is in dbus), typing real X keys (xdotool).
+packages+=(python3-pyatspi at-spi2-core dbus xdotool)
 # libqt6sql6-sqlite: Qt's SQLite driver (QSQLITE), for the test that binds fields
 # to a QSqlTableModel with QDataWidgetMapper (qt6-base-dev holds QtSql itself).
 packages+=(libqt6sql6-sqlite)
