@@ -165,6 +165,7 @@ class FormRunnerTest : public QObject {
     QTest::addColumn<QString>("file");
     QTest::newRow("intake") << Example("admision-v2.json");
     QTest::newRow("invoice line") << Example("factura-v2.json");
+    QTest::newRow("intake, version 3 with its locale") << Example("admision.json");
     QTest::newRow("version 1, no labels") << Example("pedido-v1.json");
   }
   void theExampleFormsAreBuiltAsStored() {
@@ -278,6 +279,20 @@ class FormRunnerTest : public QObject {
     // which leaves no selection, and the first window's focused field had one.
     QCOMPARE(WithoutSelection(Written(again.form()->Capture("x"))), WithoutSelection(Written(saved)));
     QCOMPARE(Named<KivInputWidget>(again, "txtNacimiento")->property("Text").toString(), QStringLiteral("01/02/1960"));
+  }
+
+  void aFormWithItsLocaleAndRecordIsSavedByteForByte() {
+    QTemporaryDir dir;
+    kiv::persistence::FormDocument doc = kiv::persistence::ReadFormFile(Example("factura.json").toStdString());
+    doc.record = kiv::persistence::FormRecordSpec{u"factura", {{u"txtPrecio", u"precio_unitario"}}, u"cmdAceptar"};
+    const QString file = dir.filePath("factura.json");
+    kiv::persistence::WriteFormFile(doc, file.toStdString());
+    RunnerPlatform platform(Pinned());
+    FormWindow window(platform);
+    QVERIFY(window.openFile(file));
+    QCOMPARE(ToQString(window.form()->Locale()), QStringLiteral("es-ES"));
+    QVERIFY(window.saveTo(dir.filePath("again.json")));
+    QCOMPARE(Bytes(dir.filePath("again.json")), Bytes(file));
   }
 
   void aClerkFillsInAnInvoiceLine() {
