@@ -73,10 +73,7 @@ class MaskedEditBox::Operation {
   ~Operation() {
     box_.operation_ = outer_;
     if (changes_.Any()) box_.unseen_ |= changes_;
-    if (outer_ != nullptr || !box_.unseen_.Any()) return;
-    const EditChanges what = box_.unseen_;
-    box_.unseen_ = EditChanges();
-    if (box_.observer_ != nullptr) box_.observer_->EditChanged(what);
+    if (outer_ == nullptr) box_.TellObserver();
   }
 
   void Mark(EditChanges what) {
@@ -105,16 +102,19 @@ class MaskedEditBox::Operation {
 
 MaskedEditBox::MaskedEditBox() : font_(MakeDefaultFont()) {}
 
-MaskedEditBox::~MaskedEditBox() {
-  // An operation still open ends without a view to tell.
-  observer_ = nullptr;
-  while (!opened_.empty()) opened_.pop_back();
+void MaskedEditBox::TellObserver() noexcept {
+  if (operation_ != nullptr || opened_ > 0 || !unseen_.Any()) return;
+  const EditChanges what = unseen_;
+  unseen_ = EditChanges();
+  if (observer_ != nullptr) observer_->EditChanged(what);
 }
 
-void MaskedEditBox::BeginOperation() { opened_.push_back(std::make_unique<Operation>(*this)); }
+void MaskedEditBox::BeginOperation() { ++opened_; }
 
 void MaskedEditBox::EndOperation() noexcept {
-  if (!opened_.empty()) opened_.pop_back();  // its end tells the observer when it is the outermost
+  if (opened_ == 0) return;
+  --opened_;
+  TellObserver();
 }
 
 inline void MaskedEditBox::Mark(EditChanges what) {
