@@ -172,6 +172,17 @@ TEST_F(FormFileTest, ALabelledFormIsSavedByteForByte) {
   }
 }
 
+TEST_F(FormFileTest, AHostedFormKeepsTheLocaleAndTheRecordItWasBuiltFrom) {
+  persistence::FormDocument doc = persistence::ReadFormFile(std::filesystem::path(KIVINPUT_EXAMPLES_DIR) / "forms" /
+                                                            "admision.json");
+  doc.record = persistence::FormRecordSpec{u"admision", {{u"txtNombre", u"nombre"}}, u"cmdAceptar"};
+  const auto form = persistence::BuildForm(doc, pinned.platform);
+  EXPECT_EQ(form->Locale(), u"es-ES");
+  ASSERT_TRUE(form->Record().has_value());
+  EXPECT_EQ(persistence::WriteFormDocument(persistence::CaptureForm(*form), "x"),
+            persistence::WriteFormDocument(doc, "x"));
+}
+
 TEST_F(FormFileTest, LabelsKeepTheirPlaceAtEitherEndAndBetweenControls) {
   persistence::HostedForm form(pinned.platform, u"Orden");
   form.AddLabel(u"lblPrimero", u"Primero", nullptr, 0, 0, 600, 300);
