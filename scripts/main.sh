@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 file="${1:-}"
-form="${file:-examples/forms/admision-v2.json}"
+form="${file:-examples/forms/admision.json}"
 script=examples/date-field.kvs
 case "$file" in
   *.kvs) script="$file" ;;

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "tui/TerminalColors.h"
+#include "tui/TerminalEditSlot.h"
+#include "values/DateOrderText.h"
 #include "tui/TerminalText.h"
 
 #include <curses.h>
@@ -202,9 +204,14 @@ void FormView::DrawLines() {
   if (rows < 2 || (!full_ && form_.Status() == paintedStatus_)) return;
   std::u32string status = form_.Status().empty() ? U" F1 Keys  F2 Save  F10 Quit" : Leading(form_.Status());
   std::u32string where;
-  if (const TerminalControl* f = form_.Focused()) {
+  if (TerminalControl* f = form_.Focused()) {
     const TerminalLabel* label = form_.LabelOf(*f);
-    where = ToCells(label != nullptr ? label->caption : f->StoredName()).cells;
+    Text shown = label != nullptr ? label->caption : f->StoredName();
+    // A date field: the order of its parts under the settings in force.
+    if (auto* slot = dynamic_cast<TerminalEditSlot*>(f); slot != nullptr && slot->Field().GetTypeInput() == ccDate) {
+      shown += u" (" + values::DateOrderText(form_.PlatformServices().Settings()) + u")";
+    }
+    where = ToCells(shown).cells;
   }
   PutLine(stdscr, rows - 1, status, where, A_REVERSE);
   paintedStatus_ = form_.Status();

@@ -34,8 +34,15 @@ TerminalForm::~TerminalForm() {
 
 std::unique_ptr<TerminalForm> TerminalForm::Load(const std::filesystem::path& file, const Platform& platform,
                                                  ITerminalDialogs& dialogs, ITerminalFormObserver* observer) {
-  const persistence::FormDocument doc = persistence::ReadFormFile(file);
+  return Load(persistence::ReadFormFile(file), file.string(), platform, dialogs, observer);
+}
+
+std::unique_ptr<TerminalForm> TerminalForm::Load(const persistence::FormDocument& doc, const std::string& fileLabel,
+                                                 const Platform& platform, ITerminalDialogs& dialogs,
+                                                 ITerminalFormObserver* observer) {
   auto form = std::make_unique<TerminalForm>(platform, dialogs, doc.caption, observer);
+  form->locale_ = doc.locale;
+  form->record_ = doc.record;
   for (const persistence::ControlRecord& record : doc.controls) {
     const TwipsRect place{record.left, record.top, record.width, record.height};
     Entry entry;
@@ -53,7 +60,7 @@ std::unique_ptr<TerminalForm> TerminalForm::Load(const std::filesystem::path& fi
     } else if (record.IsKivInput()) {
       auto slot = std::make_unique<TerminalEditSlot>(*form, record.name, record.tag, place);
       if (observer != nullptr) observer->ControlMade(*slot);
-      persistence::LoadFieldSettings(slot->Field(), record, file.string());
+      persistence::LoadFieldSettings(slot->Field(), record, fileLabel);
       slot->Field().UserControl_Resize();
       entry.control = slot.get();
       form->owned_.push_back(std::move(slot));
@@ -66,7 +73,7 @@ std::unique_ptr<TerminalForm> TerminalForm::Load(const std::filesystem::path& fi
       entry.control = button.get();
       form->owned_.push_back(std::move(button));
     } else {
-      Raise(ErrorCode::InvalidFileFormat, file.string() + ": control \"" + ToUtf8(record.name) +
+      Raise(ErrorCode::InvalidFileFormat, fileLabel + ": control \"" + ToUtf8(record.name) +
                                               "\": there is no control class \"" + ToUtf8(record.className) + "\"");
     }
     if (entry.control != nullptr) form->tabOrder_.push_back(entry.control);
@@ -79,6 +86,8 @@ std::unique_ptr<TerminalForm> TerminalForm::Load(const std::filesystem::path& fi
 persistence::FormDocument TerminalForm::Capture() const {
   persistence::FormDocument doc;
   doc.caption = caption_;
+  doc.locale = locale_;
+  doc.record = record_;
   for (const Entry& e : entries_) {
     persistence::ControlRecord record;
     record.className = e.record.className;

@@ -75,6 +75,11 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   // refuses a stored value.
   static std::unique_ptr<TerminalForm> Load(const std::filesystem::path& file, const Platform& platform,
                                             ITerminalDialogs& dialogs, ITerminalFormObserver* observer = nullptr);
+  // The form of a document read from the file named `fileLabel`: a runner
+  // that reads the file first gives its fields the form's locale.
+  static std::unique_ptr<TerminalForm> Load(const persistence::FormDocument& doc, const std::string& fileLabel,
+                                            const Platform& platform, ITerminalDialogs& dialogs,
+                                            ITerminalFormObserver* observer = nullptr);
   // The file's document: saving gives it back with each field's settings
   // as they are now. Replaces the file atomically; false when it failed, with
   // the reason in the status line (the file is then untouched). Saving
@@ -90,6 +95,8 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
 
   const Text& Caption() const { return caption_; }
   void SetCaption(Text caption) { caption_ = std::move(caption); }
+  // The locale the loaded form names ("es-ES"); empty: none.
+  const Text& Locale() const { return locale_; }
   const Platform& PlatformServices() const { return platform_; }
   ITerminalDialogs& Dialogs() { return dialogs_; }
   IClipboard& Clipboard() { return *clipboard_; }
@@ -149,6 +156,8 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   ITerminalDialogs& dialogs_;
   ITerminalFormObserver* observer_;
   Text caption_;
+  Text locale_;                                   // the file's, written back by a save
+  std::optional<persistence::FormRecordSpec> record_;  // the same
   std::unique_ptr<IClipboard> clipboard_;
   std::deque<TerminalLabel> labels_;
   std::vector<Entry> entries_;

@@ -8,8 +8,9 @@
 // the file's.
 //
 // Capture gives the form back as a document: the fields' settings as each
-// field writes them, labels and buttons as they were read, and each
-// control's place as read unless its widget has been moved since.
+// field writes them, labels and buttons as they were read, each control's
+// place as read unless its widget has been moved since, and the form's
+// locale and record as read.
 //
 // Design mode puts every field at design time (KivInputWidget::
 // setDesignMode: keys not filtered, entries not checked); a double click on
@@ -18,6 +19,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,8 @@ class FormView final : public QWidget {
   ~FormView() override;
 
   const Text& Caption() const { return caption_; }
+  // The locale the form names ("es-ES"); empty: none.
+  const Text& Locale() const { return locale_; }
   persistence::FormDocument Capture(const std::string& fileLabel) const;
   QList<qt::KivInputWidget*> Fields() const;
 
@@ -72,6 +76,8 @@ class FormView final : public QWidget {
   void Watch(qt::KivInputWidget* field);
 
   Text caption_;
+  Text locale_;
+  std::optional<persistence::FormRecordSpec> record_;
   std::vector<Entry> entries_;
   QSize extent_;
   bool designMode_ = false;

@@ -162,9 +162,25 @@ TEST_F(FormFileTest, TheLabelledFormLoadsItsLabelsBesideTheControls) {
 }
 
 TEST_F(FormFileTest, ALabelledFormIsSavedByteForByte) {
-  const auto out = Temp("again.json");
-  persistence::SaveForm(*LoadForm(kLabelled, pinned.platform), out);
-  EXPECT_EQ(Contents(out), Contents(kLabelled));
+  // Version 2 stays version 2; a form with its locale stays version 3.
+  for (const char* name : {"admision-v2.json", "admision.json", "factura-v2.json", "factura.json"}) {
+    SCOPED_TRACE(name);
+    const auto file = std::filesystem::path(KIVINPUT_EXAMPLES_DIR) / "forms" / name;
+    const auto out = Temp("again.json");
+    persistence::SaveForm(*LoadForm(file, pinned.platform), out);
+    EXPECT_EQ(Contents(out), Contents(file));
+  }
+}
+
+TEST_F(FormFileTest, AHostedFormKeepsTheLocaleAndTheRecordItWasBuiltFrom) {
+  persistence::FormDocument doc = persistence::ReadFormFile(std::filesystem::path(KIVINPUT_EXAMPLES_DIR) / "forms" /
+                                                            "admision.json");
+  doc.record = persistence::FormRecordSpec{u"admision", {{u"txtNombre", u"nombre"}}, u"cmdAceptar"};
+  const auto form = persistence::BuildForm(doc, pinned.platform);
+  EXPECT_EQ(form->Locale(), u"es-ES");
+  ASSERT_TRUE(form->Record().has_value());
+  EXPECT_EQ(persistence::WriteFormDocument(persistence::CaptureForm(*form), "x"),
+            persistence::WriteFormDocument(doc, "x"));
 }
 
 TEST_F(FormFileTest, LabelsKeepTheirPlaceAtEitherEndAndBetweenControls) {
@@ -266,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"another format", "wrong-format.json", ErrorCode::InvalidFileFormat,
                 {"field \"format\"", "\"spreadsheet\"", "kivinput-form"}},
         BadFile{"a newer version", "newer-version.json", ErrorCode::InvalidFileFormat,
-                {"field \"version\"", "newer version (3)", "versions 1 to 2"}},
+                {"field \"version\"", "newer version (4)", "versions 1 to 3"}},
         BadFile{"a label in version 1", "label-in-version-1.json", ErrorCode::InvalidFileFormat,
                 {"control \"lblA\", field \"class\"", "a Label needs version 2", "this file is version 1"}},
         BadFile{"a caption that is no text", "label-caption-not-text.json", ErrorCode::InvalidFileFormat,

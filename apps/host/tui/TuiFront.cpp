@@ -202,11 +202,11 @@ void TuiFront::Save(const std::filesystem::path& file) {
   form_->form->ClearChanged();
 }
 
-void TuiFront::Load(const std::filesystem::path& file) {
+void TuiFront::Load(const persistence::FormDocument& doc, const std::string& fileLabel) {
   auto next = std::make_unique<Form>(*this);
   next->previous = form_.get();
   try {
-    next->form = tui::TerminalForm::Load(file, platform_, *next, next.get());
+    next->form = tui::TerminalForm::Load(doc, fileLabel, platform_, *next, next.get());
   } catch (...) {
     // The fields made so far went with the form the reader gave up.
     for (auto& f : next->fields) f->SlotGone();
