@@ -5,7 +5,7 @@
 
 #include "tui/TerminalColors.h"
 #include "tui/TerminalEditSlot.h"
-#include "values/DateOrderText.h"
+#include "values/DateOrder.h"
 #include "tui/TerminalText.h"
 
 #include <curses.h>
@@ -209,7 +209,7 @@ void FormView::DrawLines() {
     Text shown = label != nullptr ? label->caption : f->StoredName();
     // A date field: the order of its parts under the settings in force.
     if (auto* slot = dynamic_cast<TerminalEditSlot*>(f); slot != nullptr && slot->Field().GetTypeInput() == ccDate) {
-      shown += u" (" + values::DateOrderText(form_.PlatformServices().Settings()) + u")";
+      shown += u" (" + values::DateOrderWords(form_.PlatformServices().Settings()) + u")";
     }
     where = ToCells(shown).cells;
   }

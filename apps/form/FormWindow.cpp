@@ -13,7 +13,7 @@
 #include "headless/FormStorage.h"
 #include "qt/PropertySheet.h"
 #include "qt/QtConversions.h"
-#include "values/DateOrderText.h"
+#include "values/DateOrder.h"
 
 namespace kiv::formrunner {
 
@@ -226,14 +226,8 @@ void FormWindow::FocusMoved(QWidget* now) {
   properties_->setEnabled(qobject_cast<KivInputWidget*>(now) != nullptr);
   QString text = now->objectName();
   if (auto* field = qobject_cast<KivInputWidget*>(now)) {
-    QString accepts = field->acceptsDescription();
-    // A date's parts in the order the settings in force give them, which the
-    // field's own description may not yet tell.
-    if (field->control().GetTypeInput() == ccDate) {
-      accepts.replace(qt::ToQString(values::DateOrderText(DateOrder::DMY)),
-                      qt::ToQString(values::DateOrderText(platform_.Settings())));
-    }
-    text += QStringLiteral(" \u2014 ") + accepts;
+    // What it accepts, the date order of the settings in force included.
+    text += QStringLiteral(" \u2014 ") + field->acceptsDescription();
   }
   // The whole text as the tip, as much as fits in the bar.
   focusLabel_->setToolTip(text);
