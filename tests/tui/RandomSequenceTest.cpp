@@ -165,6 +165,7 @@ class RandomInput : public ::testing::TestWithParam<unsigned> {
         }
         break;
       case Command::Resize: view->Invalidate(); break;
+      case Command::Paste: form->Paste(event.pasted); break;
       case Command::Help:
       case Command::Quit: break;  // dialogs of the loop, not the form's
     }
