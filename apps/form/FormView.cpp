@@ -72,8 +72,8 @@ class FormView::Layer final : public QWidget {
     switch (event->type()) {
       case QEvent::Move:
       case QEvent::Resize:
-      case QEvent::Show:
-      case QEvent::Hide:
+      case QEvent::ShowToParent:  // also while the layer itself is hidden
+      case QEvent::HideToParent:
         if (!pending_) {
           pending_ = true;
           QMetaObject::invokeMethod(this, [this] { Reshape(); }, Qt::QueuedConnection);

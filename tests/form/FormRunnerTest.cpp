@@ -445,6 +445,10 @@ class FormRunnerTest : public QObject {
         QFAIL(qPrintable(QStringLiteral("control #%1 moved").arg(i + 1)));
       }
     }
+    // Moved off the pile, the field still takes clicks where it now is.
+    last->move(last->x() + 2 * last->width(), last->y());
+    kivtest::Settle();
+    clickAt(last);
   }
 
   void aBadFileIsToldAndTheFormStays_data() {

@@ -246,6 +246,10 @@ TEST_F(IntakeForm, QuittingWithUnsavedChangesAsksFirst) {
   ASSERT_TRUE(term.WaitForExit()) << term.Screen();
   EXPECT_EQ(term.ExitStatus(), 0);
   EXPECT_EQ(term.Format("#{alternate_on}"), "0") << "the terminal is restored";
+  EXPECT_TRUE(term.TerminalIsCooked());
+  term.PasteBracketed("pasted-after");  // bracketed paste is off again
+  ASSERT_TRUE(term.WaitForText("pasted-after")) << term.Screen();
+  EXPECT_EQ(term.Screen().find("200~"), std::string::npos) << term.Screen();
 }
 
 TEST(TerminalForm, EverySignalThatEndsTheProgramRestoresTheTerminal) {
