@@ -65,6 +65,7 @@ char32_t Lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c
 // How long the rest of a paste may keep us waiting between two reads; a
 // terminal silent for longer has ended it.
 constexpr int kPasteWaitMs = 500;
+constexpr std::size_t kMaxBatch = 65536;
 
 }  // namespace
 
@@ -103,7 +104,8 @@ std::vector<TerminalInput> TerminalApp::ReadBatch(int waitMs) {
   std::vector<TerminalInput> batch;
   wint_t ch = 0;
   timeout(waitMs);
-  for (;;) {
+  // At most so much at once: the rest of a long paste is the next batch.
+  while (batch.size() < kMaxBatch) {
     const int r = get_wch(&ch);
     if (r == ERR) break;  // nothing more at once (or an interrupted wait)
     batch.push_back(r == KEY_CODE_YES ? TerminalInput::Key(static_cast<int>(ch))
