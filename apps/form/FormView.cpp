@@ -1,5 +1,6 @@
 #include "apps/form/FormView.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -166,6 +167,11 @@ FormView::FormView(const FormDocument& doc, const Platform& platform, const std:
   extent_ = entries_.empty() ? QSize(320, 200) : QSize(right + std::max(marginX, 8), bottom + std::max(marginY, 8));
   for (Layer* layer : layers_) layer->Watch();
   for (KivInputWidget* field : Fields()) Watch(field);
+  // Each new widget has a polish request posted; a button's asks its parent
+  // for a new layout when that parent is visible, and Qt compares each such
+  // request with every event in the queue. Taken now, while the view is not
+  // shown yet, they ask nothing (100,000 buttons took half a minute so).
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
 }
 
 void FormView::resizeEvent(QResizeEvent* event) {
