@@ -252,6 +252,22 @@ TEST_F(IntakeForm, QuittingWithUnsavedChangesAsksFirst) {
   EXPECT_EQ(term.Screen().find("200~"), std::string::npos) << term.Screen();
 }
 
+TEST_F(IntakeForm, ADialogTakesNoPaste) {
+  ASSERT_TRUE(term.WaitForCursor(kFieldCol, kNombre));
+  term.Type("x");
+  ASSERT_TRUE(term.WaitForText("(changed)"));
+  term.Keys({"C-q"});
+  ASSERT_TRUE(term.WaitForText("Save them before quitting?")) << term.Screen();
+  // Typed, "n" would answer No and quit; pasted, it is nothing.
+  term.PasteBracketed("n");
+  term.Keys({"Escape"});  // Cancel
+  ASSERT_TRUE(term.WaitUntil([&] { return term.Screen().find("unsaved changes") == std::string::npos; }))
+      << term.Screen();
+  EXPECT_TRUE(term.Running()) << term.Screen();
+  EXPECT_NE(term.Screen().find("(changed)"), std::string::npos);
+  EXPECT_EQ(term.Row(kNombre).substr(0, kFieldCol + 2), "  Nombre               [X ") << "nothing pasted into the field";
+}
+
 TEST(TerminalForm, EverySignalThatEndsTheProgramRestoresTheTerminal) {
   // Those the program handled from the start, those it did not (SIGPIPE:
   // a terminal gone; SIGALRM, SIGUSR1: kill), and a real-time one.
