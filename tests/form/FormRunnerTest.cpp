@@ -1,7 +1,8 @@
 // kivinput-form: the example forms as windows (places, tab order, labels),
 // Save As and its load back, the question before unsaved changes are lost, a
 // bad file, the status bar, the pinned locale and today of the command line,
-// and the property sheet and design mode of the Field menu.
+// the property sheet and design mode of the Field menu, and a form of many
+// controls on layers.
 
 #include <QCheckBox>
 #include <QLabel>
