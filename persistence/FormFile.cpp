@@ -115,8 +115,13 @@ class DocumentReader {
   DocumentReader(const std::string& file, const FormLimits& limits) : file_(file), limits_(limits) {}
 
   FormDocument Read(std::string_view bytes) {
-    const JsonTree tree = Parse(bytes);
-    return Interpret(tree.Root());
+    FormDocument doc;
+    {
+      const JsonTree tree = Parse(bytes);
+      doc = Interpret(tree.Root());
+    }
+    WritesBack(doc, bytes.size());
+    return doc;
   }
 
  private:
@@ -143,6 +148,22 @@ class DocumentReader {
       return JsonTree::Read(bytes, {limits_.maxDepth, kMaxTextBytes}, &place);
     } catch (const JsonRefusal& r) {
       FailAt(place, r.field(), r.what());
+    }
+  }
+
+  // What the reader takes, the writer writes back. The writer's layout is
+  // longer than the shortest text of the same form (a line and an indent
+  // for each control and stored value, a decimal point in every number of
+  // twips), but by less than half of that text for any control or value, so
+  // a file of at most half the writer's limit always fits; of a longer one,
+  // the writer is asked.
+  void WritesBack(const FormDocument& doc, std::size_t size) const {
+    if (size <= limits_.maxFileBytes / 2) return;
+    try {
+      (void)WriteFormDocument(doc, file_, limits_);
+    } catch (const FormFileError& e) {
+      throw FormFileError(ErrorCode::InvalidFileFormat, e.where(),
+                          e.problem() + "; a form file is read only when it can be written back");
     }
   }
 
@@ -365,37 +386,59 @@ class DocumentReader {
 
 // The file's text: one line for each control's own fields and one for each
 // stored value, which keeps files short, quick to read and easy to compare.
-std::string Layout(const Json& root) {
-  auto compact = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::strict); };
-  std::string out = "{\n";
-  for (const char* field : {"format", "version", "caption", "locale", "record"}) {
-    if (root.contains(field)) out += "  \"" + std::string(field) + "\": " + compact(root.at(field)) + ",\n";
+// It is laid out a control at a time, so that a large form is never held as
+// a whole JSON tree besides its text; past `maxBytes` only the length is
+// counted.
+class Layout {
+ public:
+  explicit Layout(std::size_t maxBytes) : maxBytes_(maxBytes) {}
+
+  // The form's own fields, in this order, each that `head` holds.
+  void Head(const Json& head) {
+    Put("{\n");
+    for (const char* field : {"format", "version", "caption", "locale", "record"}) {
+      if (head.contains(field)) Put("  \"" + std::string(field) + "\": " + Compact(head.at(field)) + ",\n");
+    }
+    Put("  \"controls\": [");
   }
-  out += "  \"controls\": [";
-  const Json& controls = root.at("controls");
-  for (std::size_t i = 0; i < controls.size(); ++i) {
-    out += i == 0 ? "\n    " : ",\n    ";
-    const Json& control = controls[i];
-    auto props = control.find("properties");
+
+  void Control(const Json& control) {
+    Put(controls_++ == 0 ? "\n    " : ",\n    ");
+    const auto props = control.find("properties");
     if (props == control.end()) {
-      out += compact(control);
-      continue;
+      Put(Compact(control));
+      return;
     }
     Json head = Json::object();
     for (const auto& item : control.items()) {
       if (item.key() != "properties") head[item.key()] = item.value();
     }
-    std::string line = compact(head);
+    std::string line = Compact(head);
     line.pop_back();  // the closing brace: the properties follow
-    out += line + ",\"properties\":[";
-    for (std::size_t k = 0; k < props->size(); ++k) {
-      out += (k == 0 ? "\n      " : ",\n      ") + compact((*props)[k]);
-    }
-    out += props->empty() ? "]}" : "\n    ]}";
+    Put(line + ",\"properties\":[");
+    for (std::size_t k = 0; k < props->size(); ++k) Put((k == 0 ? "\n      " : ",\n      ") + Compact((*props)[k]));
+    Put(props->empty() ? "]}" : "\n    ]}");
   }
-  out += controls.empty() ? "]\n}\n" : "\n  ]\n}\n";
-  return out;
-}
+
+  void End() { Put(controls_ == 0 ? "]\n}\n" : "\n  ]\n}\n"); }
+
+  // The whole length, also past the limit.
+  std::size_t Size() const { return size_; }
+  std::string Take() { return std::move(text_); }
+
+ private:
+  static std::string Compact(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::strict); }
+
+  void Put(const std::string& part) {
+    size_ += part.size();
+    if (size_ <= maxBytes_) text_ += part;
+  }
+
+  std::size_t maxBytes_;
+  std::size_t size_ = 0;
+  std::size_t controls_ = 0;
+  std::string text_;
+};
 
 }  // namespace
 
@@ -410,12 +453,11 @@ FormDocument ReadFormDocument(std::string_view bytes, const std::string& fileLab
   return DocumentReader(fileLabel, limits).Read(bytes);
 }
 
-std::string WriteFormDocument(const FormDocument& form, const std::string& fileLabel) {
+std::string WriteFormDocument(const FormDocument& form, const std::string& fileLabel, const FormLimits& limits) {
   FormFileLocation where{fileLabel, "", "", ""};
   auto fail = [&](const std::string& problem) -> void {
     throw FormFileError(ErrorCode::InvalidFileFormat, where, problem);
   };
-  const FormLimits limits;
   if (form.controls.size() > limits.maxControls) {
     fail("the form has " + std::to_string(form.controls.size()) + " controls, more than a form file holds (" +
          std::to_string(limits.maxControls) + ")");
@@ -427,15 +469,16 @@ std::string WriteFormDocument(const FormDocument& form, const std::string& fileL
       fail(found->problem);
     }
   }
-  Json root = Json::object();
-  root["format"] = kFormFormatName;
+  Json head = Json::object();
+  head["format"] = kFormFormatName;
   // A form without a locale and a record is written as before.
-  root["version"] = form.locale.empty() && !form.record ? kFormLabelsVersion : kFormRecordVersion;
+  head["version"] = form.locale.empty() && !form.record ? kFormLabelsVersion : kFormRecordVersion;
+  Layout out(limits.maxFileBytes);
   try {
     where.field = "caption";
-    root["caption"] = EncodeText(form.caption);
+    head["caption"] = EncodeText(form.caption);
     where.field.clear();
-    if (!form.locale.empty()) root["locale"] = EncodeText(form.locale);
+    if (!form.locale.empty()) head["locale"] = EncodeText(form.locale);
     if (form.record) {
       Json record = Json::object();
       record["table"] = EncodeText(form.record->table);
@@ -448,9 +491,9 @@ std::string WriteFormDocument(const FormDocument& form, const std::string& fileL
         }
         record["columns"] = std::move(entries);
       }
-      root["record"] = std::move(record);
+      head["record"] = std::move(record);
     }
-    Json controls = Json::array();
+    out.Head(head);
     for (std::size_t i = 0; i < form.controls.size(); ++i) {
       const ControlRecord& c = form.controls[i];
       // What the reader refuses is not written either.
@@ -498,19 +541,18 @@ std::string WriteFormDocument(const FormDocument& form, const std::string& fileL
         where.property.clear();
         j["properties"] = std::move(props);
       }
-      controls.push_back(std::move(j));
+      out.Control(j);
     }
-    root["controls"] = std::move(controls);
+    out.End();
   } catch (const FormatProblem& p) {
     fail(p.what());
   }
-  std::string text = Layout(root);
-  if (text.size() > limits.maxFileBytes) {
+  if (out.Size() > limits.maxFileBytes) {
     where = {fileLabel, "", "", ""};
-    fail("the form takes " + std::to_string(text.size()) + " bytes, more than a form file holds (" +
+    fail("the form takes " + std::to_string(out.Size()) + " bytes, more than a form file holds (" +
          std::to_string(limits.maxFileBytes) + ")");
   }
-  return text;
+  return out.Take();
 }
 
 }  // namespace kiv::persistence

@@ -79,6 +79,10 @@ inline constexpr std::u16string_view kKivInputClass = u"KivInput";
 inline constexpr std::u16string_view kLabelClass = u"Label";
 inline constexpr std::u16string_view kCommandButtonClass = u"CommandButton";
 
+// What a form file may hold. The reader and the writer keep the same limits:
+// a form the reader takes under them, the writer writes back under them (the
+// reader refuses a file whose form would be longer in the writer's layout
+// than maxFileBytes), and the reader takes what the writer writes.
 struct KIVINPUT_PERSISTENCE_EXPORT FormLimits {
   std::size_t maxFileBytes = std::size_t{64} << 20;
   std::size_t maxControls = 100'000;
@@ -124,10 +128,11 @@ KIVINPUT_PERSISTENCE_EXPORT Text RecordColumnOf(const FormRecordSpec& record, co
 /// The file's text. Throws FormFileError (InvalidFileFormat), naming the
 /// control and the property, for anything the reader would refuse: a value no
 /// file can hold, a kind the name cannot take, a control without a name, a
-/// form beyond the default limits, a Label without a font or with a tag, a
+/// form beyond the limits, a Label without a font or with a tag, a
 /// locale or a record the reader would refuse. A column entry that gives a
 /// field its own name is left out.
-KIVINPUT_PERSISTENCE_EXPORT std::string WriteFormDocument(const FormDocument& form, const std::string& fileLabel);
+KIVINPUT_PERSISTENCE_EXPORT std::string WriteFormDocument(const FormDocument& form, const std::string& fileLabel,
+                                                          const FormLimits& limits = {});
 
 /// Reads the text of a file that the caller names `fileLabel` in messages.
 KIVINPUT_PERSISTENCE_EXPORT FormDocument ReadFormDocument(std::string_view bytes, const std::string& fileLabel,

@@ -1,6 +1,7 @@
 #include "tui/TerminalApp.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/ControlSite.h"
@@ -61,6 +62,11 @@ void Put(WINDOW* w, int row, int col, const std::u32string& text, attr_t attr) {
 
 char32_t Lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c; }
 
+// How long the rest of a paste may keep us waiting between two reads; a
+// terminal silent for longer has ended it.
+constexpr int kPasteWaitMs = 500;
+constexpr std::size_t kMaxBatch = 65536;
+
 }  // namespace
 
 TerminalApp::TerminalApp(std::optional<std::filesystem::path> file) : file_(std::move(file)) {}
@@ -77,19 +83,29 @@ void TerminalApp::Run() {
   form_->Start();
   while (!quit_) {
     view_->Paint();
-    const std::vector<TerminalInput> batch = ReadBatch();
-    for (const TerminalEvent& e : DecodeInput(batch)) {
+    for (const TerminalEvent& e : ReadEvents()) {
       Deliver(e);
       if (quit_) break;
     }
   }
 }
 
-std::vector<TerminalInput> TerminalApp::ReadBatch() {
+std::vector<TerminalEvent> TerminalApp::ReadEvents() {
+  std::vector<TerminalEvent> events = decoder_.Decode(ReadBatch(-1));
+  while (decoder_.Waiting()) {
+    const std::vector<TerminalInput> more = ReadBatch(kPasteWaitMs);
+    std::vector<TerminalEvent> next = more.empty() ? decoder_.Flush() : decoder_.Decode(more);
+    events.insert(events.end(), std::make_move_iterator(next.begin()), std::make_move_iterator(next.end()));
+  }
+  return events;
+}
+
+std::vector<TerminalInput> TerminalApp::ReadBatch(int waitMs) {
   std::vector<TerminalInput> batch;
   wint_t ch = 0;
-  timeout(-1);
-  for (;;) {
+  timeout(waitMs);
+  // At most so much at once: the rest of a long paste is the next batch.
+  while (batch.size() < kMaxBatch) {
     const int r = get_wch(&ch);
     if (r == ERR) break;  // nothing more at once (or an interrupted wait)
     batch.push_back(r == KEY_CODE_YES ? TerminalInput::Key(static_cast<int>(ch))
@@ -111,6 +127,12 @@ void TerminalApp::Deliver(const TerminalEvent& event) {
     case Command::Save: Save(); break;
     case Command::Quit: Quit(); break;
     case Command::Resize: view_->Invalidate(); break;
+    case Command::Paste:
+      form_->SetStatus(event.cut ? u"Only the first " + FromUtf8(std::to_string(kMaxPaste)) +
+                                       u" characters of the paste were taken"
+                                 : Text());
+      form_->Paste(event.pasted);
+      break;
   }
 }
 
@@ -237,7 +259,7 @@ std::size_t TerminalApp::Dialog(const Text& caption, const std::vector<Text>& li
       wnoutrefresh(w);
     }
     doupdate();
-    for (const TerminalEvent& e : DecodeInput(ReadBatch())) {
+    for (const TerminalEvent& e : ReadEvents()) {
       if (e.command == Command::Resize) {
         view_->Invalidate();
       } else if (e.command == Command::Mouse) {

@@ -5,7 +5,8 @@
 // and runs the modal dialogs: the fields' message boxes (centred, with "(i)"
 // for the information style and an OK button), the keys (F1), and the
 // question before quitting with unsaved changes (F10, Ctrl+Q). F2 saves the
-// form to its file. Nothing a key or a click does is thrown out of the loop:
+// form to its file. A bracketed paste goes to the focused field as one paste
+// (the rules of Ctrl+V; the focus stays), and a dialog takes none. Nothing a key or a click does is thrown out of the loop:
 // failures show in the status line.
 //
 //   TerminalApp app(file);
@@ -56,11 +57,15 @@ class KIVINPUT_TUI_EXPORT TerminalApp final : public ITerminalDialogs {
   void Save();
   void Quit();
   void ShowKeys();
-  std::vector<TerminalInput> ReadBatch();
+  std::vector<TerminalInput> ReadBatch(int waitMs);
+  // What the terminal sent next: a batch decoded, with the rest of a paste
+  // that comes in several reads.
+  std::vector<TerminalEvent> ReadEvents();
 
   std::optional<std::filesystem::path> file_;
   std::unique_ptr<TerminalForm> form_;
   std::unique_ptr<FormView> view_;
+  InputDecoder decoder_;
   bool quit_ = false;
 };
 

@@ -198,6 +198,12 @@ void TerminalForm::Key(const KeyStroke& key) {
   focus_.ToolkitEvent([&] { focus_.PressKey(key); });
 }
 
+void TerminalForm::Paste(const Text& text) {
+  focus_.ToolkitEvent([&] {
+    if (auto* slot = dynamic_cast<TerminalEditSlot*>(Focused())) slot->Box().Paste(text);
+  });
+}
+
 void TerminalForm::Click(TerminalControl& control, std::optional<std::size_t> caret) {
   if (!control.CanFocus()) return;
   focus_.ToolkitMovedFocus(&control);

@@ -119,6 +119,10 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   // Gives the first control in tab order the focus.
   void Start();
   void Key(const KeyStroke& key);
+  // A paste of the terminal: the focused field's Paste (up to the first line
+  // break, through the filter, one edit); nothing on a button. The focus
+  // stays where it is.
+  void Paste(const Text& text);
   // A click: the toolkit's focus goes to `control`; when it has the focus
   // afterwards (no refused entry took it back), a field's caret is placed as
   // a click at `caret` (a position in its text) places it (MaskedEditBox::

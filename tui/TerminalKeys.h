@@ -27,13 +27,26 @@
 //   (ESC [ or ESC O, parameters, a final byte) that the terminal description
 //   does not name
 //                             nothing
+//   ESC [ 200 ~ text ESC [ 201 ~
+//                             a bracketed paste: one Paste command with the
+//                             text's characters (CR and LF as they came), the
+//                             key codes in it left out; the keys it holds are
+//                             no keys. The text is kept up to its first line
+//                             break, as the engine's Paste takes it, and to
+//                             kMaxPaste code units.
+//
+// A paste may come in several reads: InputDecoder keeps a paste whose end
+// has not come yet, and the part of a marker that ends a read, until the
+// next read; DecodeInput is one read alone.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "platform/oleaut/Export.h"
 #include "platform/focus/KeyStroke.h"
+#include "platform/oleaut/Text.h"
 
 namespace kiv::tui {
 
@@ -45,12 +58,38 @@ struct KIVINPUT_TUI_EXPORT TerminalInput {
   static TerminalInput Key(int code) { return {true, static_cast<std::uint32_t>(code)}; }
 };
 
-enum class Command : std::uint8_t { Key, Help, Save, Quit, Resize, Mouse };
+enum class Command : std::uint8_t { Key, Help, Save, Quit, Resize, Mouse, Paste };
 
 struct KIVINPUT_TUI_EXPORT TerminalEvent {
   Command command = Command::Key;
-  KeyStroke key;  // for Command::Key
+  KeyStroke key;   // for Command::Key
+  Text pasted{};   // for Command::Paste
+  bool cut = false;  // for Command::Paste: the paste was longer than kMaxPaste before its first line break
   friend bool operator==(const TerminalEvent&, const TerminalEvent&) = default;
+};
+
+// The most of a paste's first line that is kept, in UTF-16 code units.
+inline constexpr std::size_t kMaxPaste = std::size_t{1} << 20;
+
+class KIVINPUT_TUI_EXPORT InputDecoder {
+ public:
+  std::vector<TerminalEvent> Decode(std::span<const TerminalInput> input);
+  // Something is held for the next read: a paste that has not ended, or the
+  // start of a paste's marker.
+  bool Waiting() const { return inPaste_ || !held_.empty(); }
+  // The next read has not come: a paste held ends here, and what else was
+  // held is decoded as it stands.
+  std::vector<TerminalEvent> Flush();
+
+ private:
+  void Append(const TerminalInput& unit);
+  void EndPaste(std::vector<TerminalEvent>& out);
+
+  std::vector<TerminalInput> held_;
+  bool inPaste_ = false;
+  bool lineEnded_ = false;
+  bool flushing_ = false;
+  TerminalEvent paste_{Command::Paste, {}, {}, false};
 };
 
 KIVINPUT_TUI_EXPORT std::vector<TerminalEvent> DecodeInput(std::span<const TerminalInput> input);

@@ -1,8 +1,11 @@
 #include "apps/form/FormView.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegion>
+#include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -44,6 +47,59 @@ ControlRecord Outline(const ControlRecord& r) {
 
 }  // namespace
 
+// A run of the form's controls on a layer over the whole form. Qt paints a
+// widget's children by a recursion one call deeper for each child under the
+// painted area, which tens of thousands of controls in one place overflow
+// the stack with; in layers of kLayerSize, in the file's order (so the later
+// control is still the one on top), the depth is at most the number of
+// layers and kLayerSize. A layer draws nothing and takes clicks only where
+// its controls are (its mask), so a control of a lower layer under it still
+// gets them; the mask follows its controls as they move, show and hide.
+class FormView::Layer final : public QWidget {
+ public:
+  explicit Layer(FormView* form) : QWidget(form) {
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(form->rect());
+  }
+
+  // After the last control is on it.
+  void Watch() {
+    Reshape();
+    for (QObject* child : children()) child->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::ShowToParent:  // also while the layer itself is hidden
+      case QEvent::HideToParent:
+        if (!pending_) {
+          pending_ = true;
+          QMetaObject::invokeMethod(this, [this] { Reshape(); }, Qt::QueuedConnection);
+        }
+        break;
+      default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+  }
+
+ private:
+  void Reshape() {
+    pending_ = false;
+    QRegion covered;
+    for (QObject* child : children()) {
+      if (auto* w = qobject_cast<QWidget*>(child); w != nullptr && !w->isHidden()) covered += w->geometry();
+    }
+    // An empty mask is none: a layer with nothing to show goes.
+    setVisible(!covered.isEmpty());
+    if (!covered.isEmpty()) setMask(covered);
+  }
+
+  bool pending_ = false;
+};
+
 int FormView::ToPixels(double twips, int dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
 
 double FormView::ToTwips(int pixels, int dpi) { return std::round(pixels * 1440.0 / dpi); }
@@ -56,26 +112,34 @@ FormView::FormView(const FormDocument& doc, const Platform& platform, const std:
   QLabel* waiting = nullptr;    // a label whose field may come next
   int right = 0, bottom = 0, marginX = -1, marginY = -1;
   entries_.reserve(doc.controls.size());
+  // A form of a few controls has them as its own children; a larger one on
+  // layers.
+  const bool layered = doc.controls.size() > kLayerSize;
+  QWidget* holder = this;
   for (const ControlRecord& record : doc.controls) {
+    if (layered && entries_.size() % kLayerSize == 0) {
+      layers_.push_back(new Layer(this));
+      holder = layers_.back();
+    }
     const QRect place(ToPixels(record.left, dpiX), ToPixels(record.top, dpiY), ToPixels(record.width, dpiX),
                       ToPixels(record.height, dpiY));
     QWidget* widget = nullptr;
     if (record.IsLabel()) {
-      auto* label = new QLabel(ToQString(record.caption), this);
+      auto* label = new QLabel(ToQString(record.caption), holder);
       label->setObjectName(ToQString(record.name));
       if (record.font) label->setFont(qt::ToQFont(*record.font));
       label->setFocusPolicy(Qt::NoFocus);
       waiting = label;
       widget = label;
     } else if (record.className == persistence::kCommandButtonClass) {
-      auto* button = new QPushButton(ButtonText(ToQString(record.name)), this);
+      auto* button = new QPushButton(ButtonText(ToQString(record.name)), holder);
       button->setObjectName(ToQString(record.name));
       button->setProperty("tag", ToQString(record.tag));
       button->setAutoDefault(false);
       widget = button;
       waiting = nullptr;
     } else if (record.IsKivInput()) {
-      auto* field = new KivInputWidget(this, KivInputWidget::Creation::Loading, platform);
+      auto* field = new KivInputWidget(holder, KivInputWidget::Creation::Loading, platform);
       field->setObjectName(ToQString(record.name));
       field->setProperty("tag", ToQString(record.tag));
       field->setGeometry(place);
@@ -101,7 +165,18 @@ FormView::FormView(const FormDocument& doc, const Platform& platform, const std:
   }
   // As much room on the right and below as on the left and above.
   extent_ = entries_.empty() ? QSize(320, 200) : QSize(right + std::max(marginX, 8), bottom + std::max(marginY, 8));
+  for (Layer* layer : layers_) layer->Watch();
   for (KivInputWidget* field : Fields()) Watch(field);
+  // Each new widget has a polish request posted; a button's asks its parent
+  // for a new layout when that parent is visible, and Qt compares each such
+  // request with every event in the queue. Taken now, while the view is not
+  // shown yet, they ask nothing (100,000 buttons took half a minute so).
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
+}
+
+void FormView::resizeEvent(QResizeEvent* event) {
+  for (Layer* layer : layers_) layer->setGeometry(rect());
+  QWidget::resizeEvent(event);
 }
 
 FormView::~FormView() {

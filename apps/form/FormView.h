@@ -12,6 +12,10 @@
 // place as read unless its widget has been moved since, and the form's
 // locale and record as read.
 //
+// A form of more than kLayerSize controls has them on layers of kLayerSize
+// each, in the file's order, over the whole widget (so that Qt's painting
+// stays shallow); a control's place is the same on its layer as on the form.
+//
 // Design mode puts every field at design time (KivInputWidget::
 // setDesignMode: keys not filtered, entries not checked); a double click on
 // a field then asks for its property sheet instead of selecting all.
@@ -38,6 +42,7 @@ class FormView final : public QWidget {
   // class the runner does not know, is a FormFileError naming `fileLabel`.
   FormView(const persistence::FormDocument& doc, const Platform& platform, const std::string& fileLabel,
            QWidget* parent);
+  static constexpr std::size_t kLayerSize = 256;
   ~FormView() override;
 
   const Text& Caption() const { return caption_; }
@@ -66,6 +71,7 @@ class FormView final : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   struct Entry {
@@ -74,11 +80,14 @@ class FormView final : public QWidget {
     QRect placed;                       // the geometry the record gave
   };
   void Watch(qt::KivInputWidget* field);
+  class Layer;
+
 
   Text caption_;
   Text locale_;
   std::optional<persistence::FormRecordSpec> record_;
   std::vector<Entry> entries_;
+  std::vector<Layer*> layers_;  // children, in the file's order; none for a small form
   QSize extent_;
   bool designMode_ = false;
 };

@@ -1,7 +1,8 @@
 // kivinput-form: the example forms as windows (places, tab order, labels),
 // Save As and its load back, the question before unsaved changes are lost, a
 // bad file, the status bar, the pinned locale and today of the command line,
-// and the property sheet and design mode of the Field menu.
+// the property sheet and design mode of the Field menu, and a form of many
+// controls on layers.
 
 #include <QCheckBox>
 #include <QLabel>
@@ -401,6 +402,70 @@ class FormRunnerTest : public QObject {
 
     kivtest::WhenMessageBoxOpens([](QMessageBox* box) { box->button(QMessageBox::Discard)->click(); });
     QVERIFY(window.close());
+  }
+
+  void aLargeFormOpensAndItsControlsTakeClicksThroughTheLayersAboveThem() {
+    // A field, then 50,000 labels piled in one place (Qt's painting of them
+    // as siblings of one parent recursed once for each and overflowed the
+    // stack), then a field on top of the pile.
+    constexpr int kPile = 50'000;
+    kiv::persistence::FormDocument doc;
+    doc.caption = u"Pila";
+    const auto control = [](std::u16string_view cls, std::u16string name, double top) {
+      kiv::persistence::ControlRecord r;
+      r.className = kiv::Text(cls);
+      r.name = std::move(name);
+      r.left = 120;
+      r.top = top;
+      r.width = 1290;
+      r.height = 300;
+      if (r.IsLabel()) r.font = kiv::MakeDefaultFont();
+      return r;
+    };
+    doc.controls.push_back(control(kiv::persistence::kKivInputClass, u"txtPrimero", 120));
+    for (int i = 0; i < kPile; ++i) doc.controls.push_back(control(kiv::persistence::kLabelClass, u"lblPila", 600));
+    doc.controls.push_back(control(kiv::persistence::kKivInputClass, u"txtUltimo", 600));
+    QTemporaryDir dir;
+    const QString file = dir.filePath("pila.json");
+    kiv::persistence::WriteFormFile(doc, file.toStdString());
+
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QVERIFY(window.openFile(file));
+    QVERIFY(kivtest::ShowActive(window));
+    QVERIFY(!window.form()->grab().isNull());  // every control painted
+    auto* first = Named<KivInputWidget>(window, "txtPrimero");
+    auto* last = Named<KivInputWidget>(window, "txtUltimo");
+    QVERIFY(first->parentWidget() != last->parentWidget());
+    // Places on the form as stored, whatever layer holds a control.
+    const int dpi = window.form()->logicalDpiX();
+    QCOMPARE(first->mapTo(window.form(), QPoint(0, 0)), QPoint(qRound(120 * dpi / 1440.0), qRound(120 * dpi / 1440.0)));
+    QCOMPARE(last->mapTo(window.form(), QPoint(0, 0)), QPoint(qRound(120 * dpi / 1440.0), qRound(600 * dpi / 1440.0)));
+    // A click goes to the control that is there, on the top of the pile, and
+    // to the first field under all the layers of the labels.
+    const auto clickAt = [&](KivInputWidget* field) {
+      const QPoint at = field->mapTo(window.form(), field->rect().center());
+      QCOMPARE(window.form()->childAt(at), field);
+      QTest::mouseClick(window.form()->childAt(at), Qt::LeftButton, {}, QPoint(5, 5));
+      kivtest::Settle();
+      QCOMPARE(QApplication::focusWidget(), field);
+    };
+    clickAt(last);
+    clickAt(first);
+    // Captured for saving, every control is where it was read.
+    const kiv::persistence::FormDocument captured = window.form()->Capture("x");
+    QCOMPARE(captured.controls.size(), doc.controls.size());
+    for (std::size_t i = 0; i < doc.controls.size(); ++i) {
+      const auto& a = captured.controls[i];
+      const auto& b = doc.controls[i];
+      if (a.name != b.name || a.left != b.left || a.top != b.top || a.width != b.width || a.height != b.height) {
+        QFAIL(qPrintable(QStringLiteral("control #%1 moved").arg(i + 1)));
+      }
+    }
+    // Moved off the pile, the field still takes clicks where it now is.
+    last->move(last->x() + 2 * last->width(), last->y());
+    kivtest::Settle();
+    clickAt(last);
   }
 
   void aBadFileIsToldAndTheFormStays_data() {
