@@ -7,7 +7,7 @@ install(TARGETS ${KIVINPUT_LIBRARIES} kivinput kivinput_component_Core kivinput_
         EXPORT KivInputTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
-set(header_dirs control platform values input validation persistence designer binding headless messages)
+set(header_dirs control platform values input validation persistence designer binding headless messages records)
 install(EXPORT KivInputTargets NAMESPACE KivInput:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KivInput
         COMPONENT dev)
 # The front ends' libraries, when built: each an export set of its own, read
