@@ -74,6 +74,8 @@ std::string Cause(const PlatformError& e) {
 FormDocument CaptureForm(const HostedForm& form, const std::string& fileLabel) {
   FormDocument doc;
   doc.caption = form.Caption();
+  doc.locale = form.Locale();
+  doc.record = form.Record();
   doc.controls.reserve(form.Controls().size() + form.Labels().size());
   // The labels go back between the controls where they stood.
   auto label = form.Labels().begin();
@@ -145,6 +147,8 @@ void SaveForm(const HostedForm& form, const std::filesystem::path& file) {
 std::unique_ptr<HostedForm> BuildForm(const FormDocument& doc, const Platform& platform, const LoadOptions& options,
                                       const std::string& fileLabel) {
   auto hosted = std::make_unique<HostedForm>(platform, doc.caption);
+  hosted->SetLocale(doc.locale);
+  hosted->SetRecord(doc.record);
   for (const ControlRecord& record : doc.controls) {
     if (record.className == kCommandButtonClass) {
       hosted->AddButton(record.name, record.tag, record.left, record.top, record.width, record.height);

@@ -37,7 +37,8 @@ namespace kiv::persistence {
 
 // --- for hosts that keep their own form ------------------------------------
 // A host with its own form structure saves and loads through these:
-//   save: FormDocument doc; doc.caption = ...;
+//   save: FormDocument doc; doc.caption = ...; doc.locale and doc.record as
+//         the loaded document gave them;
 //         for each control in tab order:
 //           ControlRecord r{className, name, tag, left, top, width, height, {}};
 //           if it is a KivInput: SaveFieldSettings(control, r, file.string());

@@ -3,6 +3,7 @@
 #include <unicode/datefmt.h>
 #include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
+#include <unicode/region.h>
 #include <unicode/smpdtfmt.h>
 
 #include <unistd.h>
@@ -139,6 +140,22 @@ RegionalSettings RegionalSettings::ForLocale(std::string_view name) {
   ReadNumberSymbols(locale, rs);
   ReadDateForm(locale, rs);
   return rs;
+}
+
+bool RegionalSettings::IsKnown(std::string_view name) {
+  constexpr std::size_t kLongestTag = 100;
+  if (name.empty() || name.size() > kLongestTag) return false;
+  std::string tag(name);
+  for (char& c : tag) {
+    if (c == '_') c = '-';
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Locale locale = icu::Locale::forLanguageTag(tag, status);
+  if (U_FAILURE(status) || locale.isBogus() || *locale.getLanguage() == '\0' || !HasData(locale)) return false;
+  if (*locale.getCountry() == '\0') return true;
+  status = U_ZERO_ERROR;
+  const icu::Region* region = icu::Region::getInstance(locale.getCountry(), status);
+  return U_SUCCESS(status) && region != nullptr;
 }
 
 const RegionalSettings& EnvironmentLocaleProvider::Lookup(const std::string& name) const {

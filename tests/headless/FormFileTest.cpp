@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"another format", "wrong-format.json", ErrorCode::InvalidFileFormat,
                 {"field \"format\"", "\"spreadsheet\"", "kivinput-form"}},
         BadFile{"a newer version", "newer-version.json", ErrorCode::InvalidFileFormat,
-                {"field \"version\"", "newer version (3)", "versions 1 to 2"}},
+                {"field \"version\"", "newer version (4)", "versions 1 to 3"}},
         BadFile{"a label in version 1", "label-in-version-1.json", ErrorCode::InvalidFileFormat,
                 {"control \"lblA\", field \"class\"", "a Label needs version 2", "this file is version 1"}},
         BadFile{"a caption that is no text", "label-caption-not-text.json", ErrorCode::InvalidFileFormat,
