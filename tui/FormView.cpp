@@ -199,15 +199,23 @@ void FormView::DrawLines() {
     PutLine(stdscr, 0, title, U"", A_REVERSE);
     paintedChanged_ = changed;
   }
-  if (rows < 2 || (!full_ && form_.Status() == paintedStatus_)) return;
-  std::u32string status = form_.Status().empty() ? U" F1 Keys  F2 Save  F10 Quit" : Leading(form_.Status());
+  const bool records = !form_.RecordLine().empty();
+  if (rows < 2 || (!full_ && form_.Status() == paintedStatus_ && form_.RecordLine() == paintedRecordLine_)) return;
+  std::u32string status = !form_.Status().empty() ? Leading(form_.Status())
+                          : records             ? U" F1 Keys  F2 Save  F9 Submit  F10 Quit"
+                                                : U" F1 Keys  F2 Save  F10 Quit";
   std::u32string where;
+  if (records) {
+    where = ToCells(form_.RecordLine()).cells;
+    where += U"  ";
+  }
   if (const TerminalControl* f = form_.Focused()) {
     const TerminalLabel* label = form_.LabelOf(*f);
-    where = ToCells(label != nullptr ? label->caption : f->StoredName()).cells;
+    where += ToCells(label != nullptr ? label->caption : f->StoredName()).cells;
   }
   PutLine(stdscr, rows - 1, status, where, A_REVERSE);
   paintedStatus_ = form_.Status();
+  paintedRecordLine_ = form_.RecordLine();
 }
 
 void FormView::ScrollIntoView(int row, int firstCol, int endCol) {

@@ -2,13 +2,16 @@
 // as every other front end.
 //
 //   kivinput-tui [FILE] [--locale NAME] [--today YYYY-MM-DD] [--messages LANG]
+//                [--db FILE|postgresql://...]
 //
-// FILE is a form file (version 1 or 2); without one a small sample form is
+// FILE is a form file (version 1, 2 or 3); without one a small sample form is
 // shown, which cannot be saved. --locale gives the regional settings
 // ("es-ES"; the environment's otherwise), --today the date the fields take
 // for today (the system's otherwise), --messages the language of the fields'
 // messages (es, en, fr, de, pt; Spanish otherwise, never from the
-// environment).
+// environment). --db keeps what is entered as records of the form's table
+// (its record section names it) in a SQLite file or a PostgreSQL server: F9
+// or the submit button stores, PageUp and PageDown browse, F8 deletes.
 //
 // Exit status: 0 done, 1 the form cannot be opened or the terminal used,
 // 2 bad arguments.
@@ -21,6 +24,7 @@
 #include <optional>
 #include <string>
 
+#include "headless/FormStorage.h"
 #include "messages/Catalogue.h"
 #include "platform/oleaut/CivilDate.h"
 #include "platform/oleaut/Clock.h"
@@ -31,7 +35,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kivinput-tui [FILE] [--locale NAME] [--today YYYY-MM-DD] [--messages LANG]\n";
+    "usage: kivinput-tui [FILE] [--locale NAME] [--today YYYY-MM-DD] [--messages LANG]\n"
+    "                    [--db FILE|postgresql://...]\n";
 
 std::optional<double> ParseDay(const std::string& s) {
   int y = 0, m = 0, d = 0;
@@ -67,7 +72,7 @@ void AddSampleFields(kiv::tui::TerminalForm& form) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<std::string> file, localeName, today, language;
+  std::optional<std::string> file, localeName, today, language, db;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "-h" || a == "--help") {
@@ -78,6 +83,8 @@ int main(int argc, char** argv) {
       (a == "--locale" ? localeName : today) = argv[++i];
     } else if (a == "--messages" && i + 1 < argc) {
       language = argv[++i];
+    } else if (a == "--db" && i + 1 < argc) {
+      db = argv[++i];
     } else if (!a.empty() && a[0] != '-' && !file) {
       file = a;
     } else {
@@ -132,6 +139,18 @@ int main(int argc, char** argv) {
       AddSampleFields(*form);
       form->ClearChanged();
       app.SetForm(std::move(form));
+    }
+    if (db) {
+      // The sample form keeps its records in a table of its own.
+      const std::optional<kiv::persistence::FormRecordSpec> record =
+          file ? kiv::persistence::ReadFormFile(*file).record
+               : kiv::persistence::FormRecordSpec{u"muestra", {}, u"cmdAceptar"};
+      if (!record) {
+        std::cerr << "kivinput-tui: " << *file
+                  << " has no record section: --db needs a form file (version 3) that names its table\n";
+        return 1;
+      }
+      app.OpenRecords(*db, *record);
     }
     kiv::tui::TerminalSession session;
     app.Run();
