@@ -49,7 +49,7 @@ int FormView::ToPixels(double twips, int dpi) { return static_cast<int>(std::lro
 double FormView::ToTwips(int pixels, int dpi) { return std::round(pixels * 1440.0 / dpi); }
 
 FormView::FormView(const FormDocument& doc, const Platform& platform, const std::string& fileLabel, QWidget* parent)
-    : QWidget(parent), caption_(doc.caption) {
+    : QWidget(parent), caption_(doc.caption), locale_(doc.locale), record_(doc.record) {
   const int dpiX = std::max(logicalDpiX(), 1);
   const int dpiY = std::max(logicalDpiY(), 1);
   QWidget* previous = nullptr;  // the last control in tab order
@@ -153,6 +153,8 @@ FormDocument FormView::Capture(const std::string& fileLabel) const {
   const int dpiY = std::max(logicalDpiY(), 1);
   FormDocument doc;
   doc.caption = caption_;
+  doc.locale = locale_;
+  doc.record = record_;
   doc.controls.reserve(entries_.size());
   for (const Entry& e : entries_) {
     if (e.widget == nullptr) continue;

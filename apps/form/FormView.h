@@ -18,6 +18,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ class FormView final : public QWidget {
   ~FormView() override;
 
   const Text& Caption() const { return caption_; }
+  // Where the form's entries are stored, as the document named it; Capture
+  // writes it back, with the form's locale.
+  const std::optional<persistence::FormRecordSpec>& Record() const { return record_; }
   persistence::FormDocument Capture(const std::string& fileLabel) const;
   QList<qt::KivInputWidget*> Fields() const;
 
@@ -72,6 +76,8 @@ class FormView final : public QWidget {
   void Watch(qt::KivInputWidget* field);
 
   Text caption_;
+  Text locale_;
+  std::optional<persistence::FormRecordSpec> record_;
   std::vector<Entry> entries_;
   QSize extent_;
   bool designMode_ = false;
