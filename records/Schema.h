@@ -8,9 +8,9 @@
 //
 // Names of tables and columns: ASCII letters, digits and underscores, starting
 // with a letter, at most 63 characters (the longest name PostgreSQL keeps
-// whole), not starting with "sqlite_" and not one of the three columns above
-// (compared ignoring ASCII case, as SQLite compares names). A form's control
-// names are such names.
+// whole), not starting with "sqlite_"; a column of a schema may not be one of
+// the three columns above (compared ignoring ASCII case, as SQLite compares
+// names). A form's control names are such names.
 
 #include <string>
 #include <string_view>
