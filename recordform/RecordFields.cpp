@@ -1,5 +1,6 @@
 #include "recordform/RecordFields.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/oleaut/Conversions.h"
@@ -64,10 +65,20 @@ void ShowStoredValue(KivInput& field, const Variant& value) {
     return;
   }
   if (value.type() == VarType::String && type == ccReal) {
-    // A stored decimal ("-12.5") in the locale's form ("-12,5").
+    // A stored decimal ("-12.5") in the locale's form ("-12,5"), with the
+    // decimals the field asks for ("-12,50" under Dec = 2): the store keeps
+    // no trailing zero.
     Text text = value.AsString();
-    for (char16_t& c : text) {
-      if (c == u'.') c = rs.decimalSeparator;
+    std::size_t point = text.find(u'.');
+    const auto decimals = static_cast<std::size_t>(std::max<std::int16_t>(field.GetDec(), 0));
+    if (point == Text::npos && decimals > 0) {
+      point = text.size();
+      text += u'.';
+    }
+    if (point != Text::npos) {
+      const std::size_t have = text.size() - point - 1;
+      if (have < decimals) text.append(decimals - have, u'0');
+      text[point] = rs.decimalSeparator;
     }
     field.PutText(std::move(text));
     return;

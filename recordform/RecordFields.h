@@ -50,7 +50,8 @@ KIVINPUT_RECORDFORM_EXPORT bool HasEntryWithoutValue(KivInput& field);
 
 // Shows a stored value in the field as the field shows that typed value
 // (through its text protocol: no Change event): a text as it is, a number
-// in plain form with the locale's decimal separator, a date in the locale's
+// in plain form with the locale's decimal separator (a real number with at
+// least the field's Dec decimals), a date in the locale's
 // short form, a time as "hh:mm" (with the seconds when the mask shows them),
 // and an empty field for Empty or Null. PlatformError when the box refuses
 // the text.

@@ -123,6 +123,16 @@ RecordOutcome RecordSession::Submit() {
   }
   records::Values values;
   try {
+    // A form with nothing entered stores nothing: a record of NULLs is a
+    // submit by mistake, not an entry.
+    const bool blank = std::all_of(fields_.begin(), fields_.end(),
+                                   [](const RecordField& f) { return f.control->Box().GetClipText().empty(); });
+    if (blank && !fields_.empty()) {
+      RecordOutcome out;
+      out.kind = RecordOutcome::Kept;
+      out.message = u"No hay nada que guardar: el formulario está vacío";
+      return out;
+    }
     for (std::size_t i = 0; i < fields_.size(); ++i) {
       KivInput& field = *fields_[i].control;
       if (HasEntryWithoutValue(field)) {

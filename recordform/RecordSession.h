@@ -25,7 +25,8 @@
 // record is stored in one transaction (records/Store.h) with the typed
 // values (StoredValueOf); a new record then clears the form for the next one
 // and the focus goes to the first field; a record shown by browsing is
-// updated and stays shown.
+// updated and stays shown. A form where nothing at all is entered stores
+// nothing ("No hay nada que guardar: el formulario está vacío").
 //
 // A new record keeps one entry id until the store confirms it: a submit
 // that failed (a lost connection) and is tried again stores the record once.
@@ -67,7 +68,7 @@ struct KIVINPUT_RECORDFORM_EXPORT RecordOutcome {
     Refused,    // a field was not acceptable: `field` is its index
     Shown,      // a move showed a record, or a new empty one
     Deleted,    // the shown record, after the question
-    Kept,       // the question was answered no, or there was nothing to delete
+    Kept,       // nothing entered to store, the question answered no, or nothing to delete
     Empty,      // a move with no records: nothing changed
     Failed,     // the store or a field failed: `message` says why; nothing changed
   };

@@ -121,7 +121,7 @@ void RegisterRecordCommands(ScriptHost& host) {
         state->session.reset();
         state->where = where;
         WithSession(h, *state, [&](RecordSession& session) {
-          h.Out().Line("db " + session.Store().Where() + " table " + session.Schema().table);
+          h.Out().Line("db " + session.Store().Where() + ", table " + session.Schema().table);
           Line(h, "record", session.Position());
         });
       },

@@ -14,7 +14,8 @@
 //                               answered as given
 //
 // Transcript lines:
-//   db WHERE table TABLE                the store is open
+//   db WHERE, table TABLE               the store is open (WHERE as the store
+//                                       names itself)
 //   stored MESSAGE                      "stored Registro 2 guardado" (or
 //                                       "actualizado" for a shown record)
 //   refused NAME [MESSAGE]              the field that stopped a submit, after
@@ -23,7 +24,8 @@
 //   shown POSITION                      "shown Registro 1 de 2", then one
 //   field NAME "TEXT"                   line for each field as it shows now
 //   question "TEXT" yes|no              the question before a delete
-//   deleted MESSAGE | kept MESSAGE
+//   deleted MESSAGE, then shown...      the record now in its place
+//   kept MESSAGE                        nothing to store or delete, or "no"
 //   record POSITION                     after a store: where the form stands
 //   failed MESSAGE                      the store failed; nothing changed
 // A load replaces the form: an open store stays open for the new form.
