@@ -1,6 +1,6 @@
 // Renders the pictures of kivinput-form for the documentation: the intake
 // form and the invoice line form as windows, menu and status bar included,
-// with entries typed into them. Usage:
+// with entries typed into them, and the intake form keeping its records. Usage:
 //   kivinput-form-screenshots OUTPUT_DIR FORMS_DIR
 // (scripts/screenshots.sh builds and runs it).
 
@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
@@ -101,6 +102,35 @@ int main(int argc, char** argv) {
     Tab();
     Type(QStringLiteral("02031998"));
     ok = Picture(window, out, "form-factura.png") && ok;
+  }
+  {
+    // The intake form keeping its records: two patients stored, the first
+    // shown again.
+    QTemporaryDir records;
+    FormWindow window(platform.Get());
+    window.show();
+    window.activateWindow();
+    if (!window.openFile(forms.filePath(QStringLiteral("admision-v3.json")))) return 1;
+    if (!window.openRecords(records.filePath(QStringLiteral("admision.db")))) return 1;
+    Settle();
+    Type(QStringLiteral("maría gómez"));
+    Tab();
+    Type(QStringLiteral("12051961"));
+    Tab();
+    Type(QStringLiteral("20021998"));
+    Tab();
+    Type(QStringLiteral("45,5"));
+    Tab();
+    Type(QStringLiteral("0915"));
+    Tab();
+    Type(QStringLiteral("3"));
+    window.records()->submit();
+    Settle();
+    Type(QStringLiteral("josé ruiz"));
+    window.records()->submit();
+    Settle();
+    window.records()->move(static_cast<int>(kiv::recordform::RecordMove::First));
+    ok = Picture(window, out, "form-records.png") && ok;
   }
   return ok ? 0 : 1;
 }

@@ -138,9 +138,12 @@ bool FormWindow::AttachRecords() {
     return false;
   }
   addToolBar(Qt::TopToolBarArea, records_);
-  connect(records_, &RecordBar::messageShown, this, [this](const QString& m) { statusBar()->showMessage(m); });
-  connect(records_, &RecordBar::positionChanged, recordLabel_, &QLabel::setText);
-  recordLabel_->setText(records_->position());
+  connect(records_, &RecordBar::lineChanged, recordLabel_, &QLabel::setText);
+  recordLabel_->setText(records_->line());
+  // Room for the bar above the form, once the window's layout has taken it.
+  QMetaObject::invokeMethod(
+      this, [this] { resize(std::max(width(), sizeHint().width()), std::max(height(), sizeHint().height())); },
+      Qt::QueuedConnection);
   return true;
 }
 

@@ -13,7 +13,8 @@
 // With records (openRecords, --db) the form's entries are stored in its
 // table through the record bar (RecordBar.h): its submit button and F9
 // store, the bar's buttons and PageUp/PageDown browse, F8 deletes after a
-// question; the status bar shows what was done and "Registro 3 de 12". A
+// question; the status bar's record label shows what was done and where the
+// form stands ("Registro 3 de 12"). A
 // form opened later keeps its entries in the same store, when it names a
 // table.
 //

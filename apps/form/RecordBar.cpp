@@ -58,18 +58,16 @@ RecordBar::RecordBar(FormView* view, std::unique_ptr<recordform::RecordSession> 
           Qt::QueuedConnection);
     });
   }
-  position_ = qt::ToQString(session_->Position());
+  line_ = qt::ToQString(session_->Position());
 }
 
 RecordBar::~RecordBar() = default;
 
 void RecordBar::Show(const recordform::RecordOutcome& outcome) {
-  if (!outcome.message.empty()) emit messageShown(qt::ToQString(outcome.message));
-  const QString now = qt::ToQString(session_->Position());
-  if (now != position_) {
-    position_ = now;
-    emit positionChanged(position_);
-  }
+  const QString position = qt::ToQString(session_->Position());
+  const QString message = qt::ToQString(outcome.message);
+  line_ = message.isEmpty() || message == position ? position : message + QStringLiteral(" \u2014 ") + position;
+  emit lineChanged(line_);
 }
 
 void RecordBar::submit() { Show(session_->Submit()); }

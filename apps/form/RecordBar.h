@@ -13,9 +13,10 @@
 // The form's submit button (the record section names it) submits too, when
 // it is clicked or pressed with Space: a click submits only when the button
 // keeps the focus, so that a refused entry that took the focus back is not
-// checked a second time. What each one did is `message` (for the status
-// bar); where the form stands among its records ("Registro 3 de 12") is
-// `position`. The session's texts are Spanish, as the fields' messages are.
+// checked a second time. The bar's `line`, for the status bar, says what the
+// last action did and where the form stands among its records: "Registro 2
+// guardado — Registro nuevo (2 guardados)", "Registro 3 de 12". The
+// session's texts are Spanish, as the fields' messages are.
 
 #include <QString>
 #include <QToolBar>
@@ -37,7 +38,7 @@ class RecordBar final : public QToolBar {
   ~RecordBar() override;
 
   recordform::RecordSession& session() { return *session_; }
-  QString position() const { return position_; }
+  QString line() const { return line_; }
   QAction* submitAction() const { return submit_; }
   QAction* firstAction() const { return first_; }
   QAction* previousAction() const { return previous_; }
@@ -53,15 +54,14 @@ class RecordBar final : public QToolBar {
   void deleteShown();
 
  signals:
-  // What the last action did ("Registro 2 guardado", a store's failure).
-  void messageShown(const QString& message);
-  void positionChanged(const QString& position);
+  // After every action, also when nothing changed.
+  void lineChanged(const QString& line);
 
  private:
   void Show(const recordform::RecordOutcome& outcome);
 
   std::unique_ptr<recordform::RecordSession> session_;
-  QString position_;
+  QString line_;
   QAction* submit_ = nullptr;
   QAction* first_ = nullptr;
   QAction* previous_ = nullptr;

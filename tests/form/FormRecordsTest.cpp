@@ -105,8 +105,7 @@ class FormRecordsTest : public QObject {
       QCOMPARE(focused()->objectName(), QStringLiteral("cmdAceptar"));
       key(Qt::Key_Space);  // the submit button
       kivtest::Settle();
-      QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Registro 1 guardado"));
-      QCOMPARE(window.recordLabel()->text(), QStringLiteral("Registro nuevo (1 guardado)"));
+      QCOMPARE(window.recordLabel()->text(), QStringLiteral("Registro 1 guardado \u2014 Registro nuevo (1 guardado)"));
       QCOMPARE(focused()->objectName(), QStringLiteral("txtNombre"));
       QCOMPARE(TextOf(window, "txtNacimiento"), QStringLiteral("__/__/____"));
 
@@ -125,7 +124,7 @@ class FormRecordsTest : public QObject {
       QCOMPARE(window.recordLabel()->text(), QStringLiteral("Registro nuevo (1 guardado)"));
       type("01011990");
       key(Qt::Key_F9);
-      QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Registro 2 guardado"));
+      QCOMPARE(window.recordLabel()->text(), QStringLiteral("Registro 2 guardado \u2014 Registro nuevo (2 guardados)"));
 
       // Back to the first with PageUp, then its amount changed.
       key(Qt::Key_PageUp);
@@ -143,8 +142,7 @@ class FormRecordsTest : public QObject {
       importe->control().PutText(u"");
       type("80,25");
       window.records()->submitAction()->trigger();  // the tool bar's button
-      QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Registro 1 actualizado"));
-      QCOMPARE(window.recordLabel()->text(), QStringLiteral("Registro 1 de 2"));
+      QCOMPARE(window.recordLabel()->text(), QStringLiteral("Registro 1 actualizado \u2014 Registro 1 de 2"));
     }
 
     auto store = kiv::records::OpenStore(db().toStdString());
@@ -193,7 +191,8 @@ class FormRecordsTest : public QObject {
     QCOMPARE(question, QStringLiteral("¿Borrar el registro 1?"));
     QCOMPARE(kiv::records::OpenStore(db().toStdString())->Count("admision"), left);
     QCOMPARE(TextOf(window, "txtNombre"), shown);
-    QCOMPARE(window.recordLabel()->text(), QStringLiteral("Registro 1 de %1").arg(left));
+    QCOMPARE(window.recordLabel()->text(), yes ? QStringLiteral("Registro 1 borrado \u2014 Registro 1 de 1")
+                                               : QStringLiteral("Registro 1 de 2"));
   }
 
   // A form that names no table cannot keep records: told, and no bar.
