@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # The main job: opens the example intake form (or the form file FILE)
+# The intake form keeps what is entered: its records go to a SQLite file in
+# the user's data folder, $XDG_DATA_HOME/kivinput/admision.db
+# (~/.local/share/kivinput/admision.db by default), made when missing.
 #   - in the Qt form runner when a display is available and that program is
 #     there (built in build/release/apps/form, or kivinput-form on PATH);
 #   - otherwise in the terminal front end, kivinput-tui, when standard input
@@ -12,7 +15,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 file="${1:-}"
-form="${file:-examples/forms/admision-v2.json}"
+form="${file:-examples/forms/admision-v3.json}"
+records=()
+if [ -z "$file" ]; then
+  data="${XDG_DATA_HOME:-$HOME/.local/share}/kivinput"
+  mkdir -p "$data"
+  records=(--db "$data/admision.db")
+fi
 script=examples/date-field.kvs
 case "$file" in
   *.kvs) script="$file" ;;
@@ -25,13 +34,13 @@ case "$file" in
         qt="$(command -v kivinput-form)"
       fi
       if [ -n "$qt" ]; then
-        exec "$qt" "$form"
+        exec "$qt" "${records[@]}" "$form"
       fi
     fi
     if [ -t 0 ] && [ -t 1 ]; then
       cmake --preset release >/dev/null
       cmake --build --preset release -j "$(nproc)" --target kivinput-tui >&2
-      exec build/release/apps/tui/kivinput-tui "$form"
+      exec build/release/apps/tui/kivinput-tui "$form" "${records[@]}"
     fi
     ;;
 esac

@@ -49,6 +49,7 @@ RecordBar::RecordBar(FormView* view, std::unique_ptr<recordform::RecordSession> 
   // submits nothing.
   for (QPushButton* button : view->findChildren<QPushButton*>()) {
     if (!session_->IsSubmitButton(qt::FromQString(button->objectName()))) continue;
+    button->setAutoDefault(true);  // Enter on it presses it too, as Space does
     connect(button, &QPushButton::clicked, this, [this, button] {
       QMetaObject::invokeMethod(
           this,

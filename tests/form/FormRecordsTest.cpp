@@ -159,6 +159,61 @@ class FormRecordsTest : public QObject {
     QVERIFY(ValueOf(all[1], "importe").IsEmpty());
   }
 
+  // The submit button submits as a person presses it: Space or Enter on it,
+  // or a click.
+  void theSubmitButtonSubmits_data() {
+    QTest::addColumn<int>("key");  // 0: a click
+    QTest::newRow("space") << int{Qt::Key_Space};
+    QTest::newRow("enter") << int{Qt::Key_Return};
+    QTest::newRow("click") << 0;
+  }
+  void theSubmitButtonSubmits() {
+    QFETCH(int, key);
+    FormWindow window(Platform().Get());
+    QVERIFY(window.openFile(kIntake));
+    QVERIFY(window.openRecords(db()));
+    QVERIFY(kivtest::ShowActive(window));
+    QTest::keyClicks(window.focusWidget(), QStringLiteral("ana"));
+    auto* button = window.form()->findChild<QPushButton*>(QStringLiteral("cmdAceptar"));
+    if (key == 0) {
+      QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+      button->setFocus(Qt::TabFocusReason);
+      kivtest::Settle();
+      QTest::keyClick(button, static_cast<Qt::Key>(key));
+    }
+    kivtest::Settle();
+    QCOMPARE(window.recordLabel()->text(), QStringLiteral("Registro 1 guardado \u2014 Registro nuevo (1 guardado)"));
+    QCOMPARE(kiv::records::OpenStore(db().toStdString())->Count("admision"), qint64{1});
+  }
+
+  // With a submit button that is not exempt, its click first checks the
+  // field it leaves; a refusal takes the focus back and the click submits
+  // nothing: one message box, not a second one from the submit.
+  void aClickThatARefusalTookTheFocusFromSubmitsNothing() {
+    FormWindow window(Platform().Get());
+    QVERIFY(window.openFile(kIntake));
+    QVERIFY(window.openRecords(db()));
+    QVERIFY(kivtest::ShowActive(window));
+    auto* button = window.form()->findChild<QPushButton*>(QStringLiteral("cmdAceptar"));
+    button->setProperty("tag", QString());
+    auto* visit = window.form()->findChild<KivInputWidget*>(QStringLiteral("txtVisita"));
+    QTest::mouseClick(visit, Qt::LeftButton);
+    kivtest::Settle();
+    QTest::keyClicks(visit, QStringLiteral("01112026"));
+    int boxes = 0;
+    kivtest::WhenMessageBoxOpens([&](QMessageBox* box) {
+      ++boxes;
+      box->accept();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    for (int i = 0; i < 20; ++i) kivtest::Settle();
+    QCOMPARE(boxes, 1);
+    QVERIFY(kivtest::OpenMessageBox() == nullptr);
+    QCOMPARE(window.recordLabel()->text(), QStringLiteral("Registro nuevo (0 guardados)"));
+    QCOMPARE(kiv::records::OpenStore(db().toStdString())->Count("admision"), qint64{0});
+  }
+
   void deleteAsksFirst_data() {
     QTest::addColumn<bool>("yes");
     QTest::addColumn<qint64>("left");
