@@ -28,7 +28,8 @@
 // "properties". A "Label" says what a field is: it has a "caption" and a
 // "font" (a Font value) and no "tag", and it never takes the focus; it stands
 // in the list where the form's author put it, usually before its field.
-// Every field is required and no other field is accepted. A control's name
+// Every field is required but "locale", "record" and theirs marked optional,
+// and no other field is accepted. A control's name
 // is an identifier (ControlName.h); names need not be unique: the controls of
 // a control array share one.
 //
@@ -39,7 +40,11 @@
 // KivInput whose column is not its own name ("control" names it); "submit"
 // names a CommandButton of the form. Both "submit" and "columns" are
 // optional. With a record every KivInput has a name of its own (no control
-// array) and no two fields end in the same column, letter case aside.
+// array) and no two fields end in the same column, letter case aside (a
+// database takes "Nombre" and "nombre" for one column). Neither is empty
+// when given: leave the field out for none. A refusal names the key
+// ("locale", "record.table", "record.submit", "record.columns") and, for an
+// entry of "columns", its place ("entry 2: ...").
 //
 // Versions: 1 has no labels (a "Label" entry is refused); 2 adds them; 3 adds
 // "locale" and "record". The writer writes version 3 for a form with a locale

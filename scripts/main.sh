@@ -1,8 +1,5 @@
 #!/usr/bin/env bash
 # The main job: opens the example intake form (or the form file FILE)
-# The intake form keeps what is entered: its records go to a SQLite file in
-# the user's data folder, $XDG_DATA_HOME/kivinput/admision.db
-# (~/.local/share/kivinput/admision.db by default), made when missing.
 #   - in the Qt form runner when a display is available and that program is
 #     there (built in build/release/apps/form, or kivinput-form on PATH);
 #   - otherwise in the terminal front end, kivinput-tui, when standard input
@@ -11,11 +8,14 @@
 #     the transcript of the example script of a date field with a relative
 #     bound, everything the control does. A FILE ending in .kvs is always run
 #     as a script there.
+# With no FILE the intake form keeps what is entered: its records go to a SQLite file in
+# the user's data folder, $XDG_DATA_HOME/kivinput/admision.db
+# (~/.local/share/kivinput/admision.db by default), made when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 file="${1:-}"
-form="${file:-examples/forms/admision-v3.json}"
+form="${file:-examples/forms/admision.json}"
 records=()
 if [ -z "$file" ]; then
   data="${XDG_DATA_HOME:-$HOME/.local/share}/kivinput"

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "tui/TerminalColors.h"
+#include "tui/TerminalEditSlot.h"
+#include "values/DateOrderText.h"
 #include "tui/TerminalText.h"
 
 #include <curses.h>
@@ -209,9 +211,14 @@ void FormView::DrawLines() {
     where = ToCells(form_.RecordLine()).cells;
     where += U"  ";
   }
-  if (const TerminalControl* f = form_.Focused()) {
+  if (TerminalControl* f = form_.Focused()) {
     const TerminalLabel* label = form_.LabelOf(*f);
-    where += ToCells(label != nullptr ? label->caption : f->StoredName()).cells;
+    Text shown = label != nullptr ? label->caption : f->StoredName();
+    // A date field: the order of its parts under the settings in force.
+    if (auto* slot = dynamic_cast<TerminalEditSlot*>(f); slot != nullptr && slot->Field().GetTypeInput() == ccDate) {
+      shown += u" (" + values::DateOrderText(form_.PlatformServices().Settings()) + u")";
+    }
+    where += ToCells(shown).cells;
   }
   PutLine(stdscr, rows - 1, status, where, A_REVERSE);
   paintedStatus_ = form_.Status();

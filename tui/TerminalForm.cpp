@@ -32,8 +32,14 @@ TerminalForm::~TerminalForm() {
 
 std::unique_ptr<TerminalForm> TerminalForm::Load(const std::filesystem::path& file, const Platform& platform,
                                                  ITerminalDialogs& dialogs) {
-  const persistence::FormDocument doc = persistence::ReadFormFile(file);
+  return Load(persistence::ReadFormFile(file), file.string(), platform, dialogs);
+}
+
+std::unique_ptr<TerminalForm> TerminalForm::Load(const persistence::FormDocument& doc, const std::string& fileLabel,
+                                                 const Platform& platform, ITerminalDialogs& dialogs) {
   auto form = std::make_unique<TerminalForm>(platform, dialogs, doc.caption);
+  form->locale_ = doc.locale;
+  form->record_ = doc.record;
   for (const persistence::ControlRecord& record : doc.controls) {
     const TwipsRect place{record.left, record.top, record.width, record.height};
     Entry entry;
@@ -50,7 +56,7 @@ std::unique_ptr<TerminalForm> TerminalForm::Load(const std::filesystem::path& fi
       form->labels_.push_back({record.name, record.caption, place});
     } else if (record.IsKivInput()) {
       auto slot = std::make_unique<TerminalEditSlot>(*form, record.name, record.tag, place);
-      persistence::LoadFieldSettings(slot->Field(), record, file.string());
+      persistence::LoadFieldSettings(slot->Field(), record, fileLabel);
       slot->Field().UserControl_Resize();
       entry.control = slot.get();
       form->owned_.push_back(std::move(slot));
@@ -62,7 +68,7 @@ std::unique_ptr<TerminalForm> TerminalForm::Load(const std::filesystem::path& fi
       entry.control = button.get();
       form->owned_.push_back(std::move(button));
     } else {
-      Raise(ErrorCode::InvalidFileFormat, file.string() + ": control \"" + ToUtf8(record.name) +
+      Raise(ErrorCode::InvalidFileFormat, fileLabel + ": control \"" + ToUtf8(record.name) +
                                               "\": there is no control class \"" + ToUtf8(record.className) + "\"");
     }
     if (entry.control != nullptr) form->tabOrder_.push_back(entry.control);
@@ -75,6 +81,8 @@ std::unique_ptr<TerminalForm> TerminalForm::Load(const std::filesystem::path& fi
 persistence::FormDocument TerminalForm::Capture() const {
   persistence::FormDocument doc;
   doc.caption = caption_;
+  doc.locale = locale_;
+  doc.record = record_;
   for (const Entry& e : entries_) {
     persistence::ControlRecord record;
     record.className = e.record.className;

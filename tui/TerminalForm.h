@@ -61,6 +61,10 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   // refuses a stored value.
   static std::unique_ptr<TerminalForm> Load(const std::filesystem::path& file, const Platform& platform,
                                             ITerminalDialogs& dialogs);
+  // The form of a document read from the file named `fileLabel`: a runner
+  // that reads the file first gives its fields the form's locale.
+  static std::unique_ptr<TerminalForm> Load(const persistence::FormDocument& doc, const std::string& fileLabel,
+                                            const Platform& platform, ITerminalDialogs& dialogs);
   // The file's document: saving gives it back with each field's settings
   // as they are now. Replaces the file atomically; false when it failed, with
   // the reason in the status line (the file is then untouched). Saving
@@ -75,6 +79,8 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   void AddLabel(Text name, Text caption, TwipsRect place);
 
   const Text& Caption() const { return caption_; }
+  // The locale the loaded form names ("es-ES"); empty: none.
+  const Text& Locale() const { return locale_; }
   const Platform& PlatformServices() const { return platform_; }
   ITerminalDialogs& Dialogs() { return dialogs_; }
   IClipboard& Clipboard() { return *clipboard_; }
@@ -135,6 +141,8 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   const Platform& platform_;
   ITerminalDialogs& dialogs_;
   Text caption_;
+  Text locale_;                                   // the file's, written back by a save
+  std::optional<persistence::FormRecordSpec> record_;  // the same
   std::unique_ptr<IClipboard> clipboard_;
   std::deque<TerminalLabel> labels_;
   std::vector<Entry> entries_;

@@ -8,8 +8,9 @@
 // the file's.
 //
 // Capture gives the form back as a document: the fields' settings as each
-// field writes them, labels and buttons as they were read, and each
-// control's place as read unless its widget has been moved since.
+// field writes them, labels and buttons as they were read, each control's
+// place as read unless its widget has been moved since, and the form's
+// locale and record as read.
 //
 // Design mode puts every field at design time (KivInputWidget::
 // setDesignMode: keys not filtered, entries not checked); a double click on
@@ -43,6 +44,8 @@ class FormView final : public QWidget {
   // Where the form's entries are stored, as the document named it; Capture
   // writes it back, with the form's locale.
   const std::optional<persistence::FormRecordSpec>& Record() const { return record_; }
+  // The locale the form names ("es-ES"); empty: none.
+  const Text& Locale() const { return locale_; }
   persistence::FormDocument Capture(const std::string& fileLabel) const;
   QList<qt::KivInputWidget*> Fields() const;
 

@@ -13,6 +13,7 @@
 #include "headless/FormStorage.h"
 #include "qt/PropertySheet.h"
 #include "qt/QtConversions.h"
+#include "values/DateOrderText.h"
 
 namespace kiv::formrunner {
 
@@ -23,6 +24,10 @@ namespace {
 const QString kFilter = QStringLiteral("Form files (*.json);;All files (*)");
 
 }  // namespace
+
+FormWindow::FormWindow(RunnerPlatform& platform, QWidget* parent) : FormWindow(platform.Get(), parent) {
+  formLocale_ = &platform.FormLocale();
+}
 
 FormWindow::FormWindow(const Platform& platform, QWidget* parent) : QMainWindow(parent), platform_(platform) {
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -99,6 +104,7 @@ void FormWindow::TakeForm(FormView* view, const QString& file) {
 void FormWindow::newForm() {
   persistence::FormDocument doc;
   doc.caption = u"Form1";
+  if (formLocale_ != nullptr) formLocale_->ShowForm(doc.locale);
   TakeForm(new FormView(doc, platform_, "", this), QString());
 }
 
@@ -106,7 +112,16 @@ bool FormWindow::openFile(const QString& path) {
   const std::string label = path.toStdString();
   try {
     const persistence::FormDocument doc = persistence::ReadFormFile(path.toStdString());
-    auto view = std::make_unique<FormView>(doc, platform_, label, this);
+    // The fields are built under the regional settings they will run in;
+    // the form on the screen keeps its own when the new one fails.
+    if (formLocale_ != nullptr) formLocale_->ShowForm(doc.locale);
+    std::unique_ptr<FormView> view;
+    try {
+      view = std::make_unique<FormView>(doc, platform_, label, this);
+    } catch (...) {
+      if (formLocale_ != nullptr && form_ != nullptr) formLocale_->ShowForm(form_->Locale());
+      throw;
+    }
     view->hide();  // until it takes the old form's place
     TakeForm(view.release(), path);
     return true;
@@ -249,7 +264,14 @@ void FormWindow::FocusMoved(QWidget* now) {
   properties_->setEnabled(qobject_cast<KivInputWidget*>(now) != nullptr);
   QString text = now->objectName();
   if (auto* field = qobject_cast<KivInputWidget*>(now)) {
-    text += QStringLiteral(" \u2014 ") + field->acceptsDescription();
+    QString accepts = field->acceptsDescription();
+    // A date's parts in the order the settings in force give them, which the
+    // field's own description may not yet tell.
+    if (field->control().GetTypeInput() == ccDate) {
+      accepts.replace(qt::ToQString(values::DateOrderText(DateOrder::DMY)),
+                      qt::ToQString(values::DateOrderText(platform_.Settings())));
+    }
+    text += QStringLiteral(" \u2014 ") + accepts;
   }
   // The whole text as the tip, as much as fits in the bar.
   focusLabel_->setToolTip(text);

@@ -21,13 +21,15 @@
 // A file that cannot be opened or saved is told in a message box with the
 // reader's or writer's error text, and the form on the screen stays as it
 // was. The fields' Platform (regional settings, today) must outlive the
-// window.
+// window. Built on a RunnerPlatform, the window tells it the locale of each
+// form it shows, so that a form's own locale holds unless --locale was given.
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include "apps/form/FormView.h"
 #include "apps/form/RecordBar.h"
+#include "apps/form/RunnerOptions.h"
 
 class QAction;
 class QLabel;
@@ -39,6 +41,7 @@ class FormWindow final : public QMainWindow {
 
  public:
   explicit FormWindow(const Platform& platform, QWidget* parent = nullptr);
+  explicit FormWindow(RunnerPlatform& platform, QWidget* parent = nullptr);
   ~FormWindow() override;
 
   // Opens `path` in place of the current form (no question: the callers
@@ -96,6 +99,7 @@ class FormWindow final : public QMainWindow {
   qt::KivInputWidget* FocusedField() const;
 
   const Platform& platform_;
+  persistence::FormLocaleProvider* formLocale_ = nullptr;  // null: the platform's settings alone
   QPointer<FormView> form_;
   QString file_;
   bool modified_ = false;

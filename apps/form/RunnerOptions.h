@@ -5,8 +5,9 @@
 //                 [--db FILE|postgresql://...] [FILE]
 //
 // --locale pins the regional settings (an ICU name: es-ES, en_US, ...) and
-// --today the date the fields take as today; without them the fields follow
-// the user's environment and the system clock (DefaultPlatform()).
+// --today the date the fields take as today. Without --locale the fields
+// follow the locale the shown form names, else the user's environment;
+// without --today, the system clock (DefaultPlatform()).
 // --messages gives the language of the fields' messages (es, en, fr, de,
 // pt); Spanish without it, never chosen from the environment. --db keeps
 // the form's entries as records of its table (FormWindow::openRecords).
@@ -16,6 +17,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "headless/FormLocale.h"
 #include "platform/oleaut/Clock.h"
 #include "platform/oleaut/Platform.h"
 #include "platform/oleaut/RegionalSettings.h"
@@ -44,9 +46,11 @@ class RunnerPlatform {
   RunnerPlatform(const RunnerPlatform&) = delete;
   RunnerPlatform& operator=(const RunnerPlatform&) = delete;
   const Platform& Get() const { return platform_; }
+  // Told the locale of each form shown.
+  persistence::FormLocaleProvider& FormLocale() { return locale_; }
 
  private:
-  FixedLocaleProvider locale_;
+  persistence::FormLocaleProvider locale_;
   FixedClock clock_;
   Platform platform_;
 };

@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication app(argc, argv);
-  const kiv::formrunner::RunnerPlatform platform(options);
-  kiv::formrunner::FormWindow window(platform.Get());
+  kiv::formrunner::RunnerPlatform platform(options);
+  kiv::formrunner::FormWindow window(platform);
   window.show();
   if (!options.file.isEmpty()) window.openFile(options.file);
   // Entries that could not be stored would be lost: without the store the

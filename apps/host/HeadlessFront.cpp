@@ -11,8 +11,8 @@ IClipboard& HeadlessFront::Clipboard() { return host_.Clipboard(); }
 
 void HeadlessFront::Save(const std::filesystem::path& file) { SaveHostForm(host_.Form(), file); }
 
-void HeadlessFront::Load(const std::filesystem::path& file) {
-  host_.ReplaceForm(LoadHostForm(file, host_.Out(), host_.PlatformServices(), host_.Form()));
+void HeadlessFront::Load(const persistence::FormDocument& doc, const std::string& fileLabel) {
+  host_.ReplaceForm(LoadHostForm(doc, fileLabel, host_.Out(), host_.PlatformServices(), host_.Form()));
 }
 
 HeadlessButton* HeadlessFront::Button(std::string_view name) {

@@ -9,6 +9,8 @@ void SaveHostForm(HostForm& form, const std::filesystem::path& file) {
   const std::string label = file.string();
   persistence::FormDocument doc;
   doc.caption = form.Caption();
+  doc.locale = form.Locale();
+  doc.record = form.Record();
   // The labels go back between the controls where they stood.
   auto next = form.Labels().begin();
   auto labelsUpTo = [&](std::size_t controls) {
@@ -41,12 +43,12 @@ void SaveHostForm(HostForm& form, const std::filesystem::path& file) {
   persistence::WriteFormFile(doc, file);
 }
 
-std::unique_ptr<HostForm> LoadHostForm(const std::filesystem::path& file, Transcript& out, const Platform& platform,
-                                       HostForm& previous) {
-  const std::string label = file.string();
-  const persistence::FormDocument doc = persistence::ReadFormFile(file);
+std::unique_ptr<HostForm> LoadHostForm(const persistence::FormDocument& doc, const std::string& label,
+                                       Transcript& out, const Platform& platform, HostForm& previous) {
   auto form = std::make_unique<HostForm>(out, platform);
   form->SetCaption(doc.caption);
+  form->SetLocale(doc.locale);
+  form->SetRecord(doc.record);
   form->SetAnswer(previous.Answer());
   for (const persistence::ControlRecord& record : doc.controls) {
     if (record.className == persistence::kCommandButtonClass) {

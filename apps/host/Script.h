@@ -71,7 +71,9 @@
 // first, writing what its fields do as they read their settings (the "Text"
 // and "Font" notifications, Change events); the controls keep their names
 // and their host handlers, the message box answer stays, the caption is the
-// file's, and an open page closes. A file that cannot be read or a value a
+// file's, and an open page closes. A form that names its locale sets the
+// regional settings to it, unless the script has chosen them with `locale`;
+// `save` writes the locale and the record of the loaded form back. A file that cannot be read or a value a
 // field refuses is an error line naming the file, the control and the
 // property: the old form stays as it was and the script goes on, as after
 // any other member's failure. A loaded file may hold several controls of one
@@ -199,6 +201,10 @@ class ScriptHost {
   void SetToolkitDelivery(bool toolkit) { toolkitDelivery_ = toolkit; }
   const Platform& PlatformServices() const { return platform_; }
   FixedLocaleProvider& Locale() { return locale_; }
+  // Whether a `locale` command has run: a loaded form's own locale then
+  // changes nothing.
+  bool ScriptChoseLocale() const { return scriptChoseLocale_; }
+  void SetScriptChoseLocale() { scriptChoseLocale_ = true; }
   FixedClock& Clock() { return clock_; }
   // The language of the fields' messages, at their next message; nullptr
   // (the default) for the Spanish originals.
@@ -210,6 +216,7 @@ class ScriptHost {
 
   Transcript out_;
   FixedLocaleProvider locale_;
+  bool scriptChoseLocale_ = false;
   FixedClock clock_;
   Platform platform_;
   TextClipboard clipboard_;

@@ -4,9 +4,10 @@
 //   kivinput-tui [FILE] [--locale NAME] [--today YYYY-MM-DD] [--messages LANG]
 //                [--db FILE|postgresql://...]
 //
-// FILE is a form file (version 1, 2 or 3); without one a small sample form is
+// FILE is a form file (version 1 to 3); without one a small sample form is
 // shown, which cannot be saved. --locale gives the regional settings
-// ("es-ES"; the environment's otherwise), --today the date the fields take
+// ("es-ES"; otherwise the form's own, when it names them, else the
+// environment's), --today the date the fields take
 // for today (the system's otherwise), --messages the language of the fields'
 // messages (es, en, fr, de, pt; Spanish otherwise, never from the
 // environment). --db keeps what is entered as records of the form's table
@@ -29,6 +30,8 @@
 #include "platform/oleaut/CivilDate.h"
 #include "platform/oleaut/Clock.h"
 #include "platform/oleaut/RegionalSettings.h"
+#include "headless/FormLocale.h"
+#include "headless/FormStorage.h"
 #include "tui/TerminalApp.h"
 #include "tui/TerminalSession.h"
 
@@ -94,15 +97,16 @@ int main(int argc, char** argv) {
   }
 
   kiv::EnvironmentLocaleProvider environment;
-  std::optional<kiv::FixedLocaleProvider> fixedLocale;
+  std::optional<kiv::RegionalSettings> asked;
   if (localeName) {
     kiv::RegionalSettings rs = kiv::RegionalSettings::ForLocale(*localeName);
     if (rs.localeName.empty() || rs.localeName == "root") {
       std::cerr << "kivinput-tui: unknown locale \"" << *localeName << "\"\n";
       return 2;
     }
-    fixedLocale.emplace(rs);
+    asked = rs;
   }
+  kiv::persistence::FormLocaleProvider locale(asked, environment);
   kiv::SystemClock systemClock;
   std::optional<kiv::FixedClock> fixedClock;
   if (today) {
@@ -123,8 +127,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  const kiv::Platform platform{fixedLocale ? static_cast<const kiv::ILocaleProvider*>(&*fixedLocale) : &environment,
-                               fixedClock ? static_cast<const kiv::IClock*>(&*fixedClock) : &systemClock, messages};
+  const kiv::Platform platform{&locale, fixedClock ? static_cast<const kiv::IClock*>(&*fixedClock) : &systemClock,
+                               messages};
 
   if (isatty(0) == 0 || isatty(1) == 0) {
     std::cerr << "kivinput-tui: standard input and output must be a terminal\n";
@@ -132,8 +136,14 @@ int main(int argc, char** argv) {
   }
   try {
     kiv::tui::TerminalApp app(file ? std::optional<std::filesystem::path>(*file) : std::nullopt);
+    // The sample form keeps its records in a table of its own.
+    std::optional<kiv::persistence::FormRecordSpec> record =
+        kiv::persistence::FormRecordSpec{u"muestra", {}, u"cmdAceptar"};
     if (file) {
-      app.SetForm(kiv::tui::TerminalForm::Load(*file, platform, app));
+      const kiv::persistence::FormDocument doc = kiv::persistence::ReadFormFile(*file);
+      locale.ShowForm(doc.locale);  // before its fields are built
+      app.SetForm(kiv::tui::TerminalForm::Load(doc, *file, platform, app));
+      record = doc.record;
     } else {
       auto form = std::make_unique<kiv::tui::TerminalForm>(platform, app, u"KivInput");
       AddSampleFields(*form);
@@ -141,10 +151,6 @@ int main(int argc, char** argv) {
       app.SetForm(std::move(form));
     }
     if (db) {
-      // The sample form keeps its records in a table of its own.
-      const std::optional<kiv::persistence::FormRecordSpec> record =
-          file ? kiv::persistence::ReadFormFile(*file).record
-               : kiv::persistence::FormRecordSpec{u"muestra", {}, u"cmdAceptar"};
       if (!record) {
         std::cerr << "kivinput-tui: " << *file
                   << " has no record section: --db needs a form file (version 3) that names its table\n";

@@ -105,6 +105,18 @@ class MaskedEditBox::Operation {
 
 MaskedEditBox::MaskedEditBox() : font_(MakeDefaultFont()) {}
 
+MaskedEditBox::~MaskedEditBox() {
+  // An operation still open ends without a view to tell.
+  observer_ = nullptr;
+  while (!opened_.empty()) opened_.pop_back();
+}
+
+void MaskedEditBox::BeginOperation() { opened_.push_back(std::make_unique<Operation>(*this)); }
+
+void MaskedEditBox::EndOperation() noexcept {
+  if (!opened_.empty()) opened_.pop_back();  // its end tells the observer when it is the outermost
+}
+
 inline void MaskedEditBox::Mark(EditChanges what) {
   pendingHigh_ = 0;  // anything that changes in between splits a pair
   if (operation_ != nullptr) {

@@ -58,6 +58,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/oleaut/Export.h"
 #include "platform/Clipboard.h"
@@ -74,6 +75,9 @@ class KIVINPUT_MASKEDIT_EXPORT MaskedEditBox final : public IEditBox {
   static constexpr std::int16_t kDefaultMaxLength = 64;
 
   MaskedEditBox();
+  ~MaskedEditBox() override;
+  MaskedEditBox(const MaskedEditBox&) = delete;
+  MaskedEditBox& operator=(const MaskedEditBox&) = delete;
 
   void SetEventSink(IEditBoxEvents* sink) override { sink_ = sink; }
   // The view to tell about changes; nullptr for none.
@@ -137,6 +141,10 @@ class KIVINPUT_MASKEDIT_EXPORT MaskedEditBox final : public IEditBox {
   void PutHeight(float v) override;
   // Asks the container to move the focus here; nothing without a container.
   void SetFocus() override;
+  // An operation around other calls (IEditBox): the observer is told once,
+  // when the outermost operation ends.
+  void BeginOperation() override;
+  void EndOperation() noexcept override;
 
   // --- the selection as a view draws it ---------------------------------------
   std::size_t Caret() const { return caret_; }
@@ -272,6 +280,7 @@ class KIVINPUT_MASKEDIT_EXPORT MaskedEditBox final : public IEditBox {
   IEditObserver* observer_ = nullptr;
   IClipboard* clipboard_ = nullptr;
   Operation* operation_ = nullptr;  // the innermost operation under way
+  std::vector<std::unique_ptr<Operation>> opened_;  // by BeginOperation, innermost last
   EditChanges unseen_;              // changes the observer has not heard of
   std::function<void()> focusRequester_;
   std::function<void()> containerCheck_;

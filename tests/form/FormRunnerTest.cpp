@@ -27,6 +27,7 @@
 #include "qt/PropertySheet.h"
 #include "qt/QtConversions.h"
 #include "qt/QtFixture.h"
+#include "support/ScopedEnvironment.h"
 
 using kiv::formrunner::FormView;
 using kiv::formrunner::FormWindow;
@@ -164,6 +165,7 @@ class FormRunnerTest : public QObject {
     QTest::addColumn<QString>("file");
     QTest::newRow("intake") << Example("admision-v2.json");
     QTest::newRow("invoice line") << Example("factura-v2.json");
+    QTest::newRow("intake, version 3 with its locale") << Example("admision.json");
     QTest::newRow("version 1, no labels") << Example("pedido-v1.json");
   }
   void theExampleFormsAreBuiltAsStored() {
@@ -277,6 +279,20 @@ class FormRunnerTest : public QObject {
     // which leaves no selection, and the first window's focused field had one.
     QCOMPARE(WithoutSelection(Written(again.form()->Capture("x"))), WithoutSelection(Written(saved)));
     QCOMPARE(Named<KivInputWidget>(again, "txtNacimiento")->property("Text").toString(), QStringLiteral("01/02/1960"));
+  }
+
+  void aFormWithItsLocaleAndRecordIsSavedByteForByte() {
+    QTemporaryDir dir;
+    kiv::persistence::FormDocument doc = kiv::persistence::ReadFormFile(Example("factura.json").toStdString());
+    doc.record = kiv::persistence::FormRecordSpec{u"factura", {{u"txtPrecio", u"precio_unitario"}}, u"cmdAceptar"};
+    const QString file = dir.filePath("factura.json");
+    kiv::persistence::WriteFormFile(doc, file.toStdString());
+    RunnerPlatform platform(Pinned());
+    FormWindow window(platform);
+    QVERIFY(window.openFile(file));
+    QCOMPARE(ToQString(window.form()->Locale()), QStringLiteral("es-ES"));
+    QVERIFY(window.saveTo(dir.filePath("again.json")));
+    QCOMPARE(Bytes(dir.filePath("again.json")), Bytes(file));
   }
 
   void aClerkFillsInAnInvoiceLine() {
@@ -704,6 +720,63 @@ class FormRunnerTest : public QObject {
     QCOMPARE(watch.opened(), 1);
     QCOMPARE(description->property("SelStart").toInt(), 0);
     QCOMPARE(description->property("SelLength").toInt(), 11);
+  }
+
+  void theFieldsFollowTheCommandLineElseTheFormElseTheEnvironment_data() {
+    QTest::addColumn<QStringList>("args");  // besides --today 2026-12-20
+    QTest::addColumn<QString>("before");    // a form opened first in the same window; empty: none
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("typed");     // Christmas of this year, in the order expected
+    QTest::addColumn<QString>("shown");     // the field's text after the check
+    QTest::addColumn<QString>("order");     // what the status bar says of the date
+    // The machine's default: LANG=C.UTF-8, month first.
+    QTest::newRow("the form's es-ES over the environment's C")
+        << QStringList() << "" << "admision.json" << "25122026" << "25/12/2026" << "día/mes/año";
+    QTest::newRow("--locale over the form's") << QStringList{"--locale", "en-US"} << "" << "admision.json"
+                                              << "12252026" << "12/25/2026" << "mes/día/año";
+    QTest::newRow("the environment's for a form that names none")
+        << QStringList() << "" << "admision-v2.json" << "12252026" << "12/25/2026" << "mes/día/año";
+    QTest::newRow("a form with its locale after one without")
+        << QStringList() << "admision-v2.json" << "admision.json" << "25122026" << "25/12/2026" << "día/mes/año";
+    QTest::newRow("a form without after one with its locale")
+        << QStringList() << "admision.json" << "admision-v2.json" << "12252026" << "12/25/2026" << "mes/día/año";
+  }
+  void theFieldsFollowTheCommandLineElseTheFormElseTheEnvironment() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, before);
+    QFETCH(QString, file);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, order);
+    const kivtest::ScopedEnvironment environment({{"LANG", "C.UTF-8"}, {"LC_ALL", nullptr}, {"LC_TIME", nullptr},
+                                                  {"LC_NUMERIC", nullptr}, {"LC_CTYPE", nullptr}});
+    RunnerPlatform platform(ParseRunnerOptions(args + QStringList{"--today", "2026-12-20"}));
+    FormWindow window(platform);
+    if (!before.isEmpty()) QVERIFY(window.openFile(Example(before.toLatin1().constData())));
+    QVERIFY(window.openFile(Example(file.toLatin1().constData())));
+    QVERIFY(kivtest::ShowActive(window));
+    // The visit: a date within this month.
+    auto* visit = Named<KivInputWidget>(window, "txtVisita");
+    visit->setFocus();
+    kivtest::Settle();
+    QVERIFY2(window.focusLabel()->toolTip().contains(order), qPrintable(window.focusLabel()->toolTip()));
+    QTest::keyClicks(visit, typed);
+    // A refusal would open a box: answered here, and the test fails on it.
+    QString told;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      if (QMessageBox* box = kivtest::OpenMessageBox()) {
+        told = box->text();
+        box->accept();
+      }
+    });
+    answer.start();
+    QTest::keyClick(visit, Qt::Key_Tab);
+    kivtest::Settle();
+    QCOMPARE(told, QString());
+    QCOMPARE(visit->property("Text").toString(), shown);
+    QCOMPARE(window.focusWidget()->objectName(), QStringLiteral("txtImporte"));
   }
 
   void theCommandLinePinsTodayAndTheLocale_data() {

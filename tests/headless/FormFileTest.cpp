@@ -162,9 +162,14 @@ TEST_F(FormFileTest, TheLabelledFormLoadsItsLabelsBesideTheControls) {
 }
 
 TEST_F(FormFileTest, ALabelledFormIsSavedByteForByte) {
-  const auto out = Temp("again.json");
-  persistence::SaveForm(*LoadForm(kLabelled, pinned.platform), out);
-  EXPECT_EQ(Contents(out), Contents(kLabelled));
+  // Version 2 stays version 2; a form with its locale stays version 3.
+  for (const char* name : {"admision-v2.json", "admision.json", "factura-v2.json", "factura.json"}) {
+    SCOPED_TRACE(name);
+    const auto file = std::filesystem::path(KIVINPUT_EXAMPLES_DIR) / "forms" / name;
+    const auto out = Temp("again.json");
+    persistence::SaveForm(*LoadForm(file, pinned.platform), out);
+    EXPECT_EQ(Contents(out), Contents(file));
+  }
 }
 
 TEST_F(FormFileTest, LabelsKeepTheirPlaceAtEitherEndAndBetweenControls) {

@@ -132,6 +132,42 @@ TEST_F(IntakeForm, ADateOutsideThisMonthShowsTheMessageBoxAndOkReturnsWithTheTex
   EXPECT_EQ(term.Row(kVisita).substr(kFieldCol, 10), "24/12/2026");
 }
 
+// On a machine left at LANG=C.UTF-8 (month first) the fields take the form's
+// own locale unless --locale is given, and the status line tells the date
+// order in force.
+TEST(TerminalForm, TheFieldsFollowTheCommandLineElseTheFormElseTheEnvironment) {
+  struct Row {
+    const char* why;
+    const char* form;             // in examples/forms
+    std::vector<std::string> asked;  // --locale, or nothing
+    const char* typed;            // Christmas of this year
+    const char* shown;
+    const char* order;
+  };
+  const Row rows[] = {
+      {"the form's es-ES", "admision.json", {}, "25122026", "25/12/2026", "(día/mes/año)"},
+      {"--locale over the form's", "admision.json", {"--locale", "en-US"}, "12252026", "12/25/2026", "(mes/día/año)"},
+      {"the environment's for a form without", "admision-v2.json", {}, "12252026", "12/25/2026", "(mes/día/año)"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.why);
+    std::vector<std::string> command = {"env",         "-u", "LC_ALL", "-u", "LC_TIME", "-u",
+                                        "LC_NUMERIC",  "-u", "LC_CTYPE", "LANG=C.UTF-8", KIVINPUT_TUI_PROGRAM,
+                                        std::string(KIVINPUT_EXAMPLES_DIR "/forms/") + r.form, "--today", "2026-12-22"};
+    command.insert(command.end(), r.asked.begin(), r.asked.end());
+    TmuxTerminal term(command);
+    ASSERT_TRUE(term.WaitForText("Admisión de pacientes")) << term.Screen();
+    term.Keys({"Tab", "Tab"});
+    ASSERT_TRUE(term.WaitForCursor(kFieldCol + 10, kVisita)) << term.Screen();
+    EXPECT_NE(term.Row(29).find(std::string("Fecha de la visita ") + r.order), std::string::npos) << term.Row(29);
+    term.Type(r.typed);
+    term.Keys({"Tab"});
+    ASSERT_TRUE(term.WaitForCursor(kFieldCol, kImporte)) << term.Screen();
+    EXPECT_EQ(term.Screen().find("[ OK ]"), std::string::npos) << "no refusal\n" << term.Screen();
+    EXPECT_EQ(term.Row(kVisita).substr(kFieldCol, 10), r.shown);
+  }
+}
+
 TEST(TerminalForm, AnEventModeFieldShowsItsErrorInTheStatusLineAndTheFocusMovesOn) {
   // The order form's price field reports refusals as Error events (its
   // message writes the bound as the control does, with a blank for its sign).

@@ -114,6 +114,20 @@ TEST_F(IntakeForm, AClickFocusesAFieldAndPlacesTheCaretUnlessARefusedEntryKeepsT
   EXPECT_EQ(Slot(2).Box().Caret(), 10U);
 }
 
+TEST_F(IntakeForm, AFormWithItsLocaleAndRecordWritesThemBack) {
+  // The intake form with a record, in version 3: loaded and written again,
+  // nothing typed, it gives its own bytes.
+  persistence::FormDocument doc = persistence::ReadFormFile(KIVINPUT_EXAMPLES_DIR "/forms/admision.json");
+  ASSERT_EQ(doc.locale, u"es-ES");
+  doc.record = persistence::FormRecordSpec{u"admision", {{u"txtNombre", u"nombre"}}, u"cmdAceptar"};
+  const std::string text = persistence::WriteFormDocument(doc, "admision.json");
+  Dialogs other;
+  auto loaded = TerminalForm::Load(persistence::ReadFormDocument(text, "admision.json"), "admision.json", platform,
+                                   other);
+  EXPECT_EQ(loaded->Locale(), u"es-ES");
+  EXPECT_EQ(persistence::WriteFormDocument(loaded->Capture(), "admision.json"), text);
+}
+
 TEST_F(IntakeForm, SavesAtomicallyAndSaysSoInTheStatusLine) {
   const fs::path dir = fs::temp_directory_path() / ("kivinput-tui-form-" + std::to_string(::getpid()));
   fs::create_directories(dir);

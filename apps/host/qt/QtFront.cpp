@@ -205,6 +205,8 @@ struct QtFront::Form {
   std::vector<std::unique_ptr<Button>> buttons;
   std::vector<QWidget*> order;  // every control, in tab order
   std::vector<Label> labels;    // a loaded file's, written back by a save
+  Text locale;                  // a loaded file's, written back by a save
+  std::optional<persistence::FormRecordSpec> record;
 
   Field* FieldOf(const QWidget* w) {
     for (auto& f : fields) {
@@ -327,6 +329,8 @@ void QtFront::Save(const std::filesystem::path& file) {
   const std::string label = file.string();
   persistence::FormDocument doc;
   doc.caption = qt::FromQString(form_->window->windowTitle());
+  doc.locale = form_->locale;
+  doc.record = form_->record;
   auto next = form_->labels.begin();
   auto labelsUpTo = [&](std::size_t controls) {
     for (; next != form_->labels.end() && next->before <= controls; ++next) doc.controls.push_back(next->record);
@@ -351,10 +355,10 @@ void QtFront::Save(const std::filesystem::path& file) {
   persistence::WriteFormFile(doc, file);
 }
 
-void QtFront::Load(const std::filesystem::path& file) {
-  const std::string label = file.string();
-  const persistence::FormDocument doc = persistence::ReadFormFile(file);
+void QtFront::Load(const persistence::FormDocument& doc, const std::string& label) {
   auto form = std::make_unique<Form>();
+  form->locale = doc.locale;
+  form->record = doc.record;
   QWidget* window = form->window.get();
   window->setWindowTitle(qt::ToQString(doc.caption));
   for (const persistence::ControlRecord& record : doc.controls) {
