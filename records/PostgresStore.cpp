@@ -88,6 +88,18 @@ class PostgresBackend final : public Store::Backend {
     return rows;
   }
 
+  Key InsertRow(const std::string& sql, const std::vector<Field>& params) override {
+    const std::vector<Row> rows = Run(sql + " RETURNING " + QuoteName(kKeyColumn), params);
+    if (rows.size() != 1 || rows.front().empty() || !rows.front().front()) {
+      throw RecordsError(ErrorKind::Storage, Where() + " gave no key for the new record");
+    }
+    try {
+      return std::stoll(*rows.front().front());
+    } catch (const std::exception&) {
+      throw RecordsError(ErrorKind::Storage, Where() + " gave a key that is not a number");
+    }
+  }
+
   void BeginSchemaChange() override {
     Exec("BEGIN");
     // One lock of the library's own for every change of tables: two stores
@@ -204,7 +216,20 @@ class PostgresBackend final : public Store::Backend {
     const std::string why = FirstLine(result ? PQresultErrorMessage(result) : PQerrorMessage(conn_));
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const std::string code = state ? state : "";
-    if (PQstatus(conn_) != CONNECTION_OK || code.rfind("08", 0) == 0 || code.rfind("57P", 0) == 0) Lost(why);
+    // A failure without a server's code is libpq's own: the connection failed
+    // (a write to a closed socket leaves the status good until the next read).
+    if (PQstatus(conn_) != CONNECTION_OK || code.empty() || code.rfind("08", 0) == 0 || code.rfind("57P", 0) == 0) {
+      Lost(why);
+    }
+    if (code == "23505") {
+      const char* constraint = PQresultErrorField(result, PG_DIAG_CONSTRAINT_NAME);
+      std::string suffix(1, '_');  // PostgreSQL's name of the column's unique constraint ends so
+      suffix.append(kEntryColumn).append("_key");
+      const std::string name = constraint ? constraint : "";
+      if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        throw EntryTaken{};
+      }
+    }
     if (code == "42P01") throw RecordsError(ErrorKind::NoSuchTable, Where() + ": " + why);
     if (code == "42703") throw RecordsError(ErrorKind::NoSuchColumn, Where() + ": " + why);
     if (code == "40001" || code == "40P01" || code == "55P03") throw RecordsError(ErrorKind::Busy, Where() + ": " + why);

@@ -1,6 +1,10 @@
 // The SQLite side of a Store: one connection to one file.
 #include <sqlite3.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <thread>
 #include <unordered_map>
 
 #include "records/StoreBackend.h"
@@ -22,7 +26,7 @@ class SqliteBackend final : public Store::Backend {
     }
     try {
       sqlite3_extended_result_codes(db_, 1);
-      sqlite3_busy_timeout(db_, static_cast<int>(options.busyTimeout.count()));
+      sqlite3_busy_handler(db_, &SqliteBackend::WaitWhileBusy, this);
       // Several programs share the file: readers do not wait for a writer,
       // and a confirmed record survives a crash of the machine.
       const std::vector<Row> mode = Run("PRAGMA journal_mode = WAL", {});
@@ -46,7 +50,8 @@ class SqliteBackend final : public Store::Backend {
   std::string Where() const override { return "the records file \"" + path_ + "\""; }
 
   std::vector<Row> Run(const std::string& sql, const std::vector<Field>& params) override {
-    sqlite3_stmt* stmt = Prepare(sql);
+    const Statement& prepared = Prepare(sql);
+    sqlite3_stmt* stmt = prepared.stmt;
     // Ends the statement whatever happens, so that it holds no lock.
     struct Reset {
       sqlite3_stmt* s;
@@ -55,9 +60,8 @@ class SqliteBackend final : public Store::Backend {
         sqlite3_clear_bindings(s);
       }
     } reset{stmt};
-    for (std::size_t i = 0; i < params.size(); ++i) {
-      const std::string name = "$" + std::to_string(i + 1);
-      const int index = sqlite3_bind_parameter_index(stmt, name.c_str());
+    for (std::size_t i = 0; i < params.size() && i < prepared.indexes.size(); ++i) {
+      const int index = prepared.indexes[i];
       if (index == 0) continue;
       const int rc = params[i] ? sqlite3_bind_text64(stmt, index, params[i]->data(), params[i]->size(),
                                                      SQLITE_TRANSIENT, SQLITE_UTF8)
@@ -83,6 +87,11 @@ class SqliteBackend final : public Store::Backend {
       rows.push_back(std::move(row));
     }
     return rows;
+  }
+
+  Key InsertRow(const std::string& sql, const std::vector<Field>& params) override {
+    Run(sql, params);
+    return sqlite3_last_insert_rowid(db_);
   }
 
   void BeginSchemaChange() override { Run("BEGIN IMMEDIATE", {}); }
@@ -139,15 +148,44 @@ class SqliteBackend final : public Store::Backend {
   std::string EnteredExpression() const override { return QuoteName(kEnteredColumn); }
 
  private:
-  sqlite3_stmt* Prepare(const std::string& sql) {
+  // A prepared statement and, for each parameter $1, $2, ..., its index
+  // (0 where the statement does not use it).
+  struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    std::vector<int> indexes;
+  };
+
+  const Statement& Prepare(const std::string& sql) {
     const auto it = statements_.find(sql);
     if (it != statements_.end()) return it->second;
-    sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
-                                      nullptr);
+    Statement prepared;
+    const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &prepared.stmt, nullptr);
     if (rc != SQLITE_OK) Fail(rc);
-    statements_.emplace(sql, stmt);
-    return stmt;
+    const int count = sqlite3_bind_parameter_count(prepared.stmt);
+    for (int index = 1; index <= count; ++index) {
+      const char* name = sqlite3_bind_parameter_name(prepared.stmt, index);
+      const long number = name && name[0] == '$' ? std::strtol(name + 1, nullptr, 10) : 0;
+      if (number <= 0) continue;
+      if (prepared.indexes.size() < static_cast<std::size_t>(number)) prepared.indexes.resize(static_cast<std::size_t>(number), 0);
+      prepared.indexes[static_cast<std::size_t>(number - 1)] = index;
+    }
+    return statements_.emplace(sql, std::move(prepared)).first->second;
+  }
+
+  // Called by SQLite while another connection holds the lock it needs:
+  // waits a little and tries again until the busy timeout has passed. Short
+  // waits of a random length, so that a writer that waited long is not
+  // overtaken again and again by others (SQLite's own timeout backs off to
+  // 100 ms sleeps, and under load one writer could starve).
+  static int WaitWhileBusy(void* self, int attempts) {
+    auto* backend = static_cast<SqliteBackend*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempts == 0) backend->busySince_ = now;
+    if (now - backend->busySince_ >= backend->options_.busyTimeout) return 0;
+    std::uniform_int_distribution<int> pause(100, 2000);
+    std::this_thread::sleep_for(std::chrono::microseconds(pause(backend->random_)));
+    return 1;
   }
 
   [[noreturn]] void Fail(int rc) {
@@ -157,6 +195,9 @@ class SqliteBackend final : public Store::Backend {
       throw RecordsError(ErrorKind::Busy, Where() + " stayed busy with another writer for longer than " +
                                               std::to_string(options_.busyTimeout.count()) + " ms (" + why + ")");
     }
+    if (rc == SQLITE_CONSTRAINT_UNIQUE && why.find(std::string(1, '.').append(kEntryColumn)) != std::string::npos) {
+      throw EntryTaken{};
+    }
     if (why.rfind("no such table", 0) == 0) throw RecordsError(ErrorKind::NoSuchTable, Where() + ": " + why);
     if (why.rfind("no such column", 0) == 0 || why.find("has no column named") != std::string::npos) {
       throw RecordsError(ErrorKind::NoSuchColumn, Where() + ": " + why);
@@ -165,7 +206,7 @@ class SqliteBackend final : public Store::Backend {
   }
 
   void Close() {
-    for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+    for (auto& [sql, prepared] : statements_) sqlite3_finalize(prepared.stmt);
     statements_.clear();
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
@@ -174,7 +215,9 @@ class SqliteBackend final : public Store::Backend {
   std::string path_;
   StoreOptions options_;
   sqlite3* db_ = nullptr;
-  std::unordered_map<std::string, sqlite3_stmt*> statements_;
+  std::unordered_map<std::string, Statement> statements_;
+  std::chrono::steady_clock::time_point busySince_;
+  std::minstd_rand random_{std::random_device{}()};
 };
 
 }  // namespace

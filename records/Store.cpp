@@ -1,7 +1,10 @@
 #include "records/Store.h"
 
+#include <sys/random.h>
+
+#include <cerrno>
+#include <cstring>
 #include <map>
-#include <random>
 
 #include "records/StoreBackend.h"
 #include "records/StoredValue.h"
@@ -65,13 +68,24 @@ std::string QuoteName(std::string_view name) {
 }
 
 EntryId NewEntryId() {
-  static thread_local std::random_device source;
+  // Straight from the system for every id: a generator seeded once would
+  // give a forked process the same ids as its parent.
+  unsigned char bytes[16];
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n > 0) {
+      got += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno != EINTR) {
+      throw RecordsError(ErrorKind::Storage, std::string("the system gave no random numbers for an entry id: ") +
+                                                 std::strerror(errno));
+    }
+  }
   static constexpr char kHex[] = "0123456789abcdef";
-  EntryId id;
-  id.reserve(32);
-  for (int word = 0; word < 4; ++word) {
-    std::uint32_t bits = source();
-    for (int i = 0; i < 8; ++i, bits >>= 4) id += kHex[bits & 0xF];
+  EntryId id(32, '0');
+  for (std::size_t i = 0; i < sizeof bytes; ++i) {
+    id[2 * i] = kHex[bytes[i] >> 4];
+    id[2 * i + 1] = kHex[bytes[i] & 0xF];
   }
   return id;
 }
@@ -80,6 +94,14 @@ struct Store::Impl {
   std::unique_ptr<Backend> backend;
   // The library's view of each table used so far: its columns in order.
   std::map<std::string, std::vector<Column>> tables;
+  // The latest insert statement of each table, for the columns it names
+  // (a form inserts with the same columns every time).
+  struct InsertStatement {
+    std::vector<const Column*> targets;
+    std::string insert;  // the new record
+    std::string update;  // the record of an entry id already stored
+  };
+  std::map<std::string, InsertStatement, std::less<>> inserts;
 
   // Runs `work` and, when it fails because the connection was lost and the
   // store connects again, once more (with `again` true). Every operation of
@@ -96,6 +118,7 @@ struct Store::Impl {
 
   // The columns of a table as the store has them now.
   std::vector<Column> Load(const std::string& table) {
+    inserts.erase(table);  // its columns are about to be replaced
     const std::vector<StoredColumn> stored = backend->TableColumns(table);
     if (stored.empty()) {
       tables.erase(table);
@@ -306,24 +329,41 @@ Key Store::Insert(const std::string& table, const Values& values, const EntryId&
   CheckEntryId(entry);
   return impl_->Retrying([&](bool) {
     const std::vector<const Column*> targets = impl_->Targets(table, values);
-    std::vector<Field> params{entry};
-    for (Field& f : impl_->Params(table, values, targets, 0)) params.push_back(std::move(f));
-    std::string names = QuoteName(kEntryColumn);
-    std::string placeholders = "$1";
-    std::string updates;
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-      const std::string name = QuoteName(targets[i]->name);
-      names += ", " + name;
-      placeholders += ", $" + std::to_string(i + 2);
-      updates += (i ? ", " : "") + name + " = excluded." + name;
+    std::vector<Field> params;
+    params.reserve(values.size() + 1);
+    params.emplace_back(entry);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      params.push_back(ToStored(values[i].value, targets[i]->type, Place{table, targets[i]->name, 0}));
     }
-    if (updates.empty()) updates = QuoteName(kEntryColumn) + " = excluded." + QuoteName(kEntryColumn);
-    const std::vector<Row> rows = impl_->backend->Run(
-        "INSERT INTO " + QuoteName(table) + " (" + names + ") VALUES (" + placeholders + ") ON CONFLICT (" +
-            QuoteName(kEntryColumn) + ") DO UPDATE SET " + updates + " RETURNING " + QuoteName(kKeyColumn),
-        params);
-    if (rows.size() != 1) throw RecordsError(ErrorKind::Storage, "the store gave no key for the new record");
-    return ReadKey(rows.front().at(0));
+    Impl::InsertStatement& statement = impl_->inserts[table];
+    if (statement.insert.empty() || statement.targets != targets) {
+      std::string names = QuoteName(kEntryColumn);
+      std::string placeholders = "$1";
+      std::string updates;
+      for (std::size_t i = 0; i < targets.size(); ++i) {
+        const std::string name = QuoteName(targets[i]->name);
+        names += ", " + name;
+        placeholders += ", $" + std::to_string(i + 2);
+        updates += (i ? ", " : "") + name + " = $" + std::to_string(i + 2);
+      }
+      if (updates.empty()) updates = QuoteName(kEntryColumn) + " = $1";
+      statement.targets = targets;
+      statement.insert = "INSERT INTO " + QuoteName(table) + " (" + names + ") VALUES (" + placeholders + ")";
+      statement.update = "UPDATE " + QuoteName(table) + " SET " + updates + " WHERE " + QuoteName(kEntryColumn) +
+                         " = $1 RETURNING " + QuoteName(kKeyColumn);
+    }
+    // An entry id already stored (an insert sent again after its reply was
+    // lost) gives that record these values. Each statement is whole or
+    // nothing; a record removed between the two is stored anew.
+    for (int attempt = 0;; ++attempt) {
+      try {
+        return impl_->backend->InsertRow(statement.insert, params);
+      } catch (const EntryTaken&) {
+      }
+      const std::vector<Row> rows = impl_->backend->Run(statement.update, params);
+      if (!rows.empty()) return ReadKey(rows.front().at(0));
+      if (attempt == 2) throw RecordsError(ErrorKind::Busy, "table \"" + table + "\": the record of this entry id was removed while it was stored again");
+    }
   });
 }
 

@@ -34,6 +34,10 @@ class Store::Backend {
   // rows. A statement outside a transaction is a transaction of its own.
   virtual std::vector<Row> Run(const std::string& sql, const std::vector<Field>& params) = 0;
 
+  // Runs an INSERT of one row (no RETURNING clause) and gives the new row's
+  // key. Throws EntryTaken when the row's entry id is already in the table.
+  virtual Key InsertRow(const std::string& sql, const std::vector<Field>& params) = 0;
+
   // A transaction that holds the store's schema lock until it ends: one
   // writer at a time changes tables.
   virtual void BeginSchemaChange() = 0;
@@ -59,6 +63,10 @@ class Store::Backend {
   // An expression of the time of entry as "YYYY-MM-DDTHH:MM:SS.sssZ".
   virtual std::string EnteredExpression() const = 0;
 };
+
+// An insert refused because its entry id is stored already (then the Store
+// updates that record instead). Never leaves the library.
+struct EntryTaken {};
 
 // The two backends (SqliteStore.cpp, PostgresStore.cpp).
 std::unique_ptr<Store::Backend> OpenSqlite(const std::string& path, const StoreOptions& options);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,8 +28,9 @@ std::string ReadFirstLine(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::string MakeTempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kivinput-records-XXXXXX").string();
+std::string MakeTempFolder(const std::string& under) {
+  const std::filesystem::path parent = under.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(under);
+  std::string pattern = (parent / "kivinput-records-XXXXXX").string();
   if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
   return pattern;
 }
@@ -108,7 +110,11 @@ std::string FileQuery(const std::string& path, const std::string& sql) {
 
 StorePlace::StorePlace(StoreKind kind) : kind_(kind) {
   if (kind == StoreKind::SQLite) {
-    folder_ = MakeTempFolder();
+    // In memory where the system has a memory file system: every commit of a
+    // store syncs the file to disk, which costs nothing there, so that the
+    // tests of many writers measure their locking and not a busy disk.
+    folder_ = std::filesystem::is_directory("/dev/shm") && access("/dev/shm", W_OK) == 0 ? MakeTempFolder("/dev/shm")
+                                                                                          : MakeTempFolder();
     where_ = folder_ + "/records.db";
     return;
   }
@@ -119,7 +125,9 @@ StorePlace::StorePlace(StoreKind kind) : kind_(kind) {
   }
   static std::atomic<int> counter{0};
   serverUri_ = cluster.uri;
-  schema_ = "t" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+  char schema[48];
+  std::snprintf(schema, sizeof schema, "t%ld_%d", static_cast<long>(getpid()), counter++);
+  schema_ = schema;
   ServerExec(serverUri_, "CREATE SCHEMA " + schema_);
   where_ = WithSchema(serverUri_, schema_);
 }
@@ -127,6 +135,10 @@ StorePlace::StorePlace(StoreKind kind) : kind_(kind) {
 StorePlace::~StorePlace() {
   if (kind_ == StoreKind::SQLite) RemoveFolder(folder_);
   if (!schema_.empty()) ServerExec(serverUri_, "DROP SCHEMA " + schema_ + " CASCADE");
+}
+
+std::string StorePlace::Query(const std::string& sql) const {
+  return kind_ == StoreKind::SQLite ? FileQuery(where_, sql) : ServerQuery(where_, sql);
 }
 
 void StoreTest::SetUp() {

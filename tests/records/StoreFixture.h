@@ -51,6 +51,9 @@ class StorePlace {
   const std::string& Skipped() const { return skipped_; }
   const std::string& Folder() const { return folder_; }
   std::unique_ptr<Store> Open(const StoreOptions& options = {}) const { return OpenStore(where_, options); }
+  // Runs a statement straight through the client library (set-up and checks
+  // the library does not offer) and gives the first field of its first row.
+  std::string Query(const std::string& sql) const;
 
  private:
   StoreKind kind_;
@@ -84,8 +87,8 @@ std::optional<ErrorKind> ErrorOf(Work&& work, std::string* message = nullptr) {
   return std::nullopt;
 }
 
-// A new empty folder under the system's temporary folder.
-std::string MakeTempFolder();
+// A new empty folder under `under`, by default the system's temporary folder.
+std::string MakeTempFolder(const std::string& under = "");
 void RemoveFolder(const std::string& folder);
 
 // The path of postgres-cluster.sh.
