@@ -220,6 +220,11 @@ void FormView::DrawLines() {
     }
     where += ToCells(shown).cells;
   }
+  // The record line must show: on a narrow line the keys are shortened, and
+  // then the label goes.
+  const auto cols = static_cast<std::size_t>(std::max(getmaxx(stdscr), 0));
+  if (records && form_.Status().empty() && status.size() + where.size() + 2 > cols) status = U" F1 Keys  F9 Submit";
+  if (records && status.size() + where.size() + 2 > cols) where = ToCells(form_.RecordLine()).cells;
   PutLine(stdscr, rows - 1, status, where, A_REVERSE);
   paintedStatus_ = form_.Status();
   paintedRecordLine_ = form_.RecordLine();

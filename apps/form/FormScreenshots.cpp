@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     FormWindow window(platform.Get());
     window.show();
     window.activateWindow();
-    if (!window.openFile(forms.filePath(QStringLiteral("admision-v3.json")))) return 1;
+    if (!window.openFile(forms.filePath(QStringLiteral("admision.json")))) return 1;
     if (!window.openRecords(records.filePath(QStringLiteral("admision.db")))) return 1;
     Settle();
     Type(QStringLiteral("maría gómez"));

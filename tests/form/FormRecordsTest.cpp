@@ -25,7 +25,7 @@ using kiv::qt::KivInputWidget;
 
 namespace {
 
-const QString kIntake = QStringLiteral(KIVINPUT_EXAMPLES_DIR "/forms/admision-v3.json");
+const QString kIntake = QStringLiteral(KIVINPUT_EXAMPLES_DIR "/forms/admision.json");
 
 kiv::Variant ValueOf(const kiv::records::Record& r, std::string_view column) {
   for (const kiv::records::Value& v : r.values) {

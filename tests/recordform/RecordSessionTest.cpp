@@ -23,7 +23,7 @@ using recordform::RecordMove;
 using recordform::RecordOutcome;
 using recordform::RecordSession;
 
-const std::filesystem::path kIntake = std::filesystem::path(KIVINPUT_EXAMPLES_DIR) / "forms" / "admision-v3.json";
+const std::filesystem::path kIntake = std::filesystem::path(KIVINPUT_EXAMPLES_DIR) / "forms" / "admision.json";
 
 // The intake form as a host holds it, in es-ES on 22/12/2026.
 struct IntakeForm {

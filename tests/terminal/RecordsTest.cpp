@@ -38,7 +38,7 @@ class TerminalRecordsTest : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
   std::vector<std::string> Program() const {
-    return {KIVINPUT_TUI_PROGRAM, KIVINPUT_EXAMPLES_DIR "/forms/admision-v3.json", "--locale", "es-ES",
+    return {KIVINPUT_TUI_PROGRAM, KIVINPUT_EXAMPLES_DIR "/forms/admision.json", "--locale", "es-ES",
             "--today", "2026-12-22", "--db", db_.string()};
   }
   // The status line holds `text` (its left part or its record line).

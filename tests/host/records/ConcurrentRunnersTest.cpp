@@ -58,11 +58,11 @@ class ConcurrentRunnersTest : public ::testing::Test {
 
   // The intake form with its records in `table`.
   fs::path FormWithTable(const std::string& table) {
-    std::string form = Read(fs::path(KIVINPUT_EXAMPLES_DIR) / "forms" / "admision-v3.json");
-    const std::string from = "\"table\": \"admision\"";
+    std::string form = Read(fs::path(KIVINPUT_EXAMPLES_DIR) / "forms" / "admision.json");
+    const std::string from = "\"table\":\"admision\"";
     const std::size_t at = form.find(from);
     EXPECT_NE(at, std::string::npos);
-    form.replace(at, from.size(), "\"table\": \"" + table + "\"");
+    form.replace(at, from.size(), "\"table\":\"" + table + "\"");
     const fs::path file = dir_ / "form.json";
     Write(file, form);
     return file;
