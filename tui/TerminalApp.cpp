@@ -91,7 +91,8 @@ void TerminalApp::OpenRecords(const std::string& where, const persistence::FormR
 }
 
 void TerminalApp::ShowOutcome(const recordform::RecordOutcome& outcome) {
-  if (!outcome.message.empty()) form_->SetStatus(outcome.message);
+  // The position is the record line's already.
+  if (!outcome.message.empty() && outcome.message != records_->Position()) form_->SetStatus(outcome.message);
   form_->SetRecordLine(records_->Position());
   if (view_ != nullptr) view_->Invalidate();
 }
