@@ -11,6 +11,14 @@ namespace {
 
 Text Number(std::int64_t n) { return FromUtf8(std::to_string(n)); }
 
+// "Registro 3 de 12" and "Registro nuevo (12 guardados)".
+Text ShownLine(std::int64_t position, std::int64_t count) {
+  return u"Registro " + Number(position) + u" de " + Number(count);
+}
+Text NewLine(std::int64_t count) {
+  return u"Registro nuevo (" + Number(count) + (count == 1 ? u" guardado)" : u" guardados)");
+}
+
 bool SameName(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -84,11 +92,11 @@ std::int64_t RecordSession::RefreshPosition(const std::vector<records::Key>& key
     const auto at = std::lower_bound(keys.begin(), keys.end(), *shown_);
     if (at != keys.end() && *at == *shown_) {
       const std::int64_t index = at - keys.begin();
-      position_ = u"Registro " + Number(index + 1) + u" de " + Number(count);
+      position_ = ShownLine(index + 1, count);
       return index;
     }
   }
-  position_ = u"Registro nuevo (" + Number(count) + (count == 1 ? u" guardado)" : u" guardados)");
+  position_ = NewLine(count);
   return -1;
 }
 
@@ -153,7 +161,11 @@ RecordOutcome RecordSession::Submit() {
   if (shown_) {
     try {
       store_->Update(table_, *shown_, values);
-      RecordOutcome out = ShownOutcome(RecordOutcome::Updated, store_->Keys(table_));
+      RecordOutcome out;
+      out.kind = RecordOutcome::Updated;
+      out.key = *shown_;
+      out.position = store_->Position(table_, *shown_) + 1;
+      position_ = ShownLine(out.position, store_->Count(table_));
       out.message = u"Registro " + Number(out.position) + u" actualizado";
       return out;
     } catch (const records::RecordsError& e) {
@@ -182,10 +194,10 @@ RecordOutcome RecordSession::Submit() {
     trouble = FromUtf8(e.what());
   }
   try {
-    const std::vector<records::Key> keys = store_->Keys(table_);
-    const auto at = std::lower_bound(keys.begin(), keys.end(), key);
-    out.position = at - keys.begin() + 1;
-    RefreshPosition(keys);
+    // Two counts, not the keys: a submit costs the same at the ten
+    // thousandth record as at the first, or nearly.
+    out.position = store_->Position(table_, key) + 1;
+    position_ = NewLine(store_->Count(table_));
     out.message = u"Registro " + Number(out.position) + u" guardado";
   } catch (const records::RecordsError& e) {
     out.message = u"Registro guardado";

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -347,6 +348,29 @@ TEST_F(RecordSessionTest, TwoCountersShareOneFile) {
   EXPECT_EQ(b.Press().message, u"Registro 2 guardado");
   EXPECT_EQ(a.session->Move(RecordMove::Last).message, u"Registro 2 de 2");
   EXPECT_EQ(a.Field(u"txtNombre").GetText(), u"LUIS");
+}
+
+// A store that fails leaves the record on the screen and stores nothing;
+// once the store works again, the same submit stores the record once.
+TEST_F(RecordSessionTest, AFailedSubmitKeepsTheRecordAndALaterOneStoresItOnce) {
+  IntakeForm form(db);
+  form.FillGood();
+  const auto onTheScreen = form.ClipTexts();
+  // Another program takes the table away under the open session.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db.string().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "DROP TABLE admision", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+
+  const RecordOutcome failed = form.Press();
+  EXPECT_EQ(failed.kind, RecordOutcome::Failed);
+  EXPECT_THAT(ToUtf8(failed.message), HasSubstr("admision"));
+  EXPECT_EQ(form.ClipTexts(), onTheScreen) << "the record stays on the screen";
+
+  records::OpenStore(db.string())->EnsureTable(form.session->Schema());
+  const RecordOutcome stored = form.Press();
+  EXPECT_EQ(stored.kind, RecordOutcome::Stored) << ToUtf8(stored.message);
+  EXPECT_EQ(ValueOf(Only(), "nombre"), Variant(u"MARÍA GARCÍA"));
 }
 
 // A table whose column does not fit the form is refused, naming it.
