@@ -42,6 +42,18 @@ void Tab() {
   Settle();
 }
 
+// Types each entry into the next field, from the focused one on.
+void Fill(const QStringList& entries) {
+  for (qsizetype i = 0; i < entries.size(); ++i) {
+    if (i > 0) Tab();
+    Type(entries[i]);
+  }
+}
+
+// The intake form's first patient as the pictures show her.
+const QStringList kPatient{QStringLiteral("maría gómez"), QStringLiteral("12051961"), QStringLiteral("20021998"),
+                           QStringLiteral("45,5")};
+
 bool Picture(FormWindow& window, const QDir& out, const char* name) {
   Settle();
   const QString path = out.filePath(QString::fromLatin1(name));
@@ -75,13 +87,7 @@ int main(int argc, char** argv) {
     window.activateWindow();
     if (!window.openFile(forms.filePath(QStringLiteral("admision-v2.json")))) return 1;
     Settle();
-    Type(QStringLiteral("maría gómez"));
-    Tab();
-    Type(QStringLiteral("12051961"));
-    Tab();
-    Type(QStringLiteral("20021998"));
-    Tab();
-    Type(QStringLiteral("45,5"));
+    Fill(kPatient);
     ok = Picture(window, out, "form-admision.png") && ok;
   }
   {
@@ -113,17 +119,7 @@ int main(int argc, char** argv) {
     if (!window.openFile(forms.filePath(QStringLiteral("admision.json")))) return 1;
     if (!window.openRecords(records.filePath(QStringLiteral("admision.db")))) return 1;
     Settle();
-    Type(QStringLiteral("maría gómez"));
-    Tab();
-    Type(QStringLiteral("12051961"));
-    Tab();
-    Type(QStringLiteral("20021998"));
-    Tab();
-    Type(QStringLiteral("45,5"));
-    Tab();
-    Type(QStringLiteral("0915"));
-    Tab();
-    Type(QStringLiteral("3"));
+    Fill(kPatient + QStringList{QStringLiteral("0915"), QStringLiteral("3")});
     window.records()->submit();
     Settle();
     Type(QStringLiteral("josé ruiz"));
