@@ -36,12 +36,15 @@
 // methods: the commit string is typed at the caret (a replacement range the
 // method asks for is not applied), the preedit is only drawn.
 
+#include <QDate>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/oleaut/Export.h"
 #include "control/KivInput.h"
@@ -95,6 +98,18 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   // was given, whose messages are Spanish unless its host chose others. An
   // unknown code is refused and reported, and the language stays.
   Q_PROPERTY(QString messageLanguage READ messageLanguage WRITE setMessageLanguage NOTIFY messageLanguageChanged)
+  // The typed API (KivInputWidgetTyped.cpp), in Qt's terms beside the
+  // control's own properties above; see "Typed API" below.
+  Q_PROPERTY(InputType inputType READ inputType WRITE setInputType NOTIFY inputTypeChanged DESIGNABLE false STORED false)
+  Q_PROPERTY(double minimum READ minimum WRITE setMinimum NOTIFY minimumChanged DESIGNABLE false STORED false)
+  Q_PROPERTY(double maximum READ maximum WRITE setMaximum NOTIFY maximumChanged DESIGNABLE false STORED false)
+  Q_PROPERTY(QDate minimumDate READ minimumDate WRITE setMinimumDate NOTIFY minimumDateChanged DESIGNABLE false
+                 STORED false)
+  Q_PROPERTY(QDate maximumDate READ maximumDate WRITE setMaximumDate NOTIFY maximumDateChanged DESIGNABLE false
+                 STORED false)
+  Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY valueChanged USER true DESIGNABLE false STORED false)
+  Q_PROPERTY(bool acceptableInput READ hasAcceptableInput NOTIFY acceptableInputChanged DESIGNABLE false
+                 STORED false)
 
  public:
   enum eTypeInput { ccString = kiv::ccString, ccInteger = kiv::ccInteger, ccReal = kiv::ccReal,
@@ -111,6 +126,12 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   };
   Q_ENUM(eMinMaxDateVar)
 
+  // The kind of value the field takes (the control's TypeInput; a
+  // TypeInput outside the enumeration reads as Text, as the field treats it).
+  enum class InputType { Text = kiv::ccString, Integer = kiv::ccInteger, Real = kiv::ccReal, Date = kiv::ccDate,
+                         Time = kiv::ccTime };
+  Q_ENUM(InputType)
+
   // NewControl runs the control's creation defaults; Loading leaves the
   // control for its caller to load (UserControl_ReadProperties).
   enum class Creation { NewControl, Loading };
@@ -123,11 +144,68 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   KivInput& control() { return *control_; }
   MaskedEditBox& box() { return box_; }
 
-  // The entry as a typed value (the control's Value(): the invalid QVariant
-  // for Empty) and whether the check would accept it; a failure is reported
-  // and gives the invalid QVariant, or false.
+  // The entry as a typed value (value under Typed API below) and whether the
+  // check would accept it (the control's IsAcceptable()); a failure is
+  // reported and gives the invalid QVariant, or false.
   QVariant value();
   bool hasAcceptableInput();
+
+  // --- Typed API ---------------------------------------------------------------
+  // The settings and the entry as Qt types. Each setter goes through the
+  // control's own setters (their rules, announcements and NOTIFY signals
+  // hold), in an order that cannot trip over the bounds already stored; a
+  // failure is reported (failureReported) as for the properties above.
+  //
+  // Number bounds are numbers: minimum() is -infinity and maximum()
+  // +infinity when the bound is not set; an infinite or NaN bound given to a
+  // setter clears it. An Integer field reads and takes its bounds as its
+  // check does, within -32768..32767 (the creation default 2147483647 of
+  // MaxNum reads 32767, and a bound beyond the range is stored as the range's
+  // end). setRange(min, max) with max < min leaves both at min.
+  // Date bounds are dates: the invalid QDate is no bound. minimumDate() and
+  // maximumDate() give the bound in force today, a relative one (MinDateVar)
+  // resolved; setMinimumDate(), setMaximumDate() and setDateRange() set
+  // absolute bounds, replacing a relative code on the side they set (and on
+  // the other side only when it would otherwise lie beyond the new bound).
+  //
+  // value, the widget's USER property (QDataWidgetMapper, item delegates),
+  // is the entry as a typed value: QString, int, double, QDate or QTime by
+  // inputType, the invalid QVariant for an empty entry or one that is no
+  // value of the type (see KivInput::Value). setValue() writes the entry as
+  // the user would have typed it, through the control's text protocol (no
+  // Change event, no check): the invalid or null QVariant empties it; a
+  // number or a numeric text for Integer and Real, a QDate, a QDateTime or an
+  // ISO 8601 text ("2026-12-25") for Date, a QTime or "hh:mm[:ss]" for Time.
+  // A value the type cannot take is reported as TypeMismatch and changes
+  // nothing.
+  //
+  // Signals: editingFinished() when the focus has left at run time with an
+  // acceptable entry and no refusal (the check passed it); inputRejected()
+  // when a typed character is refused: by the keystroke filter, by the mask
+  // (no input position after the caret takes it) or by MaxLength; and
+  // acceptableInputChanged(bool) whenever hasAcceptableInput() changes, as
+  // the user types or a setting changes, without running the check or
+  // showing anything (a failure of the decision counts as not acceptable and
+  // is not reported there). valueChanged and acceptableInputChanged are
+  // emitted only on a change; the bound and type signals when the control
+  // announces the property, once for each typed call.
+  InputType inputType() const;
+  void setInputType(InputType type);
+  double minimum();
+  double maximum();
+  void setMinimum(double min);
+  void setMaximum(double max);
+  void setRange(double min, double max);
+  QDate minimumDate();
+  QDate maximumDate();
+  void setMinimumDate(QDate min);
+  void setMaximumDate(QDate max);
+  void setDateRange(QDate min, QDate max);
+  void setValue(const QVariant& value);
+  // The handler of the engine's events the field installed: a host that
+  // puts a handler of its own between the engine and the field passes each
+  // event on to this one.
+  IEditBoxEvents& engineEvents();
 
   QString messageLanguage() const { return messageLanguage_; }
   void setMessageLanguage(const QString& code);
@@ -223,6 +301,16 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   // A failure inside a Qt event or a property access of this field.
   void failureReported(const QString& description);
   void messageLanguageChanged();
+  // The typed API's signals (see Typed API above).
+  void inputTypeChanged(kiv::qt::KivInputWidget::InputType type);
+  void minimumChanged(double min);
+  void maximumChanged(double max);
+  void minimumDateChanged(QDate min);
+  void maximumDateChanged(QDate max);
+  void valueChanged(const QVariant& value);
+  void acceptableInputChanged(bool acceptable);
+  void editingFinished();
+  void inputRejected();
 
   void TypeInputChanged();
   void MinNumChanged();
@@ -262,6 +350,7 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void changeEvent(QEvent* e) override;
+  void connectNotify(const QMetaMethod& signal) override;
 
  private:
   friend class FieldCore;
@@ -289,6 +378,18 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   void RestartBlink();
   void SyncFromBox(EditChanges what);
   void Announce(const QString& name);
+  // The typed API's part (KivInputWidgetTyped.cpp): the signals due after
+  // the control announced `name` (empty: the entry changed), a key the
+  // filter refused, and the end of a focus loss.
+  void TypedAnnounce(const QString& announced);
+  void KeyRefused();
+  void FocusLeftTyped(int refusalsBefore);
+  // value() and hasAcceptableInput() without reporting a failure (the
+  // invalid QVariant, false).
+  QVariant ValueQuietly();
+  bool AcceptableQuietly();
+  void WriteDateRange(eMinMaxDateVar minVar, QDate min, eMinMaxDateVar maxVar, QDate max);
+  class TypedCall;
 
   // IEditObserver
   void EditChanged(EditChanges what) noexcept override;
@@ -331,7 +432,6 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   KivInput* control_ = nullptr;
   QString messageLanguage_;
   QPointer<FormSite> site_;
-  EditMask mask_;                // the engine's mask, for mouse placement
   QString preedit_;              // the input method's text being composed
   int preeditCursor_ = 0;
   QTimer blink_;
@@ -343,6 +443,14 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   bool designMode_ = false;
   mutable int hscroll_ = 0;      // pixels of the text scrolled out on the left
   QPointer<QWidget> shownForm_;  // the dialog of ShowModal while it is shown
+  // The typed API's state: refusals announced so far; typed calls under
+  // way and the signals they hold back (TypedCall); the last value and
+  // acceptability told, once someone listens.
+  int refusals_ = 0;
+  int typedCalls_ = 0;
+  QStringList heldBack_;
+  std::optional<QVariant> toldValue_;
+  std::optional<bool> toldAcceptable_;
 };
 
 }  // namespace kiv::qt

@@ -22,7 +22,9 @@
 //   flip puts Text inside KeyPress) raises its own Change when it ends.
 // - The observer is told once after each outermost operation that changed
 //   anything it draws, host and control puts included, with every kind of
-//   change the operation and the operations inside it made.
+//   change the operation and the operations inside it made. The calls
+//   between BeginOperation and EndOperation are one operation for the
+//   observer (the control's text put is one); each raises its own Change.
 // - A put of Text or Mask collapses the selection to the caret position 0.
 //
 // The selection has a fixed end, the anchor, and a moving end, the caret:
@@ -58,7 +60,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "platform/oleaut/Export.h"
 #include "platform/Clipboard.h"
@@ -75,9 +76,6 @@ class KIVINPUT_MASKEDIT_EXPORT MaskedEditBox final : public IEditBox {
   static constexpr std::int16_t kDefaultMaxLength = 64;
 
   MaskedEditBox();
-  ~MaskedEditBox() override;
-  MaskedEditBox(const MaskedEditBox&) = delete;
-  MaskedEditBox& operator=(const MaskedEditBox&) = delete;
 
   void SetEventSink(IEditBoxEvents* sink) override { sink_ = sink; }
   // The view to tell about changes; nullptr for none.
@@ -181,6 +179,35 @@ class KIVINPUT_MASKEDIT_EXPORT MaskedEditBox final : public IEditBox {
   void Undo();
   void Redo();
 
+  // --- edit commands, the same in every front end ------------------------------
+  // What a front end's menu, a platform shortcut or a toolbar asks of the box.
+  enum class Command : std::uint8_t { None, Copy, Cut, Paste, Undo, Redo, SelectAll, DeleteSelection };
+  // The box's own shortcut table: the command a key with its modifiers asks
+  // for in KeyDown (Ctrl+C or Ctrl+Insert Copy, Ctrl+X or Shift+Delete Cut,
+  // Ctrl+V or Shift+Insert Paste, Ctrl+Z Undo, Ctrl+Y or Ctrl+Shift+Z Redo,
+  // Ctrl+A SelectAll); None for any other key and for Ctrl+Alt (AltGr) chords.
+  // A front end runs a shortcut of its platform only when this gives None
+  // for the key, since KeyDown runs it already.
+  static Command CommandForKey(std::int16_t keyCode, std::int16_t shift);
+  // Runs a command as its key would, through the box's clipboard (copy, cut
+  // and paste do nothing without one; a cut or copy with nothing selected
+  // leaves the clipboard as it is).
+  void Run(Command command);
+  // Whether a menu should offer the command now: the box enabled (Copy
+  // needs only a selection), and something to act on.
+  bool CanRun(Command command) const;
+
+  // --- the pointer -------------------------------------------------------------
+  // A click at a position of the text as the view measured it (a caret gap,
+  // 0 to the text's length): the caret goes there, off the middle of a
+  // pair, and under a mask from a literal to the next input position (it
+  // stays when no input position follows). With `extend` (Shift held) the
+  // selection runs from its anchor to the position, literal or not.
+  void Click(std::size_t pos, bool extend);
+  // The pointer dragged with the button held to a position: the selection
+  // runs from its anchor to there.
+  void DragTo(std::size_t pos) { Select(anchor_, pos); }
+
   // --- keys, as a front end sends them --------------------------------------
   // A key goes down: KeyDown(keyCode, shift), then the box's own handling of
   // the key code and modifiers the handler left:
@@ -232,6 +259,7 @@ class KIVINPUT_MASKEDIT_EXPORT MaskedEditBox final : public IEditBox {
 
  private:
   class Operation;
+  class Touch;
 
   std::size_t SelBegin() const { return anchor_ < caret_ ? anchor_ : caret_; }
   std::size_t SelEnd() const { return anchor_ < caret_ ? caret_ : anchor_; }
@@ -272,6 +300,8 @@ class KIVINPUT_MASKEDIT_EXPORT MaskedEditBox final : public IEditBox {
   void SwapWithHistory(bool undo);
   // Marks a change on the operation under way.
   void Mark(EditChanges what);
+  // Tells the observer what it has not heard of, once no operation is under way.
+  void TellObserver() noexcept;
   void Held() const {
     if (containerCheck_) containerCheck_();
   }
@@ -280,7 +310,7 @@ class KIVINPUT_MASKEDIT_EXPORT MaskedEditBox final : public IEditBox {
   IEditObserver* observer_ = nullptr;
   IClipboard* clipboard_ = nullptr;
   Operation* operation_ = nullptr;  // the innermost operation under way
-  std::vector<std::unique_ptr<Operation>> opened_;  // by BeginOperation, innermost last
+  int opened_ = 0;                  // operations begun by BeginOperation and not yet ended
   EditChanges unseen_;              // changes the observer has not heard of
   std::function<void()> focusRequester_;
   std::function<void()> containerCheck_;
