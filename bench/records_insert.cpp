@@ -87,82 +87,48 @@ std::string FreshFile(const char* name) {
   return file.string();
 }
 
-void SQLiteLibraryInsert(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::unique_ptr<rec::Store> store = rec::OpenStore(FreshFile("library.db"));
-    store->EnsureTable(kIntake);
-    std::vector<rec::Values> records;
-    for (int i = 0; i < kRecords; ++i) records.push_back(Intake(i));
-    state.ResumeTiming();
-    for (const rec::Values& r : records) benchmark::DoNotOptimize(store->Insert("pacientes", r));
-  }
-  state.SetItemsProcessed(state.iterations() * kRecords);
+// What the bare loops bind: the record's texts, and its entry id where the
+// table is the library's.
+struct BareRecord {
+  Texts texts;
+  rec::EntryId entry;
+};
+std::vector<BareRecord> BareRecords() {
+  std::vector<BareRecord> records;
+  for (int i = 0; i < kRecords; ++i) records.push_back({IntakeTexts(i), rec::NewEntryId()});
+  return records;
 }
 
-void SQLiteBareInsert(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    sqlite3* db = nullptr;
-    sqlite3_open(FreshFile("bare.db").c_str(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;", nullptr, nullptr, nullptr);
-    sqlite3_exec(db,
-                 "CREATE TABLE pacientes (id INTEGER PRIMARY KEY, txtNombre TEXT, txtEdad INTEGER, "
-                 "txtPeso TEXT, txtFecha TEXT, txtHora TEXT)",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO pacientes (txtNombre, txtEdad, txtPeso, txtFecha, txtHora) VALUES (?, ?, ?, ?, ?)",
-                       -1, &insert, nullptr);
-    std::vector<Texts> records;
-    for (int i = 0; i < kRecords; ++i) records.push_back(IntakeTexts(i));
-    state.ResumeTiming();
-    for (const Texts& t : records) {
-      sqlite3_bind_text(insert, 1, t.nombre.data(), static_cast<int>(t.nombre.size()), SQLITE_STATIC);
-      sqlite3_bind_text(insert, 2, t.edad.data(), static_cast<int>(t.edad.size()), SQLITE_STATIC);
-      sqlite3_bind_text(insert, 3, t.peso.data(), static_cast<int>(t.peso.size()), SQLITE_STATIC);
-      sqlite3_bind_text(insert, 4, t.fecha.data(), static_cast<int>(t.fecha.size()), SQLITE_STATIC);
-      sqlite3_bind_text(insert, 5, t.hora.data(), static_cast<int>(t.hora.size()), SQLITE_STATIC);
-      if (sqlite3_step(insert) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
-      sqlite3_reset(insert);
-    }
-    state.PauseTiming();
-    sqlite3_finalize(insert);
-    sqlite3_close(db);
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * kRecords);
-}
+constexpr const char* kPlainTable =
+    "CREATE TABLE pacientes (id INTEGER PRIMARY KEY, txtNombre TEXT, txtEdad INTEGER, txtPeso TEXT, txtFecha TEXT, "
+    "txtHora TEXT)";
+constexpr const char* kPlainInsert =
+    "INSERT INTO pacientes (txtNombre, txtEdad, txtPeso, txtFecha, txtHora) VALUES ($1, $2, $3, $4, $5)";
 
-// The library's statement, prepared and bound by hand, into a table the
-// library made: the library's own cost beside its table's (the entry id's
+// The bare loop: into a plain table, or (`recordsTable`) the library's
+// statement prepared and bound by hand into a table the library made. The
+// second shows the library's own cost beside its table's (the entry id's
 // unique index, the time of entry, keys never given twice), which the plain
-// table of the first loop does not have.
-void SQLiteBareInsertIntoRecordsTable(benchmark::State& state) {
+// table does not have.
+void SQLiteBareInsert(benchmark::State& state, bool recordsTable) {
   for (auto _ : state) {
     state.PauseTiming();
-    const std::string file = FreshFile("same.db");
-    rec::OpenStore(file)->EnsureTable(kIntake);
+    const std::string file = FreshFile("bare.db");
+    if (recordsTable) rec::OpenStore(file)->EnsureTable(kIntake);
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
     sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;", nullptr, nullptr, nullptr);
+    if (!recordsTable) sqlite3_exec(db, kPlainTable, nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, kRecordsInsert, -1, &insert, nullptr);
-    std::vector<Texts> records;
-    std::vector<rec::EntryId> entries;
-    for (int i = 0; i < kRecords; ++i) {
-      records.push_back(IntakeTexts(i));
-      entries.push_back(rec::NewEntryId());
-    }
+    sqlite3_prepare_v2(db, recordsTable ? kRecordsInsert : kPlainInsert, -1, &insert, nullptr);
+    const std::vector<BareRecord> records = BareRecords();
     state.ResumeTiming();
-    for (int i = 0; i < kRecords; ++i) {
-      const Texts& t = records[static_cast<std::size_t>(i)];
-      const rec::EntryId& e = entries[static_cast<std::size_t>(i)];
-      sqlite3_bind_text(insert, 1, e.data(), static_cast<int>(e.size()), SQLITE_STATIC);
-      sqlite3_bind_text(insert, 2, t.nombre.data(), static_cast<int>(t.nombre.size()), SQLITE_STATIC);
-      sqlite3_bind_text(insert, 3, t.edad.data(), static_cast<int>(t.edad.size()), SQLITE_STATIC);
-      sqlite3_bind_text(insert, 4, t.peso.data(), static_cast<int>(t.peso.size()), SQLITE_STATIC);
-      sqlite3_bind_text(insert, 5, t.fecha.data(), static_cast<int>(t.fecha.size()), SQLITE_STATIC);
-      sqlite3_bind_text(insert, 6, t.hora.data(), static_cast<int>(t.hora.size()), SQLITE_STATIC);
+    for (const BareRecord& r : records) {
+      int n = 0;
+      if (recordsTable) sqlite3_bind_text(insert, ++n, r.entry.data(), static_cast<int>(r.entry.size()), SQLITE_STATIC);
+      for (const std::string* t : {&r.texts.nombre, &r.texts.edad, &r.texts.peso, &r.texts.fecha, &r.texts.hora}) {
+        sqlite3_bind_text(insert, ++n, t->data(), static_cast<int>(t->size()), SQLITE_STATIC);
+      }
       if (sqlite3_step(insert) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
       benchmark::DoNotOptimize(sqlite3_last_insert_rowid(db));
       sqlite3_reset(insert);
@@ -199,15 +165,17 @@ void ServerExec(const std::string& sql) {
   PQfinish(conn);
 }
 
-void PostgreSQLLibraryInsert(benchmark::State& state) {
-  if (ClusterUri().empty()) {
+// 10,000 records through the library's Insert, each a transaction of its own.
+void LibraryInsert(benchmark::State& state, rec::StoreKind kind) {
+  const bool server = kind == rec::StoreKind::PostgreSQL;
+  if (server && ClusterUri().empty()) {
     state.SkipWithError("no PostgreSQL server programs");
     return;
   }
   for (auto _ : state) {
     state.PauseTiming();
-    ServerExec("DROP TABLE IF EXISTS pacientes");
-    std::unique_ptr<rec::Store> store = rec::OpenStore(ClusterUri());
+    if (server) ServerExec("DROP TABLE IF EXISTS pacientes");
+    std::unique_ptr<rec::Store> store = rec::OpenStore(server ? ClusterUri() : FreshFile("library.db"));
     store->EnsureTable(kIntake);
     std::vector<rec::Values> records;
     for (int i = 0; i < kRecords; ++i) records.push_back(Intake(i));
@@ -217,37 +185,7 @@ void PostgreSQLLibraryInsert(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
-void PostgreSQLBareInsert(benchmark::State& state) {
-  if (ClusterUri().empty()) {
-    state.SkipWithError("no PostgreSQL server programs");
-    return;
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    ServerExec("DROP TABLE IF EXISTS bare");
-    ServerExec("CREATE TABLE bare (id bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, txtNombre text, "
-               "txtEdad integer, txtPeso numeric, txtFecha date, txtHora time)");
-    PGconn* conn = PQconnectdb(ClusterUri().c_str());
-    PQclear(PQprepare(conn, "insert",
-                      "INSERT INTO bare (txtNombre, txtEdad, txtPeso, txtFecha, txtHora) VALUES ($1, $2, $3, $4, $5)", 0,
-                      nullptr));
-    std::vector<Texts> records;
-    for (int i = 0; i < kRecords; ++i) records.push_back(IntakeTexts(i));
-    state.ResumeTiming();
-    for (const Texts& t : records) {
-      const char* values[] = {t.nombre.c_str(), t.edad.c_str(), t.peso.c_str(), t.fecha.c_str(), t.hora.c_str()};
-      PGresult* r = PQexecPrepared(conn, "insert", 5, values, nullptr, nullptr, 0);
-      if (PQresultStatus(r) != PGRES_COMMAND_OK) state.SkipWithError(PQresultErrorMessage(r));
-      PQclear(r);
-    }
-    state.PauseTiming();
-    PQfinish(conn);
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * kRecords);
-}
-
-void PostgreSQLBareInsertIntoRecordsTable(benchmark::State& state) {
+void PostgreSQLBareInsert(benchmark::State& state, bool recordsTable) {
   if (ClusterUri().empty()) {
     state.SkipWithError("no PostgreSQL server programs");
     return;
@@ -255,23 +193,27 @@ void PostgreSQLBareInsertIntoRecordsTable(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     ServerExec("DROP TABLE IF EXISTS pacientes");
-    rec::OpenStore(ClusterUri())->EnsureTable(kIntake);
-    PGconn* conn = PQconnectdb(ClusterUri().c_str());
-    PQclear(PQprepare(conn, "insert", (std::string(kRecordsInsert) + " RETURNING \"record_key\"").c_str(), 0, nullptr));
-    std::vector<Texts> records;
-    std::vector<rec::EntryId> entries;
-    for (int i = 0; i < kRecords; ++i) {
-      records.push_back(IntakeTexts(i));
-      entries.push_back(rec::NewEntryId());
+    if (recordsTable) {
+      rec::OpenStore(ClusterUri())->EnsureTable(kIntake);
+    } else {
+      ServerExec("CREATE TABLE pacientes (id bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, txtNombre text, "
+                 "txtEdad integer, txtPeso numeric, txtFecha date, txtHora time)");
     }
+    PGconn* conn = PQconnectdb(ClusterUri().c_str());
+    const std::string sql = recordsTable ? std::string(kRecordsInsert) + " RETURNING \"record_key\"" : kPlainInsert;
+    PQclear(PQprepare(conn, "insert", sql.c_str(), 0, nullptr));
+    const std::vector<BareRecord> records = BareRecords();
     state.ResumeTiming();
-    for (int i = 0; i < kRecords; ++i) {
-      const Texts& t = records[static_cast<std::size_t>(i)];
-      const char* values[] = {entries[static_cast<std::size_t>(i)].c_str(), t.nombre.c_str(), t.edad.c_str(),
-                              t.peso.c_str(), t.fecha.c_str(), t.hora.c_str()};
-      PGresult* r = PQexecPrepared(conn, "insert", 6, values, nullptr, nullptr, 0);
-      if (PQresultStatus(r) != PGRES_TUPLES_OK) state.SkipWithError(PQresultErrorMessage(r));
-      PQclear(r);
+    for (const BareRecord& r : records) {
+      const Texts& t = r.texts;
+      const char* plain[] = {t.nombre.c_str(), t.edad.c_str(), t.peso.c_str(), t.fecha.c_str(), t.hora.c_str()};
+      const char* same[] = {r.entry.c_str(), t.nombre.c_str(), t.edad.c_str(), t.peso.c_str(), t.fecha.c_str(),
+                            t.hora.c_str()};
+      PGresult* result = PQexecPrepared(conn, "insert", recordsTable ? 6 : 5, recordsTable ? same : plain, nullptr,
+                                        nullptr, 0);
+      const ExecStatusType status = PQresultStatus(result);
+      if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) state.SkipWithError(PQresultErrorMessage(result));
+      PQclear(result);
     }
     state.PauseTiming();
     PQfinish(conn);
@@ -280,13 +222,13 @@ void PostgreSQLBareInsertIntoRecordsTable(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
-// One run of 10,000 records each, the library and the bare loop side by side.
-BENCHMARK(SQLiteBareInsert)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(SQLiteBareInsertIntoRecordsTable)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(SQLiteLibraryInsert)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(PostgreSQLBareInsert)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(PostgreSQLBareInsertIntoRecordsTable)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(PostgreSQLLibraryInsert)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+// One run of 10,000 records each, the library and the bare loops side by side.
+BENCHMARK_CAPTURE(SQLiteBareInsert, plain_table, false)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK_CAPTURE(SQLiteBareInsert, records_table, true)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK_CAPTURE(LibraryInsert, sqlite, rec::StoreKind::SQLite)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK_CAPTURE(PostgreSQLBareInsert, plain_table, false)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK_CAPTURE(PostgreSQLBareInsert, records_table, true)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK_CAPTURE(LibraryInsert, postgresql, rec::StoreKind::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace
 

@@ -24,7 +24,7 @@ list(REMOVE_ITEM CPACK_COMPONENTS_ALL Unspecified)
 set(CPACK_COMPONENT_DEV_DESCRIPTION "KivInput development files: headers, libraries, CMake and pkg-config files")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME kivinput-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libicu-dev, nlohmann-json3-dev (>= 3.10)")
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libicu-dev, nlohmann-json3-dev (>= 3.10), libsqlite3-dev, libpq-dev")
 set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS "qt6-base-dev, libncurses-dev, pkg-config")
 
 set(CPACK_COMPONENT_TOOLS_DESCRIPTION "KivInput programs: the scripted host and the form runners")

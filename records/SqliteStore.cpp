@@ -37,7 +37,6 @@ class SqliteBackend final : public Store::Backend {
                                ")");
       }
       Run("PRAGMA synchronous = FULL", {});
-      Run("PRAGMA foreign_keys = OFF", {});
     } catch (...) {
       Close();
       throw;

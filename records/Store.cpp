@@ -116,6 +116,13 @@ struct Store::Impl {
     return work(true);
   }
 
+  [[noreturn]] void NotATableOfRecords(const std::string& table) const {
+    throw RecordsError(ErrorKind::TypeMismatch, "table \"" + table + "\" in " + backend->Where() +
+                                                    " is not a table of records (it lacks the columns " +
+                                                    std::string(kKeyColumn) + ", " + std::string(kEntryColumn) +
+                                                    " and " + std::string(kEnteredColumn) + ")");
+  }
+
   // The columns of a table as the store has them now.
   std::vector<Column> Load(const std::string& table) {
     inserts.erase(table);  // its columns are about to be replaced
@@ -134,10 +141,7 @@ struct Store::Impl {
       }
     }
     if (own != 3) {
-      throw RecordsError(ErrorKind::TypeMismatch, "table \"" + table + "\" in " + backend->Where() +
-                                                      " is not a table of records (it lacks the columns " +
-                                                      std::string(kKeyColumn) + ", " + std::string(kEntryColumn) +
-                                                      " and " + std::string(kEnteredColumn) + ")");
+      NotATableOfRecords(table);
     }
     return tables[table] = columns;
   }
@@ -226,10 +230,7 @@ struct Store::Impl {
     int own = 0;
     for (const StoredColumn& s : stored) own += IsOwnColumn(s.name) ? 1 : 0;
     if (own != 3) {
-      throw RecordsError(ErrorKind::TypeMismatch, "table \"" + table + "\" in " + backend->Where() +
-                                                      " is not a table of records (it lacks the columns " +
-                                                      std::string(kKeyColumn) + ", " + std::string(kEntryColumn) +
-                                                      " and " + std::string(kEnteredColumn) + ")");
+      NotATableOfRecords(table);
     }
     std::vector<const Column*> missing;
     for (const Column& c : schema.columns) {

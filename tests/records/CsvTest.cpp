@@ -15,6 +15,7 @@ namespace kiv::records {
 namespace {
 
 using testing::StoreTest;
+using testing::kIntake;
 
 TEST(CsvTest, FieldsAreQuotedOnlyWhereTheyMustBe) {
   const std::pair<const char*, const char*> cases[] = {
@@ -66,13 +67,6 @@ int RunProgram(const std::string& arguments, std::string& out) {
 }
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
-
-const TableSchema kIntake{"pacientes",
-                          {{"txtNombre", ColumnType::Text},
-                           {"txtEdad", ColumnType::Integer},
-                           {"txtPeso", ColumnType::Real},
-                           {"txtFecha", ColumnType::Date},
-                           {"txtHora", ColumnType::Time}}};
 
 TEST_P(StoreTest, TheProgramExportsATableAsCsvAndListsIt) {
   if (std::string(KIVINPUT_RECORDS_PROGRAM).empty()) GTEST_SKIP() << "kivinput-records is not built";

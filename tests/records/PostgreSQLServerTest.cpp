@@ -1,6 +1,12 @@
 // What only a server shows: a lost connection, the server stopped and
 // started under an open store, and a password kept out of messages.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -52,6 +58,118 @@ TEST(PostgreSQLServerTest, AServerThatCannotBeReachedIsAConnectionErrorWithoutTh
   EXPECT_EQ(message.find("s3cr3t"), std::string::npos) << message;
   EXPECT_EQ(message.find("other"), std::string::npos) << message;
   testing::RemoveFolder(folder);
+}
+
+// A go-between for one client and the shared cluster: it listens on
+// 127.0.0.1 and passes bytes both ways to the server's Unix socket. Armed,
+// it passes the client's next message on, waits for the server's answer and
+// then ends both connections without passing the answer back: the request
+// reached the server, its reply never reached the client.
+class LossyProxy {
+ public:
+  explicit LossyProxy(std::string socketPath) : socketPath_(std::move(socketPath)) {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(listener_, 4) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      ADD_FAILURE() << "the proxy cannot listen";
+    }
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~LossyProxy() {
+    stop_ = true;
+    thread_.join();
+    close(listener_);
+  }
+  int Port() const { return port_; }
+  void Arm() { armed_ = true; }
+  int Dropped() const { return dropped_; }
+
+ private:
+  int ConnectToServer() const {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath_.c_str());
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      close(fd);
+      return -1;
+    }
+    return fd;
+  }
+
+  // One connection at a time, which is all a store keeps.
+  void Serve() {
+    while (!stop_) {
+      pollfd waiting{listener_, POLLIN, 0};
+      if (poll(&waiting, 1, 50) <= 0) continue;
+      const int client = accept(listener_, nullptr, nullptr);
+      const int server = ConnectToServer();
+      if (client >= 0 && server >= 0) Pass(client, server);
+      if (client >= 0) close(client);
+      if (server >= 0) close(server);
+    }
+  }
+
+  void Pass(int client, int server) {
+    bool dropAfterAnswer = false;
+    char buffer[65536];
+    while (!stop_) {
+      pollfd ends[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+      if (poll(ends, 2, 50) <= 0) continue;
+      if (ends[0].revents) {
+        const ssize_t n = read(client, buffer, sizeof buffer);
+        if (n <= 0) return;
+        if (armed_.exchange(false)) dropAfterAnswer = true;
+        if (write(server, buffer, static_cast<std::size_t>(n)) != n) return;
+      }
+      if (ends[1].revents) {
+        const ssize_t n = read(server, buffer, sizeof buffer);
+        if (n <= 0) return;
+        if (dropAfterAnswer) {
+          // Time for the server to finish the transaction it answered for.
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          ++dropped_;
+          return;
+        }
+        if (write(client, buffer, static_cast<std::size_t>(n)) != n) return;
+      }
+    }
+  }
+
+  std::string socketPath_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> armed_{false};
+  std::atomic<int> dropped_{0};
+  std::thread thread_;
+};
+
+TEST(PostgreSQLServerTest, AnInsertWhoseReplyIsLostIsStoredOnceWhenTheStoreTriesAgain) {
+  const testing::ClusterUri cluster = testing::SharedCluster();
+  if (cluster.uri.empty()) GTEST_SKIP() << "no PostgreSQL server for the tests: " << cluster.skipped;
+  const std::string dir = std::getenv("KIVINPUT_TEST_POSTGRES");
+  StorePlace place(StoreKind::PostgreSQL);
+  const std::string schema = place.Where().substr(place.Where().rfind("%3D") + 3);
+  LossyProxy proxy(std::filesystem::path(dir) / ".s.PGSQL.5432");
+  std::unique_ptr<Store> store = OpenStore(testing::WithSchema(
+      "postgresql://postgres@127.0.0.1:" + std::to_string(proxy.Port()) + "/postgres", schema));
+  store->EnsureTable(kLines);
+  store->Insert("lineas", {{"numero", Variant::Integer(1)}});  // its statements are prepared now
+
+  proxy.Arm();
+  const Key key = store->Insert("lineas", {{"numero", Variant::Integer(2)}});
+  EXPECT_EQ(proxy.Dropped(), 1) << "the reply was not lost: the test tested nothing";
+  EXPECT_EQ(store->Count("lineas"), 2);
+  const std::vector<Record> all = store->FetchAll("lineas");
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all.back().key, key);
+  EXPECT_EQ(Number(all.back()), 2);
 }
 
 // A cluster of the test's own, since it is stopped and started under the store.

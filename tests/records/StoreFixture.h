@@ -87,6 +87,14 @@ std::optional<ErrorKind> ErrorOf(Work&& work, std::string* message = nullptr) {
   return std::nullopt;
 }
 
+// A clinic's intake: a column of every type.
+inline const TableSchema kIntake{"pacientes",
+                                 {{"txtNombre", ColumnType::Text},
+                                  {"txtEdad", ColumnType::Integer},
+                                  {"txtPeso", ColumnType::Real},
+                                  {"txtFecha", ColumnType::Date},
+                                  {"txtHora", ColumnType::Time}}};
+
 // A new empty folder under `under`, by default the system's temporary folder.
 std::string MakeTempFolder(const std::string& under = "");
 void RemoveFolder(const std::string& folder);

@@ -10,13 +10,7 @@ namespace {
 
 using testing::ErrorOf;
 using testing::StoreTest;
-
-const TableSchema kIntake{"pacientes",
-                          {{"txtNombre", ColumnType::Text},
-                           {"txtEdad", ColumnType::Integer},
-                           {"txtPeso", ColumnType::Real},
-                           {"txtFecha", ColumnType::Date},
-                           {"txtHora", ColumnType::Time}}};
+using testing::kIntake;
 
 TEST_P(StoreTest, CreatesAMissingTableWithTheFormsColumns) {
   EXPECT_EQ(ErrorOf([&] { store_->Describe("pacientes"); }), ErrorKind::NoSuchTable);

@@ -58,13 +58,18 @@ TEST_P(StoreTest, TypedValuesComeBackAsTheyWent) {
       {"hora", Variant::Date(TimeOfDay(14, 30, 0)), Variant::Date(TimeOfDay(14, 30, 0))},
   };
   for (const RoundTrip& c : cases) {
-    const Key key = store_->Insert("valores", {{c.column, c.in}});
-    const Record back = store_->Fetch("valores", key);
-    for (const Value& v : back.values) {
-      if (v.column == c.column) {
-        EXPECT_EQ(v.value, c.out) << c.column << ": " << Describe(c.in);
-      } else {
-        EXPECT_TRUE(v.value.IsEmpty()) << v.column << " was left out and reads " << Describe(v.value);
+    // Stored by an insert, and by an update of an empty record.
+    const Key inserted = store_->Insert("valores", {{c.column, c.in}});
+    const Key updated = store_->Insert("valores", {});
+    store_->Update("valores", updated, {{c.column, c.in}});
+    for (Key key : {inserted, updated}) {
+      const Record back = store_->Fetch("valores", key);
+      for (const Value& v : back.values) {
+        if (v.column == c.column) {
+          EXPECT_EQ(v.value, c.out) << c.column << ": " << Describe(c.in) << (key == updated ? " (updated)" : "");
+        } else {
+          EXPECT_TRUE(v.value.IsEmpty()) << v.column << " was left out and reads " << Describe(v.value);
+        }
       }
     }
   }

@@ -8,8 +8,9 @@
 #   postgres-cluster.sh halt DIR    stops it at once, as a crash would (kept)
 #   postgres-cluster.sh resume DIR  starts a halted cluster again
 #
-# Without the server's programs, start writes the reason into DIR/skipped and
-# succeeds, so that the tests skip with that message. The server refuses to
+# Without the server's programs (KIVINPUT_POSTGRES_BIN names their folder;
+# the newest /usr/lib/postgresql/*/bin otherwise), start writes the reason
+# into DIR/skipped and succeeds, so that the tests skip with that message. The server refuses to
 # run as root: as root the cluster belongs to the user "nobody".
 set -euo pipefail
 
@@ -47,8 +48,8 @@ case $action in
   start)
     rm -rf "$dir"
     mkdir -p "$dir"
-    if [ -z "$bin" ]; then
-      echo "no PostgreSQL server programs (initdb, pg_ctl) under /usr/lib/postgresql/*/bin" >"$dir/skipped"
+    if [ -z "$bin" ] || [ ! -x "$bin/initdb" ] || [ ! -x "$bin/pg_ctl" ]; then
+      echo "no PostgreSQL server programs (initdb, pg_ctl) in ${bin:-/usr/lib/postgresql/*/bin}" >"$dir/skipped"
       exit 0
     fi
     if [ "$(id -u)" -eq 0 ]; then
