@@ -75,7 +75,47 @@ TerminalApp::~TerminalApp() = default;
 
 void TerminalApp::SetForm(std::unique_ptr<TerminalForm> form) {
   view_.reset();
+  records_.reset();
   form_ = std::move(form);
+}
+
+void TerminalApp::OpenRecords(const std::string& where, const persistence::FormRecordSpec& record) {
+  records_.reset();
+  form_->SetRecordLine({});
+  std::vector<recordform::RecordField> fields;
+  for (TerminalControl* c : form_->Controls()) {
+    if (auto* slot = dynamic_cast<TerminalEditSlot*>(c)) fields.push_back({slot->StoredName(), &slot->Field()});
+  }
+  records_ = recordform::RecordSession::Open(where, record, std::move(fields));
+  for (TerminalControl* c : form_->Controls()) {
+    auto* button = dynamic_cast<TerminalButton*>(c);
+    if (button != nullptr && records_->IsSubmitButton(button->StoredName())) {
+      button->onClick = [this] { SubmitRecord(); };
+    }
+  }
+  form_->SetRecordLine(records_->Position());
+}
+
+void TerminalApp::ShowOutcome(const recordform::RecordOutcome& outcome) {
+  // The position is the record line's already.
+  if (!outcome.message.empty() && outcome.message != records_->Position()) form_->SetStatus(outcome.message);
+  form_->SetRecordLine(records_->Position());
+  if (view_ != nullptr) view_->Invalidate();
+}
+
+// Each runs inside the key or the click that asked for it.
+void TerminalApp::SubmitRecord() {
+  if (records_ != nullptr) ShowOutcome(records_->Submit());
+}
+
+void TerminalApp::MoveRecord(recordform::RecordMove move) {
+  if (records_ != nullptr) ShowOutcome(records_->Move(move));
+}
+
+void TerminalApp::DeleteRecord() {
+  if (records_ == nullptr) return;
+  ShowOutcome(records_->Delete(
+      [this](const Text& question) { return Dialog(u"Borrar", {question}, {u"Sí", u"No"}, false) == 0; }));
 }
 
 void TerminalApp::Run() {
@@ -120,7 +160,23 @@ void TerminalApp::Deliver(const TerminalEvent& event) {
   switch (event.command) {
     case Command::Key:
       form_->SetStatus({});
+      if (records_ != nullptr && (event.key.keyCode == vk::PageUp || event.key.keyCode == vk::PageDown)) {
+        using recordform::RecordMove;
+        const bool shift = (event.key.shift & keymod::Shift) != 0;
+        const RecordMove move = event.key.keyCode == vk::PageUp ? (shift ? RecordMove::First : RecordMove::Previous)
+                                                                : (shift ? RecordMove::Last : RecordMove::Next);
+        form_->Focus().ToolkitEvent([&] { MoveRecord(move); });
+        break;
+      }
       form_->Key(event.key);
+      break;
+    case Command::Submit:
+      form_->SetStatus({});
+      form_->Focus().ToolkitEvent([this] { SubmitRecord(); });
+      break;
+    case Command::DeleteRecord:
+      form_->SetStatus({});
+      form_->Focus().ToolkitEvent([this] { DeleteRecord(); });
       break;
     case Command::Mouse: Click(); break;
     case Command::Help: ShowKeys(); break;
@@ -172,19 +228,26 @@ void TerminalApp::Quit() {
 }
 
 void TerminalApp::ShowKeys() {
-  Dialog(u"Keys",
-         {u"Tab, Shift+Tab      next, previous control",
-          u"Enter               next control; on a button, click it",
-          u"Space               click a button",
-          u"Arrows, Home, End   move the caret; with Shift, select",
-          u"Backspace, Delete   delete",
-          u"Ctrl+C, X, V        copy, cut, paste",
-          u"Ctrl+Z, Ctrl+Y      undo, redo",
-          u"Ctrl+A              select all",
-          u"Mouse               click a field or a button",
-          u"F2                  save the form",
-          u"F10, Ctrl+Q         quit"},
-         {u"OK"}, false);
+  std::vector<Text> keys{u"Tab, Shift+Tab      next, previous control",
+                         u"Enter               next control; on a button, click it",
+                         u"Space               click a button",
+                         u"Arrows, Home, End   move the caret; with Shift, select",
+                         u"Backspace, Delete   delete",
+                         u"Ctrl+C, X, V        copy, cut, paste",
+                         u"Ctrl+Z, Ctrl+Y      undo, redo",
+                         u"Ctrl+A              select all",
+                         u"Mouse               click a field or a button",
+                         u"F2                  save the form"};
+  if (records_ != nullptr) {
+    const Text& button = records_->Record().submitButton;
+    keys.push_back(button.empty() ? Text(u"F9                  submit the record")
+                                  : u"F9                  submit the record, as " + button + u" does");
+    keys.push_back(u"PgUp, PgDn          previous, next record");
+    keys.push_back(u"Shift+PgUp, PgDn    first, last record");
+    keys.push_back(u"F8                  delete the shown record (asks first)");
+  }
+  keys.push_back(u"F10, Ctrl+Q         quit");
+  Dialog(u"Keys", keys, {u"OK"}, false);
 }
 
 std::int32_t TerminalApp::MessageBox(const Text& prompt, std::int32_t style, const Text& caption) {

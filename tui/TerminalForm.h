@@ -138,6 +138,10 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   // The status line's message: the latest Error event, failure or note.
   const Text& Status() const { return status_; }
   void SetStatus(Text status) { status_ = std::move(status); }
+  // Where the form stands among its stored records ("Registro 3 de 12"),
+  // shown at the status line's right; empty while no records are kept.
+  const Text& RecordLine() const { return recordLine_; }
+  void SetRecordLine(Text line) { recordLine_ = std::move(line); }
 
  private:
   friend class TerminalEditSlot;
@@ -169,6 +173,7 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   std::vector<TerminalControl*> tabOrder_;
   FocusCoordinator focus_{*this, *this, caption_};
   Text status_;
+  Text recordLine_;
   bool changed_ = false;
 };
 

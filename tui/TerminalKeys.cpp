@@ -40,6 +40,7 @@ void DecodeKeyCode(std::uint32_t code, std::int16_t alt, std::vector<TerminalEve
       {KEY_UP, vk::Up, 0, 0},              {KEY_DOWN, vk::Down, 0, 0},
       {KEY_HOME, vk::Home, 0, 0},          {KEY_END, vk::End, 0, 0},
       {KEY_PPAGE, vk::PageUp, 0, 0},       {KEY_NPAGE, vk::PageDown, 0, 0},
+      {KEY_SPREVIOUS, vk::PageUp, keymod::Shift, 0},  {KEY_SNEXT, vk::PageDown, keymod::Shift, 0},
       {KEY_DC, vk::Delete, 0, 0},          {KEY_IC, vk::Insert, 0, 0},
       {KEY_SLEFT, vk::Left, keymod::Shift, 0},   {KEY_SRIGHT, vk::Right, keymod::Shift, 0},
       {KEY_SR, vk::Up, keymod::Shift, 0},        {KEY_SF, vk::Down, keymod::Shift, 0},
@@ -56,6 +57,10 @@ void DecodeKeyCode(std::uint32_t code, std::int16_t alt, std::vector<TerminalEve
     out.push_back(Do(Command::Save));
   } else if (c == KEY_F(10)) {
     out.push_back(Do(Command::Quit));
+  } else if (c == KEY_F(9)) {
+    out.push_back(Do(Command::Submit));
+  } else if (c == KEY_F(8)) {
+    out.push_back(Do(Command::DeleteRecord));
   } else if (c == KEY_RESIZE) {
     out.push_back(Do(Command::Resize));
   } else if (c == KEY_MOUSE) {

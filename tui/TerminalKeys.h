@@ -18,10 +18,11 @@
 //   Enter (CR, LF, KEY_ENTER), Escape, Space, Delete, Insert, arrows, Home,
 //   End, Page Up/Down, their Shift forms where the terminal has them
 //   (KEY_SLEFT, KEY_SRIGHT, KEY_SHOME, KEY_SEND, KEY_SDC, KEY_SIC, KEY_SR,
-//   KEY_SF), Ctrl+letter (codes 1 to 26) and Alt+character
+//   KEY_SF, KEY_SPREVIOUS, KEY_SNEXT), Ctrl+letter (codes 1 to 26) and Alt+character
 //                             keys with their key code, modifiers and the
 //                             character they type
-//   F1 help, F2 save, F10 and Ctrl+Q quit, KEY_RESIZE, KEY_MOUSE
+//   F1 help, F2 save, F10 and Ctrl+Q quit, F9 submit the record, F8 delete
+//   the shown record, KEY_RESIZE, KEY_MOUSE
 //                             commands of the front end
 //   other key codes and control characters, and control sequences
 //   (ESC [ or ESC O, parameters, a final byte) that the terminal description
@@ -58,7 +59,7 @@ struct KIVINPUT_TUI_EXPORT TerminalInput {
   static TerminalInput Key(int code) { return {true, static_cast<std::uint32_t>(code)}; }
 };
 
-enum class Command : std::uint8_t { Key, Help, Save, Quit, Resize, Mouse, Paste };
+enum class Command : std::uint8_t { Key, Help, Save, Quit, Resize, Mouse, Paste, Submit, DeleteRecord };
 
 struct KIVINPUT_TUI_EXPORT TerminalEvent {
   Command command = Command::Key;

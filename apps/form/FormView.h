@@ -46,6 +46,9 @@ class FormView final : public QWidget {
   ~FormView() override;
 
   const Text& Caption() const { return caption_; }
+  // Where the form's entries are stored, as the document named it; Capture
+  // writes it back, with the form's locale.
+  const std::optional<persistence::FormRecordSpec>& Record() const { return record_; }
   // The locale the form names ("es-ES"); empty: none.
   const Text& Locale() const { return locale_; }
   persistence::FormDocument Capture(const std::string& fileLabel) const;

@@ -52,7 +52,10 @@ FormWindow::FormWindow(const Platform& platform, QWidget* parent) : QMainWindow(
   focusLabel_->setContentsMargins(4, 0, 4, 0);
   modifiedLabel_->setContentsMargins(4, 0, 4, 0);
   designLabel_->setContentsMargins(4, 0, 4, 0);
+  recordLabel_ = new QLabel(this);
+  recordLabel_->setContentsMargins(4, 0, 4, 0);
   statusBar()->addPermanentWidget(focusLabel_, 1);
+  statusBar()->addPermanentWidget(recordLabel_);
   statusBar()->addPermanentWidget(designLabel_);
   statusBar()->addPermanentWidget(modifiedLabel_);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMoved(now); });
@@ -69,7 +72,10 @@ FormWindow::~FormWindow() {
 void FormWindow::TakeForm(FormView* view, const QString& file) {
   // The old form goes with its fields at once, before anything moves the
   // focus: a field that is gone gets no LostFocus, so an entry of a form
-  // being closed is not checked. The window's container stays.
+  // being closed is not checked. The window's container stays. The record
+  // bar over the old fields goes first.
+  delete records_;
+  recordLabel_->clear();
   delete takeCentralWidget();
   form_ = view;
   setCentralWidget(view);
@@ -88,6 +94,7 @@ void FormWindow::TakeForm(FormView* view, const QString& file) {
   adjustSize();
   // Room in the status bar for the focused field's description.
   resize(std::max(width(), 520), height());
+  if (!recordsWhere_.isEmpty() && view->Record()) AttachRecords();
   if (!view->Fields().isEmpty()) view->Fields().front()->setFocus(Qt::OtherFocusReason);
   // Also before the window is shown, when Qt's focus moves nowhere yet.
   properties_->setEnabled(FocusedField() != nullptr);
@@ -122,6 +129,37 @@ bool FormWindow::openFile(const QString& path) {
     Fail(QStringLiteral("open"), path, QString::fromUtf8(e.what()));
     return false;
   }
+}
+
+bool FormWindow::openRecords(const QString& where) {
+  recordsWhere_ = where;
+  if (!form_->Record()) {
+    Fail(QStringLiteral("store"), fileName(),
+         QStringLiteral("The form names no table for its records (a form file of version 3 with \"record\")."));
+    return false;
+  }
+  return AttachRecords();
+}
+
+bool FormWindow::AttachRecords() {
+  delete records_;
+  std::vector<recordform::RecordField> fields;
+  for (KivInputWidget* field : form_->Fields()) fields.push_back({qt::FromQString(field->objectName()), &field->control()});
+  try {
+    records_ = new RecordBar(form_, recordform::RecordSession::Open(recordsWhere_.toStdString(), *form_->Record(), std::move(fields)), this);
+  } catch (const std::exception& e) {
+    recordLabel_->clear();
+    Fail(QStringLiteral("store"), recordsWhere_, QString::fromUtf8(e.what()));
+    return false;
+  }
+  addToolBar(Qt::TopToolBarArea, records_);
+  connect(records_, &RecordBar::lineChanged, recordLabel_, &QLabel::setText);
+  recordLabel_->setText(records_->line());
+  // Room for the bar above the form, once the window's layout has taken it.
+  QMetaObject::invokeMethod(
+      this, [this] { resize(std::max(width(), sizeHint().width()), std::max(height(), sizeHint().height())); },
+      Qt::QueuedConnection);
+  return true;
 }
 
 bool FormWindow::saveTo(const QString& path) {

@@ -7,11 +7,14 @@ namespace kiv::formrunner {
 
 QString RunnerUsage() {
   return QStringLiteral(
-      "usage: kivinput-form [--locale NAME] [--today YYYY-MM-DD] [--messages LANG] [FILE]\n"
+      "usage: kivinput-form [--locale NAME] [--today YYYY-MM-DD] [--messages LANG]\n"
+      "                     [--db FILE|postgresql://...] [FILE]\n"
       "Opens a KivInput form file (version 1 to 3) as a window.\n"
       "  --locale NAME        regional settings of the fields (es-ES, en-US, de-DE, ...)\n"
       "  --today YYYY-MM-DD   the date the fields take as today\n"
       "  --messages LANG      the language of the fields' messages (es, en, fr, de, pt; es by default)\n"
+      "  --db FILE|URI        keep the form's entries in its table: a SQLite file or postgresql://...\n"
+      "                       (F9 or the submit button stores, PgUp/PgDown browse, F8 deletes)\n"
       "  --help               this text\n"
       "Without --locale the fields follow the form's locale, else the environment (LANG, LC_*);\n"
       "without --today, the clock.\n");
@@ -54,6 +57,9 @@ RunnerOptions ParseRunnerOptions(const QStringList& args) {
       if (!o.error.isEmpty()) break;
       o.messages = messages::BuiltInMessages(code.toStdString());
       if (o.messages == nullptr) o.error = QStringLiteral("no messages in \"%1\"").arg(code);
+    } else if (a == QLatin1String("--db")) {
+      o.db = value("--db");
+      if (o.error.isEmpty() && o.db.isEmpty()) o.error = QStringLiteral("--db needs a file or a postgresql:// URI");
     } else if (a.startsWith(QLatin1Char('-')) && a != QLatin1String("-")) {
       o.error = QStringLiteral("unknown option %1").arg(a);
     } else if (!o.file.isEmpty()) {

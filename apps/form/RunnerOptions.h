@@ -1,14 +1,16 @@
 #pragma once
 // The command line of kivinput-form and the platform it gives the fields.
 //
-//   kivinput-form [--locale NAME] [--today YYYY-MM-DD] [--messages LANG] [FILE]
+//   kivinput-form [--locale NAME] [--today YYYY-MM-DD] [--messages LANG]
+//                 [--db FILE|postgresql://...] [FILE]
 //
 // --locale pins the regional settings (an ICU name: es-ES, en_US, ...) and
 // --today the date the fields take as today. Without --locale the fields
 // follow the locale the shown form names, else the user's environment;
 // without --today, the system clock (DefaultPlatform()).
 // --messages gives the language of the fields' messages (es, en, fr, de,
-// pt); Spanish without it, never chosen from the environment.
+// pt); Spanish without it, never chosen from the environment. --db keeps
+// the form's entries as records of its table (FormWindow::openRecords).
 
 #include <QDate>
 #include <QString>
@@ -27,6 +29,7 @@ struct RunnerOptions {
   std::optional<RegionalSettings> locale;    // --locale
   std::optional<QDate> today;                // --today
   const IMessageCatalogue* messages = nullptr;  // --messages; nullptr: Spanish
+  QString db;                                // --db; empty: no records
   bool help = false;                         // --help
   QString error;                             // what is wrong with the line; empty when it is right
 };

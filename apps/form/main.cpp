@@ -25,5 +25,8 @@ int main(int argc, char** argv) {
   kiv::formrunner::FormWindow window(platform);
   window.show();
   if (!options.file.isEmpty()) window.openFile(options.file);
+  // Entries that could not be stored would be lost: without the store the
+  // runner does not go on.
+  if (!options.db.isEmpty() && !window.openRecords(options.db)) return 1;
   return QApplication::exec();
 }

@@ -62,6 +62,26 @@ void HeadlessFront::Type(TextView text, bool toolkit) {
   Deliver(toolkit, [&] { form_().Form().Type(text); });
 }
 
+bool HeadlessFront::Press(std::string_view name, bool toolkit) {
+  HeadlessButton* button = Button(name);
+  if (button == nullptr) return false;
+  Focus(name, toolkit);
+  if (form_().Form().Active() != button) return false;
+  Deliver(toolkit, [&] {
+    if (button->onClick) button->onClick();
+  });
+  return true;
+}
+
+std::vector<FrontField*> HeadlessFront::Fields() {
+  std::vector<FrontField*> fields;
+  HostForm& form = form_();
+  for (std::size_t i = 0; i < form.Form().ControlCount(); ++i) {
+    if (HostForm::Field* f = form.FieldAt(i)) fields.push_back(f);
+  }
+  return fields;
+}
+
 std::vector<PlatformError> HeadlessFront::TakeFailures() {
   HeadlessForm& form = form_().Form();
   std::vector<PlatformError> failures = form.Failures();

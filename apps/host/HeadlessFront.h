@@ -34,6 +34,8 @@ class HeadlessFront final : public HostFront {
   void PressKey(const KeyChord& key, bool toolkit) override;
   void Type(TextView text, bool toolkit) override;
   void Idle() override { form_().Form().Idle(); }
+  bool Press(std::string_view name, bool toolkit) override;
+  std::vector<FrontField*> Fields() override;
   std::vector<PlatformError> TakeFailures() override;
 
  private:

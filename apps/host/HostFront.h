@@ -82,6 +82,13 @@ class HostFront {
   virtual void PressKey(const KeyChord& key, bool toolkit) = 0;
   virtual void Type(TextView text, bool toolkit) = 0;
   virtual void Idle() = 0;
+  // A click on a button: the focus goes to it first (the field it leaves is
+  // checked), and only when it has the focus then is it clicked (a refused
+  // entry that took the focus back leaves it unclicked). Returns whether it
+  // was clicked.
+  virtual bool Press(std::string_view name, bool toolkit) = 0;
+  // The form's KivInputs in tab order.
+  virtual std::vector<FrontField*> Fields() = 0;
 
   // The failures reported through the form's failure-report service since
   // the last call.

@@ -10,6 +10,7 @@
 #include "apps/host/HeadlessFront.h"
 #include "apps/host/HostPage.h"
 #include "apps/host/KeyNames.h"
+#include "apps/host/RecordCommands.h"
 #include "apps/host/ValueLiterals.h"
 #include "headless/FormStorage.h"
 #include "platform/automation/DispatchCalls.h"
@@ -600,6 +601,7 @@ ScriptHost::ScriptHost(std::ostream& out)
 {"page", RunPage, "page open|set|check|apply|show ...", "the property page Custom (HostPage.h)"},
   };
   for (const Row& r : rows) Register(r.keyword, r.handler, r.syntax, r.summary);
+  RegisterRecordCommands(*this);
 }
 
 ScriptHost::~ScriptHost() {

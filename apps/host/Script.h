@@ -58,6 +58,14 @@
 //   save FILE                    writes the form to a form file
 //   load FILE                    replaces the form with the one in the file
 //   page open|set|check|apply|show ...   the property page (HostPage.h)
+//   db FILE|postgresql://...     opens the store of the form's records, by
+//                                its loaded file's record section
+//   press NAME                   clicks a button (the focus goes to it first);
+//                                the record's submit button submits the form
+//   record first|previous|next|last|new   shows a stored record, or a new one
+//   delete yes|no                deletes the shown record, the question
+//                                answered as given (RecordCommands.h has the
+//                                transcript lines of these four)
 // FILE (one word or a quoted string) is taken from the working folder when
 // it is relative. `save` writes no line. `load` builds the whole new form
 // first, writing what its fields do as they read their settings (the "Text"

@@ -2,6 +2,7 @@
 // as every other front end.
 //
 //   kivinput-tui [FILE] [--locale NAME] [--today YYYY-MM-DD] [--messages LANG]
+//                [--db FILE|postgresql://...]
 //
 // FILE is a form file (version 1 to 3); without one a small sample form is
 // shown, which cannot be saved. --locale gives the regional settings
@@ -9,7 +10,9 @@
 // environment's), --today the date the fields take
 // for today (the system's otherwise), --messages the language of the fields'
 // messages (es, en, fr, de, pt; Spanish otherwise, never from the
-// environment).
+// environment). --db keeps what is entered as records of the form's table
+// (its record section names it) in a SQLite file or a PostgreSQL server: F9
+// or the submit button stores, PageUp and PageDown browse, F8 deletes.
 //
 // Exit status: 0 done, 1 the form cannot be opened or the terminal used,
 // 2 bad arguments.
@@ -22,6 +25,7 @@
 #include <optional>
 #include <string>
 
+#include "headless/FormStorage.h"
 #include "messages/Catalogue.h"
 #include "platform/oleaut/CivilDate.h"
 #include "platform/oleaut/Clock.h"
@@ -34,7 +38,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kivinput-tui [FILE] [--locale NAME] [--today YYYY-MM-DD] [--messages LANG]\n";
+    "usage: kivinput-tui [FILE] [--locale NAME] [--today YYYY-MM-DD] [--messages LANG]\n"
+    "                    [--db FILE|postgresql://...]\n";
 
 std::optional<double> ParseDay(const std::string& s) {
   int y = 0, m = 0, d = 0;
@@ -70,7 +75,7 @@ void AddSampleFields(kiv::tui::TerminalForm& form) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<std::string> file, localeName, today, language;
+  std::optional<std::string> file, localeName, today, language, db;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "-h" || a == "--help") {
@@ -81,6 +86,8 @@ int main(int argc, char** argv) {
       (a == "--locale" ? localeName : today) = argv[++i];
     } else if (a == "--messages" && i + 1 < argc) {
       language = argv[++i];
+    } else if (a == "--db" && i + 1 < argc) {
+      db = argv[++i];
     } else if (!a.empty() && a[0] != '-' && !file) {
       file = a;
     } else {
@@ -129,15 +136,27 @@ int main(int argc, char** argv) {
   }
   try {
     kiv::tui::TerminalApp app(file ? std::optional<std::filesystem::path>(*file) : std::nullopt);
+    // The sample form keeps its records in a table of its own.
+    std::optional<kiv::persistence::FormRecordSpec> record =
+        kiv::persistence::FormRecordSpec{u"muestra", {}, u"cmdAceptar"};
     if (file) {
       const kiv::persistence::FormDocument doc = kiv::persistence::ReadFormFile(*file);
       locale.ShowForm(doc.locale);  // before its fields are built
       app.SetForm(kiv::tui::TerminalForm::Load(doc, *file, platform, app));
+      record = doc.record;
     } else {
       auto form = std::make_unique<kiv::tui::TerminalForm>(platform, app, u"KivInput");
       AddSampleFields(*form);
       form->ClearChanged();
       app.SetForm(std::move(form));
+    }
+    if (db) {
+      if (!record) {
+        std::cerr << "kivinput-tui: " << *file
+                  << " has no record section: --db needs a form file (version 3) that names its table\n";
+        return 1;
+      }
+      app.OpenRecords(*db, *record);
     }
     kiv::tui::TerminalSession session;
     app.Run();

@@ -171,7 +171,9 @@ class RandomInput : public ::testing::TestWithParam<unsigned> {
       case Command::Resize: view->Invalidate(); break;
       case Command::Paste: form->Paste(event.pasted); break;
       case Command::Help:
-      case Command::Quit: break;  // dialogs of the loop, not the form's
+      case Command::Quit:
+      case Command::Submit:
+      case Command::DeleteRecord: break;  // the loop's own, not the form's
     }
   }
 

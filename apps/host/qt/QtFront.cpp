@@ -541,6 +541,26 @@ void QtFront::Type(TextView text, bool toolkit) {
 
 void QtFront::Idle() { Settle(); }
 
+bool QtFront::Press(std::string_view name, bool toolkit) {
+  Button* button = FindButton(name);
+  if (button == nullptr) return false;
+  Focus(name, toolkit);
+  if (QApplication::focusWidget() != button->Widget()) return false;
+  Deliver(toolkit, [&] {
+    button->Widget()->click();
+    Settle();
+  });
+  return true;
+}
+
+std::vector<FrontField*> QtFront::Fields() {
+  std::vector<FrontField*> fields;
+  for (QWidget* w : form_->order) {
+    if (Field* f = form_->FieldOf(w)) fields.push_back(f);
+  }
+  return fields;
+}
+
 std::vector<PlatformError> QtFront::TakeFailures() { return std::exchange(failures_, {}); }
 
 void QtFront::Settle() {

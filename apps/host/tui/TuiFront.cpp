@@ -286,6 +286,32 @@ void TuiFront::Focus(std::string_view name, bool toolkit) {
   Paint();
 }
 
+bool TuiFront::Press(std::string_view name, bool toolkit) {
+  tui::TerminalButton* button = form_->FindButton(name);
+  if (button == nullptr) return false;
+  Focus(name, toolkit);
+  if (form_->form->Focused() != button) return false;
+  if (toolkit) {
+    form_->form->Focus().ToolkitEvent([&] {
+      if (button->onClick) button->onClick();
+    });
+  } else if (button->onClick) {
+    button->onClick();
+  }
+  Paint();
+  return true;
+}
+
+std::vector<FrontField*> TuiFront::Fields() {
+  std::vector<FrontField*> fields;
+  for (tui::TerminalControl* c : form_->form->Controls()) {
+    if (auto* slot = dynamic_cast<tui::TerminalEditSlot*>(c)) {
+      if (Field* f = form_->FieldOf(slot->StoredName())) fields.push_back(f);
+    }
+  }
+  return fields;
+}
+
 void TuiFront::Deliver(const std::vector<tui::TerminalInput>& input, bool toolkit) {
   // Paints also when a host's call fails part-way.
   struct PaintAfter {

@@ -54,6 +54,8 @@ class TuiFront final : public HostFront {
   void PressKey(const KeyChord& key, bool toolkit) override;
   void Type(TextView text, bool toolkit) override;
   void Idle() override;
+  bool Press(std::string_view name, bool toolkit) override;
+  std::vector<FrontField*> Fields() override;
   std::vector<PlatformError> TakeFailures() override;
 
  private:
