@@ -6,6 +6,13 @@ target_link_libraries(qt_UiFieldTest PRIVATE KivInput::QtUi Qt6::Test kivinput_o
 target_include_directories(qt_UiFieldTest PRIVATE "${CMAKE_CURRENT_LIST_DIR}/..")
 add_test(NAME qt.UiFieldTest COMMAND qt_UiFieldTest)
 set_tests_properties(qt.UiFieldTest PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+# The widget's and the field's properties held against the control's property table.
+add_executable(qt_PropertyTableTest "${CMAKE_CURRENT_LIST_DIR}/PropertyTableTest.cpp")
+set_target_properties(qt_PropertyTableTest PROPERTIES AUTOMOC ON)
+target_link_libraries(qt_PropertyTableTest PRIVATE KivInput::QtUi Qt6::Test kivinput_options)
+target_include_directories(qt_PropertyTableTest PRIVATE "${CMAKE_CURRENT_LIST_DIR}/..")
+add_test(NAME qt.PropertyTableTest COMMAND qt_PropertyTableTest)
+set_tests_properties(qt.PropertyTableTest PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 
 if(TARGET kivinput_designer_plugin AND TARGET Qt6::UiTools)
   # Links none of KivInput: the fields come from the plugin only, as in
