@@ -115,13 +115,13 @@ constexpr bool EveryRowBound() {
   return true;
 }
 constexpr bool EveryBindingARow() {
-  for (const Binding& b : kBindings) {
-    if (properties::Find(b.name) == nullptr) return false;
+  for (std::size_t i = 0; i < kBindings.size(); ++i) {
+    if (properties::Find(kBindings[i].name) == nullptr || BindingIndex(kBindings[i].name) != i) return false;
   }
-  return kBindings.size() == properties::kAll.size();
+  return true;
 }
 static_assert(EveryRowBound(), "a row of the property table has no binding, or one that does not fit its access");
-static_assert(EveryBindingARow(), "a binding names no row of the property table");
+static_assert(EveryBindingARow(), "a binding names no row of the property table, or the row of another binding");
 
 // The member's binding; members are numbered as the table's rows.
 const Binding& BindingOf(const MemberInfo& m) { return kBindings[kRowBindings[static_cast<std::size_t>(m.number - 1)]]; }
