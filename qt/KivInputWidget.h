@@ -21,7 +21,9 @@
 ///
 /// Properties. Each of the control's public properties is a Q_PROPERTY of its
 /// own name and type QVariant (TypeInput, MinNum, ..., Text), with a NOTIFY
-/// signal `<Name>Changed` emitted when the control announces the property. An
+/// signal `<Name>Changed` emitted when the control announces the property.
+/// The lines follow the property table (control/PropertyTable.h); a test
+/// holds them to it. An
 /// enumeration property reads as its Q_ENUM below and takes one, a number or
 /// a name ("ccDate"). A READ that fails gives the invalid QVariant, a WRITE
 /// that fails changes what the control's setter leaves; both report the

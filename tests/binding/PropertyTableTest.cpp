@@ -91,6 +91,10 @@ TEST_F(PropertyTableTest, EveryRowIsCallableByNameAtItsDispid) {
     EXPECT_EQ(putRef, p.access == Access::ReadWriteByReference ? hr::Ok : hr::MemberNotFound);
     EXPECT_EQ(disp.Invoke(p.dispid, dispatch::Method, {}, &value, &excep), hr::MemberNotFound);
   }
+  // What the control announces names rows: the Qt widget turns each name
+  // into the NOTIFY signal of its property.
+  EXPECT_FALSE(site.notifications.empty());
+  for (const std::string& name : site.notifications) EXPECT_NE(properties::Find(name), nullptr) << name;
 }
 
 TEST_F(PropertyTableTest, TheBindingAnswersNoDispidTheTableLacks) {
