@@ -32,7 +32,12 @@ struct RecordState {
 [[noreturn]] void Malformed(const std::string& what) { throw ScriptError(what); }
 
 void Line(ScriptHost& h, std::string_view kind, const Text& message) {
-  h.Out().Line(std::string(kind) + (message.empty() ? "" : " " + ToUtf8(message)));
+  std::string line(kind);
+  if (!message.empty()) {
+    line += ' ';  // appended piece by piece: g++ 12 at -O3 warns falsely of "..." + a temporary
+    line += ToUtf8(message);
+  }
+  h.Out().Line(line);
 }
 
 // The session over the front's fields now; made again when the fields
