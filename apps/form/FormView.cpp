@@ -131,7 +131,8 @@ class FormView::Builder final : public persistence::IFormFactory {
 
   // As much room on the right and below as on the left and above.
   QSize Extent() const {
-    return view_.entries_.empty() ? QSize(320, 200) : QSize(right_ + std::max(marginX_, 8), bottom_ + std::max(marginY_, 8));
+    if (view_.entries_.empty()) return {320, 200};
+    return {right_ + std::max(marginX_, 8), bottom_ + std::max(marginY_, 8)};
   }
 
  private:

@@ -104,7 +104,8 @@ FormDocument Sample() {
   doc.controls.push_back(Label(u"lblFecha", u"Fecha", 120, 120, MakeDefaultFont()));
   doc.controls.push_back(Field(u"txtFecha", u"", 1200, 120, ccInteger));
   doc.controls.push_back(Button(u"cmdAceptar", u"canfocus", 120, 600));
-  doc.controls.push_back(Label(u"lblEdad", u"Edad", 120, 1000, std::make_shared<Font>(u"Courier New", 10, true, false)));
+  doc.controls.push_back(
+      Label(u"lblEdad", u"Edad", 120, 1000, std::make_shared<Font>(u"Courier New", 10, true, false)));
   doc.controls.push_back(Field(u"txtEdad", u"x", 1200, 1000, ccString));
   doc.controls.push_back(Label(u"lblPie", u"Fin", 120, 1500, MakeDefaultFont()));
   return doc;
