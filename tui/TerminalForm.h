@@ -145,6 +145,7 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
 
  private:
   friend class TerminalEditSlot;
+  class Builder;  // the form builder's factory (FormBuilder.h)
 
   // IFocusFrontEnd
   IFocusParticipant* NextInTabOrder(const IFocusParticipant* from, bool backwards) override;

@@ -84,6 +84,7 @@ class FormView final : public QWidget {
   };
   void Watch(qt::KivInputWidget* field);
   class Layer;
+  class Builder;  // the form builder's factory (FormBuilder.h)
 
 
   Text caption_;

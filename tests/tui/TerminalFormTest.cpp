@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "headless/FormStorage.h"
+#include "persistence/FormFileError.h"
 #include "platform/Keys.h"
 #include "platform/oleaut/CivilDate.h"
 #include "tui/TerminalForm.h"
@@ -156,6 +157,32 @@ TEST_F(IntakeForm, SavesAtomicallyAndSaysSoInTheStatusLine) {
   EXPECT_TRUE(form->Changed());
   EXPECT_EQ(form->Status().rfind(u"Not saved: ", 0), 0U);
   fs::remove_all(dir);
+}
+
+TEST(TerminalForm, AFormItCannotBuildIsRefusedWithTheMessageEveryFrontEndGives) {
+  FixedLocaleProvider locale{RegionalSettings::ForLocale("es_ES")};
+  FixedClock clock{static_cast<double>(oleaut::DaysFromCivil(1998, 3, 15))};
+  const Platform platform{&locale, &clock};
+  for (const char* name : {"unknown-class.json", "refused-value.json"}) {
+    SCOPED_TRACE(name);
+    const std::string file = std::string(KIVINPUT_TEST_DATA_DIR "/forms/") + name;
+    std::string hosted;
+    try {
+      persistence::LoadForm(file, platform);
+      ADD_FAILURE() << "the hosted form loads";
+    } catch (const persistence::FormFileError& e) {
+      hosted = e.what();
+    }
+    Dialogs dialogs;
+    try {
+      TerminalForm::Load(file, platform, dialogs);
+      ADD_FAILURE() << "the terminal form loads";
+    } catch (const persistence::FormFileError& e) {
+      EXPECT_EQ(e.code(), ErrorCode::InvalidFileFormat);
+      EXPECT_EQ(e.what(), hosted);
+      EXPECT_NE(hosted.find("form file \"" + file + "\", control \""), std::string::npos) << hosted;
+    }
+  }
 }
 
 TEST(TerminalFormEvents, AnEventModeErrorGoesToTheStatusLineAndAFailureIsReportedNotThrown) {

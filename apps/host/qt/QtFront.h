@@ -67,6 +67,7 @@ class QtFront final : public HostFront {
   class Field;
   class Button;
   class Answerer;
+  class Builder;  // the form builder's factory (FormBuilder.h)
   struct Form;
 
   Button* FindButton(std::string_view name);
