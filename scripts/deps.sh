@@ -20,6 +20,9 @@ packages+=(libqt6sql6-sqlite)
 # libsqlite3-dev and libpq-dev: the client libraries of the records library's
 # stores; postgresql: the server its tests start in a temporary folder.
 packages+=(libsqlite3-dev libpq-dev postgresql)
+# emscripten, googletest (GoogleTest's sources, built with em++) and nodejs:
+# the wasm preset's core libraries and their tests, run under Node.
+packages+=(emscripten googletest nodejs)
 # file: CPack asks it which packaged files are programs, for their Debian
 # dependencies (the packages stage of scripts/test.sh).
 packages+=(file)

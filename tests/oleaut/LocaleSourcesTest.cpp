@@ -77,6 +77,36 @@ TEST(LocaleSourcesTest, ANameWithoutDataGivesTheRootSettings) {
   for (const auto& r : rows) ExpectSettings(r);
 }
 
+TEST(LocaleSourcesTest, KnownDifferencesAreNewerLocaleDataOnly) {
+  // Where the browser's locale data (a newer release of the same data) has
+  // changed a setting, a locale gives either ICU 72's setting, which the
+  // native build reads, or the newer one, and nothing else.
+  struct Row {
+    SettingsRow icu72;
+    SettingsRow newer;
+    const char* why;
+  };
+  const Row rows[] = {
+      {{"de-CH", "de_CH", u'.', u'\u2019', DateOrder::DMY, u'.'},
+       {"de-CH", "de_CH", u'.', u'\'', DateOrder::DMY, u'.'},
+       "Swiss German groups with a right single quotation mark, newer data with an apostrophe"},
+      {{"en-CA", "en_CA", u'.', u',', DateOrder::MDY, u'/'},
+       {"en-CA", "en_CA", u'.', u',', DateOrder::YMD, u'-'},
+       "Canadian English writes short dates 12/31/99, newer data 1999-12-31"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.why);
+    const RegionalSettings rs = RegionalSettings::ForLocale(r.icu72.name);
+    auto same = [&rs](const SettingsRow& row) {
+      return rs.localeName == row.localeName && rs.decimalSeparator == row.decimal &&
+             rs.groupingSeparator == row.grouping && rs.dateOrder == row.order &&
+             rs.dateSeparator == row.dateSeparator;
+    };
+    EXPECT_TRUE(same(r.icu72) || same(r.newer)) << "grouping U+" << std::hex << int(rs.groupingSeparator)
+                                                << ", date separator U+" << int(rs.dateSeparator);
+  }
+}
+
 TEST(LocaleSourcesTest, CaseMappingFollowsTheLocaleOfTheSettings) {
   const RegionalSettings english = RegionalSettings::ForLocale("en_US");
   const RegionalSettings turkish = RegionalSettings::ForLocale("tr_TR");
