@@ -77,6 +77,21 @@ TEST(LocaleSourcesTest, ANameWithoutDataGivesTheRootSettings) {
   for (const auto& r : rows) ExpectSettings(r);
 }
 
+TEST(LocaleSourcesTest, KnownLocalesAreTheOnesWithDataForTheirLanguageAndRegion) {
+  struct Row {
+    const char* name;
+    bool known;
+  };
+  const Row rows[] = {
+      {"es-ES", true},        {"es_ES", true},   {"de", true},     {"es-419", true},  // a region by number
+      {"zh-Hant-TW", true},   {"pt-BR", true},   {"", false},      {"root", false},   {"und", false},
+      {"xx-YY", false},       {"es-QQ", false},  // no such region
+      {"es ES", false},       {"es--ES", false}, {"españa", false}, {"e", false},
+  };
+  for (const Row& r : rows) EXPECT_EQ(RegionalSettings::IsKnown(r.name), r.known) << '"' << r.name << '"';
+  EXPECT_FALSE(RegionalSettings::IsKnown("es-ES-" + std::string(100, 'a'))) << "longer than any tag";
+}
+
 TEST(LocaleSourcesTest, KnownDifferencesAreNewerLocaleDataOnly) {
   // Where the browser's locale data (a newer release of the same data) has
   // changed a setting, a locale gives either ICU 72's setting, which the

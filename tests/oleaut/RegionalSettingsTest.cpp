@@ -75,21 +75,6 @@ TEST(RegionalSettingsTest, UnknownLocaleGivesTheRootSettings) {
   EXPECT_EQ(rs, RegionalSettings::ForLocale(""));
 }
 
-TEST(RegionalSettingsTest, KnownLocalesAreTheOnesIcuHasALanguageAndRegionFor) {
-  struct Row {
-    const char* name;
-    bool known;
-  };
-  const Row rows[] = {
-      {"es-ES", true},        {"es_ES", true},   {"de", true},     {"es-419", true},  // a region by number
-      {"zh-Hant-TW", true},   {"pt-BR", true},   {"", false},      {"root", false},   {"und", false},
-      {"xx-YY", false},       {"es-QQ", false},  // no such region
-      {"es ES", false},       {"es--ES", false}, {"españa", false}, {"e", false},
-  };
-  for (const Row& r : rows) EXPECT_EQ(RegionalSettings::IsKnown(r.name), r.known) << '"' << r.name << '"';
-  EXPECT_FALSE(RegionalSettings::IsKnown("es-ES-" + std::string(100, 'a'))) << "longer than any tag";
-}
-
 TEST(RegionalSettingsTest, DefaultValueIsEnglishUnitedStates) {
   EXPECT_EQ(RegionalSettings{}, RegionalSettings::ForLocale("en_US"));
 }
