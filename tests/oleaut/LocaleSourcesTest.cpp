@@ -60,7 +60,11 @@ TEST(LocaleSourcesTest, TheLocalesWeShipGiveTheSettingsOfIcu) {
 
 TEST(LocaleSourcesTest, NamesAreReadInEitherFormAndGivenAsIcuIds) {
   const SettingsRow rows[] = {
-      {"es_ES", "es_ES", u',', u'.', DateOrder::DMY, u'/'},  // an ICU id
+      {"es_ES", "es_ES", u',', u'.', DateOrder::DMY, u'/'},  // ICU ids
+      {"en_US", "en_US", u'.', u',', DateOrder::MDY, u'/'},
+      {"de_DE", "de_DE", u',', u'.', DateOrder::DMY, u'.'},
+      {"fr_FR", "fr_FR", u',', u'\u202F', DateOrder::DMY, u'/'},
+      {"ja_JP", "ja_JP", u'.', u',', DateOrder::YMD, u'/'},
       {"en_gb", "en_GB", u'.', u',', DateOrder::DMY, u'/'},  // the region in any case
       {"en", "en", u'.', u',', DateOrder::MDY, u'/'},        // a language alone
   };
