@@ -173,9 +173,12 @@ RecordOutcome RecordSession::Submit() {
     }
   }
 
-  records::Key key = 0;
+  records::Added added;
   try {
-    key = store_->Insert(table_, values, entry_);
+    // The position and the count come with the insert, from its own
+    // transaction: exact with other counters storing into the table, and
+    // no count of its records.
+    added = store_->Add(table_, values, entry_);
   } catch (const records::RecordsError& e) {
     return Failure(e);  // the same entry id next time: a retry stores once
   }
@@ -183,7 +186,14 @@ RecordOutcome RecordSession::Submit() {
   entry_ = records::NewEntryId();
   RecordOutcome out;
   out.kind = RecordOutcome::Stored;
-  out.key = key;
+  out.key = added.key;
+  if (added.position >= 0) {
+    out.position = added.position + 1;
+    position_ = NewLine(added.count);
+    out.message = u"Registro " + Number(out.position) + u" guardado";
+  } else {
+    out.message = u"Registro guardado";
+  }
   Text trouble;
   // The focus goes first, while every field still holds an acceptable
   // entry: the field it leaves is checked on the way, and passes.
@@ -191,16 +201,6 @@ RecordOutcome RecordSession::Submit() {
   try {
     ClearFields();
   } catch (const PlatformError& e) {
-    trouble = FromUtf8(e.what());
-  }
-  try {
-    // Two counts, not the keys: a submit costs the same at the ten
-    // thousandth record as at the first, or nearly.
-    out.position = store_->Position(table_, key) + 1;
-    position_ = NewLine(store_->Count(table_));
-    out.message = u"Registro " + Number(out.position) + u" guardado";
-  } catch (const records::RecordsError& e) {
-    out.message = u"Registro guardado";
     trouble = FromUtf8(e.what());
   }
   if (!trouble.empty()) out.message += u" (" + trouble + u")";

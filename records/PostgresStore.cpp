@@ -100,6 +100,61 @@ class PostgresBackend final : public Store::Backend {
     }
   }
 
+  // The number of records itself. The removal of the row waits for the
+  // inserts that hold it, and the inserts that come after wait for the new
+  // row; a record stored meanwhile by a program that keeps no count is
+  // counted here.
+  void Recount(const std::string& table) override {
+    const std::string counts = QuoteName(kCountsTable);
+    Run("CREATE TABLE IF NOT EXISTS " + counts + " (table_name text PRIMARY KEY, records bigint NOT NULL)", {});
+    Run("DELETE FROM " + counts + " WHERE table_name = $1", {table});
+    Run("INSERT INTO " + counts + " (table_name, records) SELECT $1, count(*) FROM " + QuoteName(table), {table});
+  }
+
+  // One statement: the count's row is updated (and locked until the commit)
+  // before the new row takes its key, so keys are given in the order of the
+  // counts and every record stored before has a smaller key.
+  std::optional<Added> InsertCounted(const std::string& table, const std::string& names,
+                                     const std::vector<Field>& params) override {
+    std::string& sql = counted_[table];
+    if (sql.empty() || countedNames_[table] != names) {
+      countedNames_[table] = names;
+      const std::string values = Placeholders(params.size());
+      sql = "WITH counted AS (UPDATE " + QuoteName(kCountsTable) + " SET records = records + 1 WHERE table_name = $" +
+            std::to_string(params.size() + 1) + " RETURNING records) INSERT INTO " + QuoteName(table) + " (" + names +
+            ") SELECT " + values + " FROM counted RETURNING " + QuoteName(kKeyColumn) +
+            ", (SELECT records FROM counted)";
+    }
+    std::vector<Field> all = params;
+    all.emplace_back(table);
+    const std::vector<Row> rows = Run(sql, all);
+    if (rows.empty()) return std::nullopt;
+    if (rows.size() != 1 || rows.front().size() != 2 || !rows.front()[0] || !rows.front()[1]) {
+      throw RecordsError(ErrorKind::Storage, Where() + " gave no key for the new record");
+    }
+    try {
+      Added added;
+      added.key = std::stoll(*rows.front()[0]);
+      added.count = std::stoll(*rows.front()[1]);
+      added.position = added.count - 1;
+      return added;
+    } catch (const std::exception&) {
+      throw RecordsError(ErrorKind::Storage, Where() + " gave a key or a count that is not a number");
+    }
+  }
+
+  // The count's row is taken only after the record's (as every insert
+  // takes it before its row): no two of them wait for each other.
+  bool RemoveCounted(const std::string& table, Key key) override {
+    return !Run("WITH removed AS (DELETE FROM " + QuoteName(table) + " WHERE " + QuoteName(kKeyColumn) +
+                    " = CAST($1 AS BIGINT) RETURNING " + QuoteName(kKeyColumn) + "), counted AS (UPDATE " +
+                    QuoteName(kCountsTable) +
+                    " SET records = records - 1 WHERE table_name = $2 AND EXISTS (SELECT 1 FROM removed)) "
+                    "SELECT " + QuoteName(kKeyColumn) + " FROM removed",
+                {std::to_string(key), table})
+                .empty();
+  }
+
   void BeginSchemaChange() override {
     Exec("BEGIN");
     // One lock of the library's own for every change of tables: two stores
@@ -242,6 +297,8 @@ class PostgresBackend final : public Store::Backend {
   StoreOptions options_;
   PGconn* conn_ = nullptr;
   std::unordered_map<std::string, std::string> statements_;
+  std::unordered_map<std::string, std::string> counted_;
+  std::unordered_map<std::string, std::string> countedNames_;
 };
 
 }  // namespace

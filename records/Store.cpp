@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <optional>
 
 #include "records/StoreBackend.h"
 #include "records/StoredValue.h"
@@ -30,6 +32,9 @@ bool IsOwnColumn(std::string_view name) {
 void CheckTableName(const std::string& table) {
   const std::string problem = RecordNameProblem(table);
   if (!problem.empty()) throw RecordsError(ErrorKind::BadName, "the table name is refused: " + problem);
+  if (SameName(table, kCountsTable)) {
+    throw RecordsError(ErrorKind::BadName, "the table name \"" + table + "\" is one the library keeps for itself");
+  }
 }
 
 void CheckEntryId(const EntryId& entry) {
@@ -67,6 +72,12 @@ std::string QuoteName(std::string_view name) {
   return out + "\"";
 }
 
+std::string Placeholders(std::size_t n) {
+  std::string out;
+  for (std::size_t i = 1; i <= n; ++i) out += (i > 1 ? ", $" : "$") + std::to_string(i);
+  return out;
+}
+
 EntryId NewEntryId() {
   // Straight from the system for every id: a generator seeded once would
   // give a forked process the same ids as its parent.
@@ -98,6 +109,7 @@ struct Store::Impl {
   // (a form inserts with the same columns every time).
   struct InsertStatement {
     std::vector<const Column*> targets;
+    std::string names;   // the quoted columns, the entry id's first
     std::string insert;  // the new record
     std::string update;  // the record of an entry id already stored
   };
@@ -261,6 +273,19 @@ struct Store::Impl {
                    {});
     }
   }
+
+  void SchemaChange(const std::function<void()>& change) {
+    Retrying([&](bool) {
+      backend->BeginSchemaChange();
+      try {
+        change();
+        backend->Commit();
+      } catch (...) {
+        backend->Rollback();
+        throw;
+      }
+    });
+  }
 };
 
 Store::Store(std::unique_ptr<Backend> backend) : impl_(std::make_unique<Impl>()) {
@@ -293,15 +318,9 @@ void Store::EnsureTable(const TableSchema& schema) {
       }
     }
   }
-  impl_->Retrying([&](bool) {
-    impl_->backend->BeginSchemaChange();
-    try {
-      impl_->FitTable(schema);
-      impl_->backend->Commit();
-    } catch (...) {
-      impl_->backend->Rollback();
-      throw;
-    }
+  impl_->SchemaChange([&] {
+    impl_->FitTable(schema);
+    impl_->backend->Recount(schema.table);
   });
   impl_->Retrying([&](bool) { impl_->Load(schema.table); });
 }
@@ -326,9 +345,15 @@ std::vector<std::string> Store::Tables() {
 Key Store::Insert(const std::string& table, const Values& values) { return Insert(table, values, NewEntryId()); }
 
 Key Store::Insert(const std::string& table, const Values& values, const EntryId& entry) {
+  return Add(table, values, entry).key;
+}
+
+Added Store::Add(const std::string& table, const Values& values, const EntryId& entry) {
   CheckTableName(table);
   CheckEntryId(entry);
-  return impl_->Retrying([&](bool) {
+  std::optional<Key> uncounted;  // the key of a record stored without its count
+  const std::optional<Added> added = impl_->Retrying([&](bool) -> std::optional<Added> {
+    uncounted.reset();
     const std::vector<const Column*> targets = impl_->Targets(table, values);
     std::vector<Field> params;
     params.reserve(values.size() + 1);
@@ -337,7 +362,7 @@ Key Store::Insert(const std::string& table, const Values& values, const EntryId&
       params.push_back(ToStored(values[i].value, targets[i]->type, Place{table, targets[i]->name, 0}));
     }
     Impl::InsertStatement& statement = impl_->inserts[table];
-    if (statement.insert.empty() || statement.targets != targets) {
+    if (statement.names.empty() || statement.targets != targets) {
       std::string names = QuoteName(kEntryColumn);
       std::string placeholders = "$1";
       std::string updates;
@@ -349,23 +374,52 @@ Key Store::Insert(const std::string& table, const Values& values, const EntryId&
       }
       if (updates.empty()) updates = QuoteName(kEntryColumn) + " = $1";
       statement.targets = targets;
+      statement.names = names;
       statement.insert = "INSERT INTO " + QuoteName(table) + " (" + names + ") VALUES (" + placeholders + ")";
       statement.update = "UPDATE " + QuoteName(table) + " SET " + updates + " WHERE " + QuoteName(kEntryColumn) +
                          " = $1 RETURNING " + QuoteName(kKeyColumn);
     }
     // An entry id already stored (an insert sent again after its reply was
     // lost) gives that record these values. Each statement is whole or
-    // nothing; a record removed between the two is stored anew.
+    // nothing; a record removed between the two is stored anew. A table
+    // without a count (made before the library kept them, and not fitted
+    // since) is counted once; when that races with another recount the
+    // record is stored without one and its position counted.
     for (int attempt = 0;; ++attempt) {
       try {
-        return impl_->backend->InsertRow(statement.insert, params);
+        if (attempt < 2) {
+          std::optional<Added> counted = impl_->backend->InsertCounted(table, statement.names, params);
+          if (counted) return counted;
+          if (attempt == 0) {
+            impl_->SchemaChange([&] { impl_->backend->Recount(table); });
+            continue;
+          }
+        }
+        uncounted = impl_->backend->InsertRow(statement.insert, params);
+        return std::nullopt;
       } catch (const EntryTaken&) {
       }
       const std::vector<Row> rows = impl_->backend->Run(statement.update, params);
-      if (!rows.empty()) return ReadKey(rows.front().at(0));
-      if (attempt == 2) throw RecordsError(ErrorKind::Busy, "table \"" + table + "\": the record of this entry id was removed while it was stored again");
+      if (!rows.empty()) {
+        uncounted = ReadKey(rows.front().at(0));
+        return std::nullopt;
+      }
+      if (attempt == 3) throw RecordsError(ErrorKind::Busy, "table \"" + table + "\": the record of this entry id was removed while it was stored again");
     }
   });
+  if (added) return *added;
+  // Stored without a count (an entry id stored already, or a table whose
+  // count was being made again): its place is counted. The record is
+  // stored whatever that gives.
+  Added out;
+  out.key = *uncounted;
+  try {
+    out.position = Position(table, out.key);
+    out.count = Count(table);
+  } catch (const RecordsError&) {
+    out.position = out.count = -1;
+  }
+  return out;
 }
 
 void Store::Update(const std::string& table, Key key, const Values& values) {
@@ -395,12 +449,9 @@ void Store::Remove(const std::string& table, Key key) {
   CheckTableName(table);
   impl_->Retrying([&](bool again) {
     impl_->Columns(table);
-    const std::vector<Row> rows =
-        impl_->backend->Run("DELETE FROM " + QuoteName(table) + " WHERE " + QuoteName(kKeyColumn) +
-                                " = CAST($1 AS BIGINT) RETURNING " + QuoteName(kKeyColumn),
-                            {KeyText(key)});
+    const bool removed = impl_->backend->RemoveCounted(table, key);
     // Tried again after a lost reply, the record is gone either way.
-    if (rows.empty() && !again) {
+    if (!removed && !again) {
       throw RecordsError(ErrorKind::NoSuchRecord, "table \"" + table + "\" has no record " + KeyText(key));
     }
   });

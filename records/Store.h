@@ -115,6 +115,14 @@ struct StoreOptions {
   std::chrono::seconds connectTimeout{10};
 };
 
+// A record just stored, and where it stands at that moment.
+struct Added {
+  Key key = 0;
+  // Both -1 when they could not be read after the record was stored.
+  std::int64_t position = 0;  // 0-based, in order of entry
+  std::int64_t count = 0;     // the table's records with it
+};
+
 class KIVINPUT_RECORDS_EXPORT Store {
  public:
   class Backend;  // the client library's side (records/StoreBackend.h)
@@ -148,6 +156,11 @@ class KIVINPUT_RECORDS_EXPORT Store {
   Key Insert(const std::string& table, const Values& values, const EntryId& entry);
   // The same with a new entry id.
   Key Insert(const std::string& table, const Values& values);
+  // Insert, with the new record's position and the table's count as of its
+  // transaction: exact with other stores inserting and removing at once, and
+  // costing no count of the table's records (the store keeps the number of
+  // each table's records, recounted by EnsureTable).
+  Added Add(const std::string& table, const Values& values, const EntryId& entry);
   // Changes the named columns of one record (NoSuchRecord when no record has the key).
   void Update(const std::string& table, Key key, const Values& values);
   // Removes one record (NoSuchRecord when no record has the key).
