@@ -73,15 +73,6 @@ bool RecordSession::IsSubmitButton(TextView control) const {
   return !record_.submitButton.empty() && SameName(control, record_.submitButton);
 }
 
-records::Values RecordSession::CollectValues() {
-  records::Values values;
-  values.reserve(fields_.size());
-  for (std::size_t i = 0; i < fields_.size(); ++i) {
-    values.push_back({schema_.columns[i].name, StoredValueOf(*fields_[i].control)});
-  }
-  return values;
-}
-
 void RecordSession::ClearFields() {
   for (const RecordField& f : fields_) f.control->PutText(Text());
 }
@@ -131,29 +122,36 @@ RecordOutcome RecordSession::Submit() {
   }
   records::Values values;
   try {
-    // A form with nothing entered stores nothing: a record of NULLs is a
-    // submit by mistake, not an entry.
-    const bool blank = std::all_of(fields_.begin(), fields_.end(),
-                                   [](const RecordField& f) { return f.control->Box().GetClipText().empty(); });
+    // One pass reads each field's entry and value once. A form with nothing
+    // entered stores nothing: a record of NULLs is a submit by mistake, not
+    // an entry. Else the first entry with no value of its type refuses.
+    values.reserve(fields_.size());
+    bool blank = true;
+    std::optional<std::size_t> valueless;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      KivInput& field = *fields_[i].control;
+      const bool entered = !field.Box().GetClipText().empty();
+      values.push_back({schema_.columns[i].name, StoredValueOf(field)});
+      blank = blank && !entered;
+      if (entered && !valueless && values.back().value.IsEmpty()) valueless = i;
+    }
     if (blank && !fields_.empty()) {
       RecordOutcome out;
       out.kind = RecordOutcome::Kept;
       out.message = u"No hay nada que guardar: el formulario está vacío";
       return out;
     }
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (valueless) {
+      const std::size_t i = *valueless;
       KivInput& field = *fields_[i].control;
-      if (HasEntryWithoutValue(field)) {
-        FocusField(field);
-        RecordOutcome out;
-        out.kind = RecordOutcome::Refused;
-        out.field = i;
-        out.message = u"No se puede guardar " + fields_[i].name + u": \"" + field.Box().GetText() +
-                      u"\" no es un valor de su tipo";
-        return out;
-      }
+      FocusField(field);
+      RecordOutcome out;
+      out.kind = RecordOutcome::Refused;
+      out.field = i;
+      out.message = u"No se puede guardar " + fields_[i].name + u": \"" + field.Box().GetText() +
+                    u"\" no es un valor de su tipo";
+      return out;
     }
-    values = CollectValues();
   } catch (const PlatformError& e) {
     return Failure(e);
   }

@@ -106,41 +106,57 @@ class PostgresBackend final : public Store::Backend {
   // counted here.
   void Recount(const std::string& table) override {
     const std::string counts = QuoteName(kCountsTable);
-    Run("CREATE TABLE IF NOT EXISTS " + counts + " (table_name text PRIMARY KEY, records bigint NOT NULL)", {});
+    // Pages mostly empty: the row's old versions are pruned as soon as they
+    // are dead, so an update never walks a long chain of them.
+    Run("CREATE TABLE IF NOT EXISTS " + counts +
+            " (table_name text PRIMARY KEY, records bigint NOT NULL) WITH (fillfactor = 10)",
+        {});
     Run("DELETE FROM " + counts + " WHERE table_name = $1", {table});
     Run("INSERT INTO " + counts + " (table_name, records) SELECT $1, count(*) FROM " + QuoteName(table), {table});
   }
 
-  // One statement: the count's row is updated (and locked until the commit)
-  // before the new row takes its key, so keys are given in the order of the
-  // counts and every record stored before has a smaller key.
-  std::optional<Added> InsertCounted(const std::string& table, const std::string& names,
-                                     const std::vector<Field>& params) override {
-    std::string& sql = counted_[table];
-    if (sql.empty() || countedNames_[table] != names) {
-      countedNames_[table] = names;
-      const std::string values = Placeholders(params.size());
-      sql = "WITH counted AS (UPDATE " + QuoteName(kCountsTable) + " SET records = records + 1 WHERE table_name = $" +
-            std::to_string(params.size() + 1) + " RETURNING records) INSERT INTO " + QuoteName(table) + " (" + names +
-            ") SELECT " + values + " FROM counted RETURNING " + QuoteName(kKeyColumn) +
-            ", (SELECT records FROM counted)";
+  // The count's row is updated (and locked until the commit) before the
+  // new row takes its key, so keys are given in the order of the counts and
+  // every record stored before has a smaller key. The two statements go in
+  // one pipeline, one implicit transaction up to its sync: one round trip.
+  Added InsertCounted(const std::string& table, const std::string& names, const std::vector<Field>& params) override {
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) Lost("");
+    const std::string& count = Prepare("UPDATE " + QuoteName(kCountsTable) +
+                                       " SET records = records + 1 WHERE table_name = $1 RETURNING records");
+    const std::string& insert = Prepare("INSERT INTO " + QuoteName(table) + " (" + names + ") VALUES (" +
+                                        Placeholders(params.size()) + ") RETURNING " + QuoteName(kKeyColumn));
+    std::vector<const char*> values;
+    values.reserve(params.size());
+    for (const Field& p : params) values.push_back(p ? p->c_str() : nullptr);
+    const char* name = table.c_str();
+    if (PQenterPipelineMode(conn_) != 1) Lost(FirstLine(PQerrorMessage(conn_)));
+    const bool sent = PQsendQueryPrepared(conn_, count.c_str(), 1, &name, nullptr, nullptr, 0) == 1 &&
+                      PQsendQueryPrepared(conn_, insert.c_str(), static_cast<int>(values.size()), values.data(),
+                                          nullptr, nullptr, 0) == 1 &&
+                      PQpipelineSync(conn_) == 1;
+    if (!sent) {
+      Lost(FirstLine(PQerrorMessage(conn_)));  // connected again before the next call
     }
-    std::vector<Field> all = params;
-    all.emplace_back(table);
-    const std::vector<Row> rows = Run(sql, all);
-    if (rows.empty()) return std::nullopt;
-    if (rows.size() != 1 || rows.front().size() != 2 || !rows.front()[0] || !rows.front()[1]) {
+    // Every result is read before the pipeline ends, whatever failed.
+    Result counted = NextResult();
+    Result inserted = NextResult();
+    Result sync = NextResult();
+    const bool ended = sync && PQresultStatus(sync.get()) == PGRES_PIPELINE_SYNC && PQexitPipelineMode(conn_) == 1;
+    Check(counted.get());
+    Check(inserted.get());
+    if (!ended) Lost(FirstLine(PQerrorMessage(conn_)));
+    if (PQntuples(inserted.get()) != 1 || PQgetisnull(inserted.get(), 0, 0)) {
       throw RecordsError(ErrorKind::Storage, Where() + " gave no key for the new record");
     }
+    Added added;
     try {
-      Added added;
-      added.key = std::stoll(*rows.front()[0]);
-      added.count = std::stoll(*rows.front()[1]);
-      added.position = added.count - 1;
-      return added;
+      added.key = std::stoll(PQgetvalue(inserted.get(), 0, 0));
+      added.count = PQntuples(counted.get()) == 1 ? std::stoll(PQgetvalue(counted.get(), 0, 0)) : -1;
     } catch (const std::exception&) {
       throw RecordsError(ErrorKind::Storage, Where() + " gave a key or a count that is not a number");
     }
+    added.position = added.count < 0 ? -1 : added.count - 1;
+    return added;
   }
 
   // The count's row is taken only after the record's (as every insert
@@ -245,6 +261,16 @@ class PostgresBackend final : public Store::Backend {
     Exec("SET TimeZone TO 'UTC'");
   }
 
+  // The next result of a pipeline, and the null that ends a statement's
+  // results (none follows the sync).
+  Result NextResult() {
+    Result result(PQgetResult(conn_));
+    if (result && PQresultStatus(result.get()) != PGRES_PIPELINE_SYNC) {
+      while (PGresult* more = PQgetResult(conn_)) PQclear(more);
+    }
+    return result;
+  }
+
   void Exec(const char* sql) {
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) Lost("");
     Result result(PQexec(conn_, sql));
@@ -297,8 +323,6 @@ class PostgresBackend final : public Store::Backend {
   StoreOptions options_;
   PGconn* conn_ = nullptr;
   std::unordered_map<std::string, std::string> statements_;
-  std::unordered_map<std::string, std::string> counted_;
-  std::unordered_map<std::string, std::string> countedNames_;
 };
 
 }  // namespace

@@ -108,8 +108,7 @@ class SqliteBackend final : public Store::Backend {
         {table});
   }
 
-  std::optional<Added> InsertCounted(const std::string& table, const std::string& names,
-                                     const std::vector<Field>& params) override {
+  Added InsertCounted(const std::string& table, const std::string& names, const std::vector<Field>& params) override {
     Counted& c = counted_[table];
     if (c.names != names || c.insert.empty()) {
       c.names = names;
@@ -117,15 +116,12 @@ class SqliteBackend final : public Store::Backend {
     }
     Run(kBegin, {});
     try {
-      const std::vector<Row> unused = Run(kUnusedKeys, {table});
-      if (unused.size() != 1 || !unused.front().at(0)) {
-        Rollback();
-        return std::nullopt;
-      }
+      const std::vector<Row> unused = Run(unusedKeys_, {table});
       Added added;
       added.key = InsertRow(c.insert, params);
-      added.count = added.key - std::stoll(*unused.front().at(0));
-      added.position = added.count - 1;
+      const bool counted = unused.size() == 1 && unused.front().at(0);
+      added.count = counted ? added.key - std::stoll(*unused.front().at(0)) : -1;
+      added.position = counted ? added.count - 1 : -1;
       Run(kCommit, {});
       return added;
     } catch (...) {
@@ -208,7 +204,6 @@ class SqliteBackend final : public Store::Backend {
  private:
   static constexpr const char* kBegin = "BEGIN IMMEDIATE";
   static constexpr const char* kCommit = "COMMIT";
-  static constexpr const char* kUnusedKeys = "SELECT unused_keys FROM \"record_counts\" WHERE table_name = $1";
 
   // The counted insert of one table and column list.
   struct Counted {
@@ -285,6 +280,7 @@ class SqliteBackend final : public Store::Backend {
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string, Statement> statements_;
   std::unordered_map<std::string, Counted> counted_;
+  const std::string unusedKeys_ = "SELECT unused_keys FROM " + QuoteName(kCountsTable) + " WHERE table_name = $1";
   std::chrono::steady_clock::time_point busySince_;
   std::minstd_rand random_{std::random_device{}()};
 };

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "records/StoreBackend.h"
 #include "records/StoredValue.h"
@@ -110,10 +111,11 @@ struct Store::Impl {
   struct InsertStatement {
     std::vector<const Column*> targets;
     std::string names;   // the quoted columns, the entry id's first
-    std::string insert;  // the new record
     std::string update;  // the record of an entry id already stored
   };
   std::map<std::string, InsertStatement, std::less<>> inserts;
+  // The tables known to have a count (fitted or checked by this store).
+  std::set<std::string> counted;
 
   // Runs `work` and, when it fails because the connection was lost and the
   // store connects again, once more (with `again` true). Every operation of
@@ -274,6 +276,25 @@ struct Store::Impl {
     }
   }
 
+  // A table this store has not fitted may have no count (made before the
+  // store kept them, or its count taken away): it gets one.
+  void EnsureCounted(const std::string& table) {
+    if (counted.contains(table)) return;
+    bool has = false;
+    try {
+      has = !Retrying([&](bool) {
+               return backend->Run("SELECT 1 FROM " + QuoteName(kCountsTable) + " WHERE table_name = $1", {table});
+             }).empty();
+    } catch (const RecordsError& e) {
+      if (e.kind() != ErrorKind::NoSuchTable) throw;
+    }
+    if (!has) {
+      Columns(table);  // NoSuchTable for a table that is not there
+      SchemaChange([&] { backend->Recount(table); });
+    }
+    counted.insert(table);
+  }
+
   void SchemaChange(const std::function<void()>& change) {
     Retrying([&](bool) {
       backend->BeginSchemaChange();
@@ -322,6 +343,7 @@ void Store::EnsureTable(const TableSchema& schema) {
     impl_->FitTable(schema);
     impl_->backend->Recount(schema.table);
   });
+  impl_->counted.insert(schema.table);
   impl_->Retrying([&](bool) { impl_->Load(schema.table); });
 }
 
@@ -351,9 +373,9 @@ Key Store::Insert(const std::string& table, const Values& values, const EntryId&
 Added Store::Add(const std::string& table, const Values& values, const EntryId& entry) {
   CheckTableName(table);
   CheckEntryId(entry);
-  std::optional<Key> uncounted;  // the key of a record stored without its count
-  const std::optional<Added> added = impl_->Retrying([&](bool) -> std::optional<Added> {
-    uncounted.reset();
+  impl_->EnsureCounted(table);
+  bool stored = false;
+  Added added = impl_->Retrying([&](bool) {
     const std::vector<const Column*> targets = impl_->Targets(table, values);
     std::vector<Field> params;
     params.reserve(values.size() + 1);
@@ -364,62 +386,56 @@ Added Store::Add(const std::string& table, const Values& values, const EntryId& 
     Impl::InsertStatement& statement = impl_->inserts[table];
     if (statement.names.empty() || statement.targets != targets) {
       std::string names = QuoteName(kEntryColumn);
-      std::string placeholders = "$1";
       std::string updates;
       for (std::size_t i = 0; i < targets.size(); ++i) {
         const std::string name = QuoteName(targets[i]->name);
         names += ", " + name;
-        placeholders += ", $" + std::to_string(i + 2);
         updates += (i ? ", " : "") + name + " = $" + std::to_string(i + 2);
       }
       if (updates.empty()) updates = QuoteName(kEntryColumn) + " = $1";
       statement.targets = targets;
       statement.names = names;
-      statement.insert = "INSERT INTO " + QuoteName(table) + " (" + names + ") VALUES (" + placeholders + ")";
       statement.update = "UPDATE " + QuoteName(table) + " SET " + updates + " WHERE " + QuoteName(kEntryColumn) +
                          " = $1 RETURNING " + QuoteName(kKeyColumn);
     }
     // An entry id already stored (an insert sent again after its reply was
     // lost) gives that record these values. Each statement is whole or
-    // nothing; a record removed between the two is stored anew. A table
-    // without a count (made before the library kept them, and not fitted
-    // since) is counted once; when that races with another recount the
-    // record is stored without one and its position counted.
+    // nothing; a record removed between the two is stored anew.
     for (int attempt = 0;; ++attempt) {
       try {
-        if (attempt < 2) {
-          std::optional<Added> counted = impl_->backend->InsertCounted(table, statement.names, params);
-          if (counted) return counted;
-          if (attempt == 0) {
-            impl_->SchemaChange([&] { impl_->backend->Recount(table); });
-            continue;
-          }
-        }
-        uncounted = impl_->backend->InsertRow(statement.insert, params);
-        return std::nullopt;
+        Added out = impl_->backend->InsertCounted(table, statement.names, params);
+        stored = true;
+        return out;
       } catch (const EntryTaken&) {
+      } catch (const RecordsError& e) {
+        // The counts' table taken away under this store: made again once.
+        if (e.kind() != ErrorKind::NoSuchTable || attempt > 0) throw;
+        impl_->counted.erase(table);
+        impl_->EnsureCounted(table);
+        continue;
       }
       const std::vector<Row> rows = impl_->backend->Run(statement.update, params);
       if (!rows.empty()) {
-        uncounted = ReadKey(rows.front().at(0));
-        return std::nullopt;
+        Added out;
+        out.key = ReadKey(rows.front().at(0));
+        out.position = out.count = -1;
+        return out;
       }
-      if (attempt == 3) throw RecordsError(ErrorKind::Busy, "table \"" + table + "\": the record of this entry id was removed while it was stored again");
+      if (attempt == 2) throw RecordsError(ErrorKind::Busy, "table \"" + table + "\": the record of this entry id was removed while it was stored again");
     }
   });
-  if (added) return *added;
-  // Stored without a count (an entry id stored already, or a table whose
-  // count was being made again): its place is counted. The record is
-  // stored whatever that gives.
-  Added out;
-  out.key = *uncounted;
+  if (added.count >= 0) return added;
+  // Stored without a count (the record of an entry id stored already, or a
+  // table whose count was removed): the count is made again and the
+  // record's place counted. The record is stored whatever that gives.
   try {
-    out.position = Position(table, out.key);
-    out.count = Count(table);
+    if (stored) impl_->SchemaChange([&] { impl_->backend->Recount(table); });
+    added.position = Position(table, added.key);
+    added.count = Count(table);
   } catch (const RecordsError&) {
-    out.position = out.count = -1;
+    added.position = added.count = -1;
   }
-  return out;
+  return added;
 }
 
 void Store::Update(const std::string& table, Key key, const Values& values) {

@@ -46,13 +46,14 @@ class Store::Backend {
   //    columns, one parameter each, in order) in one transaction with the
   //    table's row, which orders the inserts so that every record stored
   //    before has a smaller key; gives the key with the position and count
-  //    as of that transaction. Nullopt, storing nothing, when the table has
-  //    no row there. Throws EntryTaken as InsertRow does.
+  //    as of that transaction, both -1 when the table has no row there (the
+  //    record is stored all the same). Throws EntryTaken as InsertRow does;
+  //    the counts table must exist.
   //  - RemoveCounted: deletes the record of `key` and keeps the table's row
   //    (when it has one) in one transaction: whether there was the record.
   virtual void Recount(const std::string& table) = 0;
-  virtual std::optional<Added> InsertCounted(const std::string& table, const std::string& names,
-                                             const std::vector<Field>& params) = 0;
+  virtual Added InsertCounted(const std::string& table, const std::string& names,
+                              const std::vector<Field>& params) = 0;
   virtual bool RemoveCounted(const std::string& table, Key key) = 0;
 
   // A transaction that holds the store's schema lock until it ends: one
