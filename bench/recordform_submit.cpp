@@ -12,6 +12,9 @@
 // "plain_table" loop, into a table with the form's columns alone, shows
 // what that table costs. The fields' texts are put before each submit,
 // outside the measured time: the bare loops bind texts made beforehand.
+// Times are wall-clock, measured around each submit and around each bare
+// loop (a pause of the benchmark's timers per record would cost more than
+// a tenth of a record).
 //
 // The SQLite files are in memory (/dev/shm) where the system has one, with
 // the store's settings (write-ahead log, full sync) in every loop; the
@@ -22,6 +25,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -40,6 +44,7 @@ using kiv::bench::FreshFile;
 using kiv::bench::ServerExec;
 
 constexpr int kRecords = 10000;
+using Clock = std::chrono::steady_clock;
 
 std::string Printed(const char* format, int a, int b = 0) {
   char text[32];
@@ -112,12 +117,10 @@ void RecordSessionSubmit(benchmark::State& state, kiv::records::StoreKind kind) 
   std::vector<Patient> patients;
   for (int i = 0; i < kRecords; ++i) patients.push_back(PatientNumber(i));
   for (auto _ : state) {
-    state.PauseTiming();
     if (Server(kind)) ServerExec("DROP TABLE IF EXISTS admision");
     IntakeForm intake(Server(kind) ? ClusterUri() : FreshFile("session.db"));
-    state.ResumeTiming();
+    Clock::duration spent{};
     for (const Patient& p : patients) {
-      state.PauseTiming();
       kiv::KivInput* const* in = intake.inputs.data();
       in[0]->PutText(p.nombre);
       in[1]->PutText(p.nacimiento);
@@ -126,13 +129,15 @@ void RecordSessionSubmit(benchmark::State& state, kiv::records::StoreKind kind) 
       in[4]->PutText(p.llegada);
       in[5]->PutText(p.visitas);
       intake.FocusSubmit();
-      state.ResumeTiming();
+      const Clock::time_point start = Clock::now();
       const kiv::recordform::RecordOutcome r = intake.session->Submit();
+      spent += Clock::now() - start;
       if (r.kind != kiv::recordform::RecordOutcome::Stored) {
         state.SkipWithError(kiv::ToUtf8(r.message).c_str());
         break;
       }
     }
+    state.SetIterationTime(std::chrono::duration<double>(spent).count());
   }
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
@@ -158,7 +163,6 @@ void MakeTable(const std::string& where, bool recordsTable, bool server) {
 
 void SQLiteBareInsert(benchmark::State& state, bool recordsTable) {
   for (auto _ : state) {
-    state.PauseTiming();
     const std::string file = FreshFile("bare.db");
     MakeTable(file, recordsTable, false);
     sqlite3* db = nullptr;
@@ -167,7 +171,7 @@ void SQLiteBareInsert(benchmark::State& state, bool recordsTable) {
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, recordsTable ? kRecordsInsert : kPlainInsert, -1, &insert, nullptr);
     const std::vector<Bound> rows = BoundRecords();
-    state.ResumeTiming();
+    const Clock::time_point start = Clock::now();
     for (const Bound& b : rows) {
       int n = 0;
       if (recordsTable) sqlite3_bind_text(insert, ++n, b.entry.data(), static_cast<int>(b.entry.size()), SQLITE_STATIC);
@@ -178,10 +182,9 @@ void SQLiteBareInsert(benchmark::State& state, bool recordsTable) {
       benchmark::DoNotOptimize(sqlite3_last_insert_rowid(db));
       sqlite3_reset(insert);
     }
-    state.PauseTiming();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     sqlite3_finalize(insert);
     sqlite3_close(db);
-    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
@@ -192,7 +195,6 @@ void PostgreSQLBareInsert(benchmark::State& state, bool recordsTable) {
     return;
   }
   for (auto _ : state) {
-    state.PauseTiming();
     ServerExec("DROP TABLE IF EXISTS admision");
     MakeTable(ClusterUri(), recordsTable, true);
     PGconn* conn = PQconnectdb(ClusterUri().c_str());
@@ -200,7 +202,7 @@ void PostgreSQLBareInsert(benchmark::State& state, bool recordsTable) {
                                          : std::string(kPlainInsert);
     PQclear(PQprepare(conn, "insert", sql.c_str(), 0, nullptr));
     const std::vector<Bound> rows = BoundRecords();
-    state.ResumeTiming();
+    const Clock::time_point start = Clock::now();
     for (const Bound& b : rows) {
       const char* values[] = {b.entry.c_str(),  b.nombre.c_str(),  b.nacimiento.c_str(), b.visita.c_str(),
                               b.importe.c_str(), b.llegada.c_str(), b.visitas.c_str()};
@@ -210,23 +212,24 @@ void PostgreSQLBareInsert(benchmark::State& state, bool recordsTable) {
       if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) state.SkipWithError(PQresultErrorMessage(result));
       PQclear(result);
     }
-    state.PauseTiming();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     PQfinish(conn);
-    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
 // One run: each store's bare loops and record path side by side.
-BENCHMARK_CAPTURE(SQLiteBareInsert, plain_table, false)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK_CAPTURE(SQLiteBareInsert, records_table, true)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK_CAPTURE(SQLiteBareInsert, plain_table, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK_CAPTURE(SQLiteBareInsert, records_table, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK_CAPTURE(RecordSessionSubmit, sqlite, kiv::records::StoreKind::SQLite)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3);
-BENCHMARK_CAPTURE(PostgreSQLBareInsert, plain_table, false)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK_CAPTURE(PostgreSQLBareInsert, records_table, true)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK_CAPTURE(PostgreSQLBareInsert, plain_table, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK_CAPTURE(PostgreSQLBareInsert, records_table, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK_CAPTURE(RecordSessionSubmit, postgresql, kiv::records::StoreKind::PostgreSQL)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3);

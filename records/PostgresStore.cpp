@@ -88,18 +88,6 @@ class PostgresBackend final : public Store::Backend {
     return rows;
   }
 
-  Key InsertRow(const std::string& sql, const std::vector<Field>& params) override {
-    const std::vector<Row> rows = Run(sql + " RETURNING " + QuoteName(kKeyColumn), params);
-    if (rows.size() != 1 || rows.front().empty() || !rows.front().front()) {
-      throw RecordsError(ErrorKind::Storage, Where() + " gave no key for the new record");
-    }
-    try {
-      return std::stoll(*rows.front().front());
-    } catch (const std::exception&) {
-      throw RecordsError(ErrorKind::Storage, Where() + " gave a key that is not a number");
-    }
-  }
-
   // The number of records itself. The removal of the row waits for the
   // inserts that hold it, and the inserts that come after wait for the new
   // row; a record stored meanwhile by a program that keeps no count is

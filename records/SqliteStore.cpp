@@ -62,8 +62,9 @@ class SqliteBackend final : public Store::Backend {
     for (std::size_t i = 0; i < params.size() && i < prepared.indexes.size(); ++i) {
       const int index = prepared.indexes[i];
       if (index == 0) continue;
+      // The parameters outlive the statement's run (Reset clears them).
       const int rc = params[i] ? sqlite3_bind_text64(stmt, index, params[i]->data(), params[i]->size(),
-                                                     SQLITE_TRANSIENT, SQLITE_UTF8)
+                                                     SQLITE_STATIC, SQLITE_UTF8)
                                : sqlite3_bind_null(stmt, index);
       if (rc != SQLITE_OK) Fail(rc);
     }
@@ -88,10 +89,6 @@ class SqliteBackend final : public Store::Backend {
     return rows;
   }
 
-  Key InsertRow(const std::string& sql, const std::vector<Field>& params) override {
-    Run(sql, params);
-    return sqlite3_last_insert_rowid(db_);
-  }
 
   // Keys are given one after another (AUTOINCREMENT: a rolled back insert
   // gives its key back, a removed record's is never given again), so the
@@ -204,6 +201,12 @@ class SqliteBackend final : public Store::Backend {
  private:
   static constexpr const char* kBegin = "BEGIN IMMEDIATE";
   static constexpr const char* kCommit = "COMMIT";
+
+  // Runs an INSERT of one row and gives the new row's key.
+  Key InsertRow(const std::string& sql, const std::vector<Field>& params) {
+    Run(sql, params);
+    return sqlite3_last_insert_rowid(db_);
+  }
 
   // The counted insert of one table and column list.
   struct Counted {

@@ -34,10 +34,6 @@ class Store::Backend {
   // rows. A statement outside a transaction is a transaction of its own.
   virtual std::vector<Row> Run(const std::string& sql, const std::vector<Field>& params) = 0;
 
-  // Runs an INSERT of one row (no RETURNING clause) and gives the new row's
-  // key. Throws EntryTaken when the row's entry id is already in the table.
-  virtual Key InsertRow(const std::string& sql, const std::vector<Field>& params) = 0;
-
   // What a backend keeps so that a new record's position and the table's
   // count cost no count of its records (in kCountsTable, one row a table):
   //  - Recount: inside a schema change, makes the table's row anew from its
@@ -47,8 +43,8 @@ class Store::Backend {
   //    table's row, which orders the inserts so that every record stored
   //    before has a smaller key; gives the key with the position and count
   //    as of that transaction, both -1 when the table has no row there (the
-  //    record is stored all the same). Throws EntryTaken as InsertRow does;
-  //    the counts table must exist.
+  //    record is stored all the same). Throws EntryTaken when the row's
+  //    entry id is already in the table; the counts table must exist.
   //  - RemoveCounted: deletes the record of `key` and keeps the table's row
   //    (when it has one) in one transaction: whether there was the record.
   virtual void Recount(const std::string& table) = 0;
