@@ -6,6 +6,7 @@
 // stopped by StopCluster. Without the server's programs ClusterUri is empty
 // and the PostgreSQL benchmarks skip with a message.
 
+#include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <unistd.h>
 
@@ -70,6 +71,16 @@ inline void ServerExec(const std::string& sql) {
 inline void Cleanup() {
   if (ClusterStarted()) std::system((ClusterScript() + " stop " + (Folder() / "cluster").string()).c_str());
   std::filesystem::remove_all(Folder());
+}
+
+// The main of a records benchmark: its benchmarks, then Cleanup.
+inline int RunRecordsBenchmarks(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  Cleanup();
+  return 0;
 }
 
 }  // namespace kiv::bench

@@ -219,28 +219,16 @@ void PostgreSQLBareInsert(benchmark::State& state, bool recordsTable) {
 }
 
 // One run: each store's bare loops and record path side by side.
-BENCHMARK_CAPTURE(SQLiteBareInsert, plain_table, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK_CAPTURE(SQLiteBareInsert, records_table, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK_CAPTURE(RecordSessionSubmit, sqlite, kiv::records::StoreKind::SQLite)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3);
-BENCHMARK_CAPTURE(PostgreSQLBareInsert, plain_table, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK_CAPTURE(PostgreSQLBareInsert, records_table, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK_CAPTURE(RecordSessionSubmit, postgresql, kiv::records::StoreKind::PostgreSQL)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3);
+void OneRun(benchmark::internal::Benchmark* b) {
+  b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+}
+BENCHMARK_CAPTURE(SQLiteBareInsert, plain_table, false)->Apply(OneRun);
+BENCHMARK_CAPTURE(SQLiteBareInsert, records_table, true)->Apply(OneRun);
+BENCHMARK_CAPTURE(RecordSessionSubmit, sqlite, kiv::records::StoreKind::SQLite)->Apply(OneRun);
+BENCHMARK_CAPTURE(PostgreSQLBareInsert, plain_table, false)->Apply(OneRun);
+BENCHMARK_CAPTURE(PostgreSQLBareInsert, records_table, true)->Apply(OneRun);
+BENCHMARK_CAPTURE(RecordSessionSubmit, postgresql, kiv::records::StoreKind::PostgreSQL)->Apply(OneRun);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  kiv::bench::Cleanup();
-  return 0;
-}
+int main(int argc, char** argv) { return kiv::bench::RunRecordsBenchmarks(argc, argv); }

@@ -191,11 +191,4 @@ BENCHMARK_CAPTURE(LibraryInsert, postgresql, rec::StoreKind::PostgreSQL)->Unit(b
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  kiv::bench::Cleanup();
-  return 0;
-}
+int main(int argc, char** argv) { return kiv::bench::RunRecordsBenchmarks(argc, argv); }
