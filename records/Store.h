@@ -19,12 +19,13 @@
 //   // store confirms it, so that submitting again after a lost connection
 //   // stores it once (and with the values of the last submit).
 //   rec::EntryId entry = rec::NewEntryId();
-//   rec::Key key = store->Insert("pacientes", {{"txtNombre", kiv::Variant(u"Ana")},
-//                                              {"txtEdad", kiv::Variant::Integer(41)},
-//                                              {"txtPeso", kiv::Variant(u"61.50")},  // the typed digits
-//                                              {"txtFecha", field.Value()}},
-//                                entry);
-//   // status line: "Registro " + std::to_string(store->Position("pacientes", key) + 1) + " guardado"
+//   rec::Added added = store->Add("pacientes", {{"txtNombre", kiv::Variant(u"Ana")},
+//                                               {"txtEdad", kiv::Variant::Integer(41)},
+//                                               {"txtPeso", kiv::Variant(u"61.50")},  // the typed digits
+//                                               {"txtFecha", field.Value()}},
+//                                 entry);
+//   // status line: "Registro " + std::to_string(added.position + 1) + " guardado", and
+//   // "Registro nuevo (" + std::to_string(added.count) + " guardados)"
 //
 //   // Browsing: "Registro 3 de 12" is Position + 1 and Count.
 //   rec::Key third = store->At("pacientes", 2);
@@ -50,6 +51,12 @@
 // Real as a String in canonical decimal form (or a Double with
 // Reals::AsDouble), a Date for dates and for times (time of day on
 // 30/12/1899, serial 0 to under 1), and Empty for NULL.
+//
+// Counts: besides the tables of records the store keeps one table of its
+// own, "record_counts" (a name refused for records), from which Add gives a
+// new record's position and the table's count without counting the records;
+// EnsureTable makes a table's count afresh, so a record stored by a program
+// that keeps no count is counted again from the next EnsureTable on.
 //
 // Every call is whole or nothing: an insert, update or removal is one
 // transaction; a failure is a RecordsError (RecordsError.h) and never a

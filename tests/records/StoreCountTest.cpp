@@ -145,5 +145,18 @@ TEST_P(StoreTest, AddOfAnEntryStoredAlreadyGivesThatRecordsPlace) {
   ExpectCounted(*store_, next, "after an entry sent again");
 }
 
+// The store's own table of counts is no table of records, in any case.
+TEST_P(StoreTest, TheCountsTableIsNotATableOfRecords) {
+  store_->EnsureTable(kLines);
+  for (const char* name : {"record_counts", "RECORD_Counts"}) {
+    std::string message;
+    EXPECT_EQ(testing::ErrorOf([&] { store_->EnsureTable({name, {{"n", ColumnType::Integer}}}); }, &message),
+              ErrorKind::BadName)
+        << name;
+    EXPECT_NE(message.find("keeps for itself"), std::string::npos) << message;
+  }
+  EXPECT_EQ(store_->Tables(), std::vector<std::string>{"lineas"});
+}
+
 }  // namespace
 }  // namespace kiv::records
