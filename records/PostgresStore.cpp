@@ -103,47 +103,35 @@ class PostgresBackend final : public Store::Backend {
     Run("INSERT INTO " + counts + " (table_name, records) SELECT $1, count(*) FROM " + QuoteName(table), {table});
   }
 
-  // The count's row is updated (and locked until the commit) before the
-  // new row takes its key, so keys are given in the order of the counts and
-  // every record stored before has a smaller key. The two statements go in
-  // one pipeline, one implicit transaction up to its sync: one round trip.
+  // One statement: the count's row is updated (and locked until the
+  // commit) before the new row takes its key, so keys are given in the order
+  // of the counts and every record stored before has a smaller key. Without
+  // a count's row that inserts nothing, and the record goes in uncounted.
   Added InsertCounted(const std::string& table, const std::string& names, const std::vector<Field>& params) override {
-    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) Lost("");
-    const std::string& count = Prepare("UPDATE " + QuoteName(kCountsTable) +
-                                       " SET records = records + 1 WHERE table_name = $1 RETURNING records");
-    const std::string& insert = Prepare("INSERT INTO " + QuoteName(table) + " (" + names + ") VALUES (" +
-                                        Placeholders(params.size()) + ") RETURNING " + QuoteName(kKeyColumn));
-    std::vector<const char*> values;
-    values.reserve(params.size());
-    for (const Field& p : params) values.push_back(p ? p->c_str() : nullptr);
-    const char* name = table.c_str();
-    if (PQenterPipelineMode(conn_) != 1) Lost(FirstLine(PQerrorMessage(conn_)));
-    const bool sent = PQsendQueryPrepared(conn_, count.c_str(), 1, &name, nullptr, nullptr, 0) == 1 &&
-                      PQsendQueryPrepared(conn_, insert.c_str(), static_cast<int>(values.size()), values.data(),
-                                          nullptr, nullptr, 0) == 1 &&
-                      PQpipelineSync(conn_) == 1;
-    if (!sent) {
-      Lost(FirstLine(PQerrorMessage(conn_)));  // connected again before the next call
+    const std::string values = Placeholders(params.size());
+    const std::string key = QuoteName(kKeyColumn);
+    std::vector<Field> all = params;
+    all.emplace_back(table);
+    std::vector<Row> rows =
+        Run("WITH counted AS (UPDATE " + QuoteName(kCountsTable) + " SET records = records + 1 WHERE table_name = $" +
+                std::to_string(all.size()) + " RETURNING records) INSERT INTO " + QuoteName(table) + " (" + names +
+                ") SELECT " + values + " FROM counted RETURNING " + key + ", (SELECT records FROM counted)",
+            all);
+    const bool counted = !rows.empty();
+    if (!counted) {
+      rows = Run("INSERT INTO " + QuoteName(table) + " (" + names + ") VALUES (" + values + ") RETURNING " + key, params);
     }
-    // Every result is read before the pipeline ends, whatever failed.
-    Result counted = NextResult();
-    Result inserted = NextResult();
-    Result sync = NextResult();
-    const bool ended = sync && PQresultStatus(sync.get()) == PGRES_PIPELINE_SYNC && PQexitPipelineMode(conn_) == 1;
-    Check(counted.get());
-    Check(inserted.get());
-    if (!ended) Lost(FirstLine(PQerrorMessage(conn_)));
-    if (PQntuples(inserted.get()) != 1 || PQgetisnull(inserted.get(), 0, 0)) {
+    if (rows.size() != 1 || rows.front().empty() || !rows.front()[0] || (counted && !rows.front().at(1))) {
       throw RecordsError(ErrorKind::Storage, Where() + " gave no key for the new record");
     }
     Added added;
     try {
-      added.key = std::stoll(PQgetvalue(inserted.get(), 0, 0));
-      added.count = PQntuples(counted.get()) == 1 ? std::stoll(PQgetvalue(counted.get(), 0, 0)) : -1;
+      added.key = std::stoll(*rows.front()[0]);
+      added.count = counted ? std::stoll(*rows.front()[1]) : -1;
     } catch (const std::exception&) {
       throw RecordsError(ErrorKind::Storage, Where() + " gave a key or a count that is not a number");
     }
-    added.position = added.count < 0 ? -1 : added.count - 1;
+    added.position = counted ? added.count - 1 : -1;
     return added;
   }
 
@@ -247,16 +235,6 @@ class PostgresBackend final : public Store::Backend {
     // Dates, times and times of entry in ISO form whatever the server's settings.
     Exec("SET DateStyle TO ISO, YMD");
     Exec("SET TimeZone TO 'UTC'");
-  }
-
-  // The next result of a pipeline, and the null that ends a statement's
-  // results (none follows the sync).
-  Result NextResult() {
-    Result result(PQgetResult(conn_));
-    if (result && PQresultStatus(result.get()) != PGRES_PIPELINE_SYNC) {
-      while (PGresult* more = PQgetResult(conn_)) PQclear(more);
-    }
-    return result;
   }
 
   void Exec(const char* sql) {
