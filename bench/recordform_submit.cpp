@@ -1,48 +1,63 @@
 // 10,000 records of the intake form stored through the runners' record path
 // (RecordSession::Submit on the form's six fields: each field checked, the
-// typed values collected, the insert, the form cleared, the confirmation's
-// position counted) beside a bare loop of one prepared insert with SQLite's
-// own library into a plain table with the same columns, each record its own
-// transaction in both (target: the record path within 1.2 times the bare
-// loop). The fields' texts are put before each submit, outside neither loop's
-// reach: the bare loop binds texts made beforehand.
+// typed values collected, the insert with the confirmation's position, the
+// form cleared) beside a bare loop of one prepared insert with the same
+// client library, on SQLite and on PostgreSQL, each record its own
+// transaction in every loop (target: the record path within 1.2 times the
+// bare loop into the same table).
 //
-// The SQLite files are in memory (/dev/shm) where the system has one, so
-// that the disk's syncs do not hide the path's own cost; both use the
-// store's settings (write-ahead log, full sync).
+// Bare loops: "records_table" runs the library's statement, prepared and
+// bound by hand, into the table the session made for the form (the entry
+// id's unique index, the time of entry, keys never given twice); the
+// "plain_table" loop, into a table with the form's columns alone, shows
+// what that table costs. The fields' texts are put before each submit,
+// outside the measured time: the bare loops bind texts made beforehand.
+// Times are wall-clock, measured around each submit and around each bare
+// loop (a pause of the benchmark's timers per record would cost more than
+// a tenth of a record).
+//
+// The SQLite files are in memory (/dev/shm) where the system has one, with
+// the store's settings (write-ahead log, full sync) in every loop; the
+// PostgreSQL cluster is a throwaway one (bench/RecordsBench.h), and its
+// benchmarks are skipped without the server's programs.
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/RecordsBench.h"
 #include "headless/FormStorage.h"
 #include "platform/oleaut/Conversions.h"
 #include "recordform/RecordSession.h"
 
 namespace {
 
+using kiv::bench::ClusterUri;
+using kiv::bench::FreshFile;
+using kiv::bench::ServerExec;
+
 constexpr int kRecords = 10000;
+using Clock = std::chrono::steady_clock;
 
-std::filesystem::path FreshFile(const char* name) {
-  const std::filesystem::path folder =
-      std::filesystem::is_directory("/dev/shm") && access("/dev/shm", W_OK) == 0 ? "/dev/shm"
-                                                                                 : std::filesystem::temp_directory_path();
-  const std::filesystem::path file = folder / ("kivinput-bench-" + std::to_string(getpid()) + "-" + name);
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
-  return file;
+std::string Printed(const char* format, int a, int b = 0) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, a, b);
+  return text;
 }
-
-// One patient's entries as the clerk types them, and as the bare loop binds
+// One patient's entries as the clerk types them, and as the bare loops bind
 // the same values.
 struct Patient {
   kiv::Text nombre, nacimiento, visita, importe, llegada, visitas;
 };
 Patient PatientNumber(int i) {
-  const auto two = [](int n) { return kiv::FromUtf8((n < 10 ? "0" : "") + std::to_string(n)); };
+  const auto two = [](int n) { return kiv::FromUtf8(Printed("%02d", n)); };
   return {kiv::FromUtf8("PACIENTE " + std::to_string(i)),
           two(1 + i % 28) + u"/03/1985",
           two(1 + i % 28) + u"/02/1998",
@@ -50,92 +65,170 @@ Patient PatientNumber(int i) {
           two(8 + i % 10) + u":" + two(i % 60),
           kiv::FromUtf8(std::to_string(1 + i % 999))};
 }
+struct Bound {
+  std::string entry, nombre, nacimiento, visita, importe, llegada, visitas;
+};
+std::vector<Bound> BoundRecords() {
+  std::vector<Bound> rows;
+  for (int i = 0; i < kRecords; ++i) {
+    rows.push_back({kiv::records::NewEntryId(), Printed("PACIENTE %d", i), Printed("1985-03-%02d", 1 + i % 28),
+                    Printed("1998-02-%02d", 1 + i % 28), Printed("%d.25", 40 + i % 60),
+                    Printed("%02d:%02d:00", 8 + i % 10, i % 60), Printed("%d", 1 + i % 999)});
+  }
+  return rows;
+}
 
-void RecordSessionSubmit(benchmark::State& state) {
-  kiv::FixedLocaleProvider locale(kiv::RegionalSettings::ForLocale("es_ES"));
-  kiv::FixedClock clock(kiv::oleaut::DateSerial(1998, 2, 20));
-  const kiv::Platform platform{&locale, &clock};
-  std::vector<Patient> patients;
-  for (int i = 0; i < kRecords; ++i) patients.push_back(PatientNumber(i));
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto form = kiv::persistence::LoadForm(std::filesystem::path(KIVINPUT_BENCH_FORMS) / "admision.json", platform);
+// The intake form loaded as the runners load it, with its record session.
+struct IntakeForm {
+  kiv::FixedLocaleProvider locale{kiv::RegionalSettings::ForLocale("es_ES")};
+  kiv::FixedClock clock{kiv::oleaut::DateSerial(1998, 2, 20)};
+  kiv::Platform platform{&locale, &clock};
+  std::unique_ptr<kiv::persistence::HostedForm> form;
+  std::vector<kiv::KivInput*> inputs;
+  std::unique_ptr<kiv::recordform::RecordSession> session;
+
+  explicit IntakeForm(const std::string& where) {
+    form = kiv::persistence::LoadForm(std::filesystem::path(KIVINPUT_BENCH_FORMS) / "admision.json", platform);
     std::vector<kiv::recordform::RecordField> fields;
-    std::vector<kiv::KivInput*> inputs;
     for (auto& c : form->Controls()) {
       if (c.field == nullptr) continue;
       fields.push_back({c.control->StoredName(), c.field.get()});
       inputs.push_back(c.field.get());
     }
-    auto session = kiv::recordform::RecordSession::Open(FreshFile("session.db").string(), *form->Record(), fields);
-    form->Form().Focus(*form->Find(u"cmdAceptar")->control);
-    state.ResumeTiming();
+    session = kiv::recordform::RecordSession::Open(where, *form->Record(), fields);
+  }
+  void FocusSubmit() { form->Form().Focus(*form->Find(u"cmdAceptar")->control); }
+};
+
+// The statement the library runs for the form's record.
+constexpr const char* kRecordsInsert =
+    "INSERT INTO \"admision\" (\"record_entry\", \"nombre\", \"nacimiento\", \"visita\", \"importe\", \"llegada\", "
+    "\"visitas\") VALUES ($1, $2, $3, $4, $5, $6, $7)";
+constexpr const char* kPlainInsert =
+    "INSERT INTO admision (nombre, nacimiento, visita, importe, llegada, visitas) VALUES ($1, $2, $3, $4, $5, $6)";
+
+bool Server(kiv::records::StoreKind kind) { return kind == kiv::records::StoreKind::PostgreSQL; }
+
+void RecordSessionSubmit(benchmark::State& state, kiv::records::StoreKind kind) {
+  if (Server(kind) && ClusterUri().empty()) {
+    state.SkipWithError("no PostgreSQL server programs (initdb, pg_ctl)");
+    return;
+  }
+  std::vector<Patient> patients;
+  for (int i = 0; i < kRecords; ++i) patients.push_back(PatientNumber(i));
+  for (auto _ : state) {
+    if (Server(kind)) ServerExec("DROP TABLE IF EXISTS admision");
+    IntakeForm intake(Server(kind) ? ClusterUri() : FreshFile("session.db"));
+    Clock::duration spent{};
     for (const Patient& p : patients) {
-      state.PauseTiming();
-      inputs[0]->PutText(p.nombre);
-      inputs[1]->PutText(p.nacimiento);
-      inputs[2]->PutText(p.visita);
-      inputs[3]->PutText(p.importe);
-      inputs[4]->PutText(p.llegada);
-      inputs[5]->PutText(p.visitas);
-      form->Form().Focus(*form->Find(u"cmdAceptar")->control);
-      state.ResumeTiming();
-      const kiv::recordform::RecordOutcome r = session->Submit();
+      kiv::KivInput* const* in = intake.inputs.data();
+      in[0]->PutText(p.nombre);
+      in[1]->PutText(p.nacimiento);
+      in[2]->PutText(p.visita);
+      in[3]->PutText(p.importe);
+      in[4]->PutText(p.llegada);
+      in[5]->PutText(p.visitas);
+      intake.FocusSubmit();
+      const Clock::time_point start = Clock::now();
+      const kiv::recordform::RecordOutcome r = intake.session->Submit();
+      spent += Clock::now() - start;
       if (r.kind != kiv::recordform::RecordOutcome::Stored) {
         state.SkipWithError(kiv::ToUtf8(r.message).c_str());
         break;
       }
     }
+    state.SetIterationTime(std::chrono::duration<double>(spent).count());
   }
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
-void SQLiteBareInsert(benchmark::State& state) {
-  struct Bound {
-    std::string nombre, nacimiento, visita, importe, llegada;
-    int visitas;
-  };
-  std::vector<Bound> rows;
-  for (int i = 0; i < kRecords; ++i) {
-    const Patient p = PatientNumber(i);
-    rows.push_back({kiv::ToUtf8(p.nombre), "1985-03-" + kiv::ToUtf8(p.nacimiento.substr(0, 2)),
-                    "1998-02-" + kiv::ToUtf8(p.visita.substr(0, 2)), std::to_string(40 + i % 60) + ".25",
-                    kiv::ToUtf8(p.llegada) + ":00", 1 + i % 999});
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
+// Before the bare loops: the library's table as the session makes it, or
+// the plain one.
+void MakeTable(const std::string& where, bool recordsTable, bool server) {
+  if (recordsTable) {
+    IntakeForm intake(where);
+  } else if (server) {
+    ServerExec("CREATE TABLE admision (id bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, nombre text, "
+               "nacimiento date, visita date, importe numeric, llegada time, visitas integer)");
+  } else {
     sqlite3* db = nullptr;
-    sqlite3_open(FreshFile("bare.db").c_str(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;", nullptr, nullptr, nullptr);
+    sqlite3_open(where.c_str(), &db);
     sqlite3_exec(db,
                  "CREATE TABLE admision (id INTEGER PRIMARY KEY, nombre TEXT, nacimiento TEXT, visita TEXT, "
                  "importe TEXT, llegada TEXT, visitas INTEGER)",
                  nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+}
+
+void SQLiteBareInsert(benchmark::State& state, bool recordsTable) {
+  for (auto _ : state) {
+    const std::string file = FreshFile("bare.db");
+    MakeTable(file, recordsTable, false);
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO admision (nombre, nacimiento, visita, importe, llegada, visitas) "
-                       "VALUES (?, ?, ?, ?, ?, ?)",
-                       -1, &insert, nullptr);
-    state.ResumeTiming();
+    sqlite3_prepare_v2(db, recordsTable ? kRecordsInsert : kPlainInsert, -1, &insert, nullptr);
+    const std::vector<Bound> rows = BoundRecords();
+    const Clock::time_point start = Clock::now();
     for (const Bound& b : rows) {
-      sqlite3_bind_text(insert, 1, b.nombre.data(), static_cast<int>(b.nombre.size()), SQLITE_STATIC);
-      sqlite3_bind_text(insert, 2, b.nacimiento.data(), static_cast<int>(b.nacimiento.size()), SQLITE_STATIC);
-      sqlite3_bind_text(insert, 3, b.visita.data(), static_cast<int>(b.visita.size()), SQLITE_STATIC);
-      sqlite3_bind_text(insert, 4, b.importe.data(), static_cast<int>(b.importe.size()), SQLITE_STATIC);
-      sqlite3_bind_text(insert, 5, b.llegada.data(), static_cast<int>(b.llegada.size()), SQLITE_STATIC);
-      sqlite3_bind_int(insert, 6, b.visitas);
+      int n = 0;
+      if (recordsTable) sqlite3_bind_text(insert, ++n, b.entry.data(), static_cast<int>(b.entry.size()), SQLITE_STATIC);
+      for (const std::string* t : {&b.nombre, &b.nacimiento, &b.visita, &b.importe, &b.llegada, &b.visitas}) {
+        sqlite3_bind_text(insert, ++n, t->data(), static_cast<int>(t->size()), SQLITE_STATIC);
+      }
       if (sqlite3_step(insert) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
+      benchmark::DoNotOptimize(sqlite3_last_insert_rowid(db));
       sqlite3_reset(insert);
     }
-    state.PauseTiming();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     sqlite3_finalize(insert);
     sqlite3_close(db);
-    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
-BENCHMARK(RecordSessionSubmit)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(SQLiteBareInsert)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+void PostgreSQLBareInsert(benchmark::State& state, bool recordsTable) {
+  if (ClusterUri().empty()) {
+    state.SkipWithError("no PostgreSQL server programs (initdb, pg_ctl)");
+    return;
+  }
+  for (auto _ : state) {
+    ServerExec("DROP TABLE IF EXISTS admision");
+    MakeTable(ClusterUri(), recordsTable, true);
+    PGconn* conn = PQconnectdb(ClusterUri().c_str());
+    const std::string sql = recordsTable ? std::string(kRecordsInsert) + " RETURNING \"record_key\""
+                                         : std::string(kPlainInsert);
+    PQclear(PQprepare(conn, "insert", sql.c_str(), 0, nullptr));
+    const std::vector<Bound> rows = BoundRecords();
+    const Clock::time_point start = Clock::now();
+    for (const Bound& b : rows) {
+      const char* values[] = {b.entry.c_str(),  b.nombre.c_str(),  b.nacimiento.c_str(), b.visita.c_str(),
+                              b.importe.c_str(), b.llegada.c_str(), b.visitas.c_str()};
+      PGresult* result =
+          PQexecPrepared(conn, "insert", recordsTable ? 7 : 6, recordsTable ? values : values + 1, nullptr, nullptr, 0);
+      const ExecStatusType status = PQresultStatus(result);
+      if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) state.SkipWithError(PQresultErrorMessage(result));
+      PQclear(result);
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    PQfinish(conn);
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
+// One run: each store's bare loops and record path side by side.
+void OneRun(benchmark::internal::Benchmark* b) {
+  b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+}
+BENCHMARK_CAPTURE(SQLiteBareInsert, plain_table, false)->Apply(OneRun);
+BENCHMARK_CAPTURE(SQLiteBareInsert, records_table, true)->Apply(OneRun);
+BENCHMARK_CAPTURE(RecordSessionSubmit, sqlite, kiv::records::StoreKind::SQLite)->Apply(OneRun);
+BENCHMARK_CAPTURE(PostgreSQLBareInsert, plain_table, false)->Apply(OneRun);
+BENCHMARK_CAPTURE(PostgreSQLBareInsert, records_table, true)->Apply(OneRun);
+BENCHMARK_CAPTURE(RecordSessionSubmit, postgresql, kiv::records::StoreKind::PostgreSQL)->Apply(OneRun);
 
 }  // namespace
+
+int main(int argc, char** argv) { return kiv::bench::RunRecordsBenchmarks(argc, argv); }

@@ -15,12 +15,11 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <vector>
+
+#include "bench/RecordsBench.h"
 
 #include "platform/oleaut/Conversions.h"
 #include "records/Store.h"
@@ -28,6 +27,9 @@
 namespace {
 
 namespace rec = kiv::records;
+using kiv::bench::ClusterUri;
+using kiv::bench::FreshFile;
+using kiv::bench::ServerExec;
 
 constexpr int kRecords = 10000;
 
@@ -64,27 +66,6 @@ Texts IntakeTexts(int i) {
   std::snprintf(fecha, sizeof fecha, "1998-02-%02d", 1 + i % 28);
   return {"Paciente número " + std::to_string(i), std::to_string(i % 100), std::to_string(40 + i % 60) + ".25",
           fecha, hora};
-}
-
-std::filesystem::path Folder() {
-  static const std::filesystem::path folder = [] {
-    const std::filesystem::path parent =
-        std::filesystem::is_directory("/dev/shm") && access("/dev/shm", W_OK) == 0 ? "/dev/shm"
-                                                                                   : std::filesystem::temp_directory_path();
-    std::string pattern = (parent / "kivinput-bench-records-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    std::filesystem::permissions(pattern, std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
-    return std::filesystem::path(pattern);
-  }();
-  return folder;
-}
-
-// --- SQLite ----------------------------------------------------------------
-
-std::string FreshFile(const char* name) {
-  const std::filesystem::path file = Folder() / name;
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
-  return file.string();
 }
 
 // What the bare loops bind: the record's texts, and its entry id where the
@@ -142,28 +123,6 @@ void SQLiteBareInsert(benchmark::State& state, bool recordsTable) {
 }
 
 // --- PostgreSQL ------------------------------------------------------------
-
-std::string Script() { return KIVINPUT_RECORDS_CLUSTER_SCRIPT; }
-
-// The cluster's URI, started on first use; empty without the server.
-const std::string& ClusterUri() {
-  static const std::string uri = [] {
-    const std::string dir = (Folder() / "cluster").string();
-    if (std::system((Script() + " start " + dir).c_str()) != 0) return std::string();
-    std::ifstream in(dir + "/uri");
-    std::string line;
-    std::getline(in, line);
-    return line;
-  }();
-  return uri;
-}
-
-void ServerExec(const std::string& sql) {
-  PGconn* conn = PQconnectdb(ClusterUri().c_str());
-  PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
-  PQclear(PQexec(conn, sql.c_str()));
-  PQfinish(conn);
-}
 
 // 10,000 records through the library's Insert, each a transaction of its own.
 void LibraryInsert(benchmark::State& state, rec::StoreKind kind) {
@@ -232,14 +191,4 @@ BENCHMARK_CAPTURE(LibraryInsert, postgresql, rec::StoreKind::PostgreSQL)->Unit(b
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (!ClusterUri().empty() || std::filesystem::exists(Folder() / "cluster")) {
-    std::system((Script() + " stop " + (Folder() / "cluster").string()).c_str());
-  }
-  std::filesystem::remove_all(Folder());
-  return 0;
-}
+int main(int argc, char** argv) { return kiv::bench::RunRecordsBenchmarks(argc, argv); }

@@ -73,15 +73,6 @@ bool RecordSession::IsSubmitButton(TextView control) const {
   return !record_.submitButton.empty() && SameName(control, record_.submitButton);
 }
 
-records::Values RecordSession::CollectValues() {
-  records::Values values;
-  values.reserve(fields_.size());
-  for (std::size_t i = 0; i < fields_.size(); ++i) {
-    values.push_back({schema_.columns[i].name, StoredValueOf(*fields_[i].control)});
-  }
-  return values;
-}
-
 void RecordSession::ClearFields() {
   for (const RecordField& f : fields_) f.control->PutText(Text());
 }
@@ -131,29 +122,36 @@ RecordOutcome RecordSession::Submit() {
   }
   records::Values values;
   try {
-    // A form with nothing entered stores nothing: a record of NULLs is a
-    // submit by mistake, not an entry.
-    const bool blank = std::all_of(fields_.begin(), fields_.end(),
-                                   [](const RecordField& f) { return f.control->Box().GetClipText().empty(); });
+    // One pass reads each field's entry and value once. A form with nothing
+    // entered stores nothing: a record of NULLs is a submit by mistake, not
+    // an entry. Else the first entry with no value of its type refuses.
+    values.reserve(fields_.size());
+    bool blank = true;
+    std::optional<std::size_t> valueless;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      KivInput& field = *fields_[i].control;
+      const bool entered = !field.Box().GetClipText().empty();
+      values.push_back({schema_.columns[i].name, StoredValueOf(field)});
+      blank = blank && !entered;
+      if (entered && !valueless && values.back().value.IsEmpty()) valueless = i;
+    }
     if (blank && !fields_.empty()) {
       RecordOutcome out;
       out.kind = RecordOutcome::Kept;
       out.message = u"No hay nada que guardar: el formulario está vacío";
       return out;
     }
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (valueless) {
+      const std::size_t i = *valueless;
       KivInput& field = *fields_[i].control;
-      if (HasEntryWithoutValue(field)) {
-        FocusField(field);
-        RecordOutcome out;
-        out.kind = RecordOutcome::Refused;
-        out.field = i;
-        out.message = u"No se puede guardar " + fields_[i].name + u": \"" + field.Box().GetText() +
-                      u"\" no es un valor de su tipo";
-        return out;
-      }
+      FocusField(field);
+      RecordOutcome out;
+      out.kind = RecordOutcome::Refused;
+      out.field = i;
+      out.message = u"No se puede guardar " + fields_[i].name + u": \"" + field.Box().GetText() +
+                    u"\" no es un valor de su tipo";
+      return out;
     }
-    values = CollectValues();
   } catch (const PlatformError& e) {
     return Failure(e);
   }
@@ -173,9 +171,12 @@ RecordOutcome RecordSession::Submit() {
     }
   }
 
-  records::Key key = 0;
+  records::Added added;
   try {
-    key = store_->Insert(table_, values, entry_);
+    // The position and the count come with the insert, from its own
+    // transaction: exact with other counters storing into the table, and
+    // no count of its records.
+    added = store_->Add(table_, values, entry_);
   } catch (const records::RecordsError& e) {
     return Failure(e);  // the same entry id next time: a retry stores once
   }
@@ -183,7 +184,14 @@ RecordOutcome RecordSession::Submit() {
   entry_ = records::NewEntryId();
   RecordOutcome out;
   out.kind = RecordOutcome::Stored;
-  out.key = key;
+  out.key = added.key;
+  if (added.position >= 0) {
+    out.position = added.position + 1;
+    position_ = NewLine(added.count);
+    out.message = u"Registro " + Number(out.position) + u" guardado";
+  } else {
+    out.message = u"Registro guardado";
+  }
   Text trouble;
   // The focus goes first, while every field still holds an acceptable
   // entry: the field it leaves is checked on the way, and passes.
@@ -191,16 +199,6 @@ RecordOutcome RecordSession::Submit() {
   try {
     ClearFields();
   } catch (const PlatformError& e) {
-    trouble = FromUtf8(e.what());
-  }
-  try {
-    // Two counts, not the keys: a submit costs the same at the ten
-    // thousandth record as at the first, or nearly.
-    out.position = store_->Position(table_, key) + 1;
-    position_ = NewLine(store_->Count(table_));
-    out.message = u"Registro " + Number(out.position) + u" guardado";
-  } catch (const records::RecordsError& e) {
-    out.message = u"Registro guardado";
     trouble = FromUtf8(e.what());
   }
   if (!trouble.empty()) out.message += u" (" + trouble + u")";

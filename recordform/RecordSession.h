@@ -115,7 +115,6 @@ class KIVINPUT_RECORDFORM_EXPORT RecordSession {
   const Text& Position() const { return position_; }
 
  private:
-  records::Values CollectValues();
   void ClearFields();
   void Show(records::Key key);
   // Reads the keys and sets position_; the 0-based index of the shown key.

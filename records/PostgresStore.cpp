@@ -88,16 +88,63 @@ class PostgresBackend final : public Store::Backend {
     return rows;
   }
 
-  Key InsertRow(const std::string& sql, const std::vector<Field>& params) override {
-    const std::vector<Row> rows = Run(sql + " RETURNING " + QuoteName(kKeyColumn), params);
-    if (rows.size() != 1 || rows.front().empty() || !rows.front().front()) {
+  // The number of records itself. The removal of the row waits for the
+  // inserts that hold it, and the inserts that come after wait for the new
+  // row; a record stored meanwhile by a program that keeps no count is
+  // counted here.
+  void Recount(const std::string& table) override {
+    const std::string counts = QuoteName(kCountsTable);
+    // Pages mostly empty: the row's old versions are pruned as soon as they
+    // are dead, so an update never walks a long chain of them.
+    Run("CREATE TABLE IF NOT EXISTS " + counts +
+            " (table_name text PRIMARY KEY, records bigint NOT NULL) WITH (fillfactor = 10)",
+        {});
+    Run("DELETE FROM " + counts + " WHERE table_name = $1", {table});
+    Run("INSERT INTO " + counts + " (table_name, records) SELECT $1, count(*) FROM " + QuoteName(table), {table});
+  }
+
+  // One statement: the count's row is updated (and locked until the
+  // commit) before the new row takes its key, so keys are given in the order
+  // of the counts and every record stored before has a smaller key. Without
+  // a count's row that inserts nothing, and the record goes in uncounted.
+  Added InsertCounted(const std::string& table, const std::string& names, const std::vector<Field>& params) override {
+    const std::string values = Placeholders(params.size());
+    const std::string key = QuoteName(kKeyColumn);
+    std::vector<Field> all = params;
+    all.emplace_back(table);
+    std::vector<Row> rows =
+        Run("WITH counted AS (UPDATE " + QuoteName(kCountsTable) + " SET records = records + 1 WHERE table_name = $" +
+                std::to_string(all.size()) + " RETURNING records) INSERT INTO " + QuoteName(table) + " (" + names +
+                ") SELECT " + values + " FROM counted RETURNING " + key + ", (SELECT records FROM counted)",
+            all);
+    const bool counted = !rows.empty();
+    if (!counted) {
+      rows = Run("INSERT INTO " + QuoteName(table) + " (" + names + ") VALUES (" + values + ") RETURNING " + key, params);
+    }
+    if (rows.size() != 1 || rows.front().empty() || !rows.front()[0] || (counted && !rows.front().at(1))) {
       throw RecordsError(ErrorKind::Storage, Where() + " gave no key for the new record");
     }
+    Added added;
     try {
-      return std::stoll(*rows.front().front());
+      added.key = std::stoll(*rows.front()[0]);
+      added.count = counted ? std::stoll(*rows.front()[1]) : -1;
     } catch (const std::exception&) {
-      throw RecordsError(ErrorKind::Storage, Where() + " gave a key that is not a number");
+      throw RecordsError(ErrorKind::Storage, Where() + " gave a key or a count that is not a number");
     }
+    added.position = counted ? added.count - 1 : -1;
+    return added;
+  }
+
+  // The count's row is taken only after the record's (as every insert
+  // takes it before its row): no two of them wait for each other.
+  bool RemoveCounted(const std::string& table, Key key) override {
+    return !Run("WITH removed AS (DELETE FROM " + QuoteName(table) + " WHERE " + QuoteName(kKeyColumn) +
+                    " = CAST($1 AS BIGINT) RETURNING " + QuoteName(kKeyColumn) + "), counted AS (UPDATE " +
+                    QuoteName(kCountsTable) +
+                    " SET records = records - 1 WHERE table_name = $2 AND EXISTS (SELECT 1 FROM removed)) "
+                    "SELECT " + QuoteName(kKeyColumn) + " FROM removed",
+                {std::to_string(key), table})
+                .empty();
   }
 
   void BeginSchemaChange() override {

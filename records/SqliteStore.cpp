@@ -62,8 +62,9 @@ class SqliteBackend final : public Store::Backend {
     for (std::size_t i = 0; i < params.size() && i < prepared.indexes.size(); ++i) {
       const int index = prepared.indexes[i];
       if (index == 0) continue;
+      // The parameters outlive the statement's run (Reset clears them).
       const int rc = params[i] ? sqlite3_bind_text64(stmt, index, params[i]->data(), params[i]->size(),
-                                                     SQLITE_TRANSIENT, SQLITE_UTF8)
+                                                     SQLITE_STATIC, SQLITE_UTF8)
                                : sqlite3_bind_null(stmt, index);
       if (rc != SQLITE_OK) Fail(rc);
     }
@@ -88,13 +89,64 @@ class SqliteBackend final : public Store::Backend {
     return rows;
   }
 
-  Key InsertRow(const std::string& sql, const std::vector<Field>& params) override {
-    Run(sql, params);
-    return sqlite3_last_insert_rowid(db_);
+
+  // Keys are given one after another (AUTOINCREMENT: a rolled back insert
+  // gives its key back, a removed record's is never given again), so the
+  // records up to a key are the key less the keys up to it that no record
+  // holds: the table's row keeps those, which only a removal changes. An
+  // insert writes nothing more than its own, and is whole with its count
+  // in its one statement (SQLite has one writer at a time).
+  void Recount(const std::string& table) override {
+    const std::string counts = QuoteName(kCountsTable);
+    Run("CREATE TABLE IF NOT EXISTS " + counts + " (table_name TEXT PRIMARY KEY, unused_keys INTEGER NOT NULL)", {});
+    Run("DELETE FROM " + counts + " WHERE table_name = $1", {table});
+    Run("INSERT INTO " + counts + " (table_name, unused_keys) SELECT $1, coalesce((SELECT max(seq) FROM "
+        "sqlite_sequence WHERE name = $1), 0) - count(*) FROM " + QuoteName(table),
+        {table});
   }
 
-  void BeginSchemaChange() override { Run("BEGIN IMMEDIATE", {}); }
-  void Commit() override { Run("COMMIT", {}); }
+  Added InsertCounted(const std::string& table, const std::string& names, const std::vector<Field>& params) override {
+    Counted& c = counted_[table];
+    if (c.names != names || c.insert.empty()) {
+      c.names = names;
+      c.insert = "INSERT INTO " + QuoteName(table) + " (" + names + ") VALUES (" + Placeholders(params.size()) + ")";
+    }
+    Run(kBegin, {});
+    try {
+      const std::vector<Row> unused = Run(unusedKeys_, {table});
+      Added added;
+      added.key = InsertRow(c.insert, params);
+      const bool counted = unused.size() == 1 && unused.front().at(0);
+      added.count = counted ? added.key - std::stoll(*unused.front().at(0)) : -1;
+      added.position = counted ? added.count - 1 : -1;
+      Run(kCommit, {});
+      return added;
+    } catch (...) {
+      Rollback();
+      throw;
+    }
+  }
+
+  bool RemoveCounted(const std::string& table, Key key) override {
+    Run(kBegin, {});
+    try {
+      const bool removed = !Run("DELETE FROM " + QuoteName(table) + " WHERE " + QuoteName(kKeyColumn) +
+                                    " = CAST($1 AS BIGINT) RETURNING " + QuoteName(kKeyColumn),
+                                {std::to_string(key)})
+                                .empty();
+      if (removed) {
+        Run("UPDATE " + QuoteName(kCountsTable) + " SET unused_keys = unused_keys + 1 WHERE table_name = $1", {table});
+      }
+      Run(kCommit, {});
+      return removed;
+    } catch (...) {
+      Rollback();
+      throw;
+    }
+  }
+
+  void BeginSchemaChange() override { Run(kBegin, {}); }
+  void Commit() override { Run(kCommit, {}); }
   void Rollback() noexcept override {
     if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
@@ -147,6 +199,21 @@ class SqliteBackend final : public Store::Backend {
   std::string EnteredExpression() const override { return QuoteName(kEnteredColumn); }
 
  private:
+  static constexpr const char* kBegin = "BEGIN IMMEDIATE";
+  static constexpr const char* kCommit = "COMMIT";
+
+  // Runs an INSERT of one row and gives the new row's key.
+  Key InsertRow(const std::string& sql, const std::vector<Field>& params) {
+    Run(sql, params);
+    return sqlite3_last_insert_rowid(db_);
+  }
+
+  // The counted insert of one table and column list.
+  struct Counted {
+    std::string names;
+    std::string insert;
+  };
+
   // A prepared statement and, for each parameter $1, $2, ..., its index
   // (0 where the statement does not use it).
   struct Statement {
@@ -215,6 +282,8 @@ class SqliteBackend final : public Store::Backend {
   StoreOptions options_;
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string, Statement> statements_;
+  std::unordered_map<std::string, Counted> counted_;
+  const std::string unusedKeys_ = "SELECT unused_keys FROM " + QuoteName(kCountsTable) + " WHERE table_name = $1";
   std::chrono::steady_clock::time_point busySince_;
   std::minstd_rand random_{std::random_device{}()};
 };

@@ -4,7 +4,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <optional>
+#include <set>
 
 #include "records/StoreBackend.h"
 #include "records/StoredValue.h"
@@ -30,6 +33,9 @@ bool IsOwnColumn(std::string_view name) {
 void CheckTableName(const std::string& table) {
   const std::string problem = RecordNameProblem(table);
   if (!problem.empty()) throw RecordsError(ErrorKind::BadName, "the table name is refused: " + problem);
+  if (SameName(table, kCountsTable)) {
+    throw RecordsError(ErrorKind::BadName, "the table name \"" + table + "\" is one the library keeps for itself");
+  }
 }
 
 void CheckEntryId(const EntryId& entry) {
@@ -67,6 +73,12 @@ std::string QuoteName(std::string_view name) {
   return out + "\"";
 }
 
+std::string Placeholders(std::size_t n) {
+  std::string out;
+  for (std::size_t i = 1; i <= n; ++i) out += (i > 1 ? ", $" : "$") + std::to_string(i);
+  return out;
+}
+
 EntryId NewEntryId() {
   // Straight from the system for every id: a generator seeded once would
   // give a forked process the same ids as its parent.
@@ -98,10 +110,12 @@ struct Store::Impl {
   // (a form inserts with the same columns every time).
   struct InsertStatement {
     std::vector<const Column*> targets;
-    std::string insert;  // the new record
+    std::string names;   // the quoted columns, the entry id's first
     std::string update;  // the record of an entry id already stored
   };
   std::map<std::string, InsertStatement, std::less<>> inserts;
+  // The tables known to have a count (fitted or checked by this store).
+  std::set<std::string> counted;
 
   // Runs `work` and, when it fails because the connection was lost and the
   // store connects again, once more (with `again` true). Every operation of
@@ -261,6 +275,38 @@ struct Store::Impl {
                    {});
     }
   }
+
+  // A table this store has not fitted may have no count (made before the
+  // store kept them, or its count taken away): it gets one.
+  void EnsureCounted(const std::string& table) {
+    if (counted.contains(table)) return;
+    bool has = false;
+    try {
+      has = !Retrying([&](bool) {
+               return backend->Run("SELECT 1 FROM " + QuoteName(kCountsTable) + " WHERE table_name = $1", {table});
+             }).empty();
+    } catch (const RecordsError& e) {
+      if (e.kind() != ErrorKind::NoSuchTable) throw;
+    }
+    if (!has) {
+      Columns(table);  // NoSuchTable for a table that is not there
+      SchemaChange([&] { backend->Recount(table); });
+    }
+    counted.insert(table);
+  }
+
+  void SchemaChange(const std::function<void()>& change) {
+    Retrying([&](bool) {
+      backend->BeginSchemaChange();
+      try {
+        change();
+        backend->Commit();
+      } catch (...) {
+        backend->Rollback();
+        throw;
+      }
+    });
+  }
 };
 
 Store::Store(std::unique_ptr<Backend> backend) : impl_(std::make_unique<Impl>()) {
@@ -293,16 +339,11 @@ void Store::EnsureTable(const TableSchema& schema) {
       }
     }
   }
-  impl_->Retrying([&](bool) {
-    impl_->backend->BeginSchemaChange();
-    try {
-      impl_->FitTable(schema);
-      impl_->backend->Commit();
-    } catch (...) {
-      impl_->backend->Rollback();
-      throw;
-    }
+  impl_->SchemaChange([&] {
+    impl_->FitTable(schema);
+    impl_->backend->Recount(schema.table);
   });
+  impl_->counted.insert(schema.table);
   impl_->Retrying([&](bool) { impl_->Load(schema.table); });
 }
 
@@ -326,9 +367,15 @@ std::vector<std::string> Store::Tables() {
 Key Store::Insert(const std::string& table, const Values& values) { return Insert(table, values, NewEntryId()); }
 
 Key Store::Insert(const std::string& table, const Values& values, const EntryId& entry) {
+  return Add(table, values, entry).key;
+}
+
+Added Store::Add(const std::string& table, const Values& values, const EntryId& entry) {
   CheckTableName(table);
   CheckEntryId(entry);
-  return impl_->Retrying([&](bool) {
+  impl_->EnsureCounted(table);
+  bool stored = false;
+  Added added = impl_->Retrying([&](bool) {
     const std::vector<const Column*> targets = impl_->Targets(table, values);
     std::vector<Field> params;
     params.reserve(values.size() + 1);
@@ -337,19 +384,17 @@ Key Store::Insert(const std::string& table, const Values& values, const EntryId&
       params.push_back(ToStored(values[i].value, targets[i]->type, Place{table, targets[i]->name, 0}));
     }
     Impl::InsertStatement& statement = impl_->inserts[table];
-    if (statement.insert.empty() || statement.targets != targets) {
+    if (statement.names.empty() || statement.targets != targets) {
       std::string names = QuoteName(kEntryColumn);
-      std::string placeholders = "$1";
       std::string updates;
       for (std::size_t i = 0; i < targets.size(); ++i) {
         const std::string name = QuoteName(targets[i]->name);
         names += ", " + name;
-        placeholders += ", $" + std::to_string(i + 2);
         updates += (i ? ", " : "") + name + " = $" + std::to_string(i + 2);
       }
       if (updates.empty()) updates = QuoteName(kEntryColumn) + " = $1";
       statement.targets = targets;
-      statement.insert = "INSERT INTO " + QuoteName(table) + " (" + names + ") VALUES (" + placeholders + ")";
+      statement.names = names;
       statement.update = "UPDATE " + QuoteName(table) + " SET " + updates + " WHERE " + QuoteName(kEntryColumn) +
                          " = $1 RETURNING " + QuoteName(kKeyColumn);
     }
@@ -358,14 +403,39 @@ Key Store::Insert(const std::string& table, const Values& values, const EntryId&
     // nothing; a record removed between the two is stored anew.
     for (int attempt = 0;; ++attempt) {
       try {
-        return impl_->backend->InsertRow(statement.insert, params);
+        Added out = impl_->backend->InsertCounted(table, statement.names, params);
+        stored = true;
+        return out;
       } catch (const EntryTaken&) {
+      } catch (const RecordsError& e) {
+        // The counts' table taken away under this store: made again once.
+        if (e.kind() != ErrorKind::NoSuchTable || attempt > 0) throw;
+        impl_->counted.erase(table);
+        impl_->EnsureCounted(table);
+        continue;
       }
       const std::vector<Row> rows = impl_->backend->Run(statement.update, params);
-      if (!rows.empty()) return ReadKey(rows.front().at(0));
+      if (!rows.empty()) {
+        Added out;
+        out.key = ReadKey(rows.front().at(0));
+        out.position = out.count = -1;
+        return out;
+      }
       if (attempt == 2) throw RecordsError(ErrorKind::Busy, "table \"" + table + "\": the record of this entry id was removed while it was stored again");
     }
   });
+  if (added.count >= 0) return added;
+  // Stored without a count (the record of an entry id stored already, or a
+  // table whose count was removed): the count is made again and the
+  // record's place counted. The record is stored whatever that gives.
+  try {
+    if (stored) impl_->SchemaChange([&] { impl_->backend->Recount(table); });
+    added.position = Position(table, added.key);
+    added.count = Count(table);
+  } catch (const RecordsError&) {
+    added.position = added.count = -1;
+  }
+  return added;
 }
 
 void Store::Update(const std::string& table, Key key, const Values& values) {
@@ -395,12 +465,9 @@ void Store::Remove(const std::string& table, Key key) {
   CheckTableName(table);
   impl_->Retrying([&](bool again) {
     impl_->Columns(table);
-    const std::vector<Row> rows =
-        impl_->backend->Run("DELETE FROM " + QuoteName(table) + " WHERE " + QuoteName(kKeyColumn) +
-                                " = CAST($1 AS BIGINT) RETURNING " + QuoteName(kKeyColumn),
-                            {KeyText(key)});
+    const bool removed = impl_->backend->RemoveCounted(table, key);
     // Tried again after a lost reply, the record is gone either way.
-    if (rows.empty() && !again) {
+    if (!removed && !again) {
       throw RecordsError(ErrorKind::NoSuchRecord, "table \"" + table + "\" has no record " + KeyText(key));
     }
   });

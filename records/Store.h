@@ -19,12 +19,13 @@
 //   // store confirms it, so that submitting again after a lost connection
 //   // stores it once (and with the values of the last submit).
 //   rec::EntryId entry = rec::NewEntryId();
-//   rec::Key key = store->Insert("pacientes", {{"txtNombre", kiv::Variant(u"Ana")},
-//                                              {"txtEdad", kiv::Variant::Integer(41)},
-//                                              {"txtPeso", kiv::Variant(u"61.50")},  // the typed digits
-//                                              {"txtFecha", field.Value()}},
-//                                entry);
-//   // status line: "Registro " + std::to_string(store->Position("pacientes", key) + 1) + " guardado"
+//   rec::Added added = store->Add("pacientes", {{"txtNombre", kiv::Variant(u"Ana")},
+//                                               {"txtEdad", kiv::Variant::Integer(41)},
+//                                               {"txtPeso", kiv::Variant(u"61.50")},  // the typed digits
+//                                               {"txtFecha", field.Value()}},
+//                                 entry);
+//   // status line: "Registro " + std::to_string(added.position + 1) + " guardado", and
+//   // "Registro nuevo (" + std::to_string(added.count) + " guardados)"
 //
 //   // Browsing: "Registro 3 de 12" is Position + 1 and Count.
 //   rec::Key third = store->At("pacientes", 2);
@@ -50,6 +51,12 @@
 // Real as a String in canonical decimal form (or a Double with
 // Reals::AsDouble), a Date for dates and for times (time of day on
 // 30/12/1899, serial 0 to under 1), and Empty for NULL.
+//
+// Counts: besides the tables of records the store keeps one table of its
+// own, "record_counts" (a name refused for records), from which Add gives a
+// new record's position and the table's count without counting the records;
+// EnsureTable makes a table's count afresh, so a record stored by a program
+// that keeps no count is counted again from the next EnsureTable on.
 //
 // Every call is whole or nothing: an insert, update or removal is one
 // transaction; a failure is a RecordsError (RecordsError.h) and never a
@@ -115,6 +122,14 @@ struct StoreOptions {
   std::chrono::seconds connectTimeout{10};
 };
 
+// A record just stored, and where it stands at that moment.
+struct Added {
+  Key key = 0;
+  // Both -1 when they could not be read after the record was stored.
+  std::int64_t position = 0;  // 0-based, in order of entry
+  std::int64_t count = 0;     // the table's records with it
+};
+
 class KIVINPUT_RECORDS_EXPORT Store {
  public:
   class Backend;  // the client library's side (records/StoreBackend.h)
@@ -148,6 +163,11 @@ class KIVINPUT_RECORDS_EXPORT Store {
   Key Insert(const std::string& table, const Values& values, const EntryId& entry);
   // The same with a new entry id.
   Key Insert(const std::string& table, const Values& values);
+  // Insert, with the new record's position and the table's count as of its
+  // transaction: exact with other stores inserting and removing at once, and
+  // costing no count of the table's records (the store keeps the number of
+  // each table's records, recounted by EnsureTable).
+  Added Add(const std::string& table, const Values& values, const EntryId& entry);
   // Changes the named columns of one record (NoSuchRecord when no record has the key).
   void Update(const std::string& table, Key key, const Values& values);
   // Removes one record (NoSuchRecord when no record has the key).

@@ -34,9 +34,23 @@ class Store::Backend {
   // rows. A statement outside a transaction is a transaction of its own.
   virtual std::vector<Row> Run(const std::string& sql, const std::vector<Field>& params) = 0;
 
-  // Runs an INSERT of one row (no RETURNING clause) and gives the new row's
-  // key. Throws EntryTaken when the row's entry id is already in the table.
-  virtual Key InsertRow(const std::string& sql, const std::vector<Field>& params) = 0;
+  // What a backend keeps so that a new record's position and the table's
+  // count cost no count of its records (in kCountsTable, one row a table):
+  //  - Recount: inside a schema change, makes the table's row anew from its
+  //    records, waiting for the inserts and removals going on.
+  //  - InsertCounted: inserts one row into `table` (`names`: its quoted
+  //    columns, one parameter each, in order) in one transaction with the
+  //    table's row, which orders the inserts so that every record stored
+  //    before has a smaller key; gives the key with the position and count
+  //    as of that transaction, both -1 when the table has no row there (the
+  //    record is stored all the same). Throws EntryTaken when the row's
+  //    entry id is already in the table; the counts table must exist.
+  //  - RemoveCounted: deletes the record of `key` and keeps the table's row
+  //    (when it has one) in one transaction: whether there was the record.
+  virtual void Recount(const std::string& table) = 0;
+  virtual Added InsertCounted(const std::string& table, const std::string& names,
+                              const std::vector<Field>& params) = 0;
+  virtual bool RemoveCounted(const std::string& table, Key key) = 0;
 
   // A transaction that holds the store's schema lock until it ends: one
   // writer at a time changes tables.
@@ -64,6 +78,10 @@ class Store::Backend {
   virtual std::string EnteredExpression() const = 0;
 };
 
+// The library's table of what each backend keeps to count a table's records
+// without reading them (one row a table, named in table_name).
+inline constexpr std::string_view kCountsTable = "record_counts";
+
 // An insert refused because its entry id is stored already (then the Store
 // updates that record instead). Never leaves the library.
 struct EntryTaken {};
@@ -71,6 +89,9 @@ struct EntryTaken {};
 // The two backends (SqliteStore.cpp, PostgresStore.cpp).
 std::unique_ptr<Store::Backend> OpenSqlite(const std::string& path, const StoreOptions& options);
 std::unique_ptr<Store::Backend> OpenPostgres(const std::string& uri, const StoreOptions& options);
+
+// The values of a statement's parameters $1 to $n, the text of the statement.
+std::string Placeholders(std::size_t n);
 
 // SQL's quoted form of a name: "name", a double quote doubled.
 std::string QuoteName(std::string_view name);

@@ -350,6 +350,46 @@ TEST_F(RecordSessionTest, TwoCountersShareOneFile) {
   EXPECT_EQ(a.Field(u"txtNombre").GetText(), u"LUIS");
 }
 
+// The confirmation's number and the new record's line, with two counters
+// storing into one file in turns and one of them deleting: each is the
+// place the record has at that moment, not what the session saw last.
+TEST_F(RecordSessionTest, ConfirmationsCountTheOtherCountersRecords) {
+  IntakeForm a(db), b(db);
+  struct Step {
+    const char* what;
+    bool atB;
+    bool deleteFirst;  // the counter shows its first record and deletes it
+    const char16_t* stored;
+    const char16_t* line;
+  };
+  const Step steps[] = {
+      {"a's first", false, false, u"Registro 1 guardado", u"Registro nuevo (1 guardado)"},
+      {"b after a's, unseen by b", true, false, u"Registro 2 guardado", u"Registro nuevo (2 guardados)"},
+      {"a after b's", false, false, u"Registro 3 guardado", u"Registro nuevo (3 guardados)"},
+      {"b deletes the first", true, true, nullptr, nullptr},
+      {"a after b's delete", false, false, u"Registro 3 guardado", u"Registro nuevo (3 guardados)"},
+      {"b after it", true, false, u"Registro 4 guardado", u"Registro nuevo (4 guardados)"},
+  };
+  int n = 0;
+  for (const Step& s : steps) {
+    IntakeForm& at = s.atB ? b : a;
+    if (s.deleteFirst) {
+      ASSERT_EQ(at.session->Move(RecordMove::First).kind, RecordOutcome::Shown) << s.what;
+      ASSERT_EQ(at.session->Delete([](const Text&) { return true; }).kind, RecordOutcome::Deleted) << s.what;
+      ASSERT_EQ(at.session->Move(RecordMove::New).kind, RecordOutcome::Shown) << s.what;
+      continue;
+    }
+    at.Enter(u"txtNombre", FromUtf8("paciente " + std::to_string(++n)));
+    const RecordOutcome r = at.Press();
+    ASSERT_EQ(r.kind, RecordOutcome::Stored) << s.what << ": " << ToUtf8(r.message);
+    EXPECT_EQ(r.message, s.stored) << s.what;
+    EXPECT_EQ(at.session->Position(), s.line) << s.what;
+  }
+  // The last confirmed record is the last when browsed.
+  EXPECT_EQ(a.session->Move(RecordMove::Last).message, u"Registro 4 de 4");
+  EXPECT_EQ(a.Field(u"txtNombre").GetText(), u"PACIENTE 5");
+}
+
 // A store that fails leaves the record on the screen and stores nothing;
 // once the store works again, the same submit stores the record once.
 TEST_F(RecordSessionTest, AFailedSubmitKeepsTheRecordAndALaterOneStoresItOnce) {
