@@ -2,21 +2,18 @@
 // alive in a shown window once it is shown and painted, for 1,000
 // KivInputWidgets (with their engine and control) beside 1,000 QLineEdits
 // (plain, and with the input mask "99/99/9999"), in the same run.
-// Counted by replacing the global allocation functions in this program, as
-// bench/heap_per_field.cpp does: every live block at the size asked for. Qt
-// allocates its objects and private parts with operator new, so they count;
-// what Qt takes with malloc (QString, QList and other implicitly shared
-// data, the backing store's image) does not, for either side. Before
-// counting, one field of the kind is shown and painted once, so that caches
+// Counted by replacing malloc and its kin in this program (MallocCounter.h):
+// every live block, of malloc and of operator new (which takes its memory
+// from malloc) alike, at the size the allocator gave it: Qt's objects and
+// private parts, and what Qt takes with malloc (QString, QList and other
+// implicitly shared data), for both sides. Before counting, one field of the kind is shown and painted once, so that caches
 // shared by all fields (style, font engine, palette) are not counted.
 // Target: a KivInputWidget's bytes at most a QLineEdit's.
 
 #include <QLineEdit>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
-#include "bench/HeapCounter.h"
+#include "bench/MallocCounter.h"
 #include "bench/qt/QtBench.h"
 #include "qt/KivInputWidget.h"
 
@@ -88,6 +85,14 @@ void BM_LineEditDateMask(benchmark::State& state) {
   });
 }
 
+void BM_BareWidget(benchmark::State& state) {
+  Measure(state, [](QWidget* window) -> QWidget* { return new QWidget(window); });
+}
+void BM_TimerWidget(benchmark::State& state) {
+  Measure(state, [](QWidget* window) -> QWidget* { auto* w = new QWidget(window); w->setCursor(Qt::IBeamCursor); w->setAttribute(Qt::WA_InputMethodEnabled); w->setFocusPolicy(Qt::StrongFocus); return w; });
+}
+BENCHMARK(BM_BareWidget)->Arg(1000)->Iterations(3);
+BENCHMARK(BM_TimerWidget)->Arg(1000)->Iterations(3);
 BENCHMARK(BM_KivInputWidget)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LineEdit)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KivInputWidgetDate)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
