@@ -8,7 +8,7 @@
 // private parts, and what Qt takes with malloc (QString, QList and other
 // implicitly shared data), for both sides. Before counting, one field of the kind is shown and painted once, so that caches
 // shared by all fields (style, font engine, palette) are not counted.
-// Target: a KivInputWidget's bytes at most a QLineEdit's.
+// Target: a KivInputWidget's bytes at most half a QLineEdit's.
 
 #include <QLineEdit>
 #include <memory>
@@ -85,14 +85,12 @@ void BM_LineEditDateMask(benchmark::State& state) {
   });
 }
 
+// The floor: a bare QWidget, what every widget of the window keeps.
 void BM_BareWidget(benchmark::State& state) {
-  Measure(state, [](QWidget* window) -> QWidget* { return new QWidget(window); });
+  Measure(state, [](QWidget* window) { return new QWidget(window); });
 }
-void BM_TimerWidget(benchmark::State& state) {
-  Measure(state, [](QWidget* window) -> QWidget* { auto* w = new QWidget(window); w->setCursor(Qt::IBeamCursor); w->setAttribute(Qt::WA_InputMethodEnabled); w->setFocusPolicy(Qt::StrongFocus); return w; });
-}
-BENCHMARK(BM_BareWidget)->Arg(1000)->Iterations(3);
-BENCHMARK(BM_TimerWidget)->Arg(1000)->Iterations(3);
+
+BENCHMARK(BM_BareWidget)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KivInputWidget)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LineEdit)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KivInputWidgetDate)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
