@@ -5,12 +5,29 @@
 // file of the program, and not with HeapCounter.h. The C++ library's operator
 // new takes its memory with malloc, so blocks of both kinds count once each.
 // A block counts at the size the allocator gives it (malloc_usable_size, at
-// least the size asked for); other threads' blocks count too.
-
-#include <malloc.h>
+// least the size asked for); other threads' blocks count too. Under the
+// address sanitizer, whose runtime owns malloc, nothing is replaced and
+// kHeapCounted is false.
 
 #include <atomic>
 #include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KIVINPUT_BENCH_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KIVINPUT_BENCH_SANITIZED 1
+#endif
+#endif
+
+#ifdef KIVINPUT_BENCH_SANITIZED
+namespace {
+constexpr bool kHeapCounted = false;
+std::atomic<std::size_t> g_liveBytes{0};
+std::atomic<std::size_t> g_liveBlocks{0};
+}  // namespace
+#else
+#include <malloc.h>
 
 extern "C" {
 void* __libc_malloc(std::size_t n);
@@ -22,6 +39,7 @@ void __libc_free(void* p);
 
 namespace {
 
+constexpr bool kHeapCounted = true;
 // Bytes and blocks allocated and not yet freed.
 std::atomic<std::size_t> g_liveBytes{0};
 std::atomic<std::size_t> g_liveBlocks{0};
@@ -50,7 +68,10 @@ void* realloc(void* p, std::size_t n) {
   const std::size_t before = malloc_usable_size(p);
   void* q = __libc_realloc(p, n);
   if (q == nullptr) {
-    if (n == 0) Uncount(nullptr), g_liveBytes.fetch_sub(before), g_liveBlocks.fetch_sub(1);  // p was freed
+    if (n == 0) {  // realloc(p, 0) frees p
+      g_liveBytes.fetch_sub(before, std::memory_order_relaxed);
+      g_liveBlocks.fetch_sub(1, std::memory_order_relaxed);
+    }
     return nullptr;
   }
   g_liveBytes.fetch_sub(before, std::memory_order_relaxed);
@@ -70,3 +91,4 @@ void free(void* p) {
   __libc_free(p);
 }
 }
+#endif

@@ -35,6 +35,10 @@ void ShowAndPaint(QWidget& window) {
 // and paints them, and reports what each keeps alive.
 template <class Make>
 void Measure(benchmark::State& state, Make make) {
+  if (!kHeapCounted) {
+    state.SkipWithError("the heap is counted only in a build without the address sanitizer");
+    return;
+  }
   const auto count = static_cast<int>(state.range(0));
   double bytes = 0;
   double blocks = 0;
