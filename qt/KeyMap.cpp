@@ -95,12 +95,27 @@ std::vector<char16_t> TypedUnits(const QKeyEvent& e) {
 
 MaskedEditBox::Command ShortcutOf(const QKeyEvent& e) {
   using Command = MaskedEditBox::Command;
-  if (e.matches(QKeySequence::Copy)) return Command::Copy;
-  if (e.matches(QKeySequence::Cut)) return Command::Cut;
-  if (e.matches(QKeySequence::Paste)) return Command::Paste;
-  if (e.matches(QKeySequence::Undo)) return Command::Undo;
-  if (e.matches(QKeySequence::Redo)) return Command::Redo;
-  if (e.matches(QKeySequence::SelectAll)) return Command::SelectAll;
+  // The platform's key bindings of the edit commands, asked once: the theme
+  // builds each list anew on every question, and each key asked six. A key
+  // matches a binding as QKeyEvent::matches has it: the keypad and group
+  // switch modifiers make no difference.
+  struct Binding {
+    QKeySequence::StandardKey key;
+    Command command;
+    QList<QKeySequence> sequences;
+  };
+  static const std::vector<Binding> bindings = [] {
+    std::vector<Binding> b = {{QKeySequence::Copy, Command::Copy, {}},   {QKeySequence::Cut, Command::Cut, {}},
+                              {QKeySequence::Paste, Command::Paste, {}}, {QKeySequence::Undo, Command::Undo, {}},
+                              {QKeySequence::Redo, Command::Redo, {}},   {QKeySequence::SelectAll, Command::SelectAll, {}}};
+    for (Binding& one : b) one.sequences = QKeySequence::keyBindings(one.key);
+    return b;
+  }();
+  constexpr int kIgnored = static_cast<int>(Qt::KeypadModifier) | static_cast<int>(Qt::GroupSwitchModifier);
+  const QKeySequence pressed(QKeyCombination::fromCombined((e.modifiers().toInt() | e.key()) & ~kIgnored));
+  for (const Binding& one : bindings) {
+    if (one.sequences.contains(pressed)) return one.command;
+  }
   return Command::None;
 }
 

@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
+#include <QTimerEvent>
 
 #include "messages/Catalogue.h"
 #include "qt/FieldCore.h"
@@ -114,11 +115,7 @@ KivInputWidget::KivInputWidget(QWidget* parent, Creation creation, const Platfor
   control_ = core_->control.get();
   if (creation == Creation::NewControl) control_->UserControl_InitProperties();
   // A flash time of 0 is a caret that does not blink.
-  blink_.setInterval(std::max(QApplication::cursorFlashTime() / 2, 1));
-  connect(&blink_, &QTimer::timeout, this, [this] {
-    caretOn_ = !caretOn_;
-    update();
-  });
+  blinkInterval_ = std::max(QApplication::cursorFlashTime() / 2, 1);
 }
 
 KivInputWidget::~KivInputWidget() {
@@ -518,7 +515,16 @@ void KivInputWidget::SyncFromBox(EditChanges what) {
 
 void KivInputWidget::RestartBlink() {
   caretOn_ = true;
-  if (hasFocus() && QApplication::cursorFlashTime() > 0) blink_.start();
+  if (hasFocus() && QApplication::cursorFlashTime() > 0) blink_.start(blinkInterval_, this);
+}
+
+void KivInputWidget::timerEvent(QTimerEvent* e) {
+  if (e->timerId() != blink_.timerId()) {
+    QWidget::timerEvent(e);
+    return;
+  }
+  caretOn_ = !caretOn_;
+  update();
 }
 
 // --- container services of this field ---------------------------------------

@@ -43,6 +43,7 @@
 /// methods: the commit string is typed at the caret (a replacement range the
 /// method asks for is not applied), the preedit is only drawn.
 
+#include <QBasicTimer>
 #include <QDate>
 #include <QPointer>
 #include <QStringList>
@@ -359,6 +360,7 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   void focusOutEvent(QFocusEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void timerEvent(QTimerEvent* e) override;
   void changeEvent(QEvent* e) override;
   void connectNotify(const QMetaMethod& signal) override;
 
@@ -447,7 +449,8 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   QPointer<FormSite> site_;
   QString preedit_;              ///< the input method's text being composed
   int preeditCursor_ = 0;
-  QTimer blink_;
+  QBasicTimer blink_;             ///< the caret's blink (no object of its own per field)
+  int blinkInterval_ = 1;
   bool caretOn_ = true;
   bool dragging_ = false;
   bool syncing_ = false;         ///< the widget is taking a state the engine has

@@ -13,6 +13,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "qt/KivInputWidget.h"
 #include "qt/QtConversions.h"
@@ -47,18 +48,37 @@ void DrawPanel(QPainter& p, const QStyleOptionFrame& opt, const QWidget* w, OleC
     return;
   }
   const qreal dpr = p.device()->devicePixelRatio();
-  // One formatting into a buffer: the key must cost far less than the
-  // drawing it saves.
-  char buffer[224];
   // The style by address and class: a style made where a deleted one stood
-  // is most likely of another class.
-  const int n = std::snprintf(buffer, sizeof buffer, "kivinput-panel-%s@%p-%dx%d@%g-%x-%d-%llx-%x-%d",
-                              style->metaObject()->className(), static_cast<const void*>(style),
-                              opt.rect.width(), opt.rect.height(), dpr,
-                              static_cast<unsigned>(opt.state), opt.lineWidth,
-                              static_cast<unsigned long long>(w->palette().cacheKey()), back,
-                              static_cast<int>(opt.direction));
-  const QString key = QString::fromLatin1(buffer, std::min(n, static_cast<int>(sizeof buffer) - 1));
+  // is most likely of another class. The fields of a window mostly share one
+  // look, so the key of the last look is kept and only a new look is
+  // formatted (into a buffer: the key must cost far less than the drawing it
+  // saves). Widgets paint on the GUI thread alone.
+  struct Look {
+    const char* styleClass;
+    const QStyle* style;
+    int width, height;
+    qreal dpr;
+    unsigned state;
+    int lineWidth;
+    qint64 palette;
+    OleColor back;
+    int direction;
+    bool operator==(const Look&) const = default;
+  };
+  const Look look{style->metaObject()->className(), style, opt.rect.width(), opt.rect.height(), dpr,
+                  static_cast<unsigned>(opt.state), opt.lineWidth, w->palette().cacheKey(), back,
+                  static_cast<int>(opt.direction)};
+  static std::optional<Look> lastLook;
+  static QString lastKey;
+  if (lastLook != look) {
+    char buffer[224];
+    const int n = std::snprintf(buffer, sizeof buffer, "kivinput-panel-%s@%p-%dx%d@%g-%x-%d-%llx-%x-%d", look.styleClass,
+                                static_cast<const void*>(look.style), look.width, look.height, look.dpr, look.state,
+                                look.lineWidth, static_cast<unsigned long long>(look.palette), look.back, look.direction);
+    lastKey = QString::fromLatin1(buffer, std::min(n, static_cast<int>(sizeof buffer) - 1));
+    lastLook = look;
+  }
+  const QString& key = lastKey;
   QPixmap panel;
   if (!QPixmapCache::find(key, &panel)) {
     panel = QPixmap(opt.rect.size() * dpr);
@@ -84,7 +104,9 @@ QRect W::ContentsRect() const {
 }
 
 Qt::LayoutDirection W::TextDirection() const {
-  const QString text = ToQString(box_.TextRef());
+  // Read in place: keys and paints ask it, and the text may be long.
+  const TextView held = box_.TextRef();
+  const QStringView text(held.data(), static_cast<qsizetype>(held.size()));
   if (text.isEmpty()) return layoutDirection();
   return text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
 }

@@ -116,7 +116,13 @@ void FormView::DrawField(Placed& p, bool focused) {
   attr_t attr = A_NORMAL;
   short pair = 0;
   if (has_colors()) {
-    pair = PairFor(NearestTerminalColor(box.GetForeColor(), COLORS), NearestTerminalColor(box.GetBackColor(), COLORS));
+    const OleColor fore = box.GetForeColor(), back = box.GetBackColor();
+    if (p.pair < 0 || p.fore != fore || p.back != back) {
+      p.pair = PairFor(NearestTerminalColor(fore, COLORS), NearestTerminalColor(back, COLORS));
+      p.fore = fore;
+      p.back = back;
+    }
+    pair = p.pair;
   } else {
     attr |= A_UNDERLINE;
   }
@@ -280,12 +286,34 @@ void FormView::Compose() {
     } else {
       curs_set(0);
     }
-    pnoutrefresh(pad_, top_, left_, 1, 0, viewRows, viewCols - 1);
+    CopyPad(full_ || top_ != paintedTop_ || left_ != paintedLeft_ || viewRows != paintedViewRows_ ||
+                viewCols != paintedViewCols_,
+            getcury(pad_), viewRows, viewCols);
   }
+  paintedTop_ = top_;
+  paintedLeft_ = left_;
+  paintedViewRows_ = viewRows;
+  paintedViewCols_ = viewCols;
   screenRows_ = rows;
   screenCols_ = cols;
   paintedFocus_ = focused;
   full_ = false;
+}
+
+// The pad's view onto the virtual screen. After a full draw, a scroll or a
+// resize every cell of the view is copied; otherwise only the pad's rows
+// drawn since (a key redraws one field: one row of the view, not all of
+// them), and last the row of the pad's cursor, which places the screen's.
+void FormView::CopyPad(bool whole, int cursorRow, int viewRows, int viewCols) {
+  if (whole) {
+    pnoutrefresh(pad_, top_, left_, 1, 0, viewRows, viewCols - 1);
+    return;
+  }
+  const auto copy = [&](int row) { pnoutrefresh(pad_, row, left_, 1 + row - top_, 0, 1 + row - top_, viewCols - 1); };
+  for (int row = top_; row < top_ + viewRows; ++row) {
+    if (row != cursorRow && is_linetouched(pad_, row)) copy(row);
+  }
+  if (cursorRow >= top_ && cursorRow < top_ + viewRows) copy(cursorRow);
 }
 
 void FormView::Paint() {

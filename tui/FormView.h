@@ -71,6 +71,10 @@ class KIVINPUT_TUI_EXPORT FormView {
     TerminalEditSlot* slot;  // nullptr for a button
     GridRect grid;
     std::size_t offset = 0;  // a field's first column of text in view
+    // A field's colour pair for the box's colours it was found for (the
+    // nearest terminal colours cost more than the rest of a field's draw).
+    OleColor fore = 0, back = 0;
+    short pair = -1;
   };
 
   void Layout();
@@ -79,6 +83,7 @@ class KIVINPUT_TUI_EXPORT FormView {
   void DrawButton(const Placed& p, bool focused);
   void DrawLines();
   void ScrollIntoView(int row, int firstCol, int endCol);
+  void CopyPad(bool whole, int cursorRow, int viewRows, int viewCols);
   bool Free(int row, int col) const;
   short PairFor(int fg, int bg);
 
@@ -86,6 +91,7 @@ class KIVINPUT_TUI_EXPORT FormView {
   _win_st* pad_ = nullptr;
   int rows_ = 1, cols_ = 1;  // the pad's size
   int top_ = 0, left_ = 0;   // the pad's cell at the view's top left
+  int paintedTop_ = -1, paintedLeft_ = -1, paintedViewRows_ = -1, paintedViewCols_ = -1;
   int screenRows_ = -1, screenCols_ = -1;
   std::vector<Placed> placed_;                 // in tab order
   std::vector<std::pair<GridRect, Text>> labels_;

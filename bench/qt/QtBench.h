@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the Qt benchmarks: the program's main (Qt's offscreen
-// platform, one QApplication for every benchmark), a pinned platform
+// platform unless QT_QPA_PLATFORM names another, such as xcb under Xvfb; one
+// QApplication for every benchmark), a pinned platform
 // (Spanish settings, today 20/02/1998) and a shown, active window.
 
 #include <benchmark/benchmark.h>
@@ -33,7 +34,7 @@ inline bool ShowActive(QWidget& window) {
 
 // In place of benchmark_main: the QApplication lives as long as the run.
 inline int RunBenchmarks(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -10,7 +10,7 @@
 // Showing is show() and the events it posts: on the offscreen platform the
 // window's expose event paints every widget once. Deleting the window is not
 // timed.
-// Target: the form file's window at most QUiLoader's.
+// Target: the form file's window at most 0.35x QUiLoader's.
 
 #include <QDir>
 #include <QFile>

@@ -2,21 +2,18 @@
 // alive in a shown window once it is shown and painted, for 1,000
 // KivInputWidgets (with their engine and control) beside 1,000 QLineEdits
 // (plain, and with the input mask "99/99/9999"), in the same run.
-// Counted by replacing the global allocation functions in this program, as
-// bench/heap_per_field.cpp does: every live block at the size asked for. Qt
-// allocates its objects and private parts with operator new, so they count;
-// what Qt takes with malloc (QString, QList and other implicitly shared
-// data, the backing store's image) does not, for either side. Before
-// counting, one field of the kind is shown and painted once, so that caches
+// Counted by replacing malloc and its kin in this program (MallocCounter.h):
+// every live block, of malloc and of operator new (which takes its memory
+// from malloc) alike, at the size the allocator gave it: Qt's objects and
+// private parts, and what Qt takes with malloc (QString, QList and other
+// implicitly shared data), for both sides. Before counting, one field of the kind is shown and painted once, so that caches
 // shared by all fields (style, font engine, palette) are not counted.
-// Target: a KivInputWidget's bytes at most a QLineEdit's.
+// Target: a KivInputWidget's bytes at most half a QLineEdit's.
 
 #include <QLineEdit>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
-#include "bench/HeapCounter.h"
+#include "bench/MallocCounter.h"
 #include "bench/qt/QtBench.h"
 #include "qt/KivInputWidget.h"
 
@@ -38,6 +35,10 @@ void ShowAndPaint(QWidget& window) {
 // and paints them, and reports what each keeps alive.
 template <class Make>
 void Measure(benchmark::State& state, Make make) {
+  if (!kHeapCounted) {
+    state.SkipWithError("the heap is counted only in a build without the address sanitizer");
+    return;
+  }
   const auto count = static_cast<int>(state.range(0));
   double bytes = 0;
   double blocks = 0;
@@ -88,6 +89,12 @@ void BM_LineEditDateMask(benchmark::State& state) {
   });
 }
 
+// The floor: a bare QWidget, what every widget of the window keeps.
+void BM_BareWidget(benchmark::State& state) {
+  Measure(state, [](QWidget* window) { return new QWidget(window); });
+}
+
+BENCHMARK(BM_BareWidget)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KivInputWidget)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LineEdit)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KivInputWidgetDate)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);

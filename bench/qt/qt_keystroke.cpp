@@ -4,10 +4,11 @@
 // - a ccDate KivInputWidget (mask "##/##/####") beside a QLineEdit with the
 //   input mask "99/99/9999".
 // Every subject gets the same events: the key's press and release sent
-// through QApplication::sendEvent, then repaint(), which on the offscreen
-// platform paints into the window's backing store at once. Each iteration
-// types "1" and takes it back with Backspace: two keys. Target: the
-// KivInputWidget's key at most the QLineEdit's.
+// through QApplication::sendEvent, then repaint(), which paints into the
+// window's backing store at once and, on xcb (run under Xvfb with
+// QT_QPA_PLATFORM=xcb), puts it on the X server. Each iteration types "1"
+// and takes it back with Backspace: two keys. Target, on xcb: the
+// KivInputWidget's key at most 0.35x the QLineEdit's.
 
 #include <QDoubleValidator>
 #include <QKeyEvent>

@@ -8,8 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <form.h>
+
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "headless/FormStorage.h"
 #include "platform/oleaut/CivilDate.h"
@@ -86,7 +89,63 @@ void BM_TerminalKeystroke(benchmark::State& state) {
   std::fclose(in);
 }
 
+void BM_LibformKeystroke(benchmark::State& state) {
+  std::FILE* out = std::fopen("/dev/null", "w");
+  std::FILE* in = std::fopen("/dev/null", "r");
+  {
+    tui::TerminalSession session(out, in, "xterm-256color", 30, 100);
+    // As many fields as the intake form has controls, 30 columns wide, two
+    // to a row, underlined; the first one (a name) focused, as above.
+    Pinned p;
+    NoDialogs dialogs;
+    const std::size_t count = tui::TerminalForm::Load(kForm, p.platform, dialogs)->Controls().size();
+    std::vector<FIELD*> fields;
+    for (std::size_t i = 0; i < count; ++i) {
+      FIELD* f = new_field(1, 30, 2 + static_cast<int>(i / 2) * 2, 2 + static_cast<int>(i % 2) * 40, 0, 0);
+      set_field_back(f, A_UNDERLINE);
+      field_opts_off(f, O_AUTOSKIP);
+      fields.push_back(f);
+    }
+    fields.push_back(nullptr);
+    FORM* form = new_form(fields.data());
+    WINDOW* win = newwin(28, 100, 1, 0);
+    set_form_win(form, win);
+    set_form_sub(form, win);
+    post_form(form);
+    wnoutrefresh(win);
+    doupdate();
+    const auto key = [&](int request) {
+      form_driver_w(form, request == REQ_DEL_PREV ? KEY_CODE_YES : OK, static_cast<wchar_t>(request));
+      wnoutrefresh(win);
+      doupdate();
+    };
+    const auto typed = [&] {
+      form_driver(form, REQ_VALIDATION);
+      return field_buffer(fields[0], 0)[0];
+    };
+    bool ok = true;
+    for (auto _ : state) {
+      key(L'A');
+      key(REQ_DEL_PREV);
+    }
+    key(L'A');
+    ok = typed() == 'A';
+    key(REQ_DEL_PREV);
+    ok = ok && typed() == ' ';
+    if (!ok) state.SkipWithError("the keys did not go through the field");
+    Counters(state);
+    unpost_form(form);
+    free_form(form);
+    for (FIELD* f : fields)
+      if (f) free_field(f);
+    delwin(win);
+  }
+  std::fclose(out);
+  std::fclose(in);
+}
+
 BENCHMARK(BM_HeadlessKeystroke);
 BENCHMARK(BM_TerminalKeystroke);
+BENCHMARK(BM_LibformKeystroke);
 
 }  // namespace
