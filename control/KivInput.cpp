@@ -72,8 +72,11 @@ Text KivInput::GetText() { return box_.GetText(); }
 
 // The one way the control writes a text into the box: without a mask the box
 // stores the text unchanged, and the mask then goes back on. The box's Change
-// events during the rewrite are swallowed.
+// events during the rewrite are swallowed. A text the box would refuse is
+// refused before the mask comes off, so that a refusal leaves the selection
+// and the history as they were.
 void KivInput::PutText(Text t) {
+  box_.CheckUnmaskedText(t);
   const Text m = GetMask();
   m_Updating = true;
   try {
@@ -81,7 +84,7 @@ void KivInput::PutText(Text t) {
     box_.PutText(t);
     PutMask(m);
   } catch (const PlatformError&) {
-    // The box refused a step: give it its mask back and clear the flag before
+    // The box refused a step its check did not foresee: give it its mask back and clear the flag before
     // the failure goes on, so that later changes still reach the host.
     try {
       PutMask(m);

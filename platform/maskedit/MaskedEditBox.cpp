@@ -118,8 +118,10 @@ bool MaskedEditBox::Fits(const Text& text) const {
   return LoneSurrogateAt(text) == TextView::npos && (mask_.Empty() || mask_.Misfit(text, kPrompt) == EditMask::npos);
 }
 
+void MaskedEditBox::CheckUnmaskedText(const Text& text) const { RefuseLoneSurrogate("text", text); }
+
 void MaskedEditBox::PutText(const Text& text) {
-  RefuseLoneSurrogate("text", text);
+  CheckUnmaskedText(text);
   if (!mask_.Empty()) {
     const std::size_t at = mask_.Misfit(text, kPrompt);
     if (at != EditMask::npos) {
