@@ -31,6 +31,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/host/HostForm.h"
@@ -83,6 +84,13 @@ struct Reading {
   std::int32_t error = 0;
   Text description;
 
+  static Reading Of(std::string name, Variant value) {
+    Reading r;
+    r.name = std::move(name);
+    r.value = std::move(value);
+    return r;
+  }
+
   bool operator==(const Reading& o) const {
     if (result != o.result || error != o.error || description != o.description || object != o.object) return false;
     if (value.type() != o.value.type()) return false;
@@ -99,6 +107,8 @@ struct Reading {
 
 using Snapshot = std::vector<Reading>;
 
+class Harness {
+ public:
 
   explicit Harness(kivtest::ByteReader& in) : in_(in) {
     form_.SetClipboard(&clipboard_);
@@ -152,15 +162,15 @@ using Snapshot = std::vector<Reading>;
       case typelib::Accessor::PutRef:
       case typelib::Accessor::Method: {
         const Snapshot before = Read();
-        HResult result = hr::Ok;
+        HResult outcome = hr::Ok;
         if (fn.accessor == typelib::Accessor::Method) {
-          result = f.dispatch->Invoke(fn.member->dispid, dispatch::Method, {}, nullptr, &excep);
+          outcome = f.dispatch->Invoke(fn.member->dispid, dispatch::Method, {}, nullptr, &excep);
         } else {
           const std::uint16_t flags =
               fn.accessor == typelib::Accessor::Put ? dispatch::PropertyPut : dispatch::PropertyPutRef;
-          result = f.dispatch->Invoke(fn.member->dispid, flags, std::span<Variant>(&value, 1), nullptr, &excep);
+          outcome = f.dispatch->Invoke(fn.member->dispid, flags, std::span<Variant>(&value, 1), nullptr, &excep);
         }
-        if (!hr::Succeeded(result)) CheckUnchanged(before, Read(), fn, excep);
+        if (!hr::Succeeded(outcome)) CheckUnchanged(before, Read(), fn, excep);
         break;
       }
     }
@@ -173,7 +183,7 @@ using Snapshot = std::vector<Reading>;
       const std::string field = ToUtf8(f->slot.StoredName()) + ".";
       for (const typelib::FunctionInfo& fn : typelib::Functions()) {
         if (fn.accessor != typelib::Accessor::Get) continue;
-        Reading r{field + std::string(fn.member->name)};
+        Reading r = Reading::Of(field + std::string(fn.member->name), Variant());
         ExcepInfo excep;
         r.result = f->dispatch->Invoke(fn.member->dispid, dispatch::PropertyGet, {}, &r.value, &excep);
         if (!hr::Succeeded(r.result)) {
@@ -187,13 +197,13 @@ using Snapshot = std::vector<Reading>;
         out.push_back(std::move(r));
       }
       MaskedEditBox& box = f->slot.Box();
-      out.push_back({field + "anchor", hr::Ok, Variant::Long(static_cast<std::int32_t>(box.Anchor()))});
-      out.push_back({field + "caret", hr::Ok, Variant::Long(static_cast<std::int32_t>(box.Caret()))});
-      out.push_back({field + "undo", hr::Ok, Variant::Boolean(box.CanUndo())});
-      out.push_back({field + "redo", hr::Ok, Variant::Boolean(box.CanRedo())});
+      out.push_back(Reading::Of(field + "anchor", Variant::Long(static_cast<std::int32_t>(box.Anchor()))));
+      out.push_back(Reading::Of(field + "caret", Variant::Long(static_cast<std::int32_t>(box.Caret()))));
+      out.push_back(Reading::Of(field + "undo", Variant::Boolean(box.CanUndo())));
+      out.push_back(Reading::Of(field + "redo", Variant::Boolean(box.CanRedo())));
     }
-    out.push_back({"cmdB.Enabled", hr::Ok, Variant::Boolean(button_->enabled)});
-    out.push_back({"cmdB.Tag", hr::Ok, Variant::String(button_->StoredTag())});
+    out.push_back(Reading::Of("cmdB.Enabled", Variant::Boolean(button_->enabled)));
+    out.push_back(Reading::Of("cmdB.Tag", Variant::String(button_->StoredTag())));
     return out;
   }
 

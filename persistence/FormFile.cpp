@@ -10,6 +10,7 @@
 #include "persistence/JsonTree.h"
 #include "persistence/JsonPlace.h"
 #include "persistence/JsonValues.h"
+#include "platform/oleaut/Text.h"
 #include "persistence/StoredProperties.h"
 
 namespace kiv::persistence {
@@ -37,9 +38,9 @@ class DocumentReader {
   }
 
   [[noreturn]] void FailAt(const JsonPlace& place, const std::string& field, const std::string& problem) {
-    control_ = Printable(place.Control());
+    control_ = EscapeControls(place.Control());
     property_ = place.Property();
-    Fail(field.empty() ? Printable(place.Field()) : field, problem);
+    Fail(field.empty() ? EscapeControls(place.Field()) : field, problem);
   }
 
   JsonTree Parse(std::string_view bytes) {
@@ -67,7 +68,7 @@ class DocumentReader {
     for (const JsonNode field : object) {
       const std::string_view key = field.Key();
       if (std::find(names.begin(), names.end(), key) == names.end()) {
-        Fail(Printable(key), "the field is not part of the format");
+        Fail(EscapeControls(key), "the field is not part of the format");
       }
     }
   }
@@ -105,7 +106,7 @@ class DocumentReader {
     if (!root.IsObject()) Fail("", "a form file holds one JSON object, found " + TypeName(root));
     const JsonNode format = Field(root, "format");
     if (!format.IsString() || format.String() != kFormFormatName) {
-      Fail("format", "this is not a form file: the format is " + Printable(format.ToJson().dump()) +
+      Fail("format", "this is not a form file: the format is " + EscapeControls(format.ToJson().dump()) +
                          ", expected \"" + std::string(kFormFormatName) + "\"");
     }
     const JsonNode version = Field(root, "version");

@@ -24,6 +24,8 @@ const QString kFilter = QStringLiteral("Form files (*.json);;All files (*)");
 
 }  // namespace
 
+QString Escaped(const QString& text) { return qt::ToQString(EscapeControls(qt::FromQString(text))); }
+
 FormWindow::FormWindow(const Platform& platform, QWidget* parent) : QMainWindow(parent), platform_(platform) {
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->addAction(QStringLiteral("&New"), QKeySequence::New, this, &FormWindow::fileNew);
@@ -73,7 +75,7 @@ void FormWindow::TakeForm(FormView* view, const QString& file) {
   setWindowTitle(qt::ToQString(view->Caption()));
   connect(view, &FormView::edited, this, [this] { SetModified(true); });
   connect(view, &FormView::fieldError, this, [this](const QString& field, const QString& code, const QString& text) {
-    statusBar()->showMessage(QStringLiteral("%1: error %2: %3").arg(field, code, text));
+    statusBar()->showMessage(Escaped(QStringLiteral("%1: error %2: %3").arg(field, code, text)));
   });
   connect(view, &FormView::propertiesRequested, this, &FormWindow::editProperties);
   view->setDesignMode(designMode_->isChecked());
@@ -118,14 +120,14 @@ bool FormWindow::saveTo(const QString& path) {
   }
   file_ = path;
   SetModified(false);
-  statusBar()->showMessage(QStringLiteral("Saved %1").arg(path), 5000);
+  statusBar()->showMessage(Escaped(QStringLiteral("Saved %1").arg(path)), 5000);
   return true;
 }
 
 void FormWindow::Fail(const QString& what, const QString& file, const QString& why) {
   QMessageBox box(QMessageBox::Critical, QStringLiteral("kivinput-form"),
-                  QStringLiteral("The form could not be %1d: %2").arg(what, file), QMessageBox::Ok, this);
-  box.setInformativeText(why);
+                  Escaped(QStringLiteral("The form could not be %1d: %2").arg(what, file)), QMessageBox::Ok, this);
+  box.setInformativeText(Escaped(why));
   box.exec();
 }
 

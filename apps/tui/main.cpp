@@ -22,6 +22,7 @@
 #include <string>
 
 #include "messages/Catalogue.h"
+#include "platform/oleaut/Text.h"
 #include "platform/oleaut/CivilDate.h"
 #include "platform/oleaut/Clock.h"
 #include "platform/oleaut/RegionalSettings.h"
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
   if (localeName) {
     kiv::RegionalSettings rs = kiv::RegionalSettings::ForLocale(*localeName);
     if (rs.localeName.empty() || rs.localeName == "root") {
-      std::cerr << "kivinput-tui: unknown locale \"" << *localeName << "\"\n";
+      std::cerr << "kivinput-tui: unknown locale \"" << kiv::EscapeControls(*localeName) << "\"\n";
       return 2;
     }
     fixedLocale.emplace(rs);
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
   if (today) {
     const std::optional<double> day = ParseDay(*today);
     if (!day) {
-      std::cerr << "kivinput-tui: not a date (YYYY-MM-DD): " << *today << '\n';
+      std::cerr << "kivinput-tui: not a date (YYYY-MM-DD): " << kiv::EscapeControls(*today) << '\n';
       return 2;
     }
     fixedClock.emplace(*day);
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
   if (language) {
     messages = kiv::messages::BuiltInMessages(*language);
     if (messages == nullptr) {
-      std::cerr << "kivinput-tui: no messages in \"" << *language << "\" (";
+      std::cerr << "kivinput-tui: no messages in \"" << kiv::EscapeControls(*language) << "\" (";
       for (const std::string_view code : kiv::messages::BuiltInLanguages()) std::cerr << ' ' << code;
       std::cerr << " )\n";
       return 2;
@@ -136,8 +137,9 @@ int main(int argc, char** argv) {
     kiv::tui::TerminalSession session;
     app.Run();
   } catch (const std::exception& e) {
-    // The session, if it was started, has restored the terminal by now.
-    std::cerr << "kivinput-tui: " << e.what() << '\n';
+    // The session, if it was started, has restored the terminal by now. The
+    // message may quote the file: its control characters go out escaped.
+    std::cerr << "kivinput-tui: " << kiv::EscapeControls(e.what()) << '\n';
     return 1;
   }
   return 0;

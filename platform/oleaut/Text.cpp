@@ -4,6 +4,7 @@
 #include <unicode/utf8.h>
 
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/oleaut/Errors.h"
 
@@ -72,6 +73,47 @@ Text FromUtf8(std::string_view utf8) {
   out.resize(j);
   return out;
 }
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+bool IsControl(UChar32 cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+
+}  // namespace
+
+void AppendEscapedControls(std::string& out, std::string_view text, std::string_view open, std::string_view close,
+                           bool doubleQuotes) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n;) {
+    const std::size_t at = i;
+    UChar32 cp = 0;
+    U8_NEXT(s, i, n, cp);
+    if (cp < 0) {  // a byte that begins no well-formed sequence: U+FFFD for it alone
+      out += kReplacement;
+      i = at + 1;
+      continue;
+    }
+    if (IsControl(cp)) {
+      char code[16];
+      std::snprintf(code, sizeof code, "{U+%04X}", static_cast<unsigned>(cp));
+      out.append(open).append(code).append(close);
+    } else {
+      out.append(text.substr(at, i - at));
+      if (doubleQuotes && cp == '"') out += '"';
+    }
+  }
+}
+
+std::string EscapeControls(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  AppendEscapedControls(out, utf8, {}, {}, false);
+  return out;
+}
+
+Text EscapeControls(TextView text) { return FromUtf8(EscapeControls(std::string_view(ToUtf8(text)))); }
 
 std::size_t InStr(TextView text, TextView what, std::size_t start) {
   if (start == 0) start = 1;
