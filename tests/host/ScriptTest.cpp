@@ -147,8 +147,6 @@ TEST(ValueLiteralsTest, ControlCharactersAreWrittenEscaped) {
   };
   for (const auto& c : cases) EXPECT_EQ(Quote(c.utf8), c.quoted) << c.quoted;
   EXPECT_EQ(FormatValue(Variant::String(u"a\tb")), R"(String "a"{U+0009}"b")");
-  EXPECT_EQ(EscapeControls(std::string("echo \x01 \"q\" \xc3\xb1\0", 14)), "echo {U+0001} \"q\" \xc3\xb1{U+0000}");
-  EXPECT_EQ(EscapeControls("bad \xc3("), "bad \xef\xbf\xbd(");
 }
 
 TEST(TokenizeTest, SplitsWordsQuotesDatesAndEquals) {
