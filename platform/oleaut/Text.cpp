@@ -115,6 +115,17 @@ std::string EscapeControls(std::string_view utf8) {
 
 Text EscapeControls(TextView text) { return FromUtf8(EscapeControls(std::string_view(ToUtf8(text)))); }
 
+std::string Excerpt(std::string_view utf8, std::size_t max) {
+  if (utf8.size() <= max) return std::string(utf8);
+  std::size_t end = max;
+  while (end > 0 && U8_IS_TRAIL(static_cast<std::uint8_t>(utf8[end]))) --end;
+  std::string out(utf8.substr(0, end));
+  out += "... (";
+  out += std::to_string(utf8.size());
+  out += " bytes)";
+  return out;
+}
+
 std::size_t InStr(TextView text, TextView what, std::size_t start) {
   if (start == 0) start = 1;
   if (start > text.size() + 1) return 0;

@@ -30,6 +30,11 @@ KIVINPUT_OLEAUT_EXPORT Text EscapeControls(TextView text);
 KIVINPUT_OLEAUT_EXPORT void AppendEscapedControls(std::string& out, std::string_view utf8, std::string_view open,
                                                   std::string_view close, bool doubleQuotes);
 
+// What an error quotes of a text that may be very long: the text itself up
+// to `max` bytes; a longer one cut to its first `max` bytes (at the start of
+// a character) and followed by "... (N bytes)", its length.
+KIVINPUT_OLEAUT_EXPORT std::string Excerpt(std::string_view utf8, std::size_t max = 64);
+
 // Position (1-based) of the first occurrence of `what` in `text` at or after
 // position `start` (1-based); 0 when there is none.
 KIVINPUT_OLEAUT_EXPORT std::size_t InStr(TextView text, TextView what, std::size_t start = 1);

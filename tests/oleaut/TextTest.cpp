@@ -167,5 +167,25 @@ TEST(TextHelpersTest, EscapeControlsEscapesEveryControlCharacterAndNothingElse) 
   EXPECT_EQ(EscapeControls(u"a\x1b[2J\xD800"), u"a{U+001B}[2J\xFFFD");
 }
 
+// An error quotes a long text by its start and its length.
+TEST(TextHelpersTest, ExcerptCutsALongTextOnACharacterBoundaryAndGivesItsLength) {
+  struct Row {
+    const char* why;
+    std::string text;
+    std::size_t max;
+    std::string shown;
+  };
+  const Row rows[] = {
+      {"at the limit: whole", "abcd", 4, "abcd"},
+      {"one byte over: cut", "abcde", 4, "abcd... (5 bytes)"},
+      {"the cut would split a character", "ab\xc3\xb1z", 3, "ab... (5 bytes)"},
+      {"the cut would split a four-byte character", "a\xf0\x9f\x98\x80", 3, "a... (5 bytes)"},
+      {"the cut falls after a whole character", "ab\xc3\xb1z", 4, "ab\xc3\xb1... (5 bytes)"},
+      {"empty", "", 4, ""},
+  };
+  for (const Row& r : rows) EXPECT_EQ(Excerpt(r.text, r.max), r.shown) << r.why;
+  EXPECT_EQ(Excerpt(std::string(1000000, 'x')), std::string(64, 'x') + "... (1000000 bytes)");
+}
+
 }  // namespace
 }  // namespace kiv
