@@ -725,7 +725,7 @@ int ScriptHost::Run(std::istream& in, std::string_view label, std::ostream& err,
     try {
       if (length > kMaxLineBytes) {
         Malformed("the line is " + std::to_string(length) + " bytes long, more than the " +
-                  std::to_string(kMaxLineBytes) + " a line may hold: " + Excerpt(line));
+                  std::to_string(kMaxLineBytes) + " a line may hold: " + Excerpt(line, 64, length));
       }
       RunLine(line, number);
     } catch (const ScriptError& e) {

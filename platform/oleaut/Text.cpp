@@ -3,6 +3,7 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -115,13 +116,15 @@ std::string EscapeControls(std::string_view utf8) {
 
 Text EscapeControls(TextView text) { return FromUtf8(EscapeControls(std::string_view(ToUtf8(text)))); }
 
-std::string Excerpt(std::string_view utf8, std::size_t max) {
-  if (utf8.size() <= max) return std::string(utf8);
+std::string Excerpt(std::string_view utf8, std::size_t max, std::size_t length) {
+  if (length == std::string_view::npos) length = utf8.size();
+  if (utf8.size() <= max && length <= utf8.size()) return std::string(utf8);
+  max = std::min(max, utf8.size());
   std::size_t end = max;
   while (end > 0 && U8_IS_TRAIL(static_cast<std::uint8_t>(utf8[end]))) --end;
   std::string out(utf8.substr(0, end));
   out += "... (";
-  out += std::to_string(utf8.size());
+  out += std::to_string(length);
   out += " bytes)";
   return out;
 }

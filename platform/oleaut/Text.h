@@ -32,8 +32,10 @@ KIVINPUT_OLEAUT_EXPORT void AppendEscapedControls(std::string& out, std::string_
 
 // What an error quotes of a text that may be very long: the text itself up
 // to `max` bytes; a longer one cut to its first `max` bytes (at the start of
-// a character) and followed by "... (N bytes)", its length.
-KIVINPUT_OLEAUT_EXPORT std::string Excerpt(std::string_view utf8, std::size_t max = 64);
+// a character) and followed by "... (N bytes)", its length. For a text of
+// which only the start is at hand, `length` is the whole one's.
+KIVINPUT_OLEAUT_EXPORT std::string Excerpt(std::string_view utf8, std::size_t max = 64,
+                                           std::size_t length = std::string_view::npos);
 
 // Position (1-based) of the first occurrence of `what` in `text` at or after
 // position `start` (1-based); 0 when there is none.

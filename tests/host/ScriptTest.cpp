@@ -333,10 +333,12 @@ TEST(LongLinesTest, ALineOverTheBoundIsRefusedWithItsNumber) {
   EXPECT_EQ(out.str(), "one\ntwo\n" + atTheBound.substr(5) + "\n");
   const std::string refusal = ": the line is " + std::to_string(kMax + 1) + " bytes long, more than the " +
                               std::to_string(kMax) + " a line may hold: echo cccc";
+  const std::string length = "... (" + std::to_string(kMax + 1) + " bytes)\n";
   const std::string errors = err.str();
   EXPECT_LT(errors.size(), 400u) << "the line is not quoted whole";
   EXPECT_EQ(errors.find("t.kvs, line 2" + refusal), 0u) << errors;
   EXPECT_NE(errors.find("\nt.kvs, line 5" + refusal), std::string::npos) << "the last line, without a line feed";
+  EXPECT_NE(errors.find(length), std::string::npos) << "the whole line's length: " << errors;
 
   ScriptRun stops;
   EXPECT_EQ(stops.Run(script), "one\n");

@@ -184,6 +184,9 @@ TEST(TextHelpersTest, ExcerptCutsALongTextOnACharacterBoundaryAndGivesItsLength)
       {"empty", "", 4, ""},
   };
   for (const Row& r : rows) EXPECT_EQ(Excerpt(r.text, r.max), r.shown) << r.why;
+  // Only the start at hand: the whole text's length.
+  EXPECT_EQ(Excerpt("abcdef", 4, 250000000), "abcd... (250000000 bytes)");
+  EXPECT_EQ(Excerpt("ab", 4, 3), "ab... (3 bytes)");
   EXPECT_EQ(Excerpt(std::string(1000000, 'x')), std::string(64, 'x') + "... (1000000 bytes)");
 }
 
