@@ -106,7 +106,7 @@ bool FormWindow::openFile(const QString& path) {
     TakeForm(view.release(), path);
     return true;
   } catch (const std::exception& e) {
-    Fail(QStringLiteral("open"), path, QString::fromUtf8(e.what()));
+    Fail(QStringLiteral("opened"), path, QString::fromUtf8(e.what()));
     return false;
   }
 }
@@ -115,7 +115,7 @@ bool FormWindow::saveTo(const QString& path) {
   try {
     persistence::WriteFormFile(form_->Capture(path.toStdString()), path.toStdString());
   } catch (const std::exception& e) {
-    Fail(QStringLiteral("save"), path, QString::fromUtf8(e.what()));
+    Fail(QStringLiteral("saved"), path, QString::fromUtf8(e.what()));
     return false;
   }
   file_ = path;
@@ -126,7 +126,7 @@ bool FormWindow::saveTo(const QString& path) {
 
 void FormWindow::Fail(const QString& what, const QString& file, const QString& why) {
   QMessageBox box(QMessageBox::Critical, QStringLiteral("kivinput-form"),
-                  Escaped(QStringLiteral("The form could not be %1d: %2").arg(what, file)), QMessageBox::Ok, this);
+                  Escaped(QStringLiteral("The form could not be %1: %2").arg(what, file)), QMessageBox::Ok, this);
   box.setInformativeText(Escaped(why));
   box.exec();
 }

@@ -457,7 +457,7 @@ class FormRunnerTest : public QObject {
       box->accept();
     });
     QVERIFY(!window.openFile(path));
-    QVERIFY(!told.isEmpty());
+    QVERIFY2(told.startsWith(QStringLiteral("The form could not be opened: ")), qPrintable(told));
     const bool hostile = name.contains(QChar(0x1b)) || !text.isEmpty();
     if (hostile) QVERIFY2(told.contains(QStringLiteral("{U+001B}]0;title{U+0007}{U+001B}[2J")), qPrintable(told));
     if (!hostile) QVERIFY2(told.contains(QStringLiteral("none{U+007F}.json")), qPrintable(told));
