@@ -70,6 +70,29 @@ void BM_Keystroke(benchmark::State& state) {
       benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// A keystroke at the end of a text field already holding `length`
+// characters (no MaxLength): a character typed and taken back with
+// Backspace, as a clerk's mistake is. Target: at 10,000 characters at most
+// twice the cost at 10 (a key copies none of the text).
+void BM_KeystrokeAtLength(benchmark::State& state) {
+  const auto length = static_cast<std::size_t>(state.range(0));
+  Field f(ccString);
+  f.field.PutMaxLength(0);
+  f.field.PutText(Text(length, u'x'));
+  f.form.Focus(f.slot);
+  MaskedEditBox& box = f.slot.Box();
+  box.Select(length, length);
+  std::size_t n = 0;
+  for (auto _ : state) {
+    box.PressKey(vk::Letter('A'), 0, u'a');
+    box.PressKey(vk::Back, 0, u'\b');
+    if ((++n & 1023U) == 0) f.slot.ClearLogs();
+  }
+  if (box.TextRef().size() != length) state.SkipWithError("the keys did not go through the field");
+  state.counters["per_key"] =
+      benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // The field has lost the focus to a button; each iteration runs the handler
 // on an entry that passes (numbers and times are written back).
 void BM_FocusLossCheck(benchmark::State& state) {
@@ -133,6 +156,7 @@ void Types(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Keystroke)->Apply(Types);
+BENCHMARK(BM_KeystrokeAtLength)->ArgName("length")->Arg(10)->Arg(10'000);
 BENCHMARK(BM_FocusLossCheck)->Apply(Types);
 BENCHMARK(BM_IsAcceptable)->Apply(Types);
 

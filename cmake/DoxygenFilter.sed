@@ -1,6 +1,10 @@
-# Doxygen's input filter for the headers (cmake/KivInputDocs.cmake): their
-# plain // comments become Doxygen comments, /// before a declaration and
+# Doxygen's input filter for the headers (cmake/Doxyfile.in).
+#
+# Plain // comments become Doxygen comments, /// before a declaration and
 # ///< after one, with backslashes, underscores and stars kept as plain text.
+# Comments that are Doxygen's already (///, //!) are left as they are, and
+# so are section lines ("// --- name ---"), which document nothing.
+/^[ \t]*\/\/ ---/b
 /^[ \t]*\/\/ /{
   s/\\/\\\\/g
   s/_/\\_/g
@@ -8,6 +12,15 @@
   s/^\([ \t]*\)\/\/ /\1\/\/\/ /
   b
 }
+/^[ \t]*\/\//b
+# Private bases named I... (the interfaces a class implements for its own
+# parts, not for its users) are left out of the class pages and diagrams:
+# ", private IName" on a line, or a line of its own "private IName," (left
+# empty, so that line numbers stay) or "private IName {" (left "{"). The
+# class head may then end in a comma before its "{", which Doxygen takes.
+s/,[ \t]*private I[A-Za-z0-9_]*//g
+s/^[ \t]*private I[A-Za-z0-9_]*[ \t]*,[ \t]*$//
+s/^[ \t]*private I[A-Za-z0-9_]*[ \t]*{/{/
 s/\([;,{]\)[ \t]*\/\/ \(.*\)$/\1 \/\/\/< \2/
 :escape
 s/\(\/\/\/< .*[^\\]\)_/\1\\_/

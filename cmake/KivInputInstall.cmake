@@ -7,12 +7,13 @@ install(TARGETS ${KIVINPUT_LIBRARIES} kivinput kivinput_component_Core kivinput_
         EXPORT KivInputTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
-set(header_dirs control platform values input validation persistence designer binding headless messages)
+set(header_dirs control platform values input validation persistence designer binding headless messages records)
 install(EXPORT KivInputTargets NAMESPACE KivInput:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KivInput
         COMPONENT dev)
 # The front ends' libraries, when built: each an export set of its own, read
-# by the package's configuration only when its component is asked for.
-foreach(front_end Qt tui)
+# by the package's configuration only when its component is asked for. QtUi
+# (the field of .ui forms) has its headers in the Qt folder (qt/designer/).
+foreach(front_end Qt QtUi tui)
   if(TARGET kivinput_${front_end})
     get_target_property(export_name kivinput_${front_end} EXPORT_NAME)
     install(TARGETS kivinput_${front_end} EXPORT KivInput${export_name}Targets
@@ -20,14 +21,17 @@ foreach(front_end Qt tui)
             LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
     install(EXPORT KivInput${export_name}Targets NAMESPACE KivInput::
             DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KivInput COMPONENT dev)
-    string(TOLOWER ${front_end} dir)
-    list(APPEND header_dirs ${dir})
+    if(NOT front_end STREQUAL "QtUi")
+      string(TOLOWER ${front_end} dir)
+      list(APPEND header_dirs ${dir})
+    endif()
   endif()
 endforeach()
 # Headers under include/kivinput/, their includes of each other rewritten
 # to that prefix (cmake/InstallHeaders.cmake).
 install(CODE "set(KIVINPUT_HEADER_SOURCE \"${PROJECT_SOURCE_DIR}\")
 set(KIVINPUT_HEADER_DIRS \"${header_dirs}\")
+set(KIVINPUT_HEADER_EXCLUDE \"^qt/(designer/plugin|screenshots)/\")
 set(KIVINPUT_HEADER_DESTINATION \"${CMAKE_INSTALL_INCLUDEDIR}/kivinput\")
 set(KIVINPUT_HEADER_STAGE \"${PROJECT_BINARY_DIR}/installed-headers\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/InstallHeaders.cmake\")" COMPONENT dev)

@@ -1,6 +1,8 @@
 #include "qt/FieldCore.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <utility>
 
 #include "qt/KivInputWidget.h"
 #include "qt/QtConversions.h"
@@ -33,6 +35,7 @@ void FieldCore::MakeControl() {
   site.forms = this;
   site.failures = this;
   control = std::make_unique<KivInput>(box, site, platform);
+  box.SetEventSink(this);  // in front of the control, which made itself the sink
 }
 
 void FieldCore::Detach() {
@@ -71,7 +74,46 @@ void FieldCore::KeyDown(std::int16_t& keyCode, std::int16_t& shift) {
 }
 
 void FieldCore::KeyPress(std::int16_t& keyAscii) {
+  hostKeyPress_ = true;
   if (widget_ != nullptr) static_cast<IControlEvents*>(widget_)->KeyPress(keyAscii);
+}
+
+void FieldCore::OnChange() { Control().OnChange(); }
+void FieldCore::OnKeyDown(std::int16_t& keyCode, std::int16_t& shift) { Control().OnKeyDown(keyCode, shift); }
+void FieldCore::OnKeyUp(std::int16_t& keyCode, std::int16_t& shift) { Control().OnKeyUp(keyCode, shift); }
+void FieldCore::OnGotFocus() { Control().OnGotFocus(); }
+void FieldCore::OnLostFocus() { Control().OnLostFocus(); }
+
+// A character is refused when the control's filter keeps it from the host's
+// KeyPress (at design time it never does), or when the engine will not
+// enter what the handlers left: no input position after the caret takes it,
+// or MaxLength leaves no room. A character a handler cancels (0) is no
+// refusal, nor a control character.
+void FieldCore::OnKeyPress(std::int16_t& keyAscii) {
+  if (keyAscii == 0) {
+    Control().OnKeyPress(keyAscii);
+    return;
+  }
+  const bool outer = std::exchange(hostKeyPress_, false);
+  Control().OnKeyPress(keyAscii);
+  const bool filtered = !hostKeyPress_;
+  hostKeyPress_ = outer;
+  if (widget_ != nullptr && (filtered || !EngineTakes(MaskedEditBox::FromKeyAscii(keyAscii)))) {
+    widget_->KeyRefused();
+  }
+}
+
+bool FieldCore::EngineTakes(char16_t ch) {
+  if (ch < 0x20 || (ch >= 0xD800 && ch <= 0xDFFF)) return true;  // not typed, or half a character
+  const EditMask mask(box.GetMask());
+  const std::size_t from = std::min(box.Anchor(), box.Caret());
+  if (!mask.Empty()) {
+    const std::size_t at = mask.NextInput(from);
+    return at != EditMask::npos && mask.Accepts(at, ch, box.PromptChar());
+  }
+  const std::int16_t maxLength = box.GetMaxLength();
+  const std::size_t selected = std::max(box.Anchor(), box.Caret()) - from;
+  return maxLength <= 0 || box.TextRef().size() - selected < static_cast<std::size_t>(maxLength);
 }
 
 void FieldCore::KeyUp(std::int16_t& keyCode, std::int16_t& shift) {

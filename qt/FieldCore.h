@@ -20,6 +20,7 @@
 
 #include "control/KivInput.h"
 #include "platform/ControlSite.h"
+#include "platform/maskedit/EditMask.h"
 #include "platform/maskedit/EditObserver.h"
 #include "platform/maskedit/MaskedEditBox.h"
 #include "platform/oleaut/Platform.h"
@@ -29,7 +30,8 @@ namespace kiv::qt {
 
 class KivInputWidget;
 
-class FieldCore final : private IEditObserver,
+class FieldCore final : private IEditBoxEvents,
+                        private IEditObserver,
                         private IChangeNotifier,
                         private IControlEvents,
                         private IMessageBox,
@@ -58,6 +60,9 @@ class FieldCore final : private IEditObserver,
   void Guard(const std::function<void()>& op) noexcept;
   // Reports the exception being handled.
   void ReportCurrent() noexcept;
+  // The engine's events: the control's, watched for the characters its
+  // keystroke filter refuses (a KeyPress that never reaches the host).
+  IEditBoxEvents& EngineEvents() { return *this; }
 
   // The messages of the field: its own language once the widget's
   // messageLanguage is set, until then whatever the platform it was given
@@ -88,6 +93,16 @@ class FieldCore final : private IEditObserver,
     IControlView& ActiveControl() override;
   };
 
+  // IEditBoxEvents: on to the control
+  void OnChange() override;
+  void OnKeyDown(std::int16_t& keyCode, std::int16_t& shift) override;
+  void OnKeyPress(std::int16_t& keyAscii) override;
+  void OnKeyUp(std::int16_t& keyCode, std::int16_t& shift) override;
+  void OnGotFocus() override;
+  void OnLostFocus() override;
+  IEditBoxEvents& Control() { return *control; }
+  // Whether the engine enters `ch`, typed now.
+  bool EngineTakes(char16_t ch);
   // IEditObserver
   void EditChanged(EditChanges what) noexcept override;
   // IChangeNotifier
@@ -122,6 +137,7 @@ class FieldCore final : private IEditObserver,
   Text name_;
   Text tag_;
   bool userMode_ = true;
+  bool hostKeyPress_ = false;  // the host's KeyPress came during the engine's
   NoForm noForm_;
 };
 

@@ -145,6 +145,14 @@ void FormSite::PostIdle() {
 bool FormSite::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_ && (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)) {
     const bool active = event->type() == QEvent::WindowActivate;
+    if (!active && fieldForms_ > 0) {
+      activationIgnored_ = true;
+      return QObject::eventFilter(watched, event);
+    }
+    if (active && activationIgnored_) {
+      activationIgnored_ = false;
+      return QObject::eventFilter(watched, event);
+    }
     QMetaObject::invokeMethod(
         this,
         [this, active] {

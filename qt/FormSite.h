@@ -84,6 +84,11 @@ class KIVINPUT_QT_EXPORT FormSite final : public QObject,
   void KeyHeld(bool held) { keyHeld_ = held; }
   // Runs the queued keys when the event loop next runs with no key held.
   void PostIdle();
+  // A field's own modal form (its about box) opens (true) or closes: the
+  // window's deactivation while one is open, and the activation that ends
+  // it, are no focus moves of the form (the field keeps the focus as it
+  // had it, and hears no LostFocus and GotFocus).
+  void FieldFormOpen(bool open) { fieldForms_ += open ? 1 : -1; }
 
   // Runs a toolkit event through the coordinator (keys queued meanwhile run
   // after it); a failure is reported.
@@ -173,6 +178,8 @@ class KIVINPUT_QT_EXPORT FormSite final : public QObject,
   bool hasPending_ = false;
   bool keyHeld_ = false;
   int busy_ = 0;  // calls into the site under way
+  int fieldForms_ = 0;            // fields' modal forms open
+  bool activationIgnored_ = false;  // a deactivation was ignored for one
 };
 
 }  // namespace kiv::qt

@@ -93,34 +93,15 @@ std::vector<char16_t> TypedUnits(const QKeyEvent& e) {
   return units;
 }
 
-EditShortcut ShortcutOf(const QKeyEvent& e) {
-  if (e.matches(QKeySequence::Copy)) return EditShortcut::Copy;
-  if (e.matches(QKeySequence::Cut)) return EditShortcut::Cut;
-  if (e.matches(QKeySequence::Paste)) return EditShortcut::Paste;
-  if (e.matches(QKeySequence::Undo)) return EditShortcut::Undo;
-  if (e.matches(QKeySequence::Redo)) return EditShortcut::Redo;
-  if (e.matches(QKeySequence::SelectAll)) return EditShortcut::SelectAll;
-  return EditShortcut::None;
-}
-
-bool EngineDoesShortcut(std::int16_t keyCode, std::int16_t shift) {
-  const bool ctrl = (shift & keymod::Ctrl) != 0;
-  const bool alt = (shift & keymod::Alt) != 0;
-  const bool withShift = (shift & keymod::Shift) != 0;
-  if (ctrl && !alt) {
-    switch (keyCode) {
-      case vk::Letter('C'):
-      case vk::Insert:
-      case vk::Letter('X'):
-      case vk::Letter('V'):
-      case vk::Letter('Z'):
-      case vk::Letter('Y'):
-      case vk::Letter('A'): return true;
-      default: break;
-    }
-  }
-  if (withShift && keyCode == vk::Delete) return true;
-  return withShift && !ctrl && keyCode == vk::Insert;
+MaskedEditBox::Command ShortcutOf(const QKeyEvent& e) {
+  using Command = MaskedEditBox::Command;
+  if (e.matches(QKeySequence::Copy)) return Command::Copy;
+  if (e.matches(QKeySequence::Cut)) return Command::Cut;
+  if (e.matches(QKeySequence::Paste)) return Command::Paste;
+  if (e.matches(QKeySequence::Undo)) return Command::Undo;
+  if (e.matches(QKeySequence::Redo)) return Command::Redo;
+  if (e.matches(QKeySequence::SelectAll)) return Command::SelectAll;
+  return Command::None;
 }
 
 }  // namespace kiv::qt

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/maskedit/MaskedEditBox.h"
+
 #include "platform/oleaut/Export.h"
 
 namespace kiv::qt {
@@ -25,11 +27,8 @@ KIVINPUT_QT_EXPORT std::int16_t ShiftBitsOf(Qt::KeyboardModifiers modifiers);
 // code (Ctrl+V is 22), Ctrl with another printable character nothing.
 KIVINPUT_QT_EXPORT std::vector<char16_t> TypedUnits(const QKeyEvent& e);
 
-// The editing operations a platform shortcut asks for.
-enum class EditShortcut { None, Copy, Cut, Paste, Undo, Redo, SelectAll };
-KIVINPUT_QT_EXPORT EditShortcut ShortcutOf(const QKeyEvent& e);
-// Whether the engine's KeyDown does that operation itself for this key and
-// modifiers (Ctrl+C, Shift+Delete, ...): then the widget must not do it again.
-KIVINPUT_QT_EXPORT bool EngineDoesShortcut(std::int16_t keyCode, std::int16_t shift);
+// The edit command a platform shortcut asks for (QKeySequence's standard
+// keys); the engine's own table is MaskedEditBox::CommandForKey.
+KIVINPUT_QT_EXPORT MaskedEditBox::Command ShortcutOf(const QKeyEvent& e);
 
 }  // namespace kiv::qt

@@ -127,7 +127,9 @@ void KivInputWidget::SiteFocusArrived() {
 
 void KivInputWidget::SiteFocusLeft() {
   const std::shared_ptr<FieldCore> core = core_;
+  const int refusals = refusals_;
   core->box.RaiseLostFocus();
+  if (core->Widget() != nullptr) FocusLeftTyped(refusals);
 }
 
 void KivInputWidget::SiteKeyArrived(const KeyStroke& key) {
@@ -146,10 +148,6 @@ FormSite& KivInputWidget::Site() {
 
 // --- values ------------------------------------------------------------------
 
-QVariant KivInputWidget::value() {
-  return Read([&] { return ToQVariant(control_->Value()); });
-}
-
 bool KivInputWidget::hasAcceptableInput() {
   bool ok = false;
   Guard([&] { ok = control_->IsAcceptable(); });
@@ -161,34 +159,31 @@ void KivInputWidget::showAboutBox() {
 }
 
 void KivInputWidget::undo() {
-  Run([](FieldCore& c) { c.box.Undo(); });
+  Run([](FieldCore& c) { c.box.Run(MaskedEditBox::Command::Undo); });
 }
 void KivInputWidget::redo() {
-  Run([](FieldCore& c) { c.box.Redo(); });
+  Run([](FieldCore& c) { c.box.Run(MaskedEditBox::Command::Redo); });
 }
 void KivInputWidget::cut() {
-  Run([](FieldCore& c) { c.clipboard.SetText(c.box.Cut()); });
+  Run([](FieldCore& c) { c.box.Run(MaskedEditBox::Command::Cut); });
 }
 void KivInputWidget::copy() {
-  Run([](FieldCore& c) {
-    if (c.box.GetSelLength() > 0) c.clipboard.SetText(c.box.Copy());
-  });
+  Run([](FieldCore& c) { c.box.Run(MaskedEditBox::Command::Copy); });
 }
 void KivInputWidget::paste() {
-  Run([](FieldCore& c) { c.box.Paste(c.clipboard.GetText()); });
+  Run([](FieldCore& c) { c.box.Run(MaskedEditBox::Command::Paste); });
 }
 void KivInputWidget::deleteSelection() {
-  Run([](FieldCore& c) { c.box.DeleteSelection(); });
+  Run([](FieldCore& c) { c.box.Run(MaskedEditBox::Command::DeleteSelection); });
 }
 void KivInputWidget::selectAll() {
-  Run([](FieldCore& c) { c.box.SelectAll(); });
+  Run([](FieldCore& c) { c.box.Run(MaskedEditBox::Command::SelectAll); });
 }
 
 QMenu* KivInputWidget::createContextMenu() {
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("kivinputContextMenu"));
-  const bool enabled = box_.IsEnabled();
-  const bool selected = box_.GetSelLength() > 0;
+  using Command = MaskedEditBox::Command;
   const QMimeData* mime = QApplication::clipboard() != nullptr ? QApplication::clipboard()->mimeData() : nullptr;
   const bool canPaste = mime != nullptr && mime->hasText() && !mime->text().isEmpty();
   const auto add = [&](const QString& text, const char* name, QKeySequence::StandardKey key, bool on, auto slot) {
@@ -198,15 +193,17 @@ QMenu* KivInputWidget::createContextMenu() {
     a->setEnabled(on);
     return a;
   };
-  add(tr("&Undo"), "undo", QKeySequence::Undo, enabled && box_.CanUndo(), &KivInputWidget::undo);
-  add(tr("&Redo"), "redo", QKeySequence::Redo, enabled && box_.CanRedo(), &KivInputWidget::redo);
+  add(tr("&Undo"), "undo", QKeySequence::Undo, box_.CanRun(Command::Undo), &KivInputWidget::undo);
+  add(tr("&Redo"), "redo", QKeySequence::Redo, box_.CanRun(Command::Redo), &KivInputWidget::redo);
   menu->addSeparator();
-  add(tr("Cu&t"), "cut", QKeySequence::Cut, enabled && selected, &KivInputWidget::cut);
-  add(tr("&Copy"), "copy", QKeySequence::Copy, selected, &KivInputWidget::copy);
-  add(tr("&Paste"), "paste", QKeySequence::Paste, enabled && canPaste, &KivInputWidget::paste);
-  add(tr("Delete"), "delete", QKeySequence::UnknownKey, enabled && selected, &KivInputWidget::deleteSelection);
+  add(tr("Cu&t"), "cut", QKeySequence::Cut, box_.CanRun(Command::Cut), &KivInputWidget::cut);
+  add(tr("&Copy"), "copy", QKeySequence::Copy, box_.CanRun(Command::Copy), &KivInputWidget::copy);
+  add(tr("&Paste"), "paste", QKeySequence::Paste, box_.CanRun(Command::Paste) && canPaste, &KivInputWidget::paste);
+  add(tr("Delete"), "delete", QKeySequence::UnknownKey, box_.CanRun(Command::DeleteSelection),
+      &KivInputWidget::deleteSelection);
   menu->addSeparator();
-  add(tr("Select All"), "selectAll", QKeySequence::SelectAll, !box_.TextRef().empty(), &KivInputWidget::selectAll);
+  add(tr("Select All"), "selectAll", QKeySequence::SelectAll, box_.CanRun(Command::SelectAll),
+      &KivInputWidget::selectAll);
   return menu;
 }
 
@@ -217,7 +214,7 @@ bool KivInputWidget::event(QEvent* e) {
     case QEvent::ShortcutOverride: {
       // Keys the field edits with are the field's, not a window shortcut's.
       auto* k = static_cast<QKeyEvent*>(e);
-      const bool edit = ShortcutOf(*k) != EditShortcut::None;
+      const bool edit = ShortcutOf(*k) != MaskedEditBox::Command::None;
       const bool typing = !k->text().isEmpty() && k->text().at(0).isPrint() &&
                           (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
       switch (k->key()) {
@@ -265,7 +262,7 @@ void KivInputWidget::keyPressEvent(QKeyEvent* e) {
   }
   const std::int16_t code = VirtualKeyOf(e->key(), (e->modifiers() & Qt::KeypadModifier) != 0);
   const std::int16_t shift = ShiftBitsOf(e->modifiers());
-  const EditShortcut shortcut = ShortcutOf(*e);
+  const MaskedEditBox::Command shortcut = ShortcutOf(*e);
   // Alt (without Ctrl, which AltGr may be) and Meta chords type nothing.
   const bool chord = ((e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier)) ||
                      (e->modifiers() & Qt::MetaModifier);
@@ -273,25 +270,14 @@ void KivInputWidget::keyPressEvent(QKeyEvent* e) {
   // The press runs outside the coordinator's ToolkitEvent: keys it queues
   // ("{TAB}" after Enter) wait for the key's release.
   MaskedEditBox& box = core->box;
-  QtClipboard& clipboard = core->clipboard;
   core->Guard([&] {
     keyDownLeft_ = code;
     box.KeyDown(code, shift);
     if (core->Widget() == nullptr) return;  // a handler deleted the field
     // A platform shortcut the engine does not know for this key: do its
     // operation here, unless a KeyDown handler cancelled the key.
-    if (shortcut != EditShortcut::None && keyDownLeft_ != 0 && !EngineDoesShortcut(code, shift)) {
-      switch (shortcut) {
-        case EditShortcut::Copy:
-          if (box.GetSelLength() > 0) clipboard.SetText(box.Copy());
-          break;
-        case EditShortcut::Cut: clipboard.SetText(box.Cut()); break;
-        case EditShortcut::Paste: box.Paste(clipboard.GetText()); break;
-        case EditShortcut::Undo: box.Undo(); break;
-        case EditShortcut::Redo: box.Redo(); break;
-        case EditShortcut::SelectAll: box.SelectAll(); break;
-        case EditShortcut::None: break;
-      }
+    if (keyDownLeft_ != 0 && MaskedEditBox::CommandForKey(code, shift) == MaskedEditBox::Command::None) {
+      box.Run(shortcut);
     }
     if (!chord) {
       for (const char16_t unit : TypedUnits(*e)) {
@@ -380,17 +366,9 @@ void KivInputWidget::mousePressEvent(QMouseEvent* e) {
     return;
   }
   if (!hasFocus()) return;  // a refusal elsewhere kept the focus there
-  auto pos = static_cast<std::size_t>(positionAt(e->position().toPoint()));
-  if ((e->modifiers() & Qt::ShiftModifier) != 0) {
-    Guard([&] { box_.Select(box_.Anchor(), pos); });
-  } else {
-    // On a mask literal the caret goes to the next typing position.
-    if (!mask_.Empty() && pos < box_.TextRef().size() && !mask_[pos].IsInput()) {
-      const std::size_t next = mask_.NextInput(pos);
-      if (next != EditMask::npos) pos = next;
-    }
-    Guard([&] { box_.Select(pos, pos); });
-  }
+  const auto pos = static_cast<std::size_t>(positionAt(e->position().toPoint()));
+  const bool extend = (e->modifiers() & Qt::ShiftModifier) != 0;
+  Guard([&] { box_.Click(pos, extend); });
   if (core->Widget() == nullptr) return;
   dragging_ = true;
   e->accept();
@@ -399,7 +377,7 @@ void KivInputWidget::mousePressEvent(QMouseEvent* e) {
 void KivInputWidget::mouseMoveEvent(QMouseEvent* e) {
   if (!dragging_ || (e->buttons() & Qt::LeftButton) == 0) return;
   const auto pos = static_cast<std::size_t>(positionAt(e->position().toPoint()));
-  Guard([&] { box_.Select(box_.Anchor(), pos); });
+  Guard([&] { box_.DragTo(pos); });
   e->accept();
 }
 
@@ -489,7 +467,6 @@ void KivInputWidget::EditChanged(EditChanges what) noexcept {
 }
 
 void KivInputWidget::SyncFromBox(EditChanges what) {
-  if (what.Has(EditChanges::Mask)) mask_ = EditMask(box_.GetMask());
   // The accessibility events only while assistive technology listens: the
   // value event copies the text on every key.
   const bool listened = QAccessible::isActive();
@@ -550,6 +527,7 @@ void KivInputWidget::Announce(const QString& name) {
     const QMetaProperty p = metaObject()->property(index);
     if (p.hasNotifySignal()) p.notifySignal().invoke(this, Qt::DirectConnection);
   }
+  if (self != nullptr) TypedAnnounce(name);
 }
 
 void KivInputWidget::KeyDown(std::int16_t& keyCode, std::int16_t& shift) {
@@ -574,7 +552,11 @@ void KivInputWidget::KeyUp(std::int16_t& keyCode, std::int16_t& shift) {
   shift = args.shift;
 }
 
-void KivInputWidget::Change() { emit changed(); }
+void KivInputWidget::Change() {
+  const QPointer<KivInputWidget> self(this);
+  emit changed();
+  if (self != nullptr) TypedAnnounce(QString());
+}
 
 void KivInputWidget::Error(kiv::Text& sCodErr, kiv::Text& sMsgErr) {
   ErrorArgs args{ToQString(sCodErr), ToQString(sMsgErr)};
@@ -592,6 +574,7 @@ std::int32_t KivInputWidget::Show(const kiv::Text& prompt, std::int32_t style, c
 }
 
 void KivInputWidget::Refused(const QString& text) {
+  ++refusals_;
   refusal_ = text;
   QAccessibleEvent described(this, QAccessible::DescriptionChanged);
   QAccessible::updateAccessibility(&described);

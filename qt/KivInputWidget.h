@@ -1,47 +1,53 @@
 #pragma once
-// KivInputWidget: the KivInput field as a Qt widget. It owns one masked edit
-// engine and one KivInput control, and is only their view: every edit, key,
-// paste and undo goes through the engine, and the widget draws the engine's
-// text (prompt characters included), selection and caret with the style's
-// line-edit frame and palette. The window's FormSite (FormSite.h) is its
-// container.
-//
-// Deleting the field, or its window, is safe at any moment, also inside the
-// field's own signals and its message box: the call under way ends on the
-// field's parts (FieldCore.h), and the deleted field does nothing more.
-//
-//   auto* date = new kiv::qt::KivInputWidget(form);
-//   date->setObjectName("txtFecha");
-//   date->setProperty("TypeInput", kiv::qt::KivInputWidget::ccDate);
-//   date->setProperty("MinDateVar", kiv::qt::KivInputWidget::vvBOM);
-//   connect(date, &kiv::qt::KivInputWidget::changed, [=] { qDebug() << date->value(); });
-//
-// Properties. Each of the control's public properties is a Q_PROPERTY of its
-// own name and type QVariant (TypeInput, MinNum, ..., Text), with a NOTIFY
-// signal <Name>Changed emitted when the control announces the property. An
-// enumeration property reads as its Q_ENUM below and takes one, a number or
-// a name ("ccDate"). A READ that fails gives the invalid QVariant, a WRITE
-// that fails changes what the control's setter leaves; both report the
-// failure (failureReported, and a warning). The control's Enabled is the
-// widget's own `enabled` (set explicitly: a disabled parent does not change
-// it), and its Font is the widget's `font`: the field draws with font(), and
-// a font the control is given (a loaded form) becomes the widget's font.
-//
-// Mouse and keys. A click puts the caret where it was clicked, on a mask
-// literal at the next typing position; a drag selects, a double click
-// selects all, the context menu offers Undo, Redo, Cut, Copy, Paste, Delete
-// and Select All. Key presses become the engine's KeyDown and one Char per
-// UTF-16 unit typed, releases KeyUp. Enter is always the field's (a dialog's
-// default button does not fire); Tab and Backtab move Qt's focus. Input
-// methods: the commit string is typed at the caret (a replacement range the
-// method asks for is not applied), the preedit is only drawn.
+/// \class kiv::qt::KivInputWidget
+/// KivInputWidget: the KivInput field as a Qt widget. It owns one masked edit
+/// engine and one KivInput control, and is only their view: every edit, key,
+/// paste and undo goes through the engine, and the widget draws the engine's
+/// text (prompt characters included), selection and caret with the style's
+/// line-edit frame and palette. The window's FormSite (FormSite.h) is its
+/// container.
+///
+/// Deleting the field, or its window, is safe at any moment, also inside the
+/// field's own signals and its message box: the call under way ends on the
+/// field's parts (FieldCore.h), and the deleted field does nothing more.
+///
+/// \code
+///   auto* date = new kiv::qt::KivInputWidget(form);
+///   date->setObjectName("txtFecha");
+///   date->setProperty("TypeInput", kiv::qt::KivInputWidget::ccDate);
+///   date->setProperty("MinDateVar", kiv::qt::KivInputWidget::vvBOM);
+///   connect(date, &kiv::qt::KivInputWidget::changed, [=] { qDebug() << date->value(); });
+/// \endcode
+///
+/// Properties. Each of the control's public properties is a Q_PROPERTY of its
+/// own name and type QVariant (TypeInput, MinNum, ..., Text), with a NOTIFY
+/// signal `<Name>Changed` emitted when the control announces the property. An
+/// enumeration property reads as its Q_ENUM below and takes one, a number or
+/// a name ("ccDate"). A READ that fails gives the invalid QVariant, a WRITE
+/// that fails changes what the control's setter leaves; both report the
+/// failure (failureReported, and a warning). The control's Enabled is the
+/// widget's own `enabled` (set explicitly: a disabled parent does not change
+/// it), and its Font is the widget's `font`: the field draws with font(), and
+/// a font the control is given (a loaded form) becomes the widget's font.
+///
+/// Mouse and keys. A click puts the caret where it was clicked, on a mask
+/// literal at the next typing position; a drag selects, a double click
+/// selects all, the context menu offers Undo, Redo, Cut, Copy, Paste, Delete
+/// and Select All. Key presses become the engine's KeyDown and one Char per
+/// UTF-16 unit typed, releases KeyUp. Enter is always the field's (a dialog's
+/// default button does not fire); Tab and Backtab move Qt's focus. Input
+/// methods: the commit string is typed at the caret (a replacement range the
+/// method asks for is not applied), the preedit is only drawn.
 
+#include <QDate>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/oleaut/Export.h"
 #include "control/KivInput.h"
@@ -90,11 +96,23 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   Q_PROPERTY(QVariant SelText READ getSelText WRITE putSelText NOTIFY SelTextChanged)
   Q_PROPERTY(QVariant Mask READ getMask WRITE putMask NOTIFY MaskChanged)
   Q_PROPERTY(QVariant Text READ getText WRITE putText NOTIFY TextChanged)
-  // The language of the field's messages: "es" (Spanish), "en", "fr", "de",
-  // "pt" (messages/Catalogue.h); "" (at first) follows the Platform the field
-  // was given, whose messages are Spanish unless its host chose others. An
-  // unknown code is refused and reported, and the language stays.
+  /// The language of the field's messages: "es" (Spanish), "en", "fr", "de",
+  /// "pt" (messages/Catalogue.h); "" (at first) follows the Platform the field
+  /// was given, whose messages are Spanish unless its host chose others. An
+  /// unknown code is refused and reported, and the language stays.
   Q_PROPERTY(QString messageLanguage READ messageLanguage WRITE setMessageLanguage NOTIFY messageLanguageChanged)
+  /// The typed API (KivInputWidgetTyped.cpp), in Qt's terms beside the
+  /// control's own properties above; see "Typed API" below.
+  Q_PROPERTY(InputType inputType READ inputType WRITE setInputType NOTIFY inputTypeChanged DESIGNABLE false STORED false)
+  Q_PROPERTY(double minimum READ minimum WRITE setMinimum NOTIFY minimumChanged DESIGNABLE false STORED false)
+  Q_PROPERTY(double maximum READ maximum WRITE setMaximum NOTIFY maximumChanged DESIGNABLE false STORED false)
+  Q_PROPERTY(QDate minimumDate READ minimumDate WRITE setMinimumDate NOTIFY minimumDateChanged DESIGNABLE false
+                 STORED false)
+  Q_PROPERTY(QDate maximumDate READ maximumDate WRITE setMaximumDate NOTIFY maximumDateChanged DESIGNABLE false
+                 STORED false)
+  Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY valueChanged USER true DESIGNABLE false STORED false)
+  Q_PROPERTY(bool acceptableInput READ hasAcceptableInput NOTIFY acceptableInputChanged DESIGNABLE false
+                 STORED false)
 
  public:
   enum eTypeInput { ccString = kiv::ccString, ccInteger = kiv::ccInteger, ccReal = kiv::ccReal,
@@ -111,43 +129,106 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   };
   Q_ENUM(eMinMaxDateVar)
 
-  // NewControl runs the control's creation defaults; Loading leaves the
-  // control for its caller to load (UserControl_ReadProperties).
+  /// The kind of value the field takes (the control's TypeInput; a
+  /// TypeInput outside the enumeration reads as Text, as the field treats it).
+  enum class InputType { Text = kiv::ccString, Integer = kiv::ccInteger, Real = kiv::ccReal, Date = kiv::ccDate,
+                         Time = kiv::ccTime };
+  Q_ENUM(InputType)
+
+  /// NewControl runs the control's creation defaults; Loading leaves the
+  /// control for its caller to load (UserControl_ReadProperties).
   enum class Creation { NewControl, Loading };
   explicit KivInputWidget(QWidget* parent = nullptr, Creation creation = Creation::NewControl,
                           const Platform& platform = DefaultPlatform());
   ~KivInputWidget() override;
 
-  // The control and its engine, for C++ code: their members throw
-  // PlatformError as documented there.
+  /// The control and its engine, for C++ code: their members throw
+  /// PlatformError as documented there.
   KivInput& control() { return *control_; }
   MaskedEditBox& box() { return box_; }
 
-  // The entry as a typed value (the control's Value(): the invalid QVariant
-  // for Empty) and whether the check would accept it; a failure is reported
-  // and gives the invalid QVariant, or false.
+  /// The entry as a typed value (value under Typed API below) and whether the
+  /// check would accept it (the control's IsAcceptable()); a failure is
+  /// reported and gives the invalid QVariant, or false.
   QVariant value();
   bool hasAcceptableInput();
+
+  // --- Typed API ---------------------------------------------------------------
+  /// The settings and the entry as Qt types. Each setter goes through the
+  /// control's own setters (their rules, announcements and NOTIFY signals
+  /// hold), in an order that cannot trip over the bounds already stored; a
+  /// failure is reported (failureReported) as for the properties above.
+  ///
+  /// Number bounds are numbers: minimum() is -infinity and maximum()
+  /// +infinity when the bound is not set; an infinite or NaN bound given to a
+  /// setter clears it. An Integer field reads and takes its bounds as its
+  /// check does, within -32768..32767 (the creation default 2147483647 of
+  /// MaxNum reads 32767, and a bound beyond the range is stored as the range's
+  /// end). setRange(min, max) with max < min leaves both at min.
+  /// Date bounds are dates: the invalid QDate is no bound. minimumDate() and
+  /// maximumDate() give the bound in force today, a relative one (MinDateVar)
+  /// resolved; setMinimumDate(), setMaximumDate() and setDateRange() set
+  /// absolute bounds, replacing a relative code on the side they set (and on
+  /// the other side only when it would otherwise lie beyond the new bound).
+  ///
+  /// value, the widget's USER property (QDataWidgetMapper, item delegates),
+  /// is the entry as a typed value: QString, int, double, QDate or QTime by
+  /// inputType, the invalid QVariant for an empty entry or one that is no
+  /// value of the type (see KivInput::Value). setValue() writes the entry as
+  /// the user would have typed it, through the control's text protocol (no
+  /// Change event, no check): the invalid or null QVariant empties it; a
+  /// number or a numeric text for Integer and Real, a QDate, a QDateTime or an
+  /// ISO 8601 text ("2026-12-25") for Date, a QTime or "hh:mm[:ss]" for Time.
+  /// A value the type cannot take is reported as TypeMismatch and changes
+  /// nothing.
+  ///
+  /// Signals: editingFinished() when the focus has left at run time with an
+  /// acceptable entry and no refusal (the check passed it); inputRejected()
+  /// when a typed character is refused: by the keystroke filter, by the mask
+  /// (no input position after the caret takes it) or by MaxLength; and
+  /// acceptableInputChanged(bool) whenever hasAcceptableInput() changes, as
+  /// the user types or a setting changes, without running the check or
+  /// showing anything (a failure of the decision counts as not acceptable and
+  /// is not reported there). valueChanged and acceptableInputChanged are
+  /// emitted only on a change; the bound and type signals when the control
+  /// announces the property, once for each typed call.
+  InputType inputType() const;
+  void setInputType(InputType type);
+  double minimum();
+  double maximum();
+  void setMinimum(double min);
+  void setMaximum(double max);
+  void setRange(double min, double max);
+  QDate minimumDate();
+  QDate maximumDate();
+  void setMinimumDate(QDate min);
+  void setMaximumDate(QDate max);
+  void setDateRange(QDate min, QDate max);
+  void setValue(const QVariant& value);
+  /// The handler of the engine's events the field installed: a host that
+  /// puts a handler of its own between the engine and the field passes each
+  /// event on to this one.
+  IEditBoxEvents& engineEvents();
 
   QString messageLanguage() const { return messageLanguage_; }
   void setMessageLanguage(const QString& code);
 
-  // The text of the latest refusal (message box or Error event) until the
-  // text next changes; empty when the entry stands unrefused.
+  /// The text of the latest refusal (message box or Error event) until the
+  /// text next changes; empty when the entry stands unrefused.
   QString refusal() const { return refusal_; }
-  // What the field accepts, in words, for assistive technology (Spanish, as
-  // the field's messages are): "Número entero desde 0 hasta 99, obligatorio".
+  /// What the field accepts, in words, for assistive technology (Spanish, as
+  /// the field's messages are): "Número entero desde 0 hasta 99, obligatorio".
   QString acceptsDescription();
-  // Design time, as a form designer hosts the field: keys reach the handlers
-  // unfiltered and no entry is checked (the control's Ambient.UserMode is
-  // false). Run time unless set.
+  /// Design time, as a form designer hosts the field: keys reach the handlers
+  /// unfiltered and no entry is checked (the control's Ambient.UserMode is
+  /// false). Run time unless set.
   void setDesignMode(bool design) { designMode_ = design; }
   bool designMode() const { return designMode_; }
 
-  // The context menu the right button opens (the caller owns it).
+  /// The context menu the right button opens (the caller owns it).
   QMenu* createContextMenu();
-  // The point where a character position is drawn, and the position nearest
-  // to a point (widget coordinates), for tests and accessibility.
+  /// The point where a character position is drawn, and the position nearest
+  /// to a point (widget coordinates), for tests and accessibility.
   QRect caretRect() const;
   int positionAt(const QPoint& point) const;
 
@@ -155,7 +236,7 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   QSize minimumSizeHint() const override;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
-  // Property READ and WRITE functions (see Properties above).
+  /// Property READ and WRITE functions (see Properties above).
   QVariant getTypeInput();
   void putTypeInput(const QVariant& v);
   QVariant getMinNum();
@@ -200,9 +281,9 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   void putText(const QVariant& v);
 
  public slots:
-  // The about box, a modal dialog laid out from its model.
+  /// The about box, a modal dialog laid out from its model.
   void showAboutBox();
-  // The editing operations, through the engine (as the context menu does).
+  /// The editing operations, through the engine (as the context menu does).
   void undo();
   void redo();
   void cut();
@@ -212,17 +293,27 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   void selectAll();
 
  signals:
-  // The control's events; see FieldEvents.h for changing their arguments.
+  /// The control's events; see FieldEvents.h for changing their arguments.
   void keyDown(kiv::qt::KeyArgs* key);
   void keyPress(kiv::qt::KeyPressArgs* key);
   void keyUp(kiv::qt::KeyArgs* key);
   void changed();
   void error(kiv::qt::ErrorArgs* error);
-  // The container's change notification: the property's name.
+  /// The container's change notification: the property's name.
   void propertyChanged(const QString& name);
-  // A failure inside a Qt event or a property access of this field.
+  /// A failure inside a Qt event or a property access of this field.
   void failureReported(const QString& description);
   void messageLanguageChanged();
+  /// The typed API's signals (see Typed API above).
+  void inputTypeChanged(kiv::qt::KivInputWidget::InputType type);
+  void minimumChanged(double min);
+  void maximumChanged(double max);
+  void minimumDateChanged(QDate min);
+  void maximumDateChanged(QDate max);
+  void valueChanged(const QVariant& value);
+  void acceptableInputChanged(bool acceptable);
+  void editingFinished();
+  void inputRejected();
 
   void TypeInputChanged();
   void MinNumChanged();
@@ -262,25 +353,26 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void changeEvent(QEvent* e) override;
+  void connectNotify(const QMetaMethod& signal) override;
 
  private:
   friend class FieldCore;
 
   FormSite& Site();
-  // The engine's SetFocus: the form's focus moves here.
+  /// The engine's SetFocus: the form's focus moves here.
   void RequestFocus();
  protected:
-  // Runs `op`, reporting its failure as this field's.
+  /// Runs `op`, reporting its failure as this field's.
   void Guard(const std::function<void()>& op) noexcept;
 
  private:
-  // Runs `op` as a toolkit event of the window (keys queued meanwhile run
-  // after it); a failure is reported.
+  /// Runs `op` as a toolkit event of the window (keys queued meanwhile run
+  /// after it); a failure is reported.
   void Run(const std::function<void(FieldCore&)>& op) noexcept;
-  // A property READ (the invalid QVariant on failure) and WRITE.
+  /// A property READ (the invalid QVariant on failure) and WRITE.
   QVariant Read(const std::function<QVariant()>& get) noexcept;
   void Write(const std::function<void()>& put) noexcept { Guard(put); }
-  // Reports the exception being handled.
+  /// Reports the exception being handled.
   void ReportCurrent() noexcept;
   void Refused(const QString& text);
   QRect ContentsRect() const;
@@ -289,60 +381,79 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   void RestartBlink();
   void SyncFromBox(EditChanges what);
   void Announce(const QString& name);
+  /// The typed API's part (KivInputWidgetTyped.cpp): the signals due after
+  /// the control announced `name` (empty: the entry changed), a key the
+  /// filter refused, and the end of a focus loss.
+  void TypedAnnounce(const QString& announced);
+  void KeyRefused();
+  void FocusLeftTyped(int refusalsBefore);
+  /// value() and hasAcceptableInput() without reporting a failure (the
+  /// invalid QVariant, false).
+  QVariant ValueQuietly();
+  bool AcceptableQuietly();
+  void WriteDateRange(eMinMaxDateVar minVar, QDate min, eMinMaxDateVar maxVar, QDate max);
+  class TypedCall;
 
-  // IEditObserver
+  /// IEditObserver
   void EditChanged(EditChanges what) noexcept override;
-  // ISiteField
+  /// ISiteField
   void SiteFocusArrived() override;
   void SiteFocusLeft() override;
   void SiteKeyArrived(const KeyStroke& key) override;
-  // IChangeNotifier
+  /// IChangeNotifier
   void PropertyChanged(TextView name) override;
-  // IControlEvents
+  /// IControlEvents
   void KeyDown(std::int16_t& keyCode, std::int16_t& shift) override;
   void KeyPress(std::int16_t& keyAscii) override;
   void KeyUp(std::int16_t& keyCode, std::int16_t& shift) override;
   void Change() override;
   void Error(kiv::Text& sCodErr, kiv::Text& sMsgErr) override;
-  // IMessageBox
+  /// IMessageBox
   std::int32_t Show(const kiv::Text& prompt, std::int32_t style, const kiv::Text& caption) override;
-  // IKeystrokes
+  /// IKeystrokes
   void SendKeys(const kiv::Text& keys, bool wait) override;
-  // IExtender
+  /// IExtender
   kiv::Text Name() override { return FormSite::NameOf(this); }
   kiv::Text Tag() override { return FormSite::TagOf(this); }
   IFormView& Parent() override { return Site(); }
-  // IAmbient
+  /// IAmbient
   FontRef Font() override;
   float ScaleWidth() override;
   float ScaleHeight() override;
   bool UserMode() override { return !designMode_; }
-  // IFormServices
+  /// IFormServices
   void ShowModal(IModalForm& form, std::int32_t style) override;
   void Unload(IModalForm& form) override;
-  // IFailureReport: the window's report, and failureReported.
+  /// IFailureReport: the window's report, and failureReported.
   void Report(const PlatformError& failure) override;
 
-  // The parts; every call into them holds them too. box_, clipboard_ and
-  // control_ are the core's, for the widget's own use while it exists.
+  /// The parts; every call into them holds them too. box_, clipboard_ and
+  /// control_ are the core's, for the widget's own use while it exists.
   std::shared_ptr<FieldCore> core_;
   MaskedEditBox& box_;
   QtClipboard& clipboard_;
   KivInput* control_ = nullptr;
   QString messageLanguage_;
   QPointer<FormSite> site_;
-  EditMask mask_;                // the engine's mask, for mouse placement
-  QString preedit_;              // the input method's text being composed
+  QString preedit_;              ///< the input method's text being composed
   int preeditCursor_ = 0;
   QTimer blink_;
   bool caretOn_ = true;
   bool dragging_ = false;
-  bool syncing_ = false;         // the widget is taking a state the engine has
-  std::int16_t keyDownLeft_ = 0; // KeyDown's code as the handlers left it
+  bool syncing_ = false;         ///< the widget is taking a state the engine has
+  std::int16_t keyDownLeft_ = 0; ///< KeyDown's code as the handlers left it
   QString refusal_;
   bool designMode_ = false;
-  mutable int hscroll_ = 0;      // pixels of the text scrolled out on the left
-  QPointer<QWidget> shownForm_;  // the dialog of ShowModal while it is shown
+  mutable int hscroll_ = 0;      ///< pixels of the text scrolled out on the left
+  QPointer<QWidget> shownForm_;  ///< the dialog of ShowModal while it is shown
+  /// The typed API's state: refusals announced so far; typed calls under
+  /// way and the signals they hold back (TypedCall); the last value and
+  /// acceptability told, once someone listens.
+  int refusals_ = 0;
+  int typedCalls_ = 0;
+  QStringList heldBack_;
+  std::optional<QVariant> toldValue_;
+  std::optional<bool> toldAcceptable_;
 };
 
 }  // namespace kiv::qt

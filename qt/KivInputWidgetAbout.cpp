@@ -170,7 +170,11 @@ void KivInputWidget::ShowModal(IModalForm& form, std::int32_t style) {
   if (!settings.movable) new PinnedPosition(*dialog);
   shownForm_ = dialog.data();
   const QPointer<KivInputWidget> self(this);
+  // The window's deactivation by the box is no focus move of the form.
+  const QPointer<FormSite> site = &Site();
+  site->FieldFormOpen(true);
   if (form.IsLoaded()) dialog->exec();
+  if (site != nullptr) site->FieldFormOpen(false);
   if (self != nullptr) shownForm_ = nullptr;
   delete dialog.data();
   if (form.IsLoaded()) form.Unload();

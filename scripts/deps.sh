@@ -10,9 +10,20 @@ packages=(build-essential g++ clang libclang-rt-dev cmake ninja-build pkg-config
           libedit-dev tmux libncurses-dev
           qt6-base-dev qt6-base-private-dev libgl-dev xvfb xauth
           qt6-tools-dev qt6-tools-dev-tools designer-qt6 libqt6opengl6-dev)
+# libqt6sql6-sqlite: Qt's SQLite driver (QSQLITE), for the test that binds fields
+# to a QSqlTableModel with QDataWidgetMapper (qt6-base-dev holds QtSql itself).
+packages+=(libqt6sql6-sqlite)
+# libsqlite3-dev and libpq-dev: the client libraries of the records library's
+# stores; postgresql: the server its tests start in a temporary folder.
+packages+=(libsqlite3-dev libpq-dev postgresql)
 # file: CPack asks it which packaged files are programs, for their Debian
 # dependencies (the packages stage of scripts/test.sh).
 packages+=(file)
+# help2man writes the programs' manual pages from their --help; lintian checks
+# the Debian packages (the packages stage of scripts/test.sh).
+packages+=(help2man lintian)
+# doxygen and graphviz (its diagrams) write the API reference (the docs target).
+packages+=(doxygen graphviz)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of Qt Designer with the KivInput plugin: docs/qt-designer.png (the
-# example form's field selected, its properties in the property editor) and
-# docs/qt-designer-task-menu.png (its task menu). Designer runs docked, on a
+# widget box's KivInput and the example form's field selected, its properties
+# in the property editor), docs/qt-designer-properties.png (the rest of them)
+# and docs/qt-designer-task-menu.png (its task menu). Designer runs docked, on a
 # settings folder of its own, under Xvfb, driven by xdotool; `import`
 # (imagemagick) captures the screen. The clicks are at the places Designer's
 # default docked layout puts things on a 1280 x 800 screen.
@@ -36,9 +37,15 @@ xdotool mousemove 417 102 click 1
 sleep 0.5
 xdotool mousemove 900 650
 for _ in $(seq 1 30); do xdotool click 5; done
+# Back up to the head of the field's own group (its settings are not a row).
+xdotool click 4 click 4
 sleep 1
 import -window root docs/qt-designer.png
+# The rest of the field's properties: the dates and colours with their editors.
+for _ in $(seq 1 10); do xdotool click 5; done
+sleep 0.5
+import -window root -crop 575x370+705+405 +repage docs/qt-designer-properties.png
 xdotool mousemove 417 102 click 3
 sleep 1
 import -window root docs/qt-designer-task-menu.png
-echo "docs/qt-designer.png docs/qt-designer-task-menu.png"
+echo "docs/qt-designer.png docs/qt-designer-properties.png docs/qt-designer-task-menu.png"

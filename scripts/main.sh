@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job: opens the example intake form (or the form file FILE)
-#   - in the Qt form runner when a display is available and that program is
-#     there (built in build/release/apps/form, or kivinput-form on PATH);
+#   - in the Qt form runner when a display is available: built here first
+#     (build/release/apps/form) when this checkout builds the Qt front end,
+#     else kivinput-form on PATH;
 #   - otherwise in the terminal front end, kivinput-tui, when standard input
 #     and output are a terminal;
 #   - otherwise (no terminal, as in CI) it builds the scripted host and prints
@@ -19,7 +20,9 @@ case "$file" in
   *)
     if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
       qt=""
-      if [ -x build/release/apps/form/kivinput-form ]; then
+      cmake --preset release >/dev/null
+      if grep -q '^KIVINPUT_BUILD_QT:BOOL=ON$' build/release/CMakeCache.txt; then
+        cmake --build --preset release -j "$(nproc)" --target kivinput-form >&2
         qt=build/release/apps/form/kivinput-form
       elif command -v kivinput-form >/dev/null 2>&1; then
         qt="$(command -v kivinput-form)"

@@ -32,6 +32,7 @@ nm -D --defined-only build/shared/libkivinput_oleaut.so | c++filt | grep -q ' ty
   || { echo "libkivinput_oleaut.so does not export the typeinfo of kiv::PlatformError"; exit 1; }
 front_ends=()
 [ -e build/shared/libkivinput_Qt.so ] && front_ends+=(Qt)
+[ -e build/shared/libkivinput_QtUi.so ] && front_ends+=(QtUi)
 [ -e build/shared/libkivinput_tui.so ] && front_ends+=(Tui)
 cmake -DBUILD_DIR=build/shared -DSOURCE_DIR="$PWD" -DWORK_DIR="$PWD/build/shared/consumer-check" -DCXX=g++ \
       -DLIBDIR=lib "-DFRONT_ENDS=$(IFS=,; echo "${front_ends[*]}")" -P tests/consumer/check.cmake
@@ -52,6 +53,8 @@ for deb in "${debs[@]}"; do
   names+=("$(dpkg-deb -f "$deb" Package)")
 done
 echo "made: ${names[*]}"
+# Debian's checks of the packages: any error fails the stage.
+lintian --fail-on error "${debs[@]}"
 check_installed_packages() {
   local sudo=()
   if [ "$(id -u)" -ne 0 ]; then
@@ -69,6 +72,7 @@ check_installed_packages() {
   "${sudo[@]}" dpkg -i "${debs[@]}" >/dev/null
   local front_ends=()
   [ -e build/packages/libkivinput_Qt.a ] && front_ends+=(Qt)
+  [ -e build/packages/libkivinput_QtUi.a ] && front_ends+=(QtUi)
   [ -e build/packages/libkivinput_tui.a ] && front_ends+=(Tui)
   cmake -DPREFIX=/usr -DSOURCE_DIR="$PWD" -DWORK_DIR="$PWD/build/packages/consumer-check" -DCXX=g++ \
         -DLIBDIR="$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' build/packages/CMakeCache.txt)" \

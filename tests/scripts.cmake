@@ -19,27 +19,43 @@ foreach(_script IN LISTS _examples)
                    -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/scripts/${_name} -P ${_run_script})
 endforeach()
 
-# The same examples on the Qt front end, offscreen, against the same expected
-# transcripts (tests/host/QtDifferences.cmake lists what may differ, and the
-# examples that do not run on Qt yet: their tests are disabled).
-if(TARGET kivinput_hostqt)
-  include("${CMAKE_CURRENT_SOURCE_DIR}/host/QtDifferences.cmake")
+# The same examples on another front end against the same expected
+# transcripts: its differences file (tests/host/<Front>Differences.cmake)
+# lists what may differ, and the examples that do not run there yet in
+# `not_yet` (NAME and reason pairs): their tests are disabled.
+function(kivinput_add_front_script_tests front not_yet)
   foreach(_script IN LISTS _examples)
     get_filename_component(_name "${_script}" NAME_WE)
-    add_test(NAME script-qt.${_name}
-             COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:kivinput-host> -DFRONT=qt -DSCRIPT=${_script}
+    add_test(NAME script-${front}.${_name}
+             COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:kivinput-host> -DFRONT=${front} -DSCRIPT=${_script}
                      -DEXPECTED=${KIVINPUT_EXAMPLES_DIR}/${_name}.expected -DDATA_DIR=${KIVINPUT_EXAMPLES_DIR}
-                     -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/scripts-qt/${_name} -P ${_run_script})
-    set_tests_properties(script-qt.${_name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-    list(FIND KIVINPUT_QT_NOT_YET "${_name}" _at)
+                     -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/scripts-${front}/${_name} -P ${_run_script})
+    if(front STREQUAL "qt")
+      set_tests_properties(script-${front}.${_name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endif()
+    list(FIND not_yet "${_name}" _at)
     if(NOT _at EQUAL -1)
       math(EXPR _at "${_at} + 1")
-      list(GET KIVINPUT_QT_NOT_YET ${_at} _why)
-      set_tests_properties(script-qt.${_name} PROPERTIES DISABLED TRUE)
-      message(STATUS "script-qt.${_name} is disabled: ${_why}")
+      list(GET not_yet ${_at} _why)
+      set_tests_properties(script-${front}.${_name} PROPERTIES DISABLED TRUE)
+      message(STATUS "script-${front}.${_name} is disabled: ${_why}")
     endif()
   endforeach()
+endfunction()
+
+# On the Qt front end, offscreen (tests/host/QtDifferences.cmake).
+if(TARGET kivinput_hostqt)
+  include("${CMAKE_CURRENT_SOURCE_DIR}/host/QtDifferences.cmake")
+  kivinput_add_front_script_tests(qt "${KIVINPUT_QT_NOT_YET}")
   add_test(NAME script-qt-differences COMMAND ${CMAKE_COMMAND} -P ${CMAKE_CURRENT_SOURCE_DIR}/host/QtDifferencesTest.cmake)
+endif()
+
+# On the terminal front end, on a screen of its own (tests/host/TuiDifferences.cmake).
+if(TARGET kivinput_hosttui)
+  include("${CMAKE_CURRENT_SOURCE_DIR}/host/TuiDifferences.cmake")
+  kivinput_add_front_script_tests(tui "${KIVINPUT_TUI_NOT_YET}")
+  add_test(NAME script-tui-differences
+           COMMAND ${CMAKE_COMMAND} -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TuiDifferencesTest.cmake)
 endif()
 
 file(GLOB _bad CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/host/bad-scripts/*.kvs")

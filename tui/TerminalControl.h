@@ -29,6 +29,7 @@ class KIVINPUT_TUI_EXPORT TerminalControl : public IControlView, public IFocusPa
   Text FocusName() const override { return name_; }
   const Text& StoredName() const { return name_; }
   const Text& StoredTag() const { return tag_; }
+  void SetTag(Text tag) { tag_ = std::move(tag); }
 
   TerminalForm& Form() const { return form_; }
   const TwipsRect& Place() const { return place_; }
@@ -53,11 +54,15 @@ class KIVINPUT_TUI_EXPORT TerminalButton final : public TerminalControl {
   // "cmd" prefix of the naming convention ("cmdAceptar" shows "Aceptar").
   Text Caption() const;
 
-  bool CanFocus() override { return true; }
+  bool CanFocus() override { return enabled; }
+  bool enabled = true;
   std::function<void()> onClick;
+  std::function<void()> onFocus;  // when the focus arrives
 
  private:
-  void FocusArrived() override {}
+  void FocusArrived() override {
+    if (onFocus) onFocus();
+  }
   void FocusLeft() override {}
   void KeyArrived(const KeyStroke& key) override {
     if ((key.ch == u' ' || key.ch == u'\r') && onClick) onClick();

@@ -29,11 +29,19 @@ TerminalEditSlot::~TerminalEditSlot() {
 
 IControlView& TerminalEditSlot::ParentView::ActiveControl() { return slot_.Form().ActiveControl(); }
 
-void TerminalEditSlot::PropertyChanged(TextView) { Form().MarkChanged(); }
+void TerminalEditSlot::PropertyChanged(TextView name) {
+  Form().MarkChanged();
+  if (hostNotifier_ != nullptr) hostNotifier_->PropertyChanged(name);
+}
 
-void TerminalEditSlot::Change() { Form().MarkChanged(); }
+void TerminalEditSlot::Change() {
+  Form().MarkChanged();
+  if (hostEvents_ != nullptr) hostEvents_->Change();
+}
 
 void TerminalEditSlot::Error(Text& sCodErr, Text& sMsgErr) {
+  // The status line shows the error as the program's handler left it.
+  if (hostEvents_ != nullptr) hostEvents_->Error(sCodErr, sMsgErr);
   Form().SetStatus(StoredName() + u": error " + sCodErr + u": " + sMsgErr);
 }
 
@@ -48,6 +56,7 @@ void TerminalEditSlot::SendKeys(const Text& keys, bool wait) {
 
 void TerminalEditSlot::ShowModal(IModalForm& form, std::int32_t) {
   if (!form.IsLoaded()) form.Load();
+  Form().Dialogs().ModalFormShown(form);
   if (form.IsLoaded()) form.Unload();
 }
 

@@ -40,6 +40,16 @@ class KIVINPUT_TUI_EXPORT TerminalEditSlot final : public TerminalControl,
   Text Tag() override { return TerminalControl::Tag(); }
   bool CanFocus() override { return box_.IsEnabled(); }
 
+  // A program's own handlers of the field's events and change notifications
+  // (the scripted host's), called after the slot has taken them; nullptr for
+  // none. The events' arguments are theirs to change.
+  void SetHost(IControlEvents* events, IChangeNotifier* notifier) {
+    hostEvents_ = events;
+    hostNotifier_ = notifier;
+  }
+  // Design time (false): keys reach the field unfiltered, entries are not checked.
+  void SetUserMode(bool userMode) { userMode_ = userMode; }
+
   // Set when the box has changed what it shows; the view clears it.
   bool NeedsDrawing() const { return needsDrawing_; }
   void Drawn() { needsDrawing_ = false; }
@@ -60,10 +70,16 @@ class KIVINPUT_TUI_EXPORT TerminalEditSlot final : public TerminalControl,
   void KeyArrived(const KeyStroke& key) override { box_.PressKey(key.keyCode, key.shift, key.ch); }
   // IChangeNotifier
   void PropertyChanged(TextView name) override;
-  // IControlEvents: the host is the front end, which handles no key events.
-  void KeyDown(std::int16_t&, std::int16_t&) override {}
-  void KeyPress(std::int16_t&) override {}
-  void KeyUp(std::int16_t&, std::int16_t&) override {}
+  // IControlEvents: the front end handles no key events; a program's handlers may.
+  void KeyDown(std::int16_t& keyCode, std::int16_t& shift) override {
+    if (hostEvents_ != nullptr) hostEvents_->KeyDown(keyCode, shift);
+  }
+  void KeyPress(std::int16_t& keyAscii) override {
+    if (hostEvents_ != nullptr) hostEvents_->KeyPress(keyAscii);
+  }
+  void KeyUp(std::int16_t& keyCode, std::int16_t& shift) override {
+    if (hostEvents_ != nullptr) hostEvents_->KeyUp(keyCode, shift);
+  }
   void Change() override;
   void Error(Text& sCodErr, Text& sMsgErr) override;
   // IMessageBox
@@ -76,6 +92,7 @@ class KIVINPUT_TUI_EXPORT TerminalEditSlot final : public TerminalControl,
   FontRef Font() override { return MakeDefaultFont(); }
   float ScaleWidth() override { return static_cast<float>(Place().width); }
   float ScaleHeight() override { return static_cast<float>(Place().height); }
+  bool UserMode() override { return userMode_; }
   // IFormServices: the terminal shows no other forms; one shown modally is
   // loaded and closed at once.
   void ShowModal(IModalForm& form, std::int32_t style) override;
@@ -86,6 +103,9 @@ class KIVINPUT_TUI_EXPORT TerminalEditSlot final : public TerminalControl,
   MaskedEditBox box_;
   ParentView parent_{*this};
   std::unique_ptr<KivInput> field_;
+  IControlEvents* hostEvents_ = nullptr;
+  IChangeNotifier* hostNotifier_ = nullptr;
+  bool userMode_ = true;
   bool needsDrawing_ = true;
 };
 

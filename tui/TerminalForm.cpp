@@ -15,9 +15,11 @@ Text Shown(std::string_view utf8) { return FromUtf8(EscapeControls(utf8)); }
 
 }  // namespace
 
-TerminalForm::TerminalForm(const Platform& platform, ITerminalDialogs& dialogs, Text caption)
+TerminalForm::TerminalForm(const Platform& platform, ITerminalDialogs& dialogs, Text caption,
+                           ITerminalFormObserver* observer)
     : platform_(platform),
       dialogs_(dialogs),
+      observer_(observer),
       caption_(std::move(caption)),
       clipboard_(std::make_unique<TextClipboard>()) {}
 
@@ -27,9 +29,9 @@ TerminalForm::~TerminalForm() {
 }
 
 std::unique_ptr<TerminalForm> TerminalForm::Load(const std::filesystem::path& file, const Platform& platform,
-                                                 ITerminalDialogs& dialogs) {
+                                                 ITerminalDialogs& dialogs, ITerminalFormObserver* observer) {
   const persistence::FormDocument doc = persistence::ReadFormFile(file);
-  auto form = std::make_unique<TerminalForm>(platform, dialogs, doc.caption);
+  auto form = std::make_unique<TerminalForm>(platform, dialogs, doc.caption, observer);
   for (const persistence::ControlRecord& record : doc.controls) {
     const TwipsRect place{record.left, record.top, record.width, record.height};
     Entry entry;
@@ -46,6 +48,7 @@ std::unique_ptr<TerminalForm> TerminalForm::Load(const std::filesystem::path& fi
       form->labels_.push_back({record.name, record.caption, place});
     } else if (record.IsKivInput()) {
       auto slot = std::make_unique<TerminalEditSlot>(*form, record.name, record.tag, place);
+      if (observer != nullptr) observer->ControlMade(*slot);
       persistence::LoadFieldSettings(slot->Field(), record, file.string());
       slot->Field().UserControl_Resize();
       entry.control = slot.get();
@@ -55,6 +58,7 @@ std::unique_ptr<TerminalForm> TerminalForm::Load(const std::filesystem::path& fi
       // A form file holds no action for a button: the status line says it was clicked.
       TerminalForm* f = form.get();
       button->onClick = [f, name = record.name] { f->SetStatus(name + u": Click"); };
+      if (observer != nullptr) observer->ControlMade(*button);
       entry.control = button.get();
       form->owned_.push_back(std::move(button));
     } else {
@@ -105,6 +109,7 @@ bool TerminalForm::Save(const std::filesystem::path& file) {
 TerminalEditSlot& TerminalForm::AddField(Text name, TwipsRect place, Text tag) {
   auto slot = std::make_unique<TerminalEditSlot>(*this, name, tag, place);
   TerminalEditSlot& ref = *slot;
+  if (observer_ != nullptr) observer_->ControlMade(ref);
   ref.Field().UserControl_InitProperties();
   ref.Field().UserControl_Resize();
   Append(std::move(slot), persistence::kKivInputClass, std::move(name), std::move(tag), place);
@@ -114,6 +119,7 @@ TerminalEditSlot& TerminalForm::AddField(Text name, TwipsRect place, Text tag) {
 TerminalButton& TerminalForm::AddButton(Text name, TwipsRect place, Text tag) {
   auto button = std::make_unique<TerminalButton>(*this, name, tag, place);
   TerminalButton& ref = *button;
+  if (observer_ != nullptr) observer_->ControlMade(ref);
   Append(std::move(button), persistence::kCommandButtonClass, std::move(name), std::move(tag), place);
   return ref;
 }
@@ -185,7 +191,7 @@ void TerminalForm::Click(TerminalControl& control, std::optional<std::size_t> ca
   if (Focused() != &control) return;  // a refused entry kept the focus
   focus_.ToolkitEvent([&] {
     if (auto* slot = dynamic_cast<TerminalEditSlot*>(&control)) {
-      if (caret) slot->Box().Select(*caret, *caret);
+      if (caret) slot->Box().Click(*caret, false);
     } else if (auto* button = dynamic_cast<TerminalButton*>(&control)) {
       if (button->onClick) button->onClick();
     }
@@ -196,6 +202,9 @@ IFocusParticipant* TerminalForm::NextInTabOrder(const IFocusParticipant* from, b
   return NextFocusable(tabOrder_, from, backwards);
 }
 
-void TerminalForm::Report(const PlatformError& failure) { status_ = u"Failure: " + Shown(failure.what()); }
+void TerminalForm::Report(const PlatformError& failure) {
+  status_ = u"Failure: " + Shown(failure.what());
+  if (observer_ != nullptr) observer_->FailureReported(failure);
+}
 
 }  // namespace kiv::tui

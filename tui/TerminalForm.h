@@ -37,6 +37,19 @@ class KIVINPUT_TUI_EXPORT ITerminalDialogs {
   virtual ~ITerminalDialogs() = default;
   // Modal; returns the answer (msgbox::AnswerOk for the OK button).
   virtual std::int32_t MessageBox(const Text& prompt, std::int32_t style, const Text& caption) = 0;
+  // A form a field shows modally (its about box) is loaded, told here, and
+  // closed again: the terminal shows no other forms.
+  virtual void ModalFormShown(IModalForm&) {}
+};
+
+// What a program that drives the form in place of a person hears of it (the
+// scripted host): each control as it is made, before a field's settings are
+// loaded or given their defaults, and each failure the form reports.
+class KIVINPUT_TUI_EXPORT ITerminalFormObserver {
+ public:
+  virtual ~ITerminalFormObserver() = default;
+  virtual void ControlMade(TerminalControl& control) = 0;
+  virtual void FailureReported(const PlatformError& failure) = 0;
 };
 
 // A label: a caption at a place, never a control.
@@ -52,7 +65,8 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   static constexpr std::u16string_view kDefaultCaption = u"KivInput";
 
   // `platform` and `dialogs` must outlive the form.
-  TerminalForm(const Platform& platform, ITerminalDialogs& dialogs, Text caption = u"Form1");
+  TerminalForm(const Platform& platform, ITerminalDialogs& dialogs, Text caption = u"Form1",
+               ITerminalFormObserver* observer = nullptr);
   ~TerminalForm() override;
   TerminalForm(const TerminalForm&) = delete;
   TerminalForm& operator=(const TerminalForm&) = delete;
@@ -60,7 +74,7 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   // A form file's form; FormFileError when it cannot be read or a field
   // refuses a stored value.
   static std::unique_ptr<TerminalForm> Load(const std::filesystem::path& file, const Platform& platform,
-                                            ITerminalDialogs& dialogs);
+                                            ITerminalDialogs& dialogs, ITerminalFormObserver* observer = nullptr);
   // The file's document: saving gives it back with each field's settings
   // as they are now. Replaces the file atomically; false when it failed, with
   // the reason in the status line (the file is then untouched). Saving
@@ -75,6 +89,7 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   void AddLabel(Text name, Text caption, TwipsRect place);
 
   const Text& Caption() const { return caption_; }
+  void SetCaption(Text caption) { caption_ = std::move(caption); }
   const Platform& PlatformServices() const { return platform_; }
   ITerminalDialogs& Dialogs() { return dialogs_; }
   IClipboard& Clipboard() { return *clipboard_; }
@@ -98,8 +113,10 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   void Start();
   void Key(const KeyStroke& key);
   // A click: the toolkit's focus goes to `control`; when it has the focus
-  // afterwards (no refused entry took it back), the caret of a field goes to
-  // `caret` (a position in its text) and a button is clicked.
+  // afterwards (no refused entry took it back), a field's caret is placed as
+  // a click at `caret` (a position in its text) places it (MaskedEditBox::
+  // Click: off a mask literal to the next input position), and a button is
+  // clicked.
   void Click(TerminalControl& control, std::optional<std::size_t> caret);
 
   // --- what the screen shows besides the controls ---------------------------
@@ -131,6 +148,7 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
 
   const Platform& platform_;
   ITerminalDialogs& dialogs_;
+  ITerminalFormObserver* observer_;
   Text caption_;
   std::unique_ptr<IClipboard> clipboard_;
   std::deque<TerminalLabel> labels_;

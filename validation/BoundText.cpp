@@ -24,8 +24,11 @@ Text BoundText(const Variant& bound, const RegionalSettings& rs) {
   }
   double value = bound.NumericValue();
   if (value == 0.0) value = 0.0;  // no "-0"
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  // The shortest digits that read back as the value, in positional form with
+  // no exponent ("1000000", "0.000001"): room for the 309 digits of the
+  // largest double and the 324 places of the smallest.
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
   Text out;
   if (value >= 0.0) out += u' ';
   for (const char* p = buf; p != r.ptr; ++p) out += static_cast<char16_t>(*p);

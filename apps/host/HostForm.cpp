@@ -114,7 +114,7 @@ HostForm::Field* HostForm::FieldAt(std::size_t tabIndex) {
 }
 
 void HostForm::CopyHandlersTo(Field& target) {
-  if (Field* f = FindField(ToUtf8(target.Name()))) target.handlers = f->handlers;
+  if (Field* f = FindField(ToUtf8(target.Name()))) target.transcript.CopyHandlersFrom(f->transcript);
 }
 
 HostForm::Field* HostForm::FindField(std::string_view name) {
@@ -133,7 +133,7 @@ HeadlessControl* HostForm::FindControl(std::string_view name) {
 }
 
 void HostForm::AddHandler(Field& field, std::int32_t eventDispid, std::size_t argIndex, Variant value) {
-  field.handlers.push_back({eventDispid, argIndex, std::move(value)});
+  field.transcript.AddHandler(eventDispid, argIndex, std::move(value));
 }
 
 // --- Field ------------------------------------------------------------------
@@ -149,13 +149,12 @@ ControlSite SiteWith(ControlSite site, IControlEvents& events, IChangeNotifier& 
 HostForm::Field::Field(HostForm& h, HeadlessEditSlot& s, const Platform& platform)
     : host(h),
       slot(s),
-      events(*platform.locale),
+      transcript(h.Out(), *platform.locale, s.StoredName()),
       notifier(*this, *s.Site().notifier),
-      site(SiteWith(s.Site(), events, notifier)),
+      site(SiteWith(s.Site(), transcript.Events(), notifier)),
       control(s.Box(), site, platform),
-      dispatch(std::make_shared<KivInputDispatch>(control)),
-      boxEvents(*this, static_cast<IEditBoxEvents&>(control)) {
-  slot.Box().SetEventSink(&boxEvents);
+      dispatch(std::make_shared<KivInputDispatch>(control)) {
+  transcript.StandBetween(slot.Box(), control);
   slot.Box().SetClipboard(h.Clipboard());
   slot.SetUserMode(!h.DesignMode());
   slot.onResize = [this] { control.UserControl_Resize(); };
@@ -166,32 +165,19 @@ HostForm::Field::Field(HostForm& h, HeadlessEditSlot& s, const Platform& platfor
     return host.Answer();
   };
   slot.whileShown = [this](IModalForm& form) { host.Out().Line("show " + ToUtf8(form.FormName())); };
-  events.Advise([this](std::int32_t dispid, std::span<Variant> args) { OnEvent(dispid, args); });
 }
 
 HostForm::Field::~Field() {
   dispatch->Disconnect();  // a page may still hold the binding
-  slot.Box().SetEventSink(nullptr);
+  transcript.Leave(slot.Box(), nullptr);
   slot.onResize = nullptr;
   slot.onMessageBox = nullptr;
   slot.whileShown = nullptr;
 }
 
-void HostForm::Field::OnEvent(std::int32_t dispid, std::span<Variant> args) {
-  host.Out().Line(EventLine(Name(), dispid, args));
-  for (const Handler& h : handlers) {
-    if (h.dispid == dispid && h.argIndex < args.size()) args[h.argIndex] = h.value;
-  }
-}
-
 void HostForm::Field::Notifier::PropertyChanged(TextView name) {
   field_.host.Out().Line("notify " + ToUtf8(field_.Name()) + " " + ToUtf8(name));
   next_.PropertyChanged(name);
-}
-
-void HostForm::Field::BoxEvents::OnGotFocus() {
-  field_.host.Out().Line("focus " + ToUtf8(field_.Name()));
-  control_.OnGotFocus();
 }
 
 }  // namespace kiv::host

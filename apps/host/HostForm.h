@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "control/KivInput.h"
+#include "apps/host/FieldTranscript.h"
 #include "apps/host/HostFront.h"
-#include "binding/ConnectionPoint.h"
 #include "binding/KivInputDispatch.h"
 #include "platform/Clipboard.h"
 #include "platform/container/HeadlessForm.h"
@@ -154,12 +154,6 @@ struct HostForm::Field final : FrontField {
     host.AddHandler(*this, eventDispid, argIndex, std::move(value));
   }
 
-  struct Handler {
-    std::int32_t dispid;
-    std::size_t argIndex;
-    Variant value;
-  };
-
   // Prints the notifications and forwards them to the slot.
   class Notifier final : public IChangeNotifier {
    public:
@@ -171,34 +165,13 @@ struct HostForm::Field final : FrontField {
     IChangeNotifier& next_;
   };
 
-  // Stands between the box and the control to print the focus arrivals.
-  class BoxEvents final : public IEditBoxEvents {
-   public:
-    BoxEvents(Field& field, IEditBoxEvents& control) : field_(field), control_(control) {}
-    void OnChange() override { control_.OnChange(); }
-    void OnKeyDown(std::int16_t& keyCode, std::int16_t& shift) override { control_.OnKeyDown(keyCode, shift); }
-    void OnKeyPress(std::int16_t& keyAscii) override { control_.OnKeyPress(keyAscii); }
-    void OnKeyUp(std::int16_t& keyCode, std::int16_t& shift) override { control_.OnKeyUp(keyCode, shift); }
-    void OnGotFocus() override;
-    void OnLostFocus() override { control_.OnLostFocus(); }
-
-   private:
-    Field& field_;
-    IEditBoxEvents& control_;
-  };
-
   HostForm& host;
   HeadlessEditSlot& slot;
-  ConnectionPoint events;
+  FieldTranscript transcript;
   Notifier notifier;
   ControlSite site;
   KivInput control;
   std::shared_ptr<KivInputDispatch> dispatch;
-  BoxEvents boxEvents;
-  std::vector<Handler> handlers;
-
- private:
-  void OnEvent(std::int32_t dispid, std::span<Variant> args);
 };
 
 }  // namespace kiv::host

@@ -10,6 +10,8 @@
 //                                         terminal
 //   kivinput-host --front qt ...          the same on real Qt widgets in a real
 //                                         window (offscreen without a display)
+//   kivinput-host --front tui ...         the same on the terminal front end's
+//                                         form, on a screen of its own
 //   kivinput-host --help | --version      usage and the commands, or the version,
 //                                         on standard output
 //
@@ -32,25 +34,30 @@
 #ifdef KIVINPUT_HOST_QT
 #include "apps/host/qt/QtFront.h"
 #endif
+#ifdef KIVINPUT_HOST_TUI
+#include "apps/host/tui/TuiFront.h"
+#endif
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: kivinput-host [--keep-going] [--front headless|qt] [SCRIPT | -]\n"
+    "usage: kivinput-host [--keep-going] [--front headless|qt|tui] [SCRIPT | -]\n"
     "       kivinput-host --help | --version\n";
 
 void WriteHelp(std::ostream& out) {
   out << kUsage
       << "\n"
          "Builds a form of KivInput fields on the headless container (or, with\n"
-         "--front qt, of real Qt widgets in a real window), drives it as a\n"
+         "--front qt, of real Qt widgets in a real window; with --front tui, of the\n"
+         "terminal front end's controls on a screen of its own), drives it as a\n"
          "person and a host program would, and writes one transcript line for every\n"
          "observable effect. With no SCRIPT, or \"-\", it reads standard input: with line\n"
          "editing, history and completion (Tab) when that is a terminal.\n"
          "\n"
          "options:\n"
          "  --keep-going  after a bad line, report it and go on (exit status 2 at the end)\n"
-         "  --front NAME  headless (the default) or qt: real Qt widgets in a real window\n"
+         "  --front NAME  headless (the default), qt (real Qt widgets in a real window)\n"
+         "                or tui (the terminal front end; no terminal needed)\n"
          "  --help        this text\n"
          "  --version     the program's version\n"
          "\n"
@@ -99,13 +106,19 @@ int main(int argc, char** argv) {
       keepGoing = true;
     } else if (arg == "--front" && i + 1 < argc) {
       front = argv[++i];
-      if (front != "headless" && front != "qt") {
+      if (front != "headless" && front != "qt" && front != "tui") {
         std::cerr << "kivinput-host: unknown front end " << kiv::EscapeControls(front) << '\n' << kUsage;
         return 1;
       }
 #ifndef KIVINPUT_HOST_QT
       if (front == "qt") {
         std::cerr << "kivinput-host: built without Qt\n";
+        return 1;
+      }
+#endif
+#ifndef KIVINPUT_HOST_TUI
+      if (front == "tui") {
+        std::cerr << "kivinput-host: built without the terminal front end (ncursesw)\n";
         return 1;
       }
 #endif
@@ -126,6 +139,9 @@ int main(int argc, char** argv) {
     kiv::host::ScriptHost host(std::cout);
 #ifdef KIVINPUT_HOST_QT
     if (front == "qt") host.UseFront(std::make_unique<kiv::host::QtFront>(host.Out(), host.PlatformServices()));
+#endif
+#ifdef KIVINPUT_HOST_TUI
+    if (front == "tui") host.UseFront(std::make_unique<kiv::host::TuiFront>(host.Out(), host.PlatformServices()));
 #endif
     if (script && *script != "-") {
       std::ifstream in(*script, std::ios::binary);

@@ -85,7 +85,7 @@ class MaskedEditBox::Operation {
   }
   // The state before this operation's edit, for the history.
   void Record(EditHistory::Kind kind) {
-    begun_ = box_.History().Begin(kind, box_.text_, box_.anchor_, box_.caret_);
+    begun_ = box_.History().Begin(kind, box_.anchor_, box_.caret_);
   }
   void Commit() {
     if (!textChanged_) return;
@@ -101,6 +101,25 @@ class MaskedEditBox::Operation {
   EditChanges changes_;
   bool textChanged_ = false;  // since the last Commit
   bool begun_ = false;
+};
+
+// An edit of text_ inside [from, to), for the history: the step being
+// recorded keeps what the range held before, and learns its new length
+// after.
+class MaskedEditBox::Touch {
+ public:
+  Touch(MaskedEditBox& box, std::size_t from, std::size_t to) : box_(box), before_(box.text_.size()) {
+    if (box_.history_) box_.history_->Touch(box_.text_, from, to);
+  }
+  Touch(const Touch&) = delete;
+  Touch& operator=(const Touch&) = delete;
+  ~Touch() {
+    if (box_.history_) box_.history_->Resized(before_, box_.text_.size());
+  }
+
+ private:
+  MaskedEditBox& box_;
+  std::size_t before_;
 };
 
 MaskedEditBox::MaskedEditBox() : font_(MakeDefaultFont()) {}
@@ -378,14 +397,14 @@ void MaskedEditBox::Redo() {
 
 void MaskedEditBox::SwapWithHistory(bool undo) {
   if (!history_) return;
-  EditState state{std::move(text_), anchor_, caret_};
-  const EditState* step = undo ? history_->Undo(state) : history_->Redo(state);
-  text_ = std::move(state.text);
-  if (step == nullptr) return;
-  anchor_ = state.anchor;
-  caret_ = state.caret;
-  if (step->text != text_) Mark(EditChanges::Text);
-  if (step->anchor != anchor_ || step->caret != caret_) Mark(EditChanges::Selection);
+  const std::size_t anchor = anchor_;
+  const std::size_t caret = caret_;
+  bool textChanged = false;
+  const bool done = undo ? history_->Undo(text_, anchor_, caret_, textChanged)
+                         : history_->Redo(text_, anchor_, caret_, textChanged);
+  if (!done) return;
+  if (textChanged) Mark(EditChanges::Text);
+  if (anchor != anchor_ || caret != caret_) Mark(EditChanges::Selection);
 }
 
 void MaskedEditBox::CopyToClipboard() {
@@ -479,31 +498,74 @@ void MaskedEditBox::HandleKeyCode(std::int16_t keyCode, std::int16_t shift) {
   }
 }
 
-bool MaskedEditBox::HandleShortcut(std::int16_t keyCode, std::int16_t shift) {
+MaskedEditBox::Command MaskedEditBox::CommandForKey(std::int16_t keyCode, std::int16_t shift) {
   const bool withShift = (shift & keymod::Shift) != 0;
-  if ((shift & keymod::Ctrl) != 0 && (shift & keymod::Alt) == 0) {
+  const bool ctrl = (shift & keymod::Ctrl) != 0;
+  if (ctrl && (shift & keymod::Alt) == 0) {
     switch (keyCode) {
       case vk::Letter('C'):
-      case vk::Insert: CopyToClipboard(); return true;
-      case vk::Letter('X'): CutToClipboard(); return true;
-      case vk::Letter('V'):
-        if (clipboard_ != nullptr) Paste(clipboard_->GetText());
-        return true;
-      case vk::Letter('Z'): withShift ? Redo() : Undo(); return true;
-      case vk::Letter('Y'): Redo(); return true;
-      case vk::Letter('A'): SelectAll(); return true;
+      case vk::Insert: return Command::Copy;
+      case vk::Letter('X'): return Command::Cut;
+      case vk::Letter('V'): return Command::Paste;
+      case vk::Letter('Z'): return withShift ? Command::Redo : Command::Undo;
+      case vk::Letter('Y'): return Command::Redo;
+      case vk::Letter('A'): return Command::SelectAll;
       default: break;
     }
   }
-  if (withShift && keyCode == vk::Delete) {
-    CutToClipboard();
-    return true;
+  if (withShift && keyCode == vk::Delete) return Command::Cut;
+  if (withShift && keyCode == vk::Insert && !ctrl) return Command::Paste;
+  return Command::None;
+}
+
+void MaskedEditBox::Run(Command command) {
+  switch (command) {
+    case Command::Copy: CopyToClipboard(); break;
+    case Command::Cut: CutToClipboard(); break;
+    case Command::Paste:
+      if (clipboard_ != nullptr) Paste(clipboard_->GetText());
+      break;
+    case Command::Undo: Undo(); break;
+    case Command::Redo: Redo(); break;
+    case Command::SelectAll: SelectAll(); break;
+    case Command::DeleteSelection: DeleteSelection(); break;
+    case Command::None: break;
   }
-  if (withShift && keyCode == vk::Insert && (shift & keymod::Ctrl) == 0) {
-    if (clipboard_ != nullptr) Paste(clipboard_->GetText());
-    return true;
+}
+
+bool MaskedEditBox::CanRun(Command command) const {
+  switch (command) {
+    case Command::Copy: return HasSelection();
+    case Command::Cut:
+    case Command::DeleteSelection: return enabled_ && HasSelection();
+    case Command::Paste: return enabled_ && clipboard_ != nullptr;
+    case Command::Undo: return enabled_ && CanUndo();
+    case Command::Redo: return enabled_ && CanRedo();
+    case Command::SelectAll: return !text_.empty();
+    case Command::None: return false;
   }
   return false;
+}
+
+void MaskedEditBox::Click(std::size_t pos, bool extend) {
+  if (extend) {
+    Select(anchor_, pos);
+    return;
+  }
+  pos = std::min(pos, text_.size());
+  // On a mask literal the caret goes to the next typing position.
+  if (!mask_.Empty() && pos < text_.size() && !mask_[pos].IsInput()) {
+    const std::size_t next = mask_.NextInput(pos);
+    if (next != EditMask::npos) pos = next;
+  }
+  Select(pos, pos);
+}
+
+bool MaskedEditBox::HandleShortcut(std::int16_t keyCode, std::int16_t shift) {
+  const Command command = CommandForKey(keyCode, shift);
+  if (command == Command::None) return false;
+  Run(command);
+  return true;
 }
 
 void MaskedEditBox::MoveCaret(std::int16_t keyCode, bool extend) {
@@ -553,9 +615,11 @@ void MaskedEditBox::EnterTyped(char16_t ch, char16_t low) {
     const char16_t units[2] = {ch, low};
     const TextView typed(units, n);
     if (length == 0 && start == text_.size()) {
+      const Touch touch(*this, start, start);
       text_.append(units, n);  // typing at the end, the common case
       Mark(EditChanges::Text);
     } else if (TextView(text_).substr(start, length) != typed) {
+      const Touch touch(*this, start, start + length);
       text_.replace(start, length, typed.data(), n);
       Mark(EditChanges::Text);
     }
@@ -566,9 +630,12 @@ void MaskedEditBox::EnterTyped(char16_t ch, char16_t low) {
   const std::size_t target = mask_.NextInput(start);
   if (target == EditMask::npos || !mask_.Accepts(target, ch, kPrompt)) return;  // refused: nothing changes
   bool changed = text_[target] != ch;
-  if (length > 0 && ClearMaskedRange(start, start + length, target)) changed = true;
   std::size_t caret = start;
-  PlaceMasked(caret, ch);
+  {
+    const Touch touch(*this, start, std::max(start + length, target + 1));
+    if (length > 0 && ClearMaskedRange(start, start + length, target)) changed = true;
+    PlaceMasked(caret, ch);
+  }
   if (changed) Mark(EditChanges::Text);
   Collapse(caret);
 }
@@ -581,7 +648,10 @@ void MaskedEditBox::Backspace() {
   if (caret_ == 0) return;
   if (mask_.Empty()) {
     const std::size_t from = StepBack(caret_);
-    text_.erase(from, caret_ - from);
+    {
+      const Touch touch(*this, from, caret_);
+      text_.erase(from, caret_ - from);
+    }
     Mark(EditChanges::Text);
     Collapse(from);
     return;
@@ -589,6 +659,7 @@ void MaskedEditBox::Backspace() {
   const std::size_t p = mask_.PreviousInput(caret_);
   if (p == EditMask::npos) return;
   if (text_[p] != kPrompt) {
+    const Touch touch(*this, p, p + 1);
     text_[p] = kPrompt;
     Mark(EditChanges::Text);
   }
@@ -602,12 +673,17 @@ void MaskedEditBox::DeleteForward() {
   }
   if (mask_.Empty()) {
     if (caret_ >= text_.size()) return;
-    text_.erase(caret_, StepForward(caret_) - caret_);
+    const std::size_t to = StepForward(caret_);
+    {
+      const Touch touch(*this, caret_, to);
+      text_.erase(caret_, to - caret_);
+    }
     Mark(EditChanges::Text);
     return;
   }
   const std::size_t p = mask_.NextInput(caret_);
   if (p == EditMask::npos || text_[p] == kPrompt) return;
+  const Touch touch(*this, p, p + 1);
   text_[p] = kPrompt;
   Mark(EditChanges::Text);
 }
@@ -615,12 +691,16 @@ void MaskedEditBox::DeleteForward() {
 void MaskedEditBox::EraseSelection() {
   const std::size_t start = SelBegin();
   const std::size_t end = SelEnd();
-  if (mask_.Empty()) {
-    text_.erase(start, end - start);
-    Mark(EditChanges::Text);
-  } else if (ClearMaskedRange(start, end)) {
-    Mark(EditChanges::Text);
+  bool changed = true;
+  {
+    const Touch touch(*this, start, end);
+    if (mask_.Empty()) {
+      text_.erase(start, end - start);
+    } else {
+      changed = ClearMaskedRange(start, end);
+    }
   }
+  if (changed) Mark(EditChanges::Text);
   Collapse(start);
 }
 

@@ -174,6 +174,35 @@ class KIVINPUT_MASKEDIT_EXPORT MaskedEditBox final : public IEditBox {
   void Undo();
   void Redo();
 
+  // --- edit commands, the same in every front end ------------------------------
+  // What a front end's menu, a platform shortcut or a toolbar asks of the box.
+  enum class Command : std::uint8_t { None, Copy, Cut, Paste, Undo, Redo, SelectAll, DeleteSelection };
+  // The box's own shortcut table: the command a key with its modifiers asks
+  // for in KeyDown (Ctrl+C or Ctrl+Insert Copy, Ctrl+X or Shift+Delete Cut,
+  // Ctrl+V or Shift+Insert Paste, Ctrl+Z Undo, Ctrl+Y or Ctrl+Shift+Z Redo,
+  // Ctrl+A SelectAll); None for any other key and for Ctrl+Alt (AltGr) chords.
+  // A front end runs a shortcut of its platform only when this gives None
+  // for the key, since KeyDown runs it already.
+  static Command CommandForKey(std::int16_t keyCode, std::int16_t shift);
+  // Runs a command as its key would, through the box's clipboard (copy, cut
+  // and paste do nothing without one; a cut or copy with nothing selected
+  // leaves the clipboard as it is).
+  void Run(Command command);
+  // Whether a menu should offer the command now: the box enabled (Copy
+  // needs only a selection), and something to act on.
+  bool CanRun(Command command) const;
+
+  // --- the pointer -------------------------------------------------------------
+  // A click at a position of the text as the view measured it (a caret gap,
+  // 0 to the text's length): the caret goes there, off the middle of a
+  // pair, and under a mask from a literal to the next input position (it
+  // stays when no input position follows). With `extend` (Shift held) the
+  // selection runs from its anchor to the position, literal or not.
+  void Click(std::size_t pos, bool extend);
+  // The pointer dragged with the button held to a position: the selection
+  // runs from its anchor to there.
+  void DragTo(std::size_t pos) { Select(anchor_, pos); }
+
   // --- keys, as a front end sends them --------------------------------------
   // A key goes down: KeyDown(keyCode, shift), then the box's own handling of
   // the key code and modifiers the handler left:
@@ -225,6 +254,7 @@ class KIVINPUT_MASKEDIT_EXPORT MaskedEditBox final : public IEditBox {
 
  private:
   class Operation;
+  class Touch;
 
   std::size_t SelBegin() const { return anchor_ < caret_ ? anchor_ : caret_; }
   std::size_t SelEnd() const { return anchor_ < caret_ ? caret_ : anchor_; }

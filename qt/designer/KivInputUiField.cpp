@@ -8,6 +8,7 @@
 #include "persistence/JsonTree.h"
 #include "persistence/JsonValues.h"
 #include "persistence/MemoryPropertyBag.h"
+#include "platform/oleaut/CivilDate.h"
 #include "platform/oleaut/Conversions.h"
 #include "qt/QtConversions.h"
 
@@ -34,6 +35,49 @@ QString KivInputUiField::maxNum() {
   Guard([&] { result = ToQString(oleaut::ToText(control().GetMaxNum(), platform_.Settings())); });
   return result;
 }
+
+namespace {
+
+// The dates a field holds: with no bound, these are the bounds in force.
+const QDate kFirstDate(oleaut::kMinYear, 1, 1);
+const QDate kLastDate(oleaut::kMaxYear, 12, 31);
+
+}  // namespace
+
+// The widget's typed reading of the bound in force (the invalid QDate for
+// none).
+QDate KivInputUiField::minDate() {
+  const QDate bound = minimumDate();
+  return bound.isValid() ? bound : kFirstDate;
+}
+
+QDate KivInputUiField::maxDate() {
+  const QDate bound = maximumDate();
+  return bound.isValid() ? bound : kLastDate;
+}
+
+// An empty text is the control's "no bound".
+void KivInputUiField::setMinDate(const QDate& v) {
+  putMinDate(v.isValid() && v > kFirstDate ? QVariant(v) : QVariant(QString()));
+}
+void KivInputUiField::setMaxDate(const QDate& v) {
+  putMaxDate(v.isValid() && v < kLastDate ? QVariant(v) : QVariant(QString()));
+}
+
+QColor KivInputUiField::backColor() {
+  QColor result;
+  Guard([&] { result = ToQColor(static_cast<OleColor>(control().GetBackColor()), palette()); });
+  return result;
+}
+
+QColor KivInputUiField::foreColor() {
+  QColor result;
+  Guard([&] { result = ToQColor(static_cast<OleColor>(control().GetForeColor()), palette()); });
+  return result;
+}
+
+void KivInputUiField::resetBackColor() { putBackColor(static_cast<int>(kSysColorWindowBackground)); }
+void KivInputUiField::resetForeColor() { putForeColor(static_cast<int>(kSysColorWindowText)); }
 
 QString KivInputUiField::settings() {
   QString result;

@@ -17,15 +17,31 @@
 // reading passes (StoredProperties.h). A text that is no bag leaves the field as it is and is
 // reported (failureReported).
 //
+// The settings are stored but not designable: Designer's property editor
+// does not show their JSON text; the typed properties below and the property
+// sheet edit them.
+//
 // Typed properties. The control's properties that a form designer edits are
 // shown again with their own types (the enumerations as their Q_ENUMs, for
-// drop-down lists), not stored: TypeInput, MinNum, MaxNum, MinDateVar,
-// MaxDateVar, AllowEmpty, LUCase, Dec, SelectWhenFocus, AllowMsgBox,
-// MaxLength, Mask and Text. They read and write the widget's properties.
+// drop-down lists; the dates as QDate and the colours as QColor, for the
+// editor's date and colour pickers), not stored: TypeInput, MinNum, MaxNum,
+// MinDate, MaxDate, MinDateVar, MaxDateVar, AllowEmpty, LUCase, Dec,
+// SelectWhenFocus, AllowMsgBox, BackColor, ForeColor, MaxLength, Mask and
+// Text. They read and write the widget's properties. MinDate and MaxDate
+// read the bound in force (a relative one resolved); with no bound, the end
+// of the dates a field holds on that side, 01/01/0100 or 31/12/9999 (a date
+// editor has no "none"). Writing such an end (or beyond), the invalid QDate,
+// or resetting them removes the bound. The
+// colours read as drawn (a system colour through the palette); resetting
+// them gives back the system colours of a new field (window background and
+// window text).
 //
 // Design time. setDesignTime(true) is the container's answer to UserMode:
 // false, so the field passes keys unfiltered and checks no entry (a field
 // on a form that Qt Designer edits).
+
+#include <QColor>
+#include <QDate>
 
 #include "platform/oleaut/Export.h"
 #include "qt/KivInputWidget.h"
@@ -34,11 +50,13 @@ namespace kiv::qt {
 
 class KIVINPUT_QTUI_EXPORT KivInputUiField : public KivInputWidget {
   Q_OBJECT
-  Q_PROPERTY(QString settings READ settings WRITE setSettings DESIGNABLE true STORED true)
+  Q_PROPERTY(QString settings READ settings WRITE setSettings DESIGNABLE false STORED true)
   Q_PROPERTY(bool designTime READ designTime WRITE setDesignTime DESIGNABLE false STORED false)
   Q_PROPERTY(kiv::qt::KivInputWidget::eTypeInput TypeInput READ typeInput WRITE setTypeInput STORED false)
   Q_PROPERTY(QString MinNum READ minNum WRITE setMinNum STORED false)
   Q_PROPERTY(QString MaxNum READ maxNum WRITE setMaxNum STORED false)
+  Q_PROPERTY(QDate MinDate READ minDate WRITE setMinDate RESET resetMinDate STORED false)
+  Q_PROPERTY(QDate MaxDate READ maxDate WRITE setMaxDate RESET resetMaxDate STORED false)
   Q_PROPERTY(kiv::qt::KivInputWidget::eMinMaxDateVar MinDateVar READ minDateVar WRITE setMinDateVar STORED false)
   Q_PROPERTY(kiv::qt::KivInputWidget::eMinMaxDateVar MaxDateVar READ maxDateVar WRITE setMaxDateVar STORED false)
   Q_PROPERTY(bool AllowEmpty READ allowEmpty WRITE setAllowEmpty STORED false)
@@ -46,6 +64,8 @@ class KIVINPUT_QTUI_EXPORT KivInputUiField : public KivInputWidget {
   Q_PROPERTY(int Dec READ dec WRITE setDec STORED false)
   Q_PROPERTY(bool SelectWhenFocus READ selectWhenFocus WRITE setSelectWhenFocus STORED false)
   Q_PROPERTY(bool AllowMsgBox READ allowMsgBox WRITE setAllowMsgBox STORED false)
+  Q_PROPERTY(QColor BackColor READ backColor WRITE setBackColor RESET resetBackColor STORED false)
+  Q_PROPERTY(QColor ForeColor READ foreColor WRITE setForeColor RESET resetForeColor STORED false)
   Q_PROPERTY(int MaxLength READ maxLength WRITE setMaxLength STORED false)
   Q_PROPERTY(QString Mask READ mask WRITE setMask STORED false)
   Q_PROPERTY(QString Text READ text WRITE setText STORED false)
@@ -68,6 +88,12 @@ class KIVINPUT_QTUI_EXPORT KivInputUiField : public KivInputWidget {
   void setMinNum(const QString& v) { putMinNum(v); }
   QString maxNum();
   void setMaxNum(const QString& v) { putMaxNum(v); }
+  QDate minDate();
+  void setMinDate(const QDate& v);
+  void resetMinDate() { setMinDate(QDate()); }
+  QDate maxDate();
+  void setMaxDate(const QDate& v);
+  void resetMaxDate() { setMaxDate(QDate()); }
   eMinMaxDateVar minDateVar() { return getMinDateVar().value<eMinMaxDateVar>(); }
   void setMinDateVar(eMinMaxDateVar v) { putMinDateVar(QVariant::fromValue(v)); }
   eMinMaxDateVar maxDateVar() { return getMaxDateVar().value<eMinMaxDateVar>(); }
@@ -82,6 +108,12 @@ class KIVINPUT_QTUI_EXPORT KivInputUiField : public KivInputWidget {
   void setSelectWhenFocus(bool v) { putSelectWhenFocus(v); }
   bool allowMsgBox() { return getAllowMsgBox().toBool(); }
   void setAllowMsgBox(bool v) { putAllowMsgBox(v); }
+  QColor backColor();
+  void setBackColor(const QColor& v) { putBackColor(v); }
+  void resetBackColor();
+  QColor foreColor();
+  void setForeColor(const QColor& v) { putForeColor(v); }
+  void resetForeColor();
   int maxLength() { return getMaxLength().toInt(); }
   void setMaxLength(int v) { putMaxLength(v); }
   QString mask() { return getMask().toString(); }

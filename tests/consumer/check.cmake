@@ -1,5 +1,5 @@
 # Installs the build tree into a scratch prefix, then configures and builds the
-# consumer project against it, with the front ends of FRONT_ENDS (Qt,Tui or
+# consumer project against it, with the front ends of FRONT_ENDS (Qt,QtUi,Tui or
 # fewer), and builds it once more without CMake, from what pkg-config says of
 # the installed kivinput.pc. Run with -DBUILD_DIR=... -DSOURCE_DIR=...
 # -DWORK_DIR=... -DCXX=... -DLIBDIR=... -DFRONT_ENDS=...

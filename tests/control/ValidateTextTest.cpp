@@ -82,6 +82,8 @@ const Refusal kRefusals[] = {
      u"3", 3, u"Rango -1.5... 2.5", u"3"},
     {"3, no number with both bounds", [](KivInput& f) { Real(f, Int(1), Int(10)); }, u"-", 3, u"Rango  1... 10",
      u"-"},
+    {"1, real: a million is written in digits, not as 1e+06", [](KivInput& f) { Real(f, NoValue(), Dbl(1000000)); },
+     u"2000000", 1, u"El numero debe ser igual o menor que  1000000", u"2000000"},
     {"4, before MinDate", [](KivInput& f) { Dates(f, Variant(u"10/03/1998"), NoValue()); }, u"01/03/98__", 4,
      u"La fecha debe ser igual o mayor que 10/03/1998", u"01/03/1998"},
     {"5, after MaxDate, capital F", [](KivInput& f) { Dates(f, NoValue(), Variant(u"10/03/1998")); },

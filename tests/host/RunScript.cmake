@@ -8,6 +8,8 @@
 #   -DWORK_DIR=...  where the script runs (emptied first)
 #   -DFRONT=qt      runs it on the Qt front end; the transcript may differ from
 #                   the expected one only as QtDifferences.cmake allows
+#   -DFRONT=tui     runs it on the terminal front end; likewise as
+#                   TuiDifferences.cmake allows
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -46,6 +48,9 @@ string(REPLACE "\r\n" "\n" transcript "${transcript}")
 if(FRONT STREQUAL "qt")
   include("${CMAKE_CURRENT_LIST_DIR}/QtDifferences.cmake")
   qt_allowed_differences(transcript)
+elseif(FRONT STREQUAL "tui")
+  include("${CMAKE_CURRENT_LIST_DIR}/TuiDifferences.cmake")
+  tui_allowed_differences(transcript)
 endif()
 if(NOT transcript STREQUAL expected)
   # Name the first line that differs.

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,78 @@ TEST(HistoryTest, TheOldestStepGoesBeyondAHundred) {
   }
   EXPECT_EQ(redone, 100);
   EXPECT_EQ(box.GetText(), Text(101, u'x'));
+}
+
+// Random edits of every kind, with and without a mask, then Undo to the
+// start and Redo to the end: every state Undo shows is one the box had
+// before one of the edits, newest first, the last of them the text before
+// the first edit; and Redo walks the same states back to the end. A step
+// that kept the wrong part of the text, or put it back at the wrong place,
+// shows here as a state the box never had.
+TEST(HistoryTest, UndoAndRedoWalkBackAndForthOverStatesTheBoxHad) {
+  struct State {
+    Text text;
+    std::size_t anchor, caret;
+    bool operator==(const State&) const = default;
+  };
+  const auto stateOf = [](const MaskedEditBox& b) { return State{b.TextRef(), b.Anchor(), b.Caret()}; };
+  const char16_t* const masks[] = {u"", u"##/##/####", u"(###) AA-&&&", u"##:##"};
+  const Text typed = u"a1b2Z9 .\xE9";
+  for (const char16_t* mask : masks) {
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+      std::mt19937 rng(seed);
+      const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+      MaskedEditBox box;
+      box.PutMaxLength(0);
+      box.PutMask(mask);
+      std::vector<State> before;  // the state before each edit
+      const State start = stateOf(box);
+      for (int i = 0; i < 60; ++i) {
+        before.push_back(stateOf(box));
+        const std::size_t size = box.TextRef().size();
+        switch (pick(9)) {
+          case 0:
+          case 1: box.PressKey(0, 0, typed[pick(typed.size())]); break;
+          case 2: box.PressKey(vk::Back, 0, 8); break;
+          case 3: box.PressKey(vk::Delete, 0, 0); break;
+          case 4: box.Select(pick(size + 1), pick(size + 1)); break;
+          case 5: box.Paste(Text(1 + pick(3), typed[pick(typed.size())])); break;
+          case 6: (void)box.Cut(); break;
+          case 7: box.PressKey(pick(2) == 0 ? vk::Left : vk::Right, 0, 0); break;
+          default: box.DeleteSelection(); break;
+        }
+      }
+      const State end = stateOf(box);
+      std::vector<State> undone;
+      while (box.CanUndo()) {
+        box.Undo();
+        undone.push_back(stateOf(box));
+      }
+      // Newest first: each undone text is the text before some edit, and
+      // they come in the edits' reverse order.
+      auto at = before.end();
+      for (const State& u : undone) {
+        auto found = std::find_if(std::make_reverse_iterator(at), before.rend(),
+                                  [&](const State& b) { return b.text == u.text; });
+        ASSERT_NE(found, before.rend()) << "mask \"" << ToUtf8(mask) << "\" seed " << seed
+                                        << ": Undo showed a text the box never had: " << ToUtf8(u.text);
+        at = std::prev(found.base());
+      }
+      if (!undone.empty()) {
+        EXPECT_EQ(undone.back().text, start.text) << "mask \"" << ToUtf8(mask) << "\" seed " << seed;
+      }
+      std::vector<State> redone;
+      while (box.CanRedo()) {
+        box.Redo();
+        redone.push_back(stateOf(box));
+      }
+      EXPECT_EQ(stateOf(box), end) << "mask \"" << ToUtf8(mask) << "\" seed " << seed;
+      ASSERT_EQ(redone.size(), undone.size());
+      for (std::size_t k = 0; k + 1 < undone.size(); ++k) {
+        EXPECT_EQ(redone[k], undone[undone.size() - 2 - k]) << "mask \"" << ToUtf8(mask) << "\" seed " << seed;
+      }
+    }
+  }
 }
 
 }  // namespace

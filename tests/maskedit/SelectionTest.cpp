@@ -136,5 +136,33 @@ TEST(SelectionTest, UnderAMaskTheCaretKeysWalkEveryPositionLiteralsIncluded) {
   EXPECT_EQ((Ends{box.Anchor(), box.Caret()}), (Ends{3, 3}));
 }
 
+// What the front ends' shared click table (tests/support/ClickCases.h)
+// cannot reach through a view: a position between the units of a pair, a
+// position past the end, and Shift.
+TEST(SelectionTest, AClickPlacesTheCaretOffPairsAndLiteralsAndShiftExtends) {
+  struct Row {
+    const char* what;
+    const char16_t* mask;
+    const char16_t* text;
+    Ends before;
+    std::size_t at;
+    bool extend;
+    Ends after;
+  } const rows[] = {
+      {"between the units of a pair: the pair's start", u"", u"a\U0001F600b", {0, 0}, 2, false, {1, 1}},
+      {"past the end: the end", u"", u"hola", {0, 0}, 9, false, {4, 4}},
+      {"Shift: from the anchor, onto a literal", u"##/##", u"12/34", {1, 1}, 2, true, {1, 2}},
+      {"Shift backwards", u"", u"hola", {3, 3}, 1, true, {3, 1}},
+  };
+  for (const Row& r : rows) {
+    MaskedEditBox box;
+    box.PutMask(r.mask);
+    box.PutText(r.text);
+    box.Select(r.before.anchor, r.before.caret);
+    box.Click(r.at, r.extend);
+    EXPECT_EQ((Ends{box.Anchor(), box.Caret()}), r.after) << r.what << ": " << Show(box);
+  }
+}
+
 }  // namespace
 }  // namespace kiv

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -154,6 +155,30 @@ class AboutBoxTest : public QObject {
       }));
       QCOMPARE(ShownAbout(), nullptr);
     }
+  }
+
+  // The box deactivates the window while it is open; that is no focus move
+  // of the form: the field that has the focus hears no LostFocus and, once
+  // the window is active again, no GotFocus (which would select its text).
+  void theFieldKeepsItsFocusAndSelectionAcrossTheBox() {
+    field_->setProperty("SelectWhenFocus", true);
+    field_->setProperty("Text", QStringLiteral("hola"));
+    window_.activateWindow();  // an earlier box left it inactive
+    QVERIFY(QTest::qWaitForWindowActive(&window_));
+    field_->setFocus();
+    kivtest::Settle();
+    QVERIFY(field_->hasFocus());
+    field_->setProperty("SelStart", 2);  // the caret inside the text, nothing selected
+    QSignalSpy changes(field_, &KivInputWidget::SelLengthChanged);
+    QVERIFY(WhileShown([&](QDialog& about) { about.findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click(); }));
+    window_.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window_));
+    kivtest::Settle();
+    QVERIFY(field_->hasFocus());
+    QCOMPARE(field_->property("SelStart").toInt(), 2);
+    QCOMPARE(field_->property("SelLength").toInt(), 0);
+    QCOMPARE(changes.count(), 0);
+    field_->setProperty("SelectWhenFocus", false);
   }
 };
 

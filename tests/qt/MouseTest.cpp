@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "QtFixture.h"
+#include "support/ClickCases.h"
 
 using kiv::qt::KivInputWidget;
 
@@ -41,17 +42,16 @@ class MouseTest : public QObject {
     QVERIFY(kivtest::ShowActive(window_));
   }
 
+  // The table every front end runs (tests/support/ClickCases.h).
   void clickPlacesTheCaret_data() {
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("gap");
     QTest::addColumn<int>("caret");
-    QTest::newRow("between two digits") << "##/##/####" << "12/05/1998" << 1 << 1;
-    QTest::newRow("before a literal: the next typing position") << "##/##/####" << "12/05/1998" << 2 << 3;
-    QTest::newRow("before the second literal") << "##/##/####" << "12/05/1998" << 5 << 6;
-    QTest::newRow("after the last digit") << "##/##/####" << "12/05/1998" << 10 << 10;
-    QTest::newRow("a mask of literals ending the text") << "(###)" << "(123)" << 4 << 4;
-    QTest::newRow("no mask") << "" << "hola" << 2 << 2;
+    for (const kivtest::ClickCase& c : kivtest::kClickCases) {
+      QTest::newRow(c.what) << QString::fromUtf16(c.mask) << QString::fromUtf16(c.text) << static_cast<int>(c.at)
+                            << static_cast<int>(c.caret);
+    }
   }
   void clickPlacesTheCaret() {
     QFETCH(QString, mask);

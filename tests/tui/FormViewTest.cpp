@@ -9,6 +9,7 @@
 
 #include "platform/Keys.h"
 #include "platform/oleaut/CivilDate.h"
+#include "support/ClickCases.h"
 #include "tui/FormView.h"
 #include "tui/TerminalSession.h"
 
@@ -92,6 +93,27 @@ TEST_F(View, AFormLargerThanTheScreenScrollsToTheFocusedControlAndDrawsNothingOu
   getyx(curscr, y, x);
   EXPECT_EQ(y, 6);
   EXPECT_LT(x, 30);
+}
+
+// The table every front end runs (tests/support/ClickCases.h): a click on
+// the cell of a character of the field, found through the view's map of the
+// screen, and delivered as the event loop delivers it.
+TEST_F(View, AClickPlacesTheCaretAsInEveryFrontEnd) {
+  TerminalEditSlot& field = form->AddField(u"txtCampo", {900, 210, 1800, 300});
+  form->AddButton(u"cmdOtro", {900, 630, 1215, 375});
+  Open(10, 40);
+  const GridRect grid = view->GridOf(field);
+  for (const kivtest::ClickCase& c : kivtest::kClickCases) {
+    form->Click(*form->Controls()[1], std::nullopt);  // away, so that the click brings the focus back
+    field.Field().PutMask(c.mask);
+    field.Field().PutText(c.text);
+    view->Paint();
+    const FormView::Hit hit = view->At(grid.row + 1, grid.col + static_cast<int>(c.at) - view->ScrollCol());
+    ASSERT_EQ(hit.control, &field) << c.what;
+    form->Click(*hit.control, hit.caret);
+    EXPECT_EQ(field.Box().Caret(), c.caret) << c.what;
+    EXPECT_EQ(field.Box().Anchor(), c.caret) << c.what;
+  }
 }
 
 }  // namespace

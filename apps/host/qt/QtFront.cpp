@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -52,34 +53,28 @@ class QtFront::Field final : public FrontField {
       : front_(front),
         name_(name),
         widget_(new qt::KivInputWidget(window, creation, front.platform_)),
-        events_(*front.platform_.locale),
-        dispatch_(std::make_shared<KivInputDispatch>(widget_->control())),
-        boxEvents_(*this, static_cast<IEditBoxEvents&>(widget_->control())) {
+        transcript_(front.out_, *front.platform_.locale, name),
+        dispatch_(std::make_shared<KivInputDispatch>(widget_->control())) {
     widget_->setObjectName(qt::ToQString(name));
     widget_->setProperty("tag", qt::ToQString(tag));
     widget_->show();
-    widget_->box().SetEventSink(&boxEvents_);
-    events_.Advise([this](std::int32_t dispid, std::span<Variant> args) {
-      front_.out_.Line(EventLine(name_, dispid, args));
-      for (const Handler& h : handlers_) {
-        if (h.dispid == dispid && h.argIndex < args.size()) args[h.argIndex] = h.value;
-      }
-    });
+    transcript_.StandBetween(widget_->box(), widget_->engineEvents());
     // Direct connections: the handlers' assignments reach the field.
-    QObject::connect(widget_, &qt::KivInputWidget::keyDown, [this](qt::KeyArgs* k) {
-      events_.KeyDown(k->keyCode, k->shift);
+    IControlEvents& events = transcript_.Events();
+    QObject::connect(widget_, &qt::KivInputWidget::keyDown, [&events](qt::KeyArgs* k) {
+      events.KeyDown(k->keyCode, k->shift);
     });
-    QObject::connect(widget_, &qt::KivInputWidget::keyPress, [this](qt::KeyPressArgs* k) {
-      events_.KeyPress(k->keyAscii);
+    QObject::connect(widget_, &qt::KivInputWidget::keyPress, [&events](qt::KeyPressArgs* k) {
+      events.KeyPress(k->keyAscii);
     });
-    QObject::connect(widget_, &qt::KivInputWidget::keyUp, [this](qt::KeyArgs* k) {
-      events_.KeyUp(k->keyCode, k->shift);
+    QObject::connect(widget_, &qt::KivInputWidget::keyUp, [&events](qt::KeyArgs* k) {
+      events.KeyUp(k->keyCode, k->shift);
     });
-    QObject::connect(widget_, &qt::KivInputWidget::changed, [this] { events_.Change(); });
-    QObject::connect(widget_, &qt::KivInputWidget::error, [this](qt::ErrorArgs* e) {
+    QObject::connect(widget_, &qt::KivInputWidget::changed, [&events] { events.Change(); });
+    QObject::connect(widget_, &qt::KivInputWidget::error, [&events](qt::ErrorArgs* e) {
       Text code = qt::FromQString(e->code);
       Text message = qt::FromQString(e->message);
-      events_.Error(code, message);
+      events.Error(code, message);
       e->code = qt::ToQString(code);
       e->message = qt::ToQString(message);
     });
@@ -99,7 +94,7 @@ class QtFront::Field final : public FrontField {
   ~Field() {
     dispatch_->Disconnect();
     if (widget_ != nullptr) {
-      widget_->box().SetEventSink(nullptr);
+      transcript_.Leave(widget_->box(), nullptr);
       delete widget_;
     }
   }
@@ -114,44 +109,17 @@ class QtFront::Field final : public FrontField {
   KivInput& Control() override { return widget_->control(); }
   MaskedEditBox& Box() override { return widget_->box(); }
   void AddHandler(std::int32_t eventDispid, std::size_t argIndex, Variant value) override {
-    handlers_.push_back({eventDispid, argIndex, std::move(value)});
+    transcript_.AddHandler(eventDispid, argIndex, std::move(value));
   }
   // The host's code stays with the names when a loaded form replaces this one.
-  void CopyHandlersFrom(const Field& other) { handlers_ = other.handlers_; }
+  void CopyHandlersFrom(const Field& other) { transcript_.CopyHandlersFrom(other.transcript_); }
 
  private:
-  struct Handler {
-    std::int32_t dispid;
-    std::size_t argIndex;
-    Variant value;
-  };
-
-  // Stands between the engine and the control to write the focus arrivals.
-  class BoxEvents final : public IEditBoxEvents {
-   public:
-    BoxEvents(Field& field, IEditBoxEvents& control) : field_(field), control_(control) {}
-    void OnChange() override { control_.OnChange(); }
-    void OnKeyDown(std::int16_t& keyCode, std::int16_t& shift) override { control_.OnKeyDown(keyCode, shift); }
-    void OnKeyPress(std::int16_t& keyAscii) override { control_.OnKeyPress(keyAscii); }
-    void OnKeyUp(std::int16_t& keyCode, std::int16_t& shift) override { control_.OnKeyUp(keyCode, shift); }
-    void OnGotFocus() override {
-      field_.front_.out_.Line("focus " + ToUtf8(field_.name_));
-      control_.OnGotFocus();
-    }
-    void OnLostFocus() override { control_.OnLostFocus(); }
-
-   private:
-    Field& field_;
-    IEditBoxEvents& control_;
-  };
-
   QtFront& front_;
   Text name_;
   QPointer<qt::KivInputWidget> widget_;
-  ConnectionPoint events_;
+  FieldTranscript transcript_;
   std::shared_ptr<KivInputDispatch> dispatch_;
-  BoxEvents boxEvents_;
-  std::vector<Handler> handlers_;
 };
 
 // A QPushButton; the window's site tells it when the form's focus arrives.
@@ -226,8 +194,13 @@ class QtFront::Answerer {
 
  private:
   void Poll() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible() || box == answered_) return;
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (box == nullptr) {
+      CloseForm(qobject_cast<QDialog*>(modal));
+      return;
+    }
+    if (!box->isVisible() || box == answered_) return;
     answered_ = box;
     int style = 0;
     switch (box->icon()) {
@@ -268,9 +241,27 @@ class QtFront::Answerer {
     }
   }
 
+  // A field's modal form (the about box) is written as the headless form
+  // writes it, "show NAME", and closed with its default button, as its user
+  // would close it; a form without one is rejected.
+  void CloseForm(QDialog* form) {
+    if (form == nullptr || !form->isVisible() || form == closed_) return;
+    if (form->parentWidget() != front_.form_->window.get()) return;  // not a field's
+    closed_ = form;
+    front_.out_.Line("show " + form->objectName().toStdString());
+    for (auto* button : form->findChildren<QPushButton*>()) {
+      if (button->isDefault() && button->isEnabled()) {
+        button->click();
+        return;
+      }
+    }
+    form->reject();
+  }
+
   QtFront& front_;
   QTimer timer_;
   QPointer<QMessageBox> answered_;
+  QPointer<QDialog> closed_;
 };
 
 QtFront::QtFront(Transcript& out, const Platform& platform)
@@ -509,6 +500,9 @@ int QtKeyOfChar(char16_t ch) {
 }  // namespace
 
 void QtFront::SendKey(int qtKey, int modifiers, char16_t ch) {
+  // A modal form closed by a host's call (the about box) leaves the window
+  // inactive until the event loop runs: its focus widget takes the key.
+  if (QApplication::activeWindow() == nullptr) Settle();
   QWidget* target = QApplication::focusWidget();
   if (target == nullptr) target = form_->window.get();
   const QString text = ch != 0 ? QString(QChar(ch)) : QString();

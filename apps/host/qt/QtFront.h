@@ -8,7 +8,8 @@
 // move Qt's focus, and after each command the event loop runs until the
 // posted focus moves and queued keys are done. A message box is a real
 // QMessageBox; a timer finds it, writes its line and clicks the button of
-// the script's answer.
+// the script's answer. A field's modal form (ShowAboutBox) is written as
+// "show NAME", as on the headless form, and closed with its default button.
 //
 // `save` writes the window's controls to a form file (places in twips at
 // 15 per pixel); `load` builds a new window from a file and, once it stands,

@@ -25,12 +25,18 @@ QString KivInputPlugin::whatsThis() const {
       "an input mask and a check when the field is left. Its settings are edited in the property editor or "
       "in its property sheet (Edit KivInput properties…).");
 }
-QString KivInputPlugin::includeFile() const { return QStringLiteral("qt/designer/KivInputUiField.h"); }
+// The header as installed (uic writes #include <...>); the build tree
+// resolves the same include (the QtUi library's build-tree include folder).
+QString KivInputPlugin::includeFile() const {
+  return QStringLiteral("<kivinput/qt/designer/KivInputUiField.h>");
+}
 QIcon KivInputPlugin::icon() const { return QIcon(QPixmap(kivinput_toolbox_xpm)); }
 
+// The widget box shows the <ui> element's displayname; without one it shows
+// the class name with its namespaces.
 QString KivInputPlugin::domXml() const {
   return QStringLiteral(
-      "<ui language=\"c++\">\n"
+      "<ui language=\"c++\" displayname=\"KivInput\">\n"
       " <widget class=\"kiv::qt::KivInputUiField\" name=\"kivInput\">\n"
       "  <property name=\"geometry\"><rect><x>0</x><y>0</y><width>120</width><height>24</height></rect>"
       "</property>\n"

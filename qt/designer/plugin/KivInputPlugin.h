@@ -4,10 +4,13 @@
 // design time when they are made on a form Designer edits, and adds the task
 // menu entry "Edit KivInput properties…" (KivInputTaskMenu.h).
 //
-// The class a .ui names is kiv::qt::KivInputUiField
-// (qt/designer/KivInputUiField.h): its `settings` property is what Designer
-// saves. An edit of a typed property in Designer's property editor marks
-// `settings` as changed too, so the form saves it.
+// The class a .ui names is kiv::qt::KivInputUiField, shown as "KivInput" in
+// the widget box; the code uic writes includes it as installed,
+// <kivinput/qt/designer/KivInputUiField.h> (the QtUi component). Its
+// `settings` property is what Designer saves; it is not designable, so the
+// property editor does not show its JSON text. An edit of a typed property
+// in Designer's property editor marks `settings` as changed too, so the form
+// saves it.
 
 #include <QObject>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>

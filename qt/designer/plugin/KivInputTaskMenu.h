@@ -1,8 +1,9 @@
 #pragma once
 // The task menu entry "Edit KivInput properties…" of a KivInput on a form in
 // Qt Designer: opens the property sheet on the field. What the sheet changed
-// reaches the form as one change of the field's `settings` through the form
-// window's cursor, so Designer can undo it and marks the form as unsaved.
+// reaches the form as one change of the field's `settings`, a command on the
+// form window's undo stack, so Designer can undo it and marks the form as
+// unsaved.
 
 #include <QAction>
 #include <QPointer>

@@ -45,6 +45,20 @@ QByteArray WithSettings(QByteArray ui, SettingsAt where) {
   return text.toUtf8();
 }
 
+// A field made by the plugin's factory, as Designer makes one (none when
+// the plugin does not load).
+std::unique_ptr<QWidget> NewPluginField() {
+  QPluginLoader plugin(QStringLiteral(KIVINPUT_PLUGIN_FILE));
+  auto* factory = qobject_cast<QDesignerCustomWidgetInterface*>(plugin.instance());
+  if (factory == nullptr) return nullptr;
+  return std::unique_ptr<QWidget>(factory->createWidget(nullptr));
+}
+
+QMetaProperty PropertyOf(const QWidget& widget, const char* name) {
+  const QMetaObject* meta = widget.metaObject();
+  return meta->property(meta->indexOfProperty(name));
+}
+
 std::unique_ptr<QWidget> Load(const QByteArray& ui) {
   QUiLoader loader;
   loader.clearPluginPaths();
@@ -68,10 +82,13 @@ class PluginTest : public QObject {
     QVERIFY(factory != nullptr);
     QCOMPARE(factory->name(), QString::fromLatin1(kFieldClass));
     QCOMPARE(factory->group(), QStringLiteral("KivInput"));
-    QCOMPARE(factory->includeFile(), QStringLiteral("qt/designer/KivInputUiField.h"));
+    // uic writes #include <kivinput/...>, the header as installed.
+    QCOMPARE(factory->includeFile(), QStringLiteral("<kivinput/qt/designer/KivInputUiField.h>"));
     QVERIFY(!factory->icon().isNull());
     QVERIFY(!factory->toolTip().isEmpty() && !factory->whatsThis().isEmpty());
     QVERIFY(factory->domXml().contains(QLatin1String("class=\"kiv::qt::KivInputUiField\"")));
+    // The widget box's entry is "KivInput", not the class with its namespaces.
+    QVERIFY(factory->domXml().contains(QLatin1String("<ui language=\"c++\" displayname=\"KivInput\">")));
 
     std::unique_ptr<QWidget> field(factory->createWidget(nullptr));
     QVERIFY(field != nullptr);
@@ -98,12 +115,9 @@ class PluginTest : public QObject {
   void theEnumerationsAreEnumTypedForTheDropDownLists() {
     QFETCH(QByteArray, property);
     QFETCH(QByteArray, member);
-    QPluginLoader plugin(QStringLiteral(KIVINPUT_PLUGIN_FILE));
-    auto* factory = qobject_cast<QDesignerCustomWidgetInterface*>(plugin.instance());
-    QVERIFY(factory != nullptr);
-    std::unique_ptr<QWidget> field(factory->createWidget(nullptr));
-    const QMetaObject* meta = field->metaObject();
-    const QMetaProperty p = meta->property(meta->indexOfProperty(property.constData()));
+    const std::unique_ptr<QWidget> field = NewPluginField();
+    QVERIFY(field != nullptr);
+    const QMetaProperty p = PropertyOf(*field, property.constData());
     QVERIFY(p.isValid());
     QVERIFY(p.isEnumType());
     QVERIFY(p.isDesignable());
@@ -113,8 +127,34 @@ class PluginTest : public QObject {
     QVERIFY(ok);
     QVERIFY(p.write(field.get(), value));
     QCOMPARE(field->property(property.constData()).toInt(), value);
-    const QMetaProperty settings = meta->property(meta->indexOfProperty("settings"));
-    QVERIFY(settings.isStored() && settings.isDesignable());
+    // The JSON text is stored, and not shown in the property editor.
+    const QMetaProperty settings = PropertyOf(*field, "settings");
+    QVERIFY(settings.isStored());
+    QVERIFY(!settings.isDesignable());
+  }
+
+  // The property editor picks its editor by the property's type: a date
+  // editor for a QDate, a colour button for a QColor; the reset button for a
+  // resettable property.
+  void theDatesAndColoursHaveTheirTypesForTheEditors_data() {
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<int>("type");
+    QTest::newRow("MinDate") << QByteArray("MinDate") << int(QMetaType::QDate);
+    QTest::newRow("MaxDate") << QByteArray("MaxDate") << int(QMetaType::QDate);
+    QTest::newRow("BackColor") << QByteArray("BackColor") << int(QMetaType::QColor);
+    QTest::newRow("ForeColor") << QByteArray("ForeColor") << int(QMetaType::QColor);
+  }
+  void theDatesAndColoursHaveTheirTypesForTheEditors() {
+    QFETCH(QByteArray, property);
+    QFETCH(int, type);
+    const std::unique_ptr<QWidget> field = NewPluginField();
+    QVERIFY(field != nullptr);
+    const QMetaProperty p = PropertyOf(*field, property.constData());
+    QVERIFY(p.isValid());
+    QCOMPARE(p.typeId(), type);
+    QVERIFY(p.isDesignable());
+    QVERIFY(p.isResettable());
+    QVERIFY(!p.isStored());  // the settings property holds it
   }
 
   void aUiWithSettingsGivesTheStoredFieldsInAnyPropertyOrder_data() {

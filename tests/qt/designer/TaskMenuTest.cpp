@@ -9,12 +9,16 @@
 #include <QTest>
 #include <QTimer>
 #include <QUndoStack>
+#include <QXmlStreamReader>
+#include <memory>
 #include <QtDesigner/QDesignerComponents>
 #include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtDesigner/QDesignerFormWindowInterface>
 #include <QtDesigner/QDesignerFormWindowManagerInterface>
 #include <QtDesigner/QDesignerIntegration>
+#include <QtDesigner/QDesignerPropertySheetExtension>
 #include <QtDesigner/QDesignerTaskMenuExtension>
+#include <QtDesigner/QDesignerWidgetBoxInterface>
 #include <QtDesigner/QExtensionManager>
 
 class TaskMenuTest : public QObject {
@@ -37,6 +41,46 @@ class TaskMenuTest : public QObject {
   }
 
   void theFieldOnAFormIsAtDesignTime() { QCOMPARE(field_->property("designTime"), QVariant(true)); }
+
+  void theWidgetBoxShowsTheFieldAsKivInput() {
+    QDesignerWidgetBoxInterface* box = QDesignerComponents::createWidgetBox(core_, nullptr);
+    QVERIFY(box != nullptr);
+    const std::unique_ptr<QDesignerWidgetBoxInterface> owned(box);
+    QStringList entries;
+    for (int i = 0; i < box->categoryCount(); ++i) {
+      const QDesignerWidgetBoxInterface::Category category = box->category(i);
+      if (category.name() != QLatin1String("KivInput")) continue;
+      for (int j = 0; j < category.widgetCount(); ++j) entries << category.widget(j).name();
+    }
+    QCOMPARE(entries, QStringList{QStringLiteral("KivInput")});
+  }
+
+  // The settings are what the form saves, but not a row of the property
+  // editor; the saved form includes the field's header as installed.
+  void theFormSavesTheHiddenSettingsAndTheInstalledHeader() {
+    auto* sheet = qt_extension<QDesignerPropertySheetExtension*>(core_->extensionManager(), field_);
+    QVERIFY(sheet != nullptr);
+    const int settings = sheet->indexOf(QStringLiteral("settings"));
+    QVERIFY(settings >= 0);
+    QVERIFY(!sheet->isVisible(settings));
+    for (const char* typed : {"MinDate", "MaxDate", "BackColor", "ForeColor", "TypeInput"}) {
+      const int index = sheet->indexOf(QString::fromLatin1(typed));
+      QVERIFY2(index >= 0 && sheet->isVisible(index), typed);
+    }
+    const QString saved = form_->contents();
+    QVERIFY2(saved.contains(QLatin1String(R"(<header location="global">kivinput/qt/designer/KivInputUiField.h</header>)")),
+             qPrintable(saved));
+    QXmlStreamReader xml(saved);
+    QString stored;
+    while (!xml.atEnd() && stored.isEmpty()) {
+      xml.readNext();
+      if (xml.isStartElement() && xml.name() == QLatin1String("property") &&
+          xml.attributes().value(QLatin1String("name")) == QLatin1String("settings") && xml.readNextStartElement()) {
+        stored = xml.readElementText();
+      }
+    }
+    QVERIFY2(stored.contains(QLatin1String(R"({"name":"MaxNum","kind":"String","value":"99"})")), qPrintable(saved));
+  }
 
   void theSheetsChangesAreOneUndoableCommandOfTheForm() {
     auto* menu = qt_extension<QDesignerTaskMenuExtension*>(core_->extensionManager(), field_);

@@ -51,6 +51,95 @@ class UiFieldTest : public QObject {
     QCOMPARE(to->allowEmpty(), false);
   }
 
+  // The date bounds as QDate: what is written is the bound in force, also
+  // after a trip through the settings; the invalid QDate, an end of the
+  // dates a field holds (or a reset) is no bound, which reads as that end;
+  // a relative bound reads as the date it gives today.
+  void theDateBoundsAreDates_data() {
+    QTest::addColumn<QDate>("min");
+    QTest::addColumn<QDate>("max");
+    QTest::addColumn<int>("minVar");
+    QTest::addColumn<QDate>("minRead");
+    QTest::addColumn<QDate>("maxRead");
+    QTest::addColumn<QString>("minText");  // the widget's QVariant property, as text
+    QTest::newRow("both bounds") << QDate(1998, 1, 1) << QDate(1998, 12, 31) << int(KivInputWidget::vvNoVar)
+                                 << QDate(1998, 1, 1) << QDate(1998, 12, 31) << QStringLiteral("01/01/1998");
+    QTest::newRow("the invalid date is no bound")
+        << QDate() << QDate(1998, 12, 31) << int(KivInputWidget::vvNoVar) << QDate(100, 1, 1)
+        << QDate(1998, 12, 31) << QString();
+    QTest::newRow("the ends of the dates are no bound")
+        << QDate(100, 1, 1) << QDate(9999, 12, 31) << int(KivInputWidget::vvNoVar) << QDate(100, 1, 1)
+        << QDate(9999, 12, 31) << QString();
+    QTest::newRow("the day after the first date is a bound")
+        << QDate(100, 1, 2) << QDate() << int(KivInputWidget::vvNoVar) << QDate(100, 1, 2) << QDate(9999, 12, 31)
+        << QStringLiteral("02/01/0100");
+    QTest::newRow("a maximum below the minimum drags the minimum down")
+        << QDate(1998, 6, 1) << QDate(1998, 3, 1) << int(KivInputWidget::vvNoVar) << QDate(1998, 3, 1)
+        << QDate(1998, 3, 1) << QStringLiteral("01/03/1998");
+    QTest::newRow("first of this month (today 20/02/1998)")
+        << QDate() << QDate() << int(KivInputWidget::vvBOM) << QDate(1998, 2, 1) << QDate(9999, 12, 31)
+        << QStringLiteral("01/02/1998");
+  }
+  void theDateBoundsAreDates() {
+    QFETCH(QDate, min);
+    QFETCH(QDate, max);
+    QFETCH(int, minVar);
+    QFETCH(QDate, minRead);
+    QFETCH(QDate, maxRead);
+    QFETCH(QString, minText);
+    auto field = NewUiField();
+    field->setTypeInput(KivInputWidget::ccDate);
+    field->setMinDate(QDate(1990, 5, 5));  // what the row replaces
+    field->setMinDateVar(KivInputWidget::eMinMaxDateVar(minVar));
+    if (minVar == KivInputWidget::vvNoVar) field->setMinDate(min);
+    field->setMaxDate(max);
+    auto copy = NewUiField();
+    copy->setSettings(field->settings());
+    for (KivInputUiField* f : {field.get(), copy.get()}) {
+      QCOMPARE(f->minDate(), minRead);
+      QCOMPARE(f->maxDate(), maxRead);
+      QCOMPARE(f->property("MinDate").value<QDate>(), minRead);  // the typed property shadows the QVariant one
+      const QVariant bound = f->getMinDate();
+      QCOMPARE(bound.typeId() == QMetaType::QDate ? bound.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                                  : bound.toString(),
+               minText);
+    }
+    QVERIFY(field->metaObject()->property(field->metaObject()->indexOfProperty("MaxDate")).reset(field.get()));
+    QCOMPARE(field->maxDate(), QDate(9999, 12, 31));
+    QCOMPARE(field->getMaxDate().toString(), QString());
+  }
+
+  // The colours as QColor: an RGB colour is stored as the control's colour
+  // number, a system colour reads as the palette draws it, and a reset gives
+  // back the system colour of a new field.
+  void theColoursAreColours_data() {
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QPalette::ColorRole>("role");
+    QTest::addColumn<int>("system");
+    QTest::newRow("BackColor") << QByteArray("BackColor") << QPalette::Base << int(0x80000005u);
+    QTest::newRow("ForeColor") << QByteArray("ForeColor") << QPalette::Text << int(0x80000008u);
+  }
+  void theColoursAreColours() {
+    QFETCH(QByteArray, property);
+    QFETCH(QPalette::ColorRole, role);
+    QFETCH(int, system);
+    auto field = NewUiField();
+    const QMetaProperty typed = field->metaObject()->property(field->metaObject()->indexOfProperty(property));
+    QCOMPARE(typed.metaType(), QMetaType::fromType<QColor>());
+    QCOMPARE(typed.read(field.get()).value<QColor>(), field->palette().color(role));
+    QVERIFY(typed.write(field.get(), QColor(0x12, 0x34, 0x56)));
+    QCOMPARE(typed.read(field.get()).value<QColor>(), QColor(0x12, 0x34, 0x56));
+    // The control's colour number is 0x00BBGGRR.
+    const QVariant number = property == "BackColor" ? field->getBackColor() : field->getForeColor();
+    QCOMPARE(number.toInt(), 0x563412);
+    auto copy = NewUiField();
+    copy->setSettings(field->settings());
+    QCOMPARE(copy->property(property.constData()).value<QColor>(), QColor(0x12, 0x34, 0x56));
+    QVERIFY(typed.reset(field.get()));
+    QCOMPARE((property == "BackColor" ? field->getBackColor() : field->getForeColor()).toInt(), system);
+    QCOMPARE(typed.read(field.get()).value<QColor>(), field->palette().color(role));
+  }
+
   void aTextThatIsNoBagIsReportedAndChangesNothing_data() {
     QTest::addColumn<QString>("json");
     QTest::newRow("not JSON") << QStringLiteral("[{");

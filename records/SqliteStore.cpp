@@ -1,0 +1,228 @@
+// The SQLite side of a Store: one connection to one file.
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <thread>
+#include <unordered_map>
+
+#include "records/StoreBackend.h"
+
+namespace kiv::records {
+
+namespace {
+
+class SqliteBackend final : public Store::Backend {
+ public:
+  SqliteBackend(const std::string& path, const StoreOptions& options) : path_(path), options_(options) {
+    const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+      const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+      sqlite3_close(db_);
+      db_ = nullptr;
+      throw RecordsError(ErrorKind::Storage, "cannot open the records file \"" + path + "\": " + why);
+    }
+    try {
+      sqlite3_extended_result_codes(db_, 1);
+      sqlite3_busy_handler(db_, &SqliteBackend::WaitWhileBusy, this);
+      // Several programs share the file: readers do not wait for a writer,
+      // and a confirmed record survives a crash of the machine.
+      const std::vector<Row> mode = Run("PRAGMA journal_mode = WAL", {});
+      if (mode.empty() || !mode.front().at(0) || *mode.front().at(0) != "wal") {
+        throw RecordsError(ErrorKind::Storage,
+                           "the records file \"" + path + "\" cannot be kept with a write-ahead log (" +
+                               (mode.empty() || !mode.front().at(0) ? std::string("no answer") : *mode.front().at(0)) +
+                               ")");
+      }
+      Run("PRAGMA synchronous = FULL", {});
+    } catch (...) {
+      Close();
+      throw;
+    }
+  }
+
+  ~SqliteBackend() override { Close(); }
+
+  StoreKind Kind() const override { return StoreKind::SQLite; }
+  std::string Where() const override { return "the records file \"" + path_ + "\""; }
+
+  std::vector<Row> Run(const std::string& sql, const std::vector<Field>& params) override {
+    const Statement& prepared = Prepare(sql);
+    sqlite3_stmt* stmt = prepared.stmt;
+    // Ends the statement whatever happens, so that it holds no lock.
+    struct Reset {
+      sqlite3_stmt* s;
+      ~Reset() {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+      }
+    } reset{stmt};
+    for (std::size_t i = 0; i < params.size() && i < prepared.indexes.size(); ++i) {
+      const int index = prepared.indexes[i];
+      if (index == 0) continue;
+      const int rc = params[i] ? sqlite3_bind_text64(stmt, index, params[i]->data(), params[i]->size(),
+                                                     SQLITE_TRANSIENT, SQLITE_UTF8)
+                               : sqlite3_bind_null(stmt, index);
+      if (rc != SQLITE_OK) Fail(rc);
+    }
+    std::vector<Row> rows;
+    for (;;) {
+      const int rc = sqlite3_step(stmt);
+      if (rc == SQLITE_DONE) break;
+      if (rc != SQLITE_ROW) Fail(rc);
+      const int n = sqlite3_column_count(stmt);
+      Row row;
+      row.reserve(static_cast<std::size_t>(n));
+      for (int c = 0; c < n; ++c) {
+        if (sqlite3_column_type(stmt, c) == SQLITE_NULL) {
+          row.emplace_back();
+        } else {
+          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+          row.emplace_back(std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, c))));
+        }
+      }
+      rows.push_back(std::move(row));
+    }
+    return rows;
+  }
+
+  Key InsertRow(const std::string& sql, const std::vector<Field>& params) override {
+    Run(sql, params);
+    return sqlite3_last_insert_rowid(db_);
+  }
+
+  void BeginSchemaChange() override { Run("BEGIN IMMEDIATE", {}); }
+  void Commit() override { Run("COMMIT", {}); }
+  void Rollback() noexcept override {
+    if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  bool Reconnect() override { return false; }
+
+  std::vector<StoredColumn> TableColumns(const std::string& table) override {
+    std::vector<StoredColumn> columns;
+    for (const Row& row : Run("SELECT name, type FROM pragma_table_info($1)", {table})) {
+      columns.push_back({row.at(0).value_or(""), row.at(1).value_or("")});
+    }
+    return columns;
+  }
+
+  std::vector<std::string> TableNames() override {
+    std::vector<std::string> names;
+    for (const Row& row : Run("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name", {})) {
+      if (row.at(0)) names.push_back(*row.at(0));
+    }
+    return names;
+  }
+
+  // Reals, dates and times are texts (a type name holding "TEXT" gives the
+  // column text affinity): a decimal must never become a binary number.
+  std::string TypeName(ColumnType type) const override {
+    switch (type) {
+      case ColumnType::Text: return "TEXT";
+      case ColumnType::Integer: return "INTEGER";
+      case ColumnType::Real: return "DECIMAL TEXT";
+      case ColumnType::Date: return "DATE TEXT";
+      case ColumnType::Time: return "TIME TEXT";
+    }
+    return "TEXT";
+  }
+  std::optional<ColumnType> TypeOf(std::string_view stored) const override {
+    std::string upper(stored);
+    for (char& c : upper) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    for (ColumnType t : {ColumnType::Text, ColumnType::Integer, ColumnType::Real, ColumnType::Date, ColumnType::Time}) {
+      if (upper == TypeName(t)) return t;
+    }
+    return std::nullopt;
+  }
+  // AUTOINCREMENT: a removed record's key is never given again.
+  std::string KeyDefinition() const override { return "INTEGER PRIMARY KEY AUTOINCREMENT"; }
+  std::string EntryDefinition() const override { return "TEXT NOT NULL UNIQUE"; }
+  std::string EnteredDefinition() const override {
+    return "TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))";
+  }
+  std::string EnteredExpression() const override { return QuoteName(kEnteredColumn); }
+
+ private:
+  // A prepared statement and, for each parameter $1, $2, ..., its index
+  // (0 where the statement does not use it).
+  struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    std::vector<int> indexes;
+  };
+
+  const Statement& Prepare(const std::string& sql) {
+    const auto it = statements_.find(sql);
+    if (it != statements_.end()) return it->second;
+    Statement prepared;
+    const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &prepared.stmt, nullptr);
+    if (rc != SQLITE_OK) Fail(rc);
+    const int count = sqlite3_bind_parameter_count(prepared.stmt);
+    for (int index = 1; index <= count; ++index) {
+      const char* name = sqlite3_bind_parameter_name(prepared.stmt, index);
+      const long number = name && name[0] == '$' ? std::strtol(name + 1, nullptr, 10) : 0;
+      if (number <= 0) continue;
+      if (prepared.indexes.size() < static_cast<std::size_t>(number)) prepared.indexes.resize(static_cast<std::size_t>(number), 0);
+      prepared.indexes[static_cast<std::size_t>(number - 1)] = index;
+    }
+    return statements_.emplace(sql, std::move(prepared)).first->second;
+  }
+
+  // Called by SQLite while another connection holds the lock it needs:
+  // waits a little and tries again until the busy timeout has passed. Short
+  // waits of a random length, so that a writer that waited long is not
+  // overtaken again and again by others (SQLite's own timeout backs off to
+  // 100 ms sleeps, and under load one writer could starve).
+  static int WaitWhileBusy(void* self, int attempts) {
+    auto* backend = static_cast<SqliteBackend*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempts == 0) backend->busySince_ = now;
+    if (now - backend->busySince_ >= backend->options_.busyTimeout) return 0;
+    std::uniform_int_distribution<int> pause(100, 2000);
+    std::this_thread::sleep_for(std::chrono::microseconds(pause(backend->random_)));
+    return 1;
+  }
+
+  [[noreturn]] void Fail(int rc) {
+    const std::string why = sqlite3_errmsg(db_);
+    const int primary = rc & 0xFF;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+      throw RecordsError(ErrorKind::Busy, Where() + " stayed busy with another writer for longer than " +
+                                              std::to_string(options_.busyTimeout.count()) + " ms (" + why + ")");
+    }
+    if (rc == SQLITE_CONSTRAINT_UNIQUE && why.find(std::string(1, '.').append(kEntryColumn)) != std::string::npos) {
+      throw EntryTaken{};
+    }
+    if (why.rfind("no such table", 0) == 0) throw RecordsError(ErrorKind::NoSuchTable, Where() + ": " + why);
+    if (why.rfind("no such column", 0) == 0 || why.find("has no column named") != std::string::npos) {
+      throw RecordsError(ErrorKind::NoSuchColumn, Where() + ": " + why);
+    }
+    throw RecordsError(ErrorKind::Storage, Where() + ": " + why);
+  }
+
+  void Close() {
+    for (auto& [sql, prepared] : statements_) sqlite3_finalize(prepared.stmt);
+    statements_.clear();
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+  std::string path_;
+  StoreOptions options_;
+  sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, Statement> statements_;
+  std::chrono::steady_clock::time_point busySince_;
+  std::minstd_rand random_{std::random_device{}()};
+};
+
+}  // namespace
+
+std::unique_ptr<Store::Backend> OpenSqlite(const std::string& path, const StoreOptions& options) {
+  return std::make_unique<SqliteBackend>(path, options);
+}
+
+}  // namespace kiv::records

@@ -1,0 +1,171 @@
+#include "records/StoredValue.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <limits>
+
+#include "platform/oleaut/Conversions.h"
+#include "records/Decimal.h"
+
+namespace kiv::records {
+
+namespace {
+
+constexpr int kSecondsPerDay = 86400;
+
+[[noreturn]] void Refuse(const Place& place, const Variant& value, ColumnType type, const std::string& why) {
+  throw RecordsError(ErrorKind::BadValue, Describe(place) + ": " + std::string(VarTypeName(value.type())) +
+                                              " is not a value of a " + std::string(ColumnTypeName(type)) +
+                                              " column (" + why + ")");
+}
+
+[[noreturn]] void Unreadable(const Place& place, ColumnType type, const std::string& stored) {
+  std::string shown = stored.size() > 40 ? stored.substr(0, 40) + "..." : stored;
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+  }
+  throw RecordsError(ErrorKind::Storage, Describe(place) + ": the store holds \"" + shown + "\", which is not a " +
+                                             std::string(ColumnTypeName(type)) + " value");
+}
+
+std::string TextToStored(const Text& text, const Place& place, const Variant& value) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == 0) Refuse(place, value, ColumnType::Text, "it holds a NUL character at position " + std::to_string(i + 1));
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      Refuse(place, value, ColumnType::Text, "it holds half of a surrogate pair at position " + std::to_string(i + 1));
+    }
+  }
+  return ToUtf8(text);
+}
+
+std::string TwoDigits(int n) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "%02d", n);
+  return buffer;
+}
+
+// Reads `count` digits at `text[at]`.
+std::optional<int> DigitsAt(std::string_view text, std::size_t at, std::size_t count) {
+  if (at + count > text.size()) return std::nullopt;
+  int n = 0;
+  for (std::size_t i = at; i < at + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    n = n * 10 + (text[i] - '0');
+  }
+  return n;
+}
+
+}  // namespace
+
+std::string Describe(const Place& place) {
+  std::string out = "table \"" + std::string(place.table) + "\", column \"" + std::string(place.column) + "\"";
+  if (place.key != 0) out += ", record " + std::to_string(place.key);
+  return out;
+}
+
+std::optional<std::string> ToStored(const Variant& value, ColumnType type, const Place& place) {
+  if (value.IsEmpty() || value.IsNull()) return std::nullopt;
+  switch (type) {
+    case ColumnType::Text:
+      if (!value.IsString()) Refuse(place, value, type, "a text column takes a String");
+      return TextToStored(value.AsString(), place, value);
+    case ColumnType::Integer:
+      if (value.type() == VarType::Integer) return std::to_string(value.AsInteger());
+      if (value.type() == VarType::Long) return std::to_string(value.AsLong());
+      Refuse(place, value, type, "an integer column takes an Integer or a Long");
+    case ColumnType::Real: {
+      if (value.IsNumber() && value.type() != VarType::Boolean) {
+        if (std::optional<std::string> d = DecimalOf(value)) return d;
+        Refuse(place, value, type, "not a finite number");
+      }
+      if (value.IsString()) {
+        if (std::optional<std::string> d = DecimalOf(value)) return d;
+        Refuse(place, value, type, "the text is not a decimal number written with \".\"");
+      }
+      Refuse(place, value, type, "a real column takes a number or a decimal text");
+    }
+    case ColumnType::Date: {
+      if (value.type() != VarType::Date) Refuse(place, value, type, "a date column takes a Date");
+      const double serial = value.AsDate();
+      if (!std::isfinite(serial) || std::floor(serial) != serial) Refuse(place, value, type, "it has a time of day");
+      try {
+        const int year = oleaut::Year(serial);
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%04d-", year);
+        return buffer + TwoDigits(oleaut::Month(serial)) + "-" + TwoDigits(oleaut::Day(serial));
+      } catch (const std::exception&) {
+        Refuse(place, value, type, "outside the years 100 to 9999");
+      }
+    }
+    case ColumnType::Time: {
+      if (value.type() != VarType::Date) Refuse(place, value, type, "a time column takes a Date holding a time of day");
+      const double serial = value.AsDate();
+      if (!(serial >= 0.0 && serial < 1.0)) Refuse(place, value, type, "it has a date besides the time of day");
+      long long seconds = std::llround(serial * kSecondsPerDay);
+      if (seconds >= kSecondsPerDay) seconds = kSecondsPerDay - 1;
+      const int s = static_cast<int>(seconds);
+      return TwoDigits(s / 3600) + ":" + TwoDigits(s / 60 % 60) + ":" + TwoDigits(s % 60);
+    }
+  }
+  Refuse(place, value, type, "unknown column type");
+}
+
+Variant FromStored(const std::optional<std::string>& stored, ColumnType type, Reals reals, const Place& place) {
+  if (!stored) return Variant();
+  const std::string& s = *stored;
+  switch (type) {
+    case ColumnType::Text:
+      if (!IsValidUtf8(s)) Unreadable(place, type, s);
+      return Variant::String(FromUtf8(s));
+    case ColumnType::Integer: {
+      std::int64_t n = 0;
+      const std::from_chars_result r = std::from_chars(s.data(), s.data() + s.size(), n);
+      if (r.ec != std::errc() || r.ptr != s.data() + s.size()) Unreadable(place, type, s);
+      if (n >= std::numeric_limits<std::int16_t>::min() && n <= std::numeric_limits<std::int16_t>::max()) {
+        return Variant::Integer(static_cast<std::int16_t>(n));
+      }
+      if (n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max()) {
+        return Variant::Long(static_cast<std::int32_t>(n));
+      }
+      Unreadable(place, type, s);
+    }
+    case ColumnType::Real: {
+      // PostgreSQL keeps the scale a number was written with; the canonical
+      // form is the same number.
+      const std::optional<std::string> canonical = CanonicalDecimal(s);
+      if (!canonical) Unreadable(place, type, s);
+      if (reals == Reals::Exact) return Variant::String(FromUtf8(*canonical));
+      const std::optional<double> d = DecimalToDouble(*canonical);
+      if (!d) Unreadable(place, type, s);
+      return Variant::Double(*d);
+    }
+    case ColumnType::Date: {
+      const std::optional<int> year = DigitsAt(s, 0, 4);
+      const std::optional<int> month = DigitsAt(s, 5, 2);
+      const std::optional<int> day = DigitsAt(s, 8, 2);
+      if (s.size() != 10 || s[4] != '-' || s[7] != '-' || !year || !month || !day) Unreadable(place, type, s);
+      try {
+        return Variant::Date(oleaut::DateSerial(*year, *month, *day));
+      } catch (const std::exception&) {
+        Unreadable(place, type, s);
+      }
+    }
+    case ColumnType::Time: {
+      const std::optional<int> h = DigitsAt(s, 0, 2);
+      const std::optional<int> m = DigitsAt(s, 3, 2);
+      const std::optional<int> sec = DigitsAt(s, 6, 2);
+      if (s.size() != 8 || s[2] != ':' || s[5] != ':' || !h || !m || !sec || *h > 23 || *m > 59 || *sec > 59) {
+        Unreadable(place, type, s);
+      }
+      return Variant::Date(static_cast<double>(*h * 3600 + *m * 60 + *sec) / kSecondsPerDay);
+    }
+  }
+  Unreadable(place, type, s);
+}
+
+}  // namespace kiv::records
