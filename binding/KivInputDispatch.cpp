@@ -5,6 +5,7 @@
 
 #include "control/KivInput.h"
 #include "binding/TypeLibrary.h"
+#include "control/PropertyTable.h"
 #include "platform/oleaut/Conversions.h"
 #include "platform/oleaut/Errors.h"
 
@@ -16,10 +17,10 @@ using typelib::Accessor;
 using typelib::MemberInfo;
 using typelib::TypeRef;
 
-// How each member reaches the control. A put receives its value already
-// converted to the member's type (see Coerce).
+// How each member reaches the control, by its name in the property table. A
+// put receives its value already converted to the member's type (see Coerce).
 struct Binding {
-  std::int32_t dispid;
+  std::string_view name;
   Variant (*get)(KivInput&);
   void (*put)(KivInput&, const Variant&);
   void (*call)(KivInput&);
@@ -32,62 +33,98 @@ FontRef ToFont(const Variant& v) {
   return std::dynamic_pointer_cast<Font>(obj);
 }
 
-const std::array<Binding, 24> kBindings{{
-    {0x68030014, [](KivInput& c) { return Variant::Long(c.GetTypeInput()); },
+constexpr std::array<Binding, 24> kBindings{{
+    {"TypeInput", [](KivInput& c) { return Variant::Long(c.GetTypeInput()); },
      [](KivInput& c, const Variant& v) { c.PutTypeInput(static_cast<eTypeInput>(v.AsLong())); }, nullptr},
-    {0x68030013, [](KivInput& c) { return c.GetMinNum(); }, [](KivInput& c, const Variant& v) { c.PutMinNum(v); },
+    {"MinNum", [](KivInput& c) { return c.GetMinNum(); }, [](KivInput& c, const Variant& v) { c.PutMinNum(v); },
      nullptr},
-    {0x68030012, [](KivInput& c) { return c.GetMaxNum(); }, [](KivInput& c, const Variant& v) { c.PutMaxNum(v); },
+    {"MaxNum", [](KivInput& c) { return c.GetMaxNum(); }, [](KivInput& c, const Variant& v) { c.PutMaxNum(v); },
      nullptr},
-    {0x68030011, [](KivInput& c) { return c.GetMinDate(); },
+    {"MinDate", [](KivInput& c) { return c.GetMinDate(); },
      [](KivInput& c, const Variant& v) { c.PutMinDate(v); }, nullptr},
-    {0x68030010, [](KivInput& c) { return c.GetMaxDate(); },
+    {"MaxDate", [](KivInput& c) { return c.GetMaxDate(); },
      [](KivInput& c, const Variant& v) { c.PutMaxDate(v); }, nullptr},
-    {0x6803000F, [](KivInput& c) { return Variant::Long(c.GetMinDateVar()); },
+    {"MinDateVar", [](KivInput& c) { return Variant::Long(c.GetMinDateVar()); },
      [](KivInput& c, const Variant& v) { c.PutMinDateVar(static_cast<eMinMaxDateVar>(v.AsLong())); }, nullptr},
-    {0x6803000E, [](KivInput& c) { return Variant::Long(c.GetMaxDateVar()); },
+    {"MaxDateVar", [](KivInput& c) { return Variant::Long(c.GetMaxDateVar()); },
      [](KivInput& c, const Variant& v) { c.PutMaxDateVar(static_cast<eMinMaxDateVar>(v.AsLong())); }, nullptr},
-    {0x6803000D, [](KivInput& c) { return Variant::Boolean(c.GetAllowEmpty()); },
+    {"AllowEmpty", [](KivInput& c) { return Variant::Boolean(c.GetAllowEmpty()); },
      [](KivInput& c, const Variant& v) { c.PutAllowEmpty(v.AsBoolean()); }, nullptr},
-    {0x6803000C, [](KivInput& c) { return Variant::Long(c.GetLUCase()); },
+    {"LUCase", [](KivInput& c) { return Variant::Long(c.GetLUCase()); },
      [](KivInput& c, const Variant& v) { c.PutLUCase(static_cast<eLUCase>(v.AsLong())); }, nullptr},
-    {0x6803000B, [](KivInput& c) { return Variant::Integer(c.GetDec()); },
+    {"Dec", [](KivInput& c) { return Variant::Integer(c.GetDec()); },
      [](KivInput& c, const Variant& v) { c.PutDec(v.AsInteger()); }, nullptr},
-    {typelib::kDispidAboutBox, nullptr, nullptr, [](KivInput& c) { c.ShowAboutBox(); }},
-    {0x6803000A, [](KivInput& c) { return Variant::Boolean(c.GetSelectWhenFocus()); },
+    {"ShowAboutBox", nullptr, nullptr, [](KivInput& c) { c.ShowAboutBox(); }},
+    {"SelectWhenFocus", [](KivInput& c) { return Variant::Boolean(c.GetSelectWhenFocus()); },
      [](KivInput& c, const Variant& v) { c.PutSelectWhenFocus(v.AsBoolean()); }, nullptr},
-    {0x68030009, [](KivInput& c) { return Variant::Boolean(c.GetAllowMsgBox()); },
+    {"AllowMsgBox", [](KivInput& c) { return Variant::Boolean(c.GetAllowMsgBox()); },
      [](KivInput& c, const Variant& v) { c.PutAllowMsgBox(v.AsBoolean()); }, nullptr},
-    {0x68030008, [](KivInput& c) { return Variant::Long(c.GetBackColor()); },
+    {"BackColor", [](KivInput& c) { return Variant::Long(c.GetBackColor()); },
      [](KivInput& c, const Variant& v) { c.PutBackColor(v.AsLong()); }, nullptr},
-    {0x68030007, [](KivInput& c) { return Variant::Long(c.GetForeColor()); },
+    {"ForeColor", [](KivInput& c) { return Variant::Long(c.GetForeColor()); },
      [](KivInput& c, const Variant& v) { c.PutForeColor(v.AsLong()); }, nullptr},
-    {0x68030006, [](KivInput& c) { return Variant::Boolean(c.GetEnabled()); },
+    {"Enabled", [](KivInput& c) { return Variant::Boolean(c.GetEnabled()); },
      [](KivInput& c, const Variant& v) { c.PutEnabled(v.AsBoolean()); }, nullptr},
-    {0x68030005, [](KivInput& c) { return Variant::Long(c.GetMousePointer()); },
+    {"MousePointer", [](KivInput& c) { return Variant::Long(c.GetMousePointer()); },
      [](KivInput& c, const Variant& v) { c.PutMousePointer(v.AsLong()); }, nullptr},
-    {typelib::kDispidFont, [](KivInput& c) { return FromFont(c.GetFont()); },
+    {"Font", [](KivInput& c) { return FromFont(c.GetFont()); },
      [](KivInput& c, const Variant& v) { c.PutRefFont(ToFont(v)); }, nullptr},
-    {0x68030004, [](KivInput& c) { return Variant::Integer(c.GetMaxLength()); },
+    {"MaxLength", [](KivInput& c) { return Variant::Integer(c.GetMaxLength()); },
      [](KivInput& c, const Variant& v) { c.PutMaxLength(v.AsInteger()); }, nullptr},
-    {0x68030003, [](KivInput& c) { return Variant::Long(c.GetSelLength()); },
+    {"SelLength", [](KivInput& c) { return Variant::Long(c.GetSelLength()); },
      [](KivInput& c, const Variant& v) { c.PutSelLength(v.AsLong()); }, nullptr},
-    {0x68030002, [](KivInput& c) { return Variant::Long(c.GetSelStart()); },
+    {"SelStart", [](KivInput& c) { return Variant::Long(c.GetSelStart()); },
      [](KivInput& c, const Variant& v) { c.PutSelStart(v.AsLong()); }, nullptr},
-    {0x68030001, [](KivInput& c) { return Variant::String(c.GetSelText()); },
+    {"SelText", [](KivInput& c) { return Variant::String(c.GetSelText()); },
      [](KivInput& c, const Variant& v) { c.PutSelText(v.AsString()); }, nullptr},
-    {0x68030000, [](KivInput& c) { return Variant::String(c.GetMask()); },
+    {"Mask", [](KivInput& c) { return Variant::String(c.GetMask()); },
      [](KivInput& c, const Variant& v) { c.PutMask(v.AsString()); }, nullptr},
-    {typelib::kDispidValue, [](KivInput& c) { return Variant::String(c.GetText()); },
+    {"Text", [](KivInput& c) { return Variant::String(c.GetText()); },
      [](KivInput& c, const Variant& v) { c.PutText(v.AsString()); }, nullptr},
 }};
 
-const Binding* FindBinding(std::int32_t dispid) {
-  for (const auto& b : kBindings) {
-    if (b.dispid == dispid) return &b;
+// The binding of each row of the property table, found when the library is
+// built: a row without its binding, a binding without its row, or one whose
+// accessors do not fit the row's access does not build.
+constexpr std::size_t kNoBinding = kBindings.size();
+
+constexpr std::size_t BindingIndex(std::string_view name) {
+  for (std::size_t i = 0; i < kBindings.size(); ++i) {
+    if (kBindings[i].name == name) return i;
   }
-  return nullptr;
+  return kNoBinding;
 }
+
+constexpr bool Fits(const properties::Property& p, const Binding& b) {
+  using properties::Access;
+  const bool method = p.access == Access::Method;
+  const bool writes = p.access == Access::ReadWrite || p.access == Access::ReadWriteByReference;
+  return (b.get != nullptr) == !method && (b.put != nullptr) == writes && (b.call != nullptr) == method;
+}
+
+constexpr auto kRowBindings = [] {
+  std::array<std::size_t, properties::kAll.size()> index{};
+  for (std::size_t i = 0; i < index.size(); ++i) index[i] = BindingIndex(properties::kAll[i].name);
+  return index;
+}();
+
+constexpr bool EveryRowBound() {
+  for (std::size_t i = 0; i < kRowBindings.size(); ++i) {
+    if (kRowBindings[i] == kNoBinding || !Fits(properties::kAll[i], kBindings[kRowBindings[i]])) return false;
+  }
+  return true;
+}
+constexpr bool EveryBindingARow() {
+  for (std::size_t i = 0; i < kBindings.size(); ++i) {
+    if (properties::Find(kBindings[i].name) == nullptr || BindingIndex(kBindings[i].name) != i) return false;
+  }
+  return true;
+}
+static_assert(EveryRowBound(), "a row of the property table has no binding, or one that does not fit its access");
+static_assert(EveryBindingARow(), "a binding names no row of the property table, or the row of another binding");
+
+// The member's binding; members are numbered as the table's rows.
+const Binding& BindingOf(const MemberInfo& m) { return kBindings[kRowBindings[static_cast<std::size_t>(m.number - 1)]]; }
 
 // The runtime's conversion of an argument to the member's type. Throws the
 // conversion's PlatformError (TypeMismatch for a value of the wrong kind,
@@ -162,9 +199,9 @@ HResult KivInputDispatch::GetIDOfName(TextView name, std::int32_t& dispid) {
 HResult KivInputDispatch::Invoke(std::int32_t dispid, std::uint16_t flags, std::span<Variant> args,
                                  Variant* result, ExcepInfo* excep) {
   const MemberInfo* m = typelib::FindMember(dispid);
-  const Binding* b = FindBinding(dispid);
   Accessor accessor{};
-  if (m == nullptr || b == nullptr || !ChooseAccessor(*m, flags, accessor)) return hr::MemberNotFound;
+  if (m == nullptr || !ChooseAccessor(*m, flags, accessor)) return hr::MemberNotFound;
+  const Binding* b = &BindingOf(*m);
 
   const bool isPut = accessor == Accessor::Put || accessor == Accessor::PutRef;
   if (args.size() != (isPut ? 1u : 0u)) return hr::BadParamCount;

@@ -32,53 +32,34 @@ constexpr std::array<InterfaceInfo, 3> kInterfaces{{
     {"_Custom", "{FE316A39-AC4F-11D1-8D57-444553540000}", InterfaceKind::Dual, true, false, false, false},
 }};
 
-constexpr auto P = MemberKind::Property;
-constexpr auto M = MemberKind::Method;
+// The members of _KivInput in the order of the interface's slots: the rows
+// of the property table.
+constexpr MemberInfo ToMember(std::size_t index) {
+  const properties::Property& p = properties::kAll[index];
+  const bool method = p.access == properties::Access::Method;
+  return {static_cast<int>(index) + 1,
+          p.name,
+          method ? MemberKind::Method : MemberKind::Property,
+          p.type,
+          p.dispid,
+          p.helpString,
+          p.access == properties::Access::ReadWriteByReference,
+          p.uiDefault,
+          p.access == properties::Access::ReadOnly};
+}
 
-// The members of _KivInput in the order of the interface's slots.
-constexpr std::array<MemberInfo, 24> kMembers{{
-    // #, name, kind, type, DISPID, help string, put by reference, user-interface default
-    {1, "TypeInput", P, TypeRef::TypeInput, 0x68030014, "", false, true},
-    {2, "MinNum", P, TypeRef::Variant, 0x68030013, "", false, false},
-    {3, "MaxNum", P, TypeRef::Variant, 0x68030012, "", false, false},
-    {4, "MinDate", P, TypeRef::Variant, 0x68030011, "", false, false},
-    {5, "MaxDate", P, TypeRef::Variant, 0x68030010, "", false, false},
-    {6, "MinDateVar", P, TypeRef::MinMaxDateVar, 0x6803000F, "", false, false},
-    {7, "MaxDateVar", P, TypeRef::MinMaxDateVar, 0x6803000E, "", false, false},
-    {8, "AllowEmpty", P, TypeRef::Boolean, 0x6803000D, "", false, false},
-    {9, "LUCase", P, TypeRef::LUCase, 0x6803000C, "", false, false},
-    {10, "Dec", P, TypeRef::Integer, 0x6803000B, "", false, false},
-    {11, "ShowAboutBox", M, TypeRef::Void, kDispidAboutBox, "", false, false},
-    {12, "SelectWhenFocus", P, TypeRef::Boolean, 0x6803000A, "", false, false},
-    {13, "AllowMsgBox", P, TypeRef::Boolean, 0x68030009, "", false, false},
-    {14, "BackColor", P, TypeRef::OleColor, 0x68030008,
-     "Returns/sets the background color used to display text and graphics in an object.", false, false},
-    {15, "ForeColor", P, TypeRef::OleColor, 0x68030007,
-     "Returns/sets the foreground color used to display text and graphics in an object.", false, false},
-    {16, "Enabled", P, TypeRef::Boolean, 0x68030006,
-     "Devuelve o establece un valor que determina si un objeto puede responder a eventos generados por el "
-     "usuario.",
-     false, false},
-    {17, "MousePointer", P, TypeRef::MousePointer, 0x68030005,
-     "Returns/sets the three-dimensional style of the check box caption.", false, false},
-    {18, "Font", P, TypeRef::Font, kDispidFont, "Font Property", true, false},
-    {19, "MaxLength", P, TypeRef::Integer, 0x68030004,
-     "Returns/sets the maximum number of characters that can be entered in a control.", false, false},
-    {20, "SelLength", P, TypeRef::Long, 0x68030003, "Returns/sets the number of characters selected.", false,
-     false},
-    {21, "SelStart", P, TypeRef::Long, 0x68030002, "Returns/sets the starting point of text selected.", false,
-     false},
-    {22, "SelText", P, TypeRef::String, 0x68030001,
-     "Returns/sets the string containing the currently selected text.", false, false},
-    {23, "Mask", P, TypeRef::String, 0x68030000, "Determines the input mask for the control.", false, false},
-    {24, "Text", P, TypeRef::String, kDispidValue, "", false, false},
-}};
+constexpr auto kMembers = [] {
+  std::array<MemberInfo, properties::kAll.size()> m{};
+  for (std::size_t i = 0; i < m.size(); ++i) m[i] = ToMember(i);
+  return m;
+}();
 
 // Each property gives its get accessor then its put (or put-by-reference)
-// accessor; the method gives one slot.
+// accessor, a read-only one its get accessor alone; the method gives one
+// slot.
 constexpr std::size_t CountFunctions() {
   std::size_t n = 0;
-  for (const auto& m : kMembers) n += m.kind == MemberKind::Property ? 2 : 1;
+  for (const auto& m : kMembers) n += m.kind == MemberKind::Property && !m.readOnly ? 2 : 1;
   return n;
 }
 
@@ -92,6 +73,7 @@ constexpr std::array<FunctionInfo, CountFunctions()> kFunctions = [] {
     } else {
       f[static_cast<std::size_t>(slot)] = {slot + 1, &m, Accessor::Get};
       ++slot;
+      if (m.readOnly) continue;
       f[static_cast<std::size_t>(slot)] = {slot + 1, &m, m.putByReference ? Accessor::PutRef : Accessor::Put};
       ++slot;
     }

@@ -3,41 +3,30 @@
 // interfaces, the members of the control's dispatch interface in slot order,
 // the event interface and the enumerations. Everything is constant data; the
 // dispatch binding, the IDL writer and the scripted host read it from here.
+// The members and their slots are made from the property table
+// (control/PropertyTable.h).
 
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "control/PropertyTable.h"
 #include "platform/oleaut/Export.h"
 #include "platform/oleaut/Text.h"
 
 namespace kiv::typelib {
 
-// The types that appear in the interfaces.
-enum class TypeRef : std::uint8_t {
-  Void,
-  TypeInput,      // eTypeInput
-  MinMaxDateVar,  // eMinMaxDateVar
-  LUCase,         // eLUCase
-  Variant,
-  Boolean,
-  Integer,  // 16-bit
-  Long,     // 32-bit
-  Single,
-  String,
-  OleColor,      // OLE_COLOR, 32-bit
-  MousePointer,  // the container runtime's mouse pointer enumeration, carried as its 32-bit value
-  Font,          // the standard font object
-};
+// The types that appear in the interfaces (the property table's).
+using TypeRef = properties::TypeRef;
 
 // The type as an object browser shows it: "eTypeInput", "Variant", "Boolean",
 // "Integer", "Long", "String", "OLE_COLOR", "Font".
 KIVINPUT_BINDING_EXPORT std::string_view TypeName(TypeRef t);
 
 // Standard dispatch identifiers.
-inline constexpr std::int32_t kDispidValue = 0;      // the default member
-inline constexpr std::int32_t kDispidAboutBox = -552;
-inline constexpr std::int32_t kDispidFont = -512;
+using properties::kDispidAboutBox;
+using properties::kDispidFont;
+using properties::kDispidValue;
 
 // The DISPIDs of the events of __KivInput.
 namespace event_id {
@@ -102,6 +91,7 @@ struct KIVINPUT_BINDING_EXPORT MemberInfo {
   std::string_view helpString;  // empty: none
   bool putByReference;          // the setter is put-by-reference (Font)
   bool uiDefault;               // both accessors carry the user-interface-default flag
+  bool readOnly;                // a property with a get accessor only
 };
 
 enum class Accessor : std::uint8_t { Get, Put, PutRef, Method };

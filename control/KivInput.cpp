@@ -72,29 +72,35 @@ Text KivInput::GetText() { return box_.GetText(); }
 
 // The one way the control writes a text into the box: without a mask the box
 // stores the text unchanged, and the mask then goes back on. The box's Change
-// events during the rewrite are swallowed. A text the box would refuse is
-// refused before the mask comes off, so that a refusal leaves the selection
-// and the history as they were.
+// events during the rewrite are swallowed. The three puts are one operation
+// of the box: its view is told once, with the mask and the text in place. A
+// text the box would refuse is refused before the mask comes off, so that a
+// refusal leaves the selection and the history as they were.
 void KivInput::PutText(Text t) {
   box_.CheckUnmaskedText(t);
   const Text m = GetMask();
-  m_Updating = true;
-  try {
-    PutMask(Text());
-    box_.PutText(t);
-    PutMask(m);
-  } catch (const PlatformError&) {
-    // The box refused a step its check did not foresee: give it its mask back and clear the flag before
-    // the failure goes on, so that later changes still reach the host.
+  {
+    // Ends before the announcement, as the last put did.
+    const EditBoxOperation operation(box_);
+    m_Updating = true;
     try {
+      PutMask(Text());
+      box_.PutText(t);
       PutMask(m);
     } catch (const PlatformError&) {
-      // The mask itself was refused; the first failure is the one reported.
+      // The box refused a step: give it its mask back and clear the flag
+      // before the failure goes on, so that later changes still reach the
+      // host.
+      try {
+        PutMask(m);
+      } catch (const PlatformError&) {
+        // The mask itself was refused; the first failure is the one reported.
+      }
+      m_Updating = false;
+      throw;
     }
     m_Updating = false;
-    throw;
   }
-  m_Updating = false;
   Announce(u"Text");
 }
 

@@ -129,6 +129,14 @@ class KIVINPUT_CONTROL_EXPORT KivInput final : public IEditBoxEvents {
   /// that AllowEmpty refuses has no code: false with its text in sMsg, in both
   /// modes, and no event.
   bool ValidateText(Text& sMsg);
+  /// The check of MaskEd_LostFocus without its decision whether to check
+  /// (whatever control is active, at design time too): ValidateText, and on
+  /// a refusal with message boxes on the focus back into the box, the message
+  /// box and the text selected again; in event mode the refusal is the Error
+  /// event. A form's submit runs it on the first field that is not
+  /// acceptable, so that the refusal is the one a focus loss gives. Each step
+  /// goes on after a failure of the platform, as on a focus loss.
+  void CheckAsOnFocusLoss();
   /// Message slots 1..8 of the latest refusal with each code.
   const Text& ErrorMessage(int code) const;
 

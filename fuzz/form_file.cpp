@@ -23,6 +23,18 @@ const std::string kLabel = "fuzz.json";
 
 void CheckSameDocument(const FormDocument& a, const FormDocument& b) {
   fuzz::Check(a.caption == b.caption, "the caption changed");
+  fuzz::Check(a.locale == b.locale, "the locale changed");
+  fuzz::Check(a.record.has_value() == b.record.has_value(), "the record came or went");
+  if (a.record && b.record) {
+    fuzz::Check(a.record->table == b.record->table && a.record->submitButton == b.record->submitButton,
+                "the record's table or submit button changed");
+    fuzz::Check(a.record->columns.size() == b.record->columns.size(), "the record's number of columns changed");
+    for (std::size_t i = 0; i < a.record->columns.size() && i < b.record->columns.size(); ++i) {
+      const RecordColumn& x = a.record->columns[i];
+      const RecordColumn& y = b.record->columns[i];
+      fuzz::Check(x.control == y.control && x.column == y.column, "the record's column " + std::to_string(i + 1));
+    }
+  }
   fuzz::Check(a.controls.size() == b.controls.size(), "the number of controls changed");
   for (std::size_t i = 0; i < a.controls.size(); ++i) {
     const ControlRecord& x = a.controls[i];
@@ -63,6 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // What a loaded form saves is what it reads again.
   const FormDocument saved = CaptureForm(*form, kLabel);
+  fuzz::Check(saved.locale == read.locale && saved.record.has_value() == read.record.has_value(),
+              "the loaded form lost its locale or its record");
   const std::string text = WriteFormDocument(saved, kLabel);
   const FormDocument again = ReadFormDocument(text, kLabel);
   CheckSameDocument(saved, again);

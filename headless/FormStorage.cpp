@@ -1,5 +1,7 @@
 #include "headless/FormStorage.h"
 
+#include "headless/FormBuilder.h"
+
 #include "persistence/ControlPersistence.h"
 #include "persistence/FileAccess.h"
 #include "persistence/FormFileError.h"
@@ -72,28 +74,13 @@ std::string Cause(const PlatformError& e) {
 }  // namespace
 
 FormDocument CaptureForm(const HostedForm& form, const std::string& fileLabel) {
-  FormDocument doc;
-  doc.caption = form.Caption();
-  doc.controls.reserve(form.Controls().size() + form.Labels().size());
-  // The labels go back between the controls where they stood.
-  auto label = form.Labels().begin();
-  auto labelsUpTo = [&](std::size_t controls) {
-    for (; label != form.Labels().end() && label->before <= controls; ++label) {
-      ControlRecord record;
-      record.className = Text(kLabelClass);
-      record.name = label->name;
-      record.caption = label->caption;
-      record.left = label->left;
-      record.top = label->top;
-      record.width = label->width;
-      record.height = label->height;
-      record.font = label->font;
-      doc.controls.push_back(std::move(record));
-    }
-  };
-  std::size_t placed = 0;  // controls written so far
-  for (const HostedControl& c : form.Controls()) {
-    labelsUpTo(placed++);
+  FormFrame frame{form.Caption(), form.Locale(), form.Record(), {}};
+  frame.labels.reserve(form.Labels().size());
+  for (const HostedLabel& l : form.Labels()) {
+    frame.labels.push_back({LabelRecord(l.name, l.caption, l.font, l.left, l.top, l.width, l.height), l.before});
+  }
+  return CaptureDocument(frame, form.Controls().size(), [&](std::size_t i) {
+    const HostedControl& c = form.Controls()[i];
     ControlRecord record;
     record.className = c.className;
     record.name = c.control->StoredName();
@@ -103,10 +90,8 @@ FormDocument CaptureForm(const HostedForm& form, const std::string& fileLabel) {
     record.width = c.slot != nullptr ? static_cast<double>(c.slot->InnerWidth()) : c.width;
     record.height = c.slot != nullptr ? static_cast<double>(c.slot->InnerHeight()) : c.height;
     if (c.field) SaveFieldSettings(*c.field, record, fileLabel);
-    doc.controls.push_back(std::move(record));
-  }
-  labelsUpTo(placed);
-  return doc;
+    return record;
+  });
 }
 
 void SaveFieldSettings(KivInput& field, ControlRecord& record, const std::string& fileLabel) {
@@ -142,30 +127,41 @@ void SaveForm(const HostedForm& form, const std::filesystem::path& file) {
   WriteFormFile(CaptureForm(form, file.string()), file);
 }
 
+namespace {
+
+// The hosted form's controls for a document.
+class HostedFactory final : public IFormFactory {
+ public:
+  HostedFactory(HostedForm& form, const LoadOptions& options) : form_(form), options_(options) {}
+
+  KivInput& MakeField(const ControlRecord& record) override {
+    field_ = &form_.PlaceKivInput(record.name, record.tag, record.left, record.top);
+    if (options_.beforeRead) options_.beforeRead(*field_);
+    return *field_->field;
+  }
+  void SizeField(const ControlRecord& record) override { form_.SetSize(*field_, record.width, record.height); }
+  void MakeButton(const ControlRecord& record) override {
+    form_.AddButton(record.name, record.tag, record.left, record.top, record.width, record.height);
+  }
+  void MakeLabel(const ControlRecord& record, const FontRef& font) override {
+    form_.AddLabel(record.name, record.caption, font, record.left, record.top, record.width, record.height);
+  }
+
+ private:
+  HostedForm& form_;
+  const LoadOptions& options_;
+  HostedControl* field_ = nullptr;
+};
+
+}  // namespace
+
 std::unique_ptr<HostedForm> BuildForm(const FormDocument& doc, const Platform& platform, const LoadOptions& options,
                                       const std::string& fileLabel) {
   auto hosted = std::make_unique<HostedForm>(platform, doc.caption);
-  for (const ControlRecord& record : doc.controls) {
-    if (record.className == kCommandButtonClass) {
-      hosted->AddButton(record.name, record.tag, record.left, record.top, record.width, record.height);
-      continue;
-    }
-    if (record.IsLabel()) {
-      // A font of its own, not the document's.
-      hosted->AddLabel(record.name, record.caption, record.font ? record.font->Clone() : nullptr, record.left,
-                       record.top, record.width, record.height);
-      continue;
-    }
-    if (!record.IsKivInput()) {
-      throw FormFileError(ErrorCode::InvalidFileFormat, {fileLabel, ToUtf8(record.name), "", "class"},
-                          "there is no control class \"" + ToUtf8(record.className) +
-                              "\" (the form holds KivInput, CommandButton and Label controls)");
-    }
-    HostedControl& c = hosted->PlaceKivInput(record.name, record.tag, record.left, record.top);
-    if (options.beforeRead) options.beforeRead(c);
-    LoadFieldSettings(*c.field, record, fileLabel);
-    hosted->SetSize(c, record.width, record.height);
-  }
+  hosted->SetLocale(doc.locale);
+  hosted->SetRecord(doc.record);
+  HostedFactory factory(*hosted, options);
+  BuildControls(doc, factory, fileLabel);
   return hosted;
 }
 

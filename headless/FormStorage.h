@@ -36,18 +36,12 @@
 namespace kiv::persistence {
 
 // --- for hosts that keep their own form ------------------------------------
-// A host with its own form structure saves and loads through these:
-//   save: FormDocument doc; doc.caption = ...;
-//         for each control in tab order:
-//           ControlRecord r{className, name, tag, left, top, width, height, {}};
-//           if it is a KivInput: SaveFieldSettings(control, r, file.string());
-//           doc.controls.push_back(std::move(r));
-//         WriteFormFile(doc, file);
-//   load: const FormDocument doc = ReadFormFile(file);
-//         build a new form; for each record: a button, or a KivInput placed
-//         without its creation defaults (and with the host's handlers), then
-//         LoadFieldSettings(control, record, file.string()); then size it;
-//         only when all went well does the new form replace the old one.
+// A host with its own form structure builds it from a document through the
+// form builder (FormBuilder.h: its factory makes the host's controls, the
+// builder reads each field's settings with LoadFieldSettings) and writes it
+// back with CaptureDocument, each field's settings given by
+// SaveFieldSettings; only when all went well does the new form replace the
+// old one.
 
 // The file's document; FormFileError when it cannot be read as a form.
 KIVINPUT_HEADLESS_EXPORT FormDocument ReadFormFile(const std::filesystem::path& file, const FormLimits& limits = {});

@@ -15,19 +15,20 @@
 // A "Label" is no control of the headless form: it never takes the focus and
 // has no place in the form's tab order. The form keeps its labels beside the
 // controls, each with the number of controls before it, so that a loaded file
-// is saved again with every label where it stood.
+// is saved again with every label where it stood. It keeps the form's locale
+// and record too, as the file names them, so that a save writes them back.
 
 #include <deque>
 #include <memory>
+#include <optional>
 
 #include "platform/oleaut/Export.h"
 #include "control/KivInput.h"
+#include "persistence/FormFile.h"
 #include "platform/container/HeadlessForm.h"
 #include "platform/oleaut/Platform.h"
 
 namespace kiv::persistence {
-
-inline constexpr std::u16string_view kCommandButtonClass = u"CommandButton";
 
 struct KIVINPUT_HEADLESS_EXPORT HostedControl {
   Text className;                   // "KivInput" or "CommandButton"
@@ -59,6 +60,12 @@ class KIVINPUT_HEADLESS_EXPORT HostedForm {
   const Platform& PlatformServices() const { return platform_; }
   const Text& Caption() const { return caption_; }
   void SetCaption(Text caption) { caption_ = std::move(caption); }
+  // The locale the form names ("es-ES"); empty: none.
+  const Text& Locale() const { return locale_; }
+  void SetLocale(Text locale) { locale_ = std::move(locale); }
+  // Where the form's entries are stored; absent: nowhere.
+  const std::optional<FormRecordSpec>& Record() const { return record_; }
+  void SetRecord(std::optional<FormRecordSpec> record) { record_ = std::move(record); }
 
   // A field placed on the form, 1290 x 300 twips: its slot's resize reaches
   // the control, and nothing else is run (the caller runs either
@@ -86,6 +93,8 @@ class KIVINPUT_HEADLESS_EXPORT HostedForm {
  private:
   const Platform& platform_;
   Text caption_;
+  Text locale_;
+  std::optional<FormRecordSpec> record_;
   std::unique_ptr<HeadlessForm> form_;
   std::deque<HostedControl> controls_;  // declared after form_: destroyed first
   std::deque<HostedLabel> labels_;

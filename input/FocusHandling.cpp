@@ -37,8 +37,6 @@ void KivInput::MaskEd_GotFocus() {
 // leads to the check, one in the check to the message box steps, and each of
 // those to the next.
 void KivInput::MaskEd_LostFocus() {
-  Text sMsg;
-
   // 1. The check is skipped at design time, and when the focus went to a
   //    control of the same name (this control, or another of its array) or to
   //    one tagged "canfocus".
@@ -53,6 +51,11 @@ void KivInput::MaskEd_LostFocus() {
     // The mode or the active control cannot be read: check as for an
     // ordinary control at run time.
   }
+  CheckAsOnFocusLoss();
+}
+
+void KivInput::CheckAsOnFocusLoss() {
+  Text sMsg;
 
   // 2. The check; in event mode the refusal has already reached the host.
   try {

@@ -15,9 +15,9 @@ struct Breach {
   std::size_t at = 0;
 };
 
-Breach FirstBreach(TextView name) {
+Breach FirstBreach(TextView name, std::size_t maxLength) {
   if (name.empty()) return {Breach::Empty};
-  if (name.size() > kMaxControlNameLength) return {Breach::TooLong};
+  if (name.size() > maxLength) return {Breach::TooLong};
   for (std::size_t i = 0; i < name.size(); ++i) {
     const char16_t c = name[i];
     if (IsControlCharacter(c)) return {Breach::ControlCharacter, i};
@@ -27,14 +27,12 @@ Breach FirstBreach(TextView name) {
   return {};
 }
 
-}  // namespace
-
-std::string ControlNameProblem(TextView name) {
-  const Breach breach = FirstBreach(name);
+std::string Problem(TextView name, std::size_t maxLength, const char* what) {
+  const Breach breach = FirstBreach(name, maxLength);
   if (breach.kind == Breach::None) return "";
   if (breach.kind == Breach::Empty) return "the name is empty";
-  std::string problem = "a control name is ASCII letters, digits and underscores, starting with a letter, at most " +
-                        std::to_string(kMaxControlNameLength) + " characters; this one ";
+  std::string problem = std::string(what) + " is ASCII letters, digits and underscores, starting with a letter, at most " +
+                        std::to_string(maxLength) + " characters; this one ";
   const std::string at = " at position " + std::to_string(breach.at + 1);
   switch (breach.kind) {
     case Breach::TooLong: return problem + "has " + std::to_string(name.size()) + " code units";
@@ -44,6 +42,14 @@ std::string ControlNameProblem(TextView name) {
   }
 }
 
-bool IsControlName(TextView name) { return FirstBreach(name).kind == Breach::None; }
+}  // namespace
+
+std::string ControlNameProblem(TextView name) { return Problem(name, kMaxControlNameLength, "a control name"); }
+
+bool IsControlName(TextView name) { return FirstBreach(name, kMaxControlNameLength).kind == Breach::None; }
+
+std::string RecordNameProblem(TextView name) { return Problem(name, kMaxRecordNameLength, "a table or column name"); }
+
+bool IsRecordName(TextView name) { return FirstBreach(name, kMaxRecordNameLength).kind == Breach::None; }
 
 }  // namespace kiv::persistence

@@ -6,6 +6,8 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/oleaut/CharConv.h"
+
 namespace kiv::persistence {
 
 namespace {
@@ -310,7 +312,7 @@ bool JsonScanner::Number(std::uint32_t index) {
   // Beyond a double's range the library refuses the number (too large) or
   // reads 0 or a subnormal with a range error (too small): left to it.
   n.value.real = 0;
-  const auto [end, error] = std::from_chars(start, next_, n.value.real);
+  const auto [end, error] = kiv::FromChars(start, next_, n.value.real);
   if (error != std::errc{} || end != next_) return false;
   n.kind = Kind::Real;
   return true;

@@ -4,6 +4,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "control/PropertyTable.h"
+
 namespace kiv::persistence {
 
 namespace {
@@ -19,34 +21,55 @@ constexpr KindSet kNumberBound = kWhole | KindBit(VarType::Single) | KindBit(Var
 constexpr KindSet kDateBound = KindBit(VarType::Date) | kString;
 constexpr KindSet kFont = KindBit(VarType::Object);
 
-const std::array<StoredProperty, 23>& Table() {
-  static const std::array<StoredProperty, 23> table = {{
-      {u"TypeInput", kWhole, Variant::Long(0)},
-      {u"MinNum", kNumberBound, Variant::Integer(0)},
-      {u"MaxNum", kNumberBound, Variant::Long(2147483647)},
-      {u"MinDate", kDateBound, Variant::String(u"")},
-      {u"MaxDate", kDateBound, Variant::String(u"")},
-      {u"MinDateVar", kWhole, Variant::Integer(0)},
-      {u"MaxDateVar", kWhole, Variant::Integer(0)},
-      {u"AllowEmpty", kBoolean, Variant::Boolean(true)},
-      {u"LUCase", kWhole, Variant::Long(0)},
-      {u"Dec", kWhole, Variant::Integer(2)},
-      {u"SelectWhenFocus", kBoolean, Variant::Boolean(true)},
-      {u"AllowMsgBox", kBoolean, Variant::Boolean(true)},
-      {u"Enabled", kBoolean, Variant::Boolean(true)},
-      {u"MousePointer", kWhole, Variant::Integer(0)},
-      {u"Font", kFont, Variant(), true},
-      {u"MaxLength", kWhole, Variant::Integer(10)},
-      {u"SelLength", kWhole, Variant::Integer(0)},
-      {u"SelStart", kWhole, Variant::Integer(0)},
-      {u"SelText", kString, Variant::String(u"")},
-      {u"Mask", kString, Variant::String(u"##/##/####")},
-      {u"Text", kString, Variant::String(u"")},
-      {u"BackColor", kWhole, Variant::Long(static_cast<std::int32_t>(0x80000005u))},
-      {u"ForeColor", kWhole, Variant::Long(static_cast<std::int32_t>(0x80000008u))},
-  }};
+KindSet KindsOf(properties::StoredKinds k) {
+  switch (k) {
+    case properties::StoredKinds::None: break;
+    case properties::StoredKinds::Whole: return kWhole;
+    case properties::StoredKinds::Boolean: return kBoolean;
+    case properties::StoredKinds::String: return kString;
+    case properties::StoredKinds::NumberBound: return kNumberBound;
+    case properties::StoredKinds::DateBound: return kDateBound;
+    case properties::StoredKinds::Font: return kFont;
+  }
+  return 0;
+}
+
+Variant DefaultOf(const properties::StoredDefault& d) {
+  switch (d.type) {
+    case VarType::Integer: return Variant::Integer(static_cast<std::int16_t>(d.number));
+    case VarType::Long: return Variant::Long(d.number);
+    case VarType::Boolean: return Variant::Boolean(d.number != 0);
+    case VarType::String: return Variant::String(Text(d.text));
+    default: return Variant();  // the ambient font: passed at the moment of the call
+  }
+}
+
+// The stored rows of the property table in their stored order. The names
+// are ASCII: each character of the row's name is one UTF-16 unit.
+struct StoredTable {
+  std::array<Text, properties::kStoredCount> names;
+  std::array<StoredProperty, properties::kStoredCount> rows;
+};
+
+// Filled in place, once: the rows' names view the table's own strings.
+void Fill(StoredTable& t) {
+  for (const properties::Property& p : properties::kAll) {
+    if (p.storedOrder == 0) continue;
+    const auto at = static_cast<std::size_t>(p.storedOrder - 1);
+    t.names[at] = Text(p.name.begin(), p.name.end());
+    t.rows[at] = StoredProperty{TextView(t.names[at]), KindsOf(p.storedKinds), DefaultOf(p.storedDefault),
+                                p.storedDefault.ambientFont};
+  }
+}
+
+const StoredTable& MakeTable() {
+  static StoredTable table;
+  static const bool filled = (Fill(table), true);
+  (void)filled;
   return table;
 }
+
+const std::array<StoredProperty, properties::kStoredCount>& Table() { return MakeTable().rows; }
 
 }  // namespace
 

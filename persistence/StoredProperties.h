@@ -1,7 +1,8 @@
 #pragma once
 // The control's stored-data format: the 23 names it saves, in the order of
 // the writing, with the default that both the writing and the reading pass
-// for each, and the kinds a saved form may hold under each name.
+// for each, and the kinds a saved form may hold under each name. All of it
+// comes from the stored rows of the property table (control/PropertyTable.h).
 //
 // The kinds: what the writer can produce for the name, and for the numeric
 // settings both Integer and Long (the defaults of several of them are

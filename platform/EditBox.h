@@ -108,6 +108,26 @@ class KIVINPUT_INTERFACE IEditBox {
   virtual void PutHeight(float v) = 0;
   // Moves the keyboard focus into the box.
   virtual void SetFocus() = 0;
+
+  // The calls between BeginOperation and its EndOperation are one operation
+  // of the box: each does what it does alone (its own Change included), and
+  // a view of the box hears of all their changes together, once, after the
+  // last. Pairs nest; EditBoxOperation below keeps one for a scope.
+  virtual void BeginOperation() = 0;
+  virtual void EndOperation() noexcept = 0;
+};
+
+// One operation of the box for as long as it lives, whether the scope ends
+// normally or by a failure.
+class EditBoxOperation {
+ public:
+  explicit EditBoxOperation(IEditBox& box) : box_(box) { box_.BeginOperation(); }
+  ~EditBoxOperation() { box_.EndOperation(); }
+  EditBoxOperation(const EditBoxOperation&) = delete;
+  EditBoxOperation& operator=(const EditBoxOperation&) = delete;
+
+ private:
+  IEditBox& box_;
 };
 
 }  // namespace kiv

@@ -2,10 +2,15 @@
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <QWindow>
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "qt/KivInputWidget.h"
 #include "qt/QtConversions.h"
+#include "validation/BoundText.h"
+#include "values/DateOrder.h"
 
 namespace kiv::qt {
 
@@ -31,7 +36,145 @@ QString LabelOf(const QWidget* field) {
   return {};
 }
 
+// The refusal standing in a field, as a notification: its name is the
+// refusal text. It belongs to the field's interface, and answers nothing once
+// the field is gone.
+class RefusalNotice final : public QAccessibleInterface {
+ public:
+  explicit RefusalNotice(KivInputWidget* field) : field_(field) {}
+
+  bool isValid() const override { return field_ != nullptr; }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return field_ != nullptr ? field_->window()->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override {
+    return field_ != nullptr ? QAccessible::queryAccessibleInterface(field_) : nullptr;
+  }
+  QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+  QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+  QString text(QAccessible::Text t) const override {
+    if (field_ == nullptr || (t != QAccessible::Name && t != QAccessible::Description)) return {};
+    return field_->refusal();
+  }
+  void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
+  QRect rect() const override {
+    return field_ != nullptr ? QRect(field_->mapToGlobal(QPoint(0, 0)), field_->size()) : QRect();
+  }
+  QAccessible::Role role() const override { return QAccessible::Notification; }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    s.invisible = field_ == nullptr || field_->refusal().isEmpty();
+    return s;
+  }
+
+ private:
+  QPointer<KivInputWidget> field_;
+};
+
+FieldAccessible* InterfaceOf(KivInputWidget* field) {
+  return dynamic_cast<FieldAccessible*>(QAccessible::queryAccessibleInterface(field));
+}
+
+void Send(QAccessibleEvent&& e) { QAccessible::updateAccessibility(&e); }
+
+// `text` without the blanks at its ends, and where it then starts.
+std::pair<int, QString> Trimmed(int at, const QString& text) {
+  int begin = 0;
+  int end = static_cast<int>(text.size());
+  while (begin < end && text.at(begin) == QLatin1Char(' ')) ++begin;
+  while (end > begin && text.at(end - 1) == QLatin1Char(' ')) --end;
+  return {at + begin, text.mid(begin, end - begin)};
+}
+
 }  // namespace
+
+QString ReadableText(MaskedEditBox& box) {
+  QString text = ToQString(box.TextRef());
+  const Text& source = box.GetMask();
+  if (source.empty()) return text;
+  const EditMask mask(source);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text.at(i) == QChar(box.PromptChar()) && mask[static_cast<std::size_t>(i)].IsInput()) {
+      text[i] = QLatin1Char(' ');
+    }
+  }
+  return text;
+}
+
+void FieldSpeech::Tell(QObject* field, MaskedEditBox& box, bool userEdit) {
+  const QString now = ReadableText(box);
+  const int caret = static_cast<int>(box.Caret());
+  const int anchor = static_cast<int>(box.Anchor());
+  const int selStart = anchor != caret ? std::min(anchor, caret) : -1;
+  const int selEnd = anchor != caret ? std::max(anchor, caret) : -1;
+  const QString before = std::exchange(text_, now);
+  const int caretBefore = std::exchange(caret_, caret);
+  const bool selectionChanged = selStart != selStart_ || selEnd != selEnd_;
+  selStart_ = selStart;
+  selEnd_ = selEnd;
+  if (!QAccessible::isActive()) return;
+  // A line edit tells a moved caret only when nothing is selected: the
+  // selection's event carries the caret.
+  const bool caretMoved = caret != caretBefore && selStart < 0;
+  const auto tellCaret = [&] { Send(QAccessibleTextCursorEvent(field, caret)); };
+  const auto tellSelection = [&] {
+    QAccessibleTextSelectionEvent e(field, selStart, selEnd);
+    e.setCursorPosition(caret);
+    Send(std::move(e));
+  };
+  if (before != now && !userEdit) {
+    if (caretMoved) tellCaret();
+    if (selectionChanged) tellSelection();
+    if (now.isEmpty()) {
+      Send(QAccessibleTextRemoveEvent(field, 0, before));
+    } else if (before.isEmpty()) {
+      Send(QAccessibleTextInsertEvent(field, 0, now));
+    } else {
+      Send(QAccessibleTextUpdateEvent(field, 0, before, now));
+    }
+    return;
+  }
+  if (before != now) {
+    // The changed span: what lies between the common start and end.
+    const auto shorter = std::min(before.size(), now.size());
+    qsizetype head = 0;
+    while (head < shorter && before.at(head) == now.at(head)) ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && before.at(before.size() - 1 - tail) == now.at(now.size() - 1 - tail)) ++tail;
+    auto removed = std::make_pair(static_cast<int>(head), before.mid(head, before.size() - head - tail));
+    auto inserted = std::make_pair(static_cast<int>(head), now.mid(head, now.size() - head - tail));
+    if (!box.GetMask().empty()) {
+      // Under a mask an unfilled position is a blank: typing fills one (an
+      // insertion), Backspace empties one (a removal).
+      removed = Trimmed(removed.first, removed.second);
+      inserted = Trimmed(inserted.first, inserted.second);
+    }
+    if (!removed.second.isEmpty()) Send(QAccessibleTextRemoveEvent(field, removed.first, removed.second));
+    if (!inserted.second.isEmpty()) Send(QAccessibleTextInsertEvent(field, inserted.first, inserted.second));
+  }
+  if (selectionChanged) tellSelection();
+  if (caretMoved) tellCaret();
+}
+
+void AnnounceRefusal(KivInputWidget* field, const QString& text) {
+  Send(QAccessibleEvent(field, QAccessible::DescriptionChanged));
+  Send(QAccessibleEvent(field, QAccessible::Alert));
+  if (!QAccessible::isActive() || text.isEmpty()) return;
+  if (FieldAccessible* a = InterfaceOf(field)) {
+    QAccessibleInterface* notice = a->Notice();
+    Send(QAccessibleEvent(notice, QAccessible::NameChanged));
+    Send(QAccessibleEvent(notice, QAccessible::ObjectShow));
+  }
+}
+
+void WithdrawRefusal(KivInputWidget* field) {
+  Send(QAccessibleEvent(field, QAccessible::DescriptionChanged));
+  if (!QAccessible::isActive()) return;
+  if (FieldAccessible* a = InterfaceOf(field); a != nullptr && a->HasNotice()) {
+    Send(QAccessibleEvent(a->Notice(), QAccessible::ObjectHide));
+  }
+}
 
 void InstallFieldAccessibility() {
   static const bool installed = [] {
@@ -43,12 +186,34 @@ void InstallFieldAccessibility() {
 
 FieldAccessible::FieldAccessible(KivInputWidget* field) : QAccessibleWidget(field, QAccessible::EditableText) {}
 
+FieldAccessible::~FieldAccessible() {
+  if (notice_ != 0) QAccessible::deleteAccessibleInterface(notice_);
+}
+
+QAccessibleInterface* FieldAccessible::Notice() {
+  if (notice_ == 0) notice_ = QAccessible::registerAccessibleInterface(new RefusalNotice(Field()));
+  return QAccessible::accessibleInterface(notice_);
+}
+
+int FieldAccessible::childCount() const { return Field()->refusal().isEmpty() ? 0 : 1; }
+
+QAccessibleInterface* FieldAccessible::child(int index) const {
+  if (index != 0 || childCount() == 0) return nullptr;
+  return const_cast<FieldAccessible*>(this)->Notice();
+}
+
+int FieldAccessible::indexOfChild(const QAccessibleInterface* child) const {
+  return childCount() != 0 && notice_ != 0 && child == QAccessible::accessibleInterface(notice_) ? 0 : -1;
+}
+
+QAccessibleInterface* FieldAccessible::childAt(int /*x*/, int /*y*/) const { return nullptr; }
+
 KivInputWidget* FieldAccessible::Field() const { return static_cast<KivInputWidget*>(widget()); }
 
 QString FieldAccessible::text(QAccessible::Text t) const {
   KivInputWidget* field = Field();
   switch (t) {
-    case QAccessible::Value: return ToQString(field->box().TextRef());
+    case QAccessible::Value: return ReadableText(field->box());
     case QAccessible::Name: {
       const QString name = field->accessibleName();
       return name.isEmpty() ? LabelOf(field) : name;
@@ -113,7 +278,7 @@ void FieldAccessible::setCursorPosition(int position) {
 }
 
 QString FieldAccessible::text(int startOffset, int endOffset) const {
-  const QString all = ToQString(Field()->box().TextRef());
+  const QString all = ReadableText(Field()->box());
   return all.mid(startOffset, endOffset - startOffset);
 }
 
@@ -162,11 +327,14 @@ void FieldAccessible::replaceText(int startOffset, int endOffset, const QString&
 
 QString KivInputWidget::acceptsDescription() {
   // A bound that cannot be read (one an integer field cannot hold) is left
-  // out: describing the field must not fail.
-  const auto bound = [](const char* word, const std::function<kiv::Variant()>& get) {
+  // out: describing the field must not fail. Bounds are written as the
+  // refusal messages write them.
+  const RegionalSettings rs = control_->PlatformServices().Settings();
+  const auto bound = [&](const char* word, const std::function<kiv::Variant()>& get) {
     try {
-      const QString value = ToQVariant(get()).toString();
-      return value.isEmpty() ? QString() : QString::fromUtf8(word) + value;
+      const kiv::Variant value = get();
+      if (value.IsEmptyText()) return QString();
+      return QString::fromUtf8(word) + ToQString(validation::BoundText(value, rs)).trimmed();
     } catch (const PlatformError&) {
       return QString();
     }
@@ -179,7 +347,13 @@ QString KivInputWidget::acceptsDescription() {
   switch (control_->GetTypeInput()) {
     case kiv::ccInteger: what = QStringLiteral("Número entero") + range(); break;
     case kiv::ccReal: what = QStringLiteral("Número con hasta %1 decimales").arg(control_->GetDec()) + range(); break;
-    case kiv::ccDate: what = QStringLiteral("Fecha, día/mes/año"); break;
+    case kiv::ccDate: {
+      const QString bounds = bound(" desde ", [&] { return control_->GetMinDate(); }) +
+                             bound(" hasta ", [&] { return control_->GetMaxDate(); });
+      what = QStringLiteral("Fecha, ") + ToQString(values::DateOrderWords(rs)) +
+             (bounds.isEmpty() ? QString() : QLatin1Char(',') + bounds);
+      break;
+    }
     case kiv::ccTime: what = QStringLiteral("Hora, horas:minutos"); break;
     default:
       what = QStringLiteral("Texto");

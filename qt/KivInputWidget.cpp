@@ -39,6 +39,15 @@ bool ParentsMayUse(int key) {
   }
 }
 
+// In right-to-left text the arrow keys move the caret as they point, as in a
+// line edit: Left goes on through the text, Right back.
+int VisualArrow(int key, Qt::LayoutDirection direction) {
+  if (direction != Qt::RightToLeft) return key;
+  if (key == Qt::Key_Left) return Qt::Key_Right;
+  if (key == Qt::Key_Right) return Qt::Key_Left;
+  return key;
+}
+
 }  // namespace
 
 // Each entry into the control or the engine holds the parts (`core`) and
@@ -51,7 +60,9 @@ void KivInputWidget::Guard(const std::function<void()>& op) noexcept {
 
 void KivInputWidget::Run(const std::function<void(FieldCore&)>& op) noexcept {
   const std::shared_ptr<FieldCore> core = core_;
+  ++userEdits_;
   Site().ToolkitEvent([&] { core->Guard([&] { op(*core); }); });
+  if (core->Widget() != nullptr) --userEdits_;
 }
 
 QVariant KivInputWidget::Read(const std::function<QVariant()>& get) noexcept {
@@ -260,7 +271,8 @@ void KivInputWidget::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
-  const std::int16_t code = VirtualKeyOf(e->key(), (e->modifiers() & Qt::KeypadModifier) != 0);
+  const std::int16_t code =
+      VirtualKeyOf(VisualArrow(e->key(), TextDirection()), (e->modifiers() & Qt::KeypadModifier) != 0);
   const std::int16_t shift = ShiftBitsOf(e->modifiers());
   const MaskedEditBox::Command shortcut = ShortcutOf(*e);
   // Alt (without Ctrl, which AltGr may be) and Meta chords type nothing.
@@ -270,6 +282,7 @@ void KivInputWidget::keyPressEvent(QKeyEvent* e) {
   // The press runs outside the coordinator's ToolkitEvent: keys it queues
   // ("{TAB}" after Enter) wait for the key's release.
   MaskedEditBox& box = core->box;
+  ++userEdits_;
   core->Guard([&] {
     keyDownLeft_ = code;
     box.KeyDown(code, shift);
@@ -286,6 +299,7 @@ void KivInputWidget::keyPressEvent(QKeyEvent* e) {
       }
     }
   });
+  if (core->Widget() != nullptr) --userEdits_;
   if (core->Widget() != nullptr && ParentsMayUse(e->key())) {
     e->ignore();
   } else {
@@ -296,7 +310,8 @@ void KivInputWidget::keyPressEvent(QKeyEvent* e) {
 void KivInputWidget::keyReleaseEvent(QKeyEvent* e) {
   const std::shared_ptr<FieldCore> core = core_;
   FormSite& site = Site();
-  const std::int16_t code = VirtualKeyOf(e->key(), (e->modifiers() & Qt::KeypadModifier) != 0);
+  const std::int16_t code =
+      VirtualKeyOf(VisualArrow(e->key(), TextDirection()), (e->modifiers() & Qt::KeypadModifier) != 0);
   const std::int16_t shift = ShiftBitsOf(e->modifiers());
   site.KeyHeld(false);
   // KeyUp, then the keys queued during the key.
@@ -452,6 +467,7 @@ void KivInputWidget::changeEvent(QEvent* e) {
     case QEvent::ParentChange:
       if (site_ != nullptr && site_->Window() != window()) Site();
       break;
+    case QEvent::LayoutDirectionChange: update(); break;
     default: break;
   }
 }
@@ -467,23 +483,14 @@ void KivInputWidget::EditChanged(EditChanges what) noexcept {
 }
 
 void KivInputWidget::SyncFromBox(EditChanges what) {
-  // The accessibility events only while assistive technology listens: the
-  // value event copies the text on every key.
-  const bool listened = QAccessible::isActive();
-  if (what.Has(EditChanges::Text)) {
+  if (what.Has(EditChanges::Text) && !refusal_.isEmpty()) {
     refusal_.clear();
-    if (listened) {
-      QAccessibleValueChangeEvent ev(this, ToQString(box_.TextRef()));
-      QAccessible::updateAccessibility(&ev);
-    }
+    WithdrawRefusal(this);
   }
-  if (what.Has(EditChanges::Selection)) {
-    RestartBlink();
-    if (listened) {
-      QAccessibleTextCursorEvent ev(this, static_cast<int>(box_.Caret()));
-      QAccessible::updateAccessibility(&ev);
-    }
+  if (what.Has(EditChanges::Text) || what.Has(EditChanges::Selection) || what.Has(EditChanges::Mask)) {
+    speech_.Tell(this, box_, userEdits_ > 0);
   }
+  if (what.Has(EditChanges::Selection)) RestartBlink();
   if (what.Has(EditChanges::Enabled) || what.Has(EditChanges::Appearance)) {
     const bool wasSyncing = syncing_;
     syncing_ = true;
@@ -576,10 +583,7 @@ std::int32_t KivInputWidget::Show(const kiv::Text& prompt, std::int32_t style, c
 void KivInputWidget::Refused(const QString& text) {
   ++refusals_;
   refusal_ = text;
-  QAccessibleEvent described(this, QAccessible::DescriptionChanged);
-  QAccessible::updateAccessibility(&described);
-  QAccessibleEvent alert(this, QAccessible::Alert);
-  QAccessible::updateAccessibility(&alert);
+  AnnounceRefusal(this, text);
 }
 
 void KivInputWidget::SendKeys(const kiv::Text& keys, bool wait) { Site().SendKeys(keys, wait); }

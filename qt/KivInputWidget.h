@@ -21,7 +21,9 @@
 ///
 /// Properties. Each of the control's public properties is a Q_PROPERTY of its
 /// own name and type QVariant (TypeInput, MinNum, ..., Text), with a NOTIFY
-/// signal `<Name>Changed` emitted when the control announces the property. An
+/// signal `<Name>Changed` emitted when the control announces the property.
+/// The lines follow the property table (control/PropertyTable.h); a test
+/// holds them to it. An
 /// enumeration property reads as its Q_ENUM below and takes one, a number or
 /// a name ("ccDate"). A READ that fails gives the invalid QVariant, a WRITE
 /// that fails changes what the control's setter leaves; both report the
@@ -34,8 +36,10 @@
 /// literal at the next typing position; a drag selects, a double click
 /// selects all, the context menu offers Undo, Redo, Cut, Copy, Paste, Delete
 /// and Select All. Key presses become the engine's KeyDown and one Char per
-/// UTF-16 unit typed, releases KeyUp. Enter is always the field's (a dialog's
-/// default button does not fire); Tab and Backtab move Qt's focus. Input
+/// UTF-16 unit typed, releases KeyUp; in right-to-left text Left and Right
+/// reach the engine swapped, so each moves the caret the way it points, as
+/// in a line edit. Enter is always the field's (a dialog's default button
+/// does not fire); Tab and Backtab move Qt's focus. Input
 /// methods: the commit string is typed at the caret (a replacement range the
 /// method asks for is not applied), the preedit is only drawn.
 
@@ -52,6 +56,7 @@
 #include "platform/oleaut/Export.h"
 #include "control/KivInput.h"
 #include "platform/maskedit/MaskedEditBox.h"
+#include "qt/FieldAccessible.h"
 #include "qt/FieldEvents.h"
 #include "qt/FormSite.h"
 #include "qt/QtClipboard.h"
@@ -217,7 +222,9 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   /// text next changes; empty when the entry stands unrefused.
   QString refusal() const { return refusal_; }
   /// What the field accepts, in words, for assistive technology (Spanish, as
-  /// the field's messages are): "Número entero desde 0 hasta 99, obligatorio".
+  /// the field's messages are), with the bounds in force and the date order
+  /// of the regional settings in force: "Número entero desde 0 hasta 99,
+  /// obligatorio", "Fecha, día/mes/año, desde 01/02/1998 hasta 28/02/1998".
   QString acceptsDescription();
   /// Design time, as a form designer hosts the field: keys reach the handlers
   /// unfiltered and no entry is checked (the control's Ambient.UserMode is
@@ -376,6 +383,9 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   void ReportCurrent() noexcept;
   void Refused(const QString& text);
   QRect ContentsRect() const;
+  // The direction the text runs and aligns in, as a line edit decides it:
+  // the text's own (right to left for Arabic), the widget's when empty.
+  Qt::LayoutDirection TextDirection() const;
   void BuildLayout(QTextLayout& layout) const;
   int ScrollFor(const QTextLayout& layout, int caretIndex, int width) const;
   void RestartBlink();
@@ -443,6 +453,8 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   bool syncing_ = false;         ///< the widget is taking a state the engine has
   std::int16_t keyDownLeft_ = 0; ///< KeyDown's code as the handlers left it
   QString refusal_;
+  FieldSpeech speech_;           // what assistive technology was told
+  int userEdits_ = 0;            // the user's edits under way (keys, commands)
   bool designMode_ = false;
   mutable int hscroll_ = 0;      ///< pixels of the text scrolled out on the left
   QPointer<QWidget> shownForm_;  ///< the dialog of ShowModal while it is shown

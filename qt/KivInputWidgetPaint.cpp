@@ -1,6 +1,9 @@
 // Drawing: the style's line-edit panel and frame, then the engine's text
 // with its selection, the input method's preedit and the caret, scrolled so
-// that the caret stays in view.
+// that the caret stays in view. As a line edit, the text runs and aligns by
+// its own direction: Arabic or Hebrew text right to left, other text left to
+// right, also in a right-to-left form (whose direction the frame follows,
+// and an empty field's caret).
 
 #include <QPainter>
 #include <QPixmap>
@@ -80,6 +83,12 @@ QRect W::ContentsRect() const {
   return r.adjusted(kHorizontalMargin, kVerticalMargin, -kHorizontalMargin, -kVerticalMargin);
 }
 
+Qt::LayoutDirection W::TextDirection() const {
+  const QString text = ToQString(box_.TextRef());
+  if (text.isEmpty()) return layoutDirection();
+  return text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
 void W::BuildLayout(QTextLayout& layout) const {
   const QString text = ToQString(box_.TextRef());
   const auto caret = static_cast<qsizetype>(box_.Caret());
@@ -87,6 +96,7 @@ void W::BuildLayout(QTextLayout& layout) const {
   layout.setFont(font());
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
+  option.setTextDirection(TextDirection());
   layout.setTextOption(option);
   if (!preedit_.isEmpty()) {
     // The text being composed is underlined where the caret is.
@@ -104,7 +114,10 @@ void W::BuildLayout(QTextLayout& layout) const {
 int W::ScrollFor(const QTextLayout& layout, int caretIndex, int width) const {
   const QTextLine line = layout.lineAt(0);
   const int textWidth = qCeil(line.naturalTextWidth());
-  if (textWidth < width) return 0;
+  // A text that fits stands at the leading side: a right-to-left one is
+  // scrolled left of its start, so that its end meets the right margin.
+  const Qt::Alignment aligned = QStyle::visualAlignment(TextDirection(), Qt::AlignLeading);
+  if (textWidth < width) return (aligned & Qt::AlignRight) != 0 ? textWidth + 1 - width : 0;
   const int x = qRound(line.cursorToX(caretIndex));
   int scroll = hscroll_;
   if (x - scroll >= width) scroll = x - width + 1;
@@ -182,6 +195,7 @@ int W::positionAt(const QPoint& point) const {
   layout.setFont(font());
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
+  option.setTextDirection(TextDirection());
   layout.setTextOption(option);
   layout.beginLayout();
   layout.createLine();

@@ -10,12 +10,19 @@ packages=(build-essential g++ clang libclang-rt-dev cmake ninja-build pkg-config
           libedit-dev tmux libncurses-dev
           qt6-base-dev qt6-base-private-dev libgl-dev xvfb xauth
           qt6-tools-dev qt6-tools-dev-tools designer-qt6 libqt6opengl6-dev)
+# The AT-SPI check of the Qt field (tests/qt/atspi): a real accessibility
+# client (python3-pyatspi) on the accessibility bus (at-spi2-core) of a D-Bus
+# session (dbus-run-session is in dbus), typing real X keys (xdotool).
+packages+=(python3-pyatspi at-spi2-core dbus xdotool)
 # libqt6sql6-sqlite: Qt's SQLite driver (QSQLITE), for the test that binds fields
 # to a QSqlTableModel with QDataWidgetMapper (qt6-base-dev holds QtSql itself).
 packages+=(libqt6sql6-sqlite)
 # libsqlite3-dev and libpq-dev: the client libraries of the records library's
 # stores; postgresql: the server its tests start in a temporary folder.
 packages+=(libsqlite3-dev libpq-dev postgresql)
+# emscripten, googletest (GoogleTest's sources, built with em++) and nodejs:
+# the wasm preset's core libraries and their tests, run under Node.
+packages+=(emscripten googletest nodejs)
 # file: CPack asks it which packaged files are programs, for their Debian
 # dependencies (the packages stage of scripts/test.sh).
 packages+=(file)

@@ -9,11 +9,20 @@
 #     the transcript of the example script of a date field with a relative
 #     bound, everything the control does. A FILE ending in .kvs is always run
 #     as a script there.
+# With no FILE the intake form keeps what is entered: its records go to a SQLite file in
+# the user's data folder, $XDG_DATA_HOME/kivinput/admision.db
+# (~/.local/share/kivinput/admision.db by default), made when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 file="${1:-}"
-form="${file:-examples/forms/admision-v2.json}"
+form="${file:-examples/forms/admision.json}"
+records=()
+if [ -z "$file" ]; then
+  data="${XDG_DATA_HOME:-$HOME/.local/share}/kivinput"
+  mkdir -p "$data"
+  records=(--db "$data/admision.db")
+fi
 script=examples/date-field.kvs
 case "$file" in
   *.kvs) script="$file" ;;
@@ -28,13 +37,13 @@ case "$file" in
         qt="$(command -v kivinput-form)"
       fi
       if [ -n "$qt" ]; then
-        exec "$qt" "$form"
+        exec "$qt" "${records[@]}" "$form"
       fi
     fi
     if [ -t 0 ] && [ -t 1 ]; then
       cmake --preset release >/dev/null
       cmake --build --preset release -j "$(nproc)" --target kivinput-tui >&2
-      exec build/release/apps/tui/kivinput-tui "$form"
+      exec build/release/apps/tui/kivinput-tui "$form" "${records[@]}"
     fi
     ;;
 esac

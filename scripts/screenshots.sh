@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Regenerates the pictures of the Qt field and of kivinput-form in docs/: builds the debug preset
+# Regenerates the pictures of the Qt field (right-to-left text beside a QLineEdit
+# in qt-rtl.png among them) and of kivinput-form in docs/: builds the debug preset
 # and renders them under a real X server (Xvfb) when xvfb-run is there, on
 # Qt's offscreen platform otherwise.
 set -euo pipefail

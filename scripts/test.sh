@@ -14,6 +14,17 @@ for preset in debug asan; do
   ctest --preset "$preset" -j "$jobs"
 done
 
+# The core libraries and their unit tests built for WebAssembly (the wasm
+# preset) and run under Node.
+echo "== wasm =="
+if command -v em++ >/dev/null; then
+  cmake --preset wasm -DKIVINPUT_WERROR=ON >/dev/null
+  cmake --build --preset wasm -j "$jobs"
+  ctest --preset wasm -j "$jobs"
+else
+  echo "em++ not found (Debian: emscripten): the WebAssembly build is not built or tested"
+fi
+
 # Each fuzz target for 15 seconds on the committed corpus.
 echo "== fuzz =="
 JOBS=$jobs scripts/fuzz.sh --check 15

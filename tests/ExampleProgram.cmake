@@ -1,9 +1,10 @@
 # Runs the README's example program and checks its output, and that the
 # README quotes the program's source exactly: the block of ```cpp after the
 # line "<!-- examples/program/main.cpp -->".
-#   -DPROGRAM=... -DEXPECTED=... -DREADME=... -DSOURCE=...
+#   -DPROGRAM=... -DEXPECTED=... -DREADME=... -DSOURCE=... [-DEMULATOR=...]
+# EMULATOR runs a program built for another target (node for WebAssembly).
 cmake_minimum_required(VERSION 3.25)
-execute_process(COMMAND "${PROGRAM}" RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+execute_process(COMMAND ${EMULATOR} "${PROGRAM}" RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the example program ended with status ${status}:\n${err}")
 endif()

@@ -78,6 +78,21 @@ if(_host_tests AND TARGET kivinput_hostscript)
   gtest_discover_tests(host_tests DISCOVERY_TIMEOUT 60)
 endif()
 
+# Eight kivinput-host processes storing the intake form at once into one
+# SQLite file and into the records tests' PostgreSQL cluster
+# (tests/records/CMakeLists.txt starts and stops it).
+if(TARGET kivinput-host AND TARGET kivinput_records)
+  add_executable(record_runners_tests ${CMAKE_CURRENT_SOURCE_DIR}/host/records/ConcurrentRunnersTest.cpp)
+  target_link_libraries(record_runners_tests PRIVATE KivInput::records GTest::gtest_main kivinput_options)
+  target_compile_definitions(record_runners_tests PRIVATE KIVINPUT_EXAMPLES_DIR="${KIVINPUT_EXAMPLES_DIR}"
+                             KIVINPUT_HOST_PROGRAM="$<TARGET_FILE:kivinput-host>")
+  add_dependencies(record_runners_tests kivinput-host)
+  gtest_discover_tests(record_runners_tests TEST_FILTER "-*PostgreSQL*" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(record_runners_tests TEST_FILTER "*PostgreSQL*" DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED records_postgres
+                                  ENVIRONMENT "KIVINPUT_TEST_POSTGRES=${CMAKE_CURRENT_BINARY_DIR}/records/cluster")
+endif()
+
 # The program's options: --help and --version on standard output with status
 # 0, --keep-going through a script with bad lines, a wrong option.
 set(_run_options "${CMAKE_CURRENT_SOURCE_DIR}/host/RunOptions.cmake")

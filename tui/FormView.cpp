@@ -4,6 +4,8 @@
 #include <string>
 
 #include "tui/TerminalColors.h"
+#include "tui/TerminalEditSlot.h"
+#include "values/DateOrder.h"
 #include "tui/TerminalText.h"
 
 #include <curses.h>
@@ -199,15 +201,33 @@ void FormView::DrawLines() {
     PutLine(stdscr, 0, title, U"", A_REVERSE);
     paintedChanged_ = changed;
   }
-  if (rows < 2 || (!full_ && form_.Status() == paintedStatus_)) return;
-  std::u32string status = form_.Status().empty() ? U" F1 Keys  F2 Save  F10 Quit" : Leading(form_.Status());
+  const bool records = !form_.RecordLine().empty();
+  if (rows < 2 || (!full_ && form_.Status() == paintedStatus_ && form_.RecordLine() == paintedRecordLine_)) return;
+  std::u32string status = !form_.Status().empty() ? Leading(form_.Status())
+                          : records             ? U" F1 Keys  F2 Save  F9 Submit  F10 Quit"
+                                                : U" F1 Keys  F2 Save  F10 Quit";
   std::u32string where;
-  if (const TerminalControl* f = form_.Focused()) {
-    const TerminalLabel* label = form_.LabelOf(*f);
-    where = ToCells(label != nullptr ? label->caption : f->StoredName()).cells;
+  if (records) {
+    where = ToCells(form_.RecordLine()).cells;
+    where += U"  ";
   }
+  if (TerminalControl* f = form_.Focused()) {
+    const TerminalLabel* label = form_.LabelOf(*f);
+    Text shown = label != nullptr ? label->caption : f->StoredName();
+    // A date field: the order of its parts under the settings in force.
+    if (auto* slot = dynamic_cast<TerminalEditSlot*>(f); slot != nullptr && slot->Field().GetTypeInput() == ccDate) {
+      shown += u" (" + values::DateOrderWords(form_.PlatformServices().Settings()) + u")";
+    }
+    where += ToCells(shown).cells;
+  }
+  // The record line must show: on a narrow line the keys are shortened, and
+  // then the label goes.
+  const auto cols = static_cast<std::size_t>(std::max(getmaxx(stdscr), 0));
+  if (records && form_.Status().empty() && status.size() + where.size() + 2 > cols) status = U" F1 Keys  F9 Submit";
+  if (records && status.size() + where.size() + 2 > cols) where = ToCells(form_.RecordLine()).cells;
   PutLine(stdscr, rows - 1, status, where, A_REVERSE);
   paintedStatus_ = form_.Status();
+  paintedRecordLine_ = form_.RecordLine();
 }
 
 void FormView::ScrollIntoView(int row, int firstCol, int endCol) {

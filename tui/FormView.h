@@ -2,7 +2,8 @@
 // Draws a terminal form with ncurses and maps the screen back to its
 // controls. The screen's first row is the title line (the form's caption),
 // its last the status line (the latest Error event or failure, or the keys;
-// the focused control's label at the right), and the rows between show the
+// at the right the form's record line when it keeps records, and the focused
+// control's label), and the rows between show the
 // form, laid out on the grid of FormGrid.h in a pad as large as the form.
 // When the form is larger than that area it scrolls, so that the focused
 // control, and in a field the caret, is in view; nothing is drawn outside
@@ -92,6 +93,7 @@ class KIVINPUT_TUI_EXPORT FormView {
   std::map<std::pair<int, int>, short> pairs_;
   const TerminalControl* paintedFocus_ = nullptr;
   Text paintedStatus_;
+  Text paintedRecordLine_;
   bool paintedChanged_ = false;
   bool full_ = true;
 };

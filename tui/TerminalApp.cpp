@@ -1,6 +1,7 @@
 #include "tui/TerminalApp.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/ControlSite.h"
@@ -61,6 +62,11 @@ void Put(WINDOW* w, int row, int col, const std::u32string& text, attr_t attr) {
 
 char32_t Lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c; }
 
+// How long the rest of a paste may keep us waiting between two reads; a
+// terminal silent for longer has ended it.
+constexpr int kPasteWaitMs = 500;
+constexpr std::size_t kMaxBatch = 65536;
+
 }  // namespace
 
 TerminalApp::TerminalApp(std::optional<std::filesystem::path> file) : file_(std::move(file)) {}
@@ -69,7 +75,47 @@ TerminalApp::~TerminalApp() = default;
 
 void TerminalApp::SetForm(std::unique_ptr<TerminalForm> form) {
   view_.reset();
+  records_.reset();
   form_ = std::move(form);
+}
+
+void TerminalApp::OpenRecords(const std::string& where, const persistence::FormRecordSpec& record) {
+  records_.reset();
+  form_->SetRecordLine({});
+  std::vector<recordform::RecordField> fields;
+  for (TerminalControl* c : form_->Controls()) {
+    if (auto* slot = dynamic_cast<TerminalEditSlot*>(c)) fields.push_back({slot->StoredName(), &slot->Field()});
+  }
+  records_ = recordform::RecordSession::Open(where, record, std::move(fields));
+  for (TerminalControl* c : form_->Controls()) {
+    auto* button = dynamic_cast<TerminalButton*>(c);
+    if (button != nullptr && records_->IsSubmitButton(button->StoredName())) {
+      button->onClick = [this] { SubmitRecord(); };
+    }
+  }
+  form_->SetRecordLine(records_->Position());
+}
+
+void TerminalApp::ShowOutcome(const recordform::RecordOutcome& outcome) {
+  // The position is the record line's already.
+  if (!outcome.message.empty() && outcome.message != records_->Position()) form_->SetStatus(outcome.message);
+  form_->SetRecordLine(records_->Position());
+  if (view_ != nullptr) view_->Invalidate();
+}
+
+// Each runs inside the key or the click that asked for it.
+void TerminalApp::SubmitRecord() {
+  if (records_ != nullptr) ShowOutcome(records_->Submit());
+}
+
+void TerminalApp::MoveRecord(recordform::RecordMove move) {
+  if (records_ != nullptr) ShowOutcome(records_->Move(move));
+}
+
+void TerminalApp::DeleteRecord() {
+  if (records_ == nullptr) return;
+  ShowOutcome(records_->Delete(
+      [this](const Text& question) { return Dialog(u"Borrar", {question}, {u"Sí", u"No"}, false) == 0; }));
 }
 
 void TerminalApp::Run() {
@@ -77,19 +123,29 @@ void TerminalApp::Run() {
   form_->Start();
   while (!quit_) {
     view_->Paint();
-    const std::vector<TerminalInput> batch = ReadBatch();
-    for (const TerminalEvent& e : DecodeInput(batch)) {
+    for (const TerminalEvent& e : ReadEvents()) {
       Deliver(e);
       if (quit_) break;
     }
   }
 }
 
-std::vector<TerminalInput> TerminalApp::ReadBatch() {
+std::vector<TerminalEvent> TerminalApp::ReadEvents() {
+  std::vector<TerminalEvent> events = decoder_.Decode(ReadBatch(-1));
+  while (decoder_.Waiting()) {
+    const std::vector<TerminalInput> more = ReadBatch(kPasteWaitMs);
+    std::vector<TerminalEvent> next = more.empty() ? decoder_.Flush() : decoder_.Decode(more);
+    events.insert(events.end(), std::make_move_iterator(next.begin()), std::make_move_iterator(next.end()));
+  }
+  return events;
+}
+
+std::vector<TerminalInput> TerminalApp::ReadBatch(int waitMs) {
   std::vector<TerminalInput> batch;
   wint_t ch = 0;
-  timeout(-1);
-  for (;;) {
+  timeout(waitMs);
+  // At most so much at once: the rest of a long paste is the next batch.
+  while (batch.size() < kMaxBatch) {
     const int r = get_wch(&ch);
     if (r == ERR) break;  // nothing more at once (or an interrupted wait)
     batch.push_back(r == KEY_CODE_YES ? TerminalInput::Key(static_cast<int>(ch))
@@ -104,13 +160,35 @@ void TerminalApp::Deliver(const TerminalEvent& event) {
   switch (event.command) {
     case Command::Key:
       form_->SetStatus({});
+      if (records_ != nullptr && (event.key.keyCode == vk::PageUp || event.key.keyCode == vk::PageDown)) {
+        using recordform::RecordMove;
+        const bool shift = (event.key.shift & keymod::Shift) != 0;
+        const RecordMove move = event.key.keyCode == vk::PageUp ? (shift ? RecordMove::First : RecordMove::Previous)
+                                                                : (shift ? RecordMove::Last : RecordMove::Next);
+        form_->Focus().ToolkitEvent([&] { MoveRecord(move); });
+        break;
+      }
       form_->Key(event.key);
+      break;
+    case Command::Submit:
+      form_->SetStatus({});
+      form_->Focus().ToolkitEvent([this] { SubmitRecord(); });
+      break;
+    case Command::DeleteRecord:
+      form_->SetStatus({});
+      form_->Focus().ToolkitEvent([this] { DeleteRecord(); });
       break;
     case Command::Mouse: Click(); break;
     case Command::Help: ShowKeys(); break;
     case Command::Save: Save(); break;
     case Command::Quit: Quit(); break;
     case Command::Resize: view_->Invalidate(); break;
+    case Command::Paste:
+      form_->SetStatus(event.cut ? u"Only the first " + FromUtf8(std::to_string(kMaxPaste)) +
+                                       u" characters of the paste were taken"
+                                 : Text());
+      form_->Paste(event.pasted);
+      break;
   }
 }
 
@@ -150,19 +228,26 @@ void TerminalApp::Quit() {
 }
 
 void TerminalApp::ShowKeys() {
-  Dialog(u"Keys",
-         {u"Tab, Shift+Tab      next, previous control",
-          u"Enter               next control; on a button, click it",
-          u"Space               click a button",
-          u"Arrows, Home, End   move the caret; with Shift, select",
-          u"Backspace, Delete   delete",
-          u"Ctrl+C, X, V        copy, cut, paste",
-          u"Ctrl+Z, Ctrl+Y      undo, redo",
-          u"Ctrl+A              select all",
-          u"Mouse               click a field or a button",
-          u"F2                  save the form",
-          u"F10, Ctrl+Q         quit"},
-         {u"OK"}, false);
+  std::vector<Text> keys{u"Tab, Shift+Tab      next, previous control",
+                         u"Enter               next control; on a button, click it",
+                         u"Space               click a button",
+                         u"Arrows, Home, End   move the caret; with Shift, select",
+                         u"Backspace, Delete   delete",
+                         u"Ctrl+C, X, V        copy, cut, paste",
+                         u"Ctrl+Z, Ctrl+Y      undo, redo",
+                         u"Ctrl+A              select all",
+                         u"Mouse               click a field or a button",
+                         u"F2                  save the form"};
+  if (records_ != nullptr) {
+    const Text& button = records_->Record().submitButton;
+    keys.push_back(button.empty() ? Text(u"F9                  submit the record")
+                                  : u"F9                  submit the record, as " + button + u" does");
+    keys.push_back(u"PgUp, PgDn          previous, next record");
+    keys.push_back(u"Shift+PgUp, PgDn    first, last record");
+    keys.push_back(u"F8                  delete the shown record (asks first)");
+  }
+  keys.push_back(u"F10, Ctrl+Q         quit");
+  Dialog(u"Keys", keys, {u"OK"}, false);
 }
 
 std::int32_t TerminalApp::MessageBox(const Text& prompt, std::int32_t style, const Text& caption) {
@@ -239,7 +324,7 @@ std::size_t TerminalApp::Dialog(const Text& caption, const std::vector<Text>& li
       wnoutrefresh(w);
     }
     doupdate();
-    for (const TerminalEvent& e : DecodeInput(ReadBatch())) {
+    for (const TerminalEvent& e : ReadEvents()) {
       if (e.command == Command::Resize) {
         view_->Invalidate();
       } else if (e.command == Command::Mouse) {

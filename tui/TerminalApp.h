@@ -5,8 +5,16 @@
 // and runs the modal dialogs: the fields' message boxes (centred, with "(i)"
 // for the information style and an OK button), the keys (F1), and the
 // question before quitting with unsaved changes (F10, Ctrl+Q). F2 saves the
-// form to its file. Nothing a key or a click does is thrown out of the loop:
+// form to its file. A bracketed paste goes to the focused field as one paste
+// (the rules of Ctrl+V; the focus stays), and a dialog takes none. Nothing a key or a click does is thrown out of the loop:
 // failures show in the status line.
+//
+// With records (OpenRecords) the form's entries are stored through its
+// record session (recordform/RecordSession.h): the submit button (Enter or
+// Space on it, a click) or F9 submits, PageUp and PageDown show the previous
+// and the next record (with Shift the first and the last), F8 deletes the
+// shown record after a question; the status line's right says where the form
+// stands ("Registro 3 de 12") and its left what the last of these did.
 //
 //   TerminalApp app(file);
 //   app.SetForm(TerminalForm::Load(file, platform, app));
@@ -20,6 +28,8 @@
 #include <vector>
 
 #include "platform/oleaut/Export.h"
+#include "persistence/FormFile.h"
+#include "recordform/RecordSession.h"
 #include "tui/FormView.h"
 #include "tui/TerminalForm.h"
 #include "tui/TerminalKeys.h"
@@ -35,6 +45,13 @@ class KIVINPUT_TUI_EXPORT TerminalApp final : public ITerminalDialogs {
   // The form to run; made with this app as its dialogs.
   void SetForm(std::unique_ptr<TerminalForm> form);
   TerminalForm& Form() { return *form_; }
+
+  // Keeps the form's entries as records of `record`'s table in the store at
+  // `where` (a SQLite file or a postgresql:// URI); RecordsError when it
+  // cannot be opened or the table does not fit the form. A new form drops
+  // them.
+  void OpenRecords(const std::string& where, const persistence::FormRecordSpec& record);
+  recordform::RecordSession* Records() { return records_.get(); }
 
   // Gives the first control the focus and runs until the user quits; the
   // terminal must be in curses mode (TerminalSession).
@@ -56,11 +73,20 @@ class KIVINPUT_TUI_EXPORT TerminalApp final : public ITerminalDialogs {
   void Save();
   void Quit();
   void ShowKeys();
-  std::vector<TerminalInput> ReadBatch();
+  void SubmitRecord();
+  void MoveRecord(recordform::RecordMove move);
+  void DeleteRecord();
+  void ShowOutcome(const recordform::RecordOutcome& outcome);
+  std::vector<TerminalInput> ReadBatch(int waitMs);
+  // What the terminal sent next: a batch decoded, with the rest of a paste
+  // that comes in several reads.
+  std::vector<TerminalEvent> ReadEvents();
 
   std::optional<std::filesystem::path> file_;
   std::unique_ptr<TerminalForm> form_;
   std::unique_ptr<FormView> view_;
+  InputDecoder decoder_;
+  std::unique_ptr<recordform::RecordSession> records_;  // over form_'s fields: released first
   bool quit_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "tui/TerminalForm.h"
 
+#include "headless/FormBuilder.h"
 #include "headless/FormStorage.h"
 #include "platform/container/TextClipboard.h"
 #include "platform/focus/TabOrder.h"
@@ -30,44 +31,57 @@ TerminalForm::~TerminalForm() {
 
 std::unique_ptr<TerminalForm> TerminalForm::Load(const std::filesystem::path& file, const Platform& platform,
                                                  ITerminalDialogs& dialogs, ITerminalFormObserver* observer) {
-  const persistence::FormDocument doc = persistence::ReadFormFile(file);
-  auto form = std::make_unique<TerminalForm>(platform, dialogs, doc.caption, observer);
-  for (const persistence::ControlRecord& record : doc.controls) {
-    const TwipsRect place{record.left, record.top, record.width, record.height};
-    Entry entry;
-    entry.record.className = record.className;
-    entry.record.name = record.name;
-    entry.record.tag = record.tag;
-    entry.record.left = record.left;
-    entry.record.top = record.top;
-    entry.record.width = record.width;
-    entry.record.height = record.height;
-    if (record.IsLabel()) {
-      entry.record.caption = record.caption;
-      entry.record.font = record.font ? record.font->Clone() : nullptr;
-      form->labels_.push_back({record.name, record.caption, place});
-    } else if (record.IsKivInput()) {
-      auto slot = std::make_unique<TerminalEditSlot>(*form, record.name, record.tag, place);
-      if (observer != nullptr) observer->ControlMade(*slot);
-      persistence::LoadFieldSettings(slot->Field(), record, file.string());
-      slot->Field().UserControl_Resize();
-      entry.control = slot.get();
-      form->owned_.push_back(std::move(slot));
-    } else if (record.className == persistence::kCommandButtonClass) {
-      auto button = std::make_unique<TerminalButton>(*form, record.name, record.tag, place);
-      // A form file holds no action for a button: the status line says it was clicked.
-      TerminalForm* f = form.get();
-      button->onClick = [f, name = record.name] { f->SetStatus(name + u": Click"); };
-      if (observer != nullptr) observer->ControlMade(*button);
-      entry.control = button.get();
-      form->owned_.push_back(std::move(button));
-    } else {
-      Raise(ErrorCode::InvalidFileFormat, file.string() + ": control \"" + ToUtf8(record.name) +
-                                              "\": there is no control class \"" + ToUtf8(record.className) + "\"");
-    }
-    if (entry.control != nullptr) form->tabOrder_.push_back(entry.control);
-    form->entries_.push_back(std::move(entry));
+  return Load(persistence::ReadFormFile(file), file.string(), platform, dialogs, observer);
+}
+
+// The form's controls for a document, each kept with its record so that
+// saving writes every entry where it stood.
+class TerminalForm::Builder final : public persistence::IFormFactory {
+ public:
+  explicit Builder(TerminalForm& form) : form_(form) {}
+
+  KivInput& MakeField(const persistence::ControlRecord& record) override {
+    auto slot = std::make_unique<TerminalEditSlot>(form_, record.name, record.tag, Place(record));
+    field_ = slot.get();
+    if (form_.observer_ != nullptr) form_.observer_->ControlMade(*slot);
+    Keep(record, std::move(slot));
+    return field_->Field();
   }
+  void SizeField(const persistence::ControlRecord&) override { field_->Field().UserControl_Resize(); }
+  void MakeButton(const persistence::ControlRecord& record) override {
+    auto button = std::make_unique<TerminalButton>(form_, record.name, record.tag, Place(record));
+    // A form file holds no action for a button: the status line says it was clicked.
+    button->onClick = [f = &form_, name = record.name] { f->SetStatus(name + u": Click"); };
+    if (form_.observer_ != nullptr) form_.observer_->ControlMade(*button);
+    Keep(record, std::move(button));
+  }
+  void MakeLabel(const persistence::ControlRecord& record, const FontRef& font) override {
+    Entry entry{persistence::Outline(record), nullptr};
+    entry.record.font = font;
+    form_.entries_.push_back(std::move(entry));
+    form_.labels_.push_back({record.name, record.caption, Place(record)});
+  }
+
+ private:
+  static TwipsRect Place(const persistence::ControlRecord& r) { return {r.left, r.top, r.width, r.height}; }
+  void Keep(const persistence::ControlRecord& record, std::unique_ptr<TerminalControl> control) {
+    form_.entries_.push_back({persistence::Outline(record), control.get()});
+    form_.tabOrder_.push_back(control.get());
+    form_.owned_.push_back(std::move(control));
+  }
+
+  TerminalForm& form_;
+  TerminalEditSlot* field_ = nullptr;
+};
+
+std::unique_ptr<TerminalForm> TerminalForm::Load(const persistence::FormDocument& doc, const std::string& fileLabel,
+                                                 const Platform& platform, ITerminalDialogs& dialogs,
+                                                 ITerminalFormObserver* observer) {
+  auto form = std::make_unique<TerminalForm>(platform, dialogs, doc.caption, observer);
+  form->locale_ = doc.locale;
+  form->record_ = doc.record;
+  Builder builder(*form);
+  persistence::BuildControls(doc, builder, fileLabel);
   form->changed_ = false;  // loading announces and changes what it loads
   return form;
 }
@@ -75,16 +89,10 @@ std::unique_ptr<TerminalForm> TerminalForm::Load(const std::filesystem::path& fi
 persistence::FormDocument TerminalForm::Capture() const {
   persistence::FormDocument doc;
   doc.caption = caption_;
+  doc.locale = locale_;
+  doc.record = record_;
   for (const Entry& e : entries_) {
-    persistence::ControlRecord record;
-    record.className = e.record.className;
-    record.name = e.record.name;
-    record.tag = e.record.tag;
-    record.left = e.record.left;
-    record.top = e.record.top;
-    record.width = e.record.width;
-    record.height = e.record.height;
-    record.caption = e.record.caption;
+    persistence::ControlRecord record = persistence::Outline(e.record);
     record.font = e.record.font ? e.record.font->Clone() : nullptr;
     if (auto* slot = dynamic_cast<TerminalEditSlot*>(e.control)) {
       persistence::SaveFieldSettings(slot->Field(), record, "");
@@ -183,6 +191,12 @@ void TerminalForm::Start() {
 
 void TerminalForm::Key(const KeyStroke& key) {
   focus_.ToolkitEvent([&] { focus_.PressKey(key); });
+}
+
+void TerminalForm::Paste(const Text& text) {
+  focus_.ToolkitEvent([&] {
+    if (auto* slot = dynamic_cast<TerminalEditSlot*>(Focused())) slot->Box().Paste(text);
+  });
 }
 
 void TerminalForm::Click(TerminalControl& control, std::optional<std::size_t> caret) {

@@ -75,6 +75,11 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   // refuses a stored value.
   static std::unique_ptr<TerminalForm> Load(const std::filesystem::path& file, const Platform& platform,
                                             ITerminalDialogs& dialogs, ITerminalFormObserver* observer = nullptr);
+  // The form of a document read from the file named `fileLabel`: a runner
+  // that reads the file first gives its fields the form's locale.
+  static std::unique_ptr<TerminalForm> Load(const persistence::FormDocument& doc, const std::string& fileLabel,
+                                            const Platform& platform, ITerminalDialogs& dialogs,
+                                            ITerminalFormObserver* observer = nullptr);
   // The file's document: saving gives it back with each field's settings
   // as they are now. Replaces the file atomically; false when it failed, with
   // the reason in the status line (the file is then untouched). Saving
@@ -90,6 +95,8 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
 
   const Text& Caption() const { return caption_; }
   void SetCaption(Text caption) { caption_ = std::move(caption); }
+  // The locale the loaded form names ("es-ES"); empty: none.
+  const Text& Locale() const { return locale_; }
   const Platform& PlatformServices() const { return platform_; }
   ITerminalDialogs& Dialogs() { return dialogs_; }
   IClipboard& Clipboard() { return *clipboard_; }
@@ -112,6 +119,10 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   // Gives the first control in tab order the focus.
   void Start();
   void Key(const KeyStroke& key);
+  // A paste of the terminal: the focused field's Paste (up to the first line
+  // break, through the filter, one edit); nothing on a button. The focus
+  // stays where it is.
+  void Paste(const Text& text);
   // A click: the toolkit's focus goes to `control`; when it has the focus
   // afterwards (no refused entry took it back), a field's caret is placed as
   // a click at `caret` (a position in its text) places it (MaskedEditBox::
@@ -128,9 +139,14 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   const Text& Status() const { return status_; }
   // Control characters (an entry's, a file's) show escaped.
   void SetStatus(TextView status) { status_ = EscapeControls(status); }
+  // Where the form stands among its stored records ("Registro 3 de 12"),
+  // shown at the status line's right; empty while no records are kept.
+  const Text& RecordLine() const { return recordLine_; }
+  void SetRecordLine(Text line) { recordLine_ = std::move(line); }
 
  private:
   friend class TerminalEditSlot;
+  class Builder;  // the form builder's factory (FormBuilder.h)
 
   // IFocusFrontEnd
   IFocusParticipant* NextInTabOrder(const IFocusParticipant* from, bool backwards) override;
@@ -150,6 +166,8 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   ITerminalDialogs& dialogs_;
   ITerminalFormObserver* observer_;
   Text caption_;
+  Text locale_;                                   // the file's, written back by a save
+  std::optional<persistence::FormRecordSpec> record_;  // the same
   std::unique_ptr<IClipboard> clipboard_;
   std::deque<TerminalLabel> labels_;
   std::vector<Entry> entries_;
@@ -157,6 +175,7 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   std::vector<TerminalControl*> tabOrder_;
   FocusCoordinator focus_{*this, *this, caption_};
   Text status_;
+  Text recordLine_;
   bool changed_ = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include <curses.h>
 
+#include <string_view>
+
 #include "platform/Keys.h"
 
 namespace kiv::tui {
@@ -38,6 +40,7 @@ void DecodeKeyCode(std::uint32_t code, std::int16_t alt, std::vector<TerminalEve
       {KEY_UP, vk::Up, 0, 0},              {KEY_DOWN, vk::Down, 0, 0},
       {KEY_HOME, vk::Home, 0, 0},          {KEY_END, vk::End, 0, 0},
       {KEY_PPAGE, vk::PageUp, 0, 0},       {KEY_NPAGE, vk::PageDown, 0, 0},
+      {KEY_SPREVIOUS, vk::PageUp, keymod::Shift, 0},  {KEY_SNEXT, vk::PageDown, keymod::Shift, 0},
       {KEY_DC, vk::Delete, 0, 0},          {KEY_IC, vk::Insert, 0, 0},
       {KEY_SLEFT, vk::Left, keymod::Shift, 0},   {KEY_SRIGHT, vk::Right, keymod::Shift, 0},
       {KEY_SR, vk::Up, keymod::Shift, 0},        {KEY_SF, vk::Down, keymod::Shift, 0},
@@ -54,6 +57,10 @@ void DecodeKeyCode(std::uint32_t code, std::int16_t alt, std::vector<TerminalEve
     out.push_back(Do(Command::Save));
   } else if (c == KEY_F(10)) {
     out.push_back(Do(Command::Quit));
+  } else if (c == KEY_F(9)) {
+    out.push_back(Do(Command::Submit));
+  } else if (c == KEY_F(8)) {
+    out.push_back(Do(Command::DeleteRecord));
   } else if (c == KEY_RESIZE) {
     out.push_back(Do(Command::Resize));
   } else if (c == KEY_MOUSE) {
@@ -97,13 +104,60 @@ void DecodeChar(std::uint32_t c, std::int16_t alt, std::vector<TerminalEvent>& o
   }
 }
 
+// The markers of a bracketed paste, after their ESC.
+constexpr std::u32string_view kPasteStart = U"[200~";
+constexpr std::u32string_view kPasteEnd = U"[201~";
+
+// How many units of `marker` (ESC and its text) `input` holds from `i` on:
+// marker.size() + 1 for the whole marker.
+std::size_t MarkerAt(std::span<const TerminalInput> input, std::size_t i, std::u32string_view marker) {
+  if (i >= input.size() || input[i].keyCode || input[i].value != kEscape) return 0;
+  std::size_t n = 1;
+  while (n <= marker.size() && i + n < input.size() && !input[i + n].keyCode &&
+         input[i + n].value == static_cast<std::uint32_t>(marker[n - 1])) {
+    ++n;
+  }
+  return n;
+}
+
 }  // namespace
 
-std::vector<TerminalEvent> DecodeInput(std::span<const TerminalInput> input) {
+std::vector<TerminalEvent> InputDecoder::Decode(std::span<const TerminalInput> more) {
+  std::vector<TerminalInput> joined;
+  if (!held_.empty()) {
+    joined = std::move(held_);
+    held_.clear();
+    joined.insert(joined.end(), more.begin(), more.end());
+    more = joined;
+  }
+  std::span<const TerminalInput> input = more;
   std::vector<TerminalEvent> out;
-  out.reserve(input.size());
+  out.reserve(inPaste_ ? 1 : input.size());
   for (std::size_t i = 0; i < input.size(); ++i) {
     const TerminalInput& in = input[i];
+    if (inPaste_) {
+      const std::size_t end = MarkerAt(input, i, kPasteEnd);
+      if (end == kPasteEnd.size() + 1) {
+        EndPaste(out);
+        i += end - 1;
+      } else if (end > 0 && i + end == input.size() && !flushing_) {
+        held_.assign(input.begin() + static_cast<std::ptrdiff_t>(i), input.end());  // the end may follow
+        break;
+      } else if (in.keyCode && static_cast<int>(in.value) == KEY_RESIZE) {
+        out.push_back(Do(Command::Resize));
+      } else if (!in.keyCode) {
+        Append(in);
+      }
+      continue;
+    }
+    if (const std::size_t start = MarkerAt(input, i, kPasteStart); start == kPasteStart.size() + 1) {
+      inPaste_ = true;
+      i += start - 1;
+      continue;
+    } else if (start > 1 && i + start == input.size() && !flushing_) {
+      held_.assign(input.begin() + static_cast<std::ptrdiff_t>(i), input.end());  // the rest may follow
+      break;
+    }
     if (!in.keyCode && in.value == kEscape) {
       // A control sequence the terminal description does not name (ESC [ or
       // ESC O, parameters, a final byte) is a key we do not know: nothing,
@@ -137,6 +191,52 @@ std::vector<TerminalEvent> DecodeInput(std::span<const TerminalInput> input) {
       DecodeChar(in.value, 0, out);
     }
   }
+  return out;
+}
+
+void InputDecoder::Append(const TerminalInput& unit) {
+  const char32_t c = static_cast<char32_t>(unit.value);
+  if (lineEnded_ || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return;
+  if (c == U'\r' || c == U'\n') {
+    lineEnded_ = true;  // what follows is never pasted
+    paste_.pasted.push_back(static_cast<char16_t>(c));
+    return;
+  }
+  const std::size_t units = c > 0xFFFF ? 2 : 1;
+  if (paste_.pasted.size() + units > kMaxPaste) {
+    paste_.cut = true;
+    lineEnded_ = true;
+    return;
+  }
+  if (c > 0xFFFF) {
+    const char32_t v = c - 0x10000;
+    paste_.pasted.push_back(static_cast<char16_t>(0xD800 + (v >> 10)));
+    paste_.pasted.push_back(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+  } else {
+    paste_.pasted.push_back(static_cast<char16_t>(c));
+  }
+}
+
+void InputDecoder::EndPaste(std::vector<TerminalEvent>& out) {
+  out.push_back(std::move(paste_));
+  paste_ = {Command::Paste, {}, {}, false};
+  inPaste_ = false;
+  lineEnded_ = false;
+}
+
+std::vector<TerminalEvent> InputDecoder::Flush() {
+  flushing_ = true;
+  std::vector<TerminalEvent> out = Decode({});
+  flushing_ = false;
+  if (inPaste_) EndPaste(out);
+  return out;
+}
+
+std::vector<TerminalEvent> DecodeInput(std::span<const TerminalInput> input) {
+  InputDecoder decoder;
+  std::vector<TerminalEvent> out = decoder.Decode(input);
+  std::vector<TerminalEvent> rest = decoder.Flush();
+  out.insert(out.end(), rest.begin(), rest.end());
   return out;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 
 #include <curses.h>
+#include <term.h>
+#include <unistd.h>
 
 namespace kiv::tui {
 
@@ -15,16 +17,40 @@ namespace {
 
 volatile std::sig_atomic_t g_active = 0;
 
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
-struct sigaction g_previous[sizeof(kFatalSignals) / sizeof(kFatalSignals[0])];
+// Every signal whose default action ends the process (SIGKILL aside, which
+// no handler sees; SIGXFSZ is ignored instead, see below), and the real-time
+// signals, which end it too.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,
+                                  SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM,
+                                  SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS};
+struct sigaction g_previous[NSIG];
+bool g_handled[NSIG];
+struct sigaction g_previousFileSize;
+
+// What turns bracketed paste off, written by the handler with write(2).
+char g_pasteOff[32];
+std::size_t g_pasteOffLength = 0;
 
 extern "C" void RestoreAndReraise(int sig) {
   if (g_active != 0) {
     g_active = 0;
+    if (g_pasteOffLength != 0) (void)!::write(STDOUT_FILENO, g_pasteOff, g_pasteOffLength);
     endwin();
   }
   std::signal(sig, SIG_DFL);
   std::raise(sig);
+}
+
+template <class F>
+void ForEachEndingSignal(F f) {
+  for (const int sig : kEndingSignals) f(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig);
+}
+
+// The terminal description's sequence of `name`, or `fallback`.
+std::string Capability(const char* name, const char* fallback) {
+  const char* s = tigetstr(name);
+  return s != nullptr && s != reinterpret_cast<const char*>(-1) ? std::string(s) : std::string(fallback);
 }
 
 void UseUtf8IfUnset() {
@@ -62,9 +88,33 @@ TerminalSession::TerminalSession() {
   struct sigaction action {};
   action.sa_handler = RestoreAndReraise;
   sigemptyset(&action.sa_mask);
-  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) sigaction(kFatalSignals[i], &action, &g_previous[i]);
+  ForEachEndingSignal([&](int sig) {
+    // A signal the program was started with ignored (nohup) stays ignored.
+    g_handled[sig] = sigaction(sig, nullptr, &g_previous[sig]) == 0 && g_previous[sig].sa_handler != SIG_IGN &&
+                     sigaction(sig, &action, nullptr) == 0;
+  });
+  // A write beyond the file-size limit (ulimit -f) then fails with EFBIG,
+  // and the save that made it reports it, instead of the signal ending the
+  // program with the edits unsaved.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, &g_previousFileSize);
   signals_ = true;
   Setup();
+  UseBracketedPaste();
+}
+
+void TerminalSession::UseBracketedPaste() {
+  // The description's sequences, or xterm's, which terminals that do not
+  // know the mode ignore.
+  const std::string on = Capability("BE", "\033[?2004h");
+  const std::string off = Capability("BD", "\033[?2004l");
+  if (off.size() >= sizeof g_pasteOff) return;
+  off.copy(g_pasteOff, off.size());
+  g_pasteOffLength = off.size();
+  putp(on.c_str());
+  std::fflush(stdout);
 }
 
 TerminalSession::TerminalSession(std::FILE* out, std::FILE* in, const char* term, int rows, int cols) {
@@ -93,9 +143,16 @@ void TerminalSession::Setup() {
 
 TerminalSession::~TerminalSession() {
   g_active = 0;
+  if (g_pasteOffLength != 0) {
+    putp(std::string(g_pasteOff, g_pasteOffLength).c_str());
+    g_pasteOffLength = 0;
+  }
   endwin();
   if (signals_) {
-    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) sigaction(kFatalSignals[i], &g_previous[i], nullptr);
+    ForEachEndingSignal([](int sig) {
+      if (g_handled[sig]) sigaction(sig, &g_previous[sig], nullptr);
+    });
+    sigaction(SIGXFSZ, &g_previousFileSize, nullptr);
   }
   delscreen(screen_);
 }

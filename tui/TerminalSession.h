@@ -1,9 +1,17 @@
 #pragma once
 // The terminal in curses mode for as long as the object lives, and restored
-// on every way out: the destructor (a return, an exception) and a fatal
-// signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE,
-// SIGABRT), whose handler restores the terminal and raises the signal again
-// with its default action. One session at a time.
+// on every way out: the destructor (a return, an exception) and every signal
+// whose default action ends the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+// SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGSEGV, SIGBUS, ..., the real-time
+// signals), whose handler restores the terminal and raises the signal again
+// with its default action; one the program was started with ignored stays
+// ignored. SIGXFSZ is ignored while the session lives, so that a write
+// beyond the file-size limit fails (EFBIG) and the save reports it. One
+// session at a time.
+//
+// Bracketed paste is on while the session lives (the terminal description's
+// BE and BD, or xterm's ESC [ ? 2004 h and l): a terminal that has it sends a
+// paste between ESC [ 200 ~ and ESC [ 201 ~ (TerminalKeys.h).
 //
 // The session reads keys raw (Ctrl+C, Ctrl+Q, Ctrl+S and Ctrl+Z reach the
 // program as keys), with the keypad's keys decoded, a 25 ms Escape delay (so
@@ -36,6 +44,7 @@ class KIVINPUT_TUI_EXPORT TerminalSession {
 
  private:
   void Setup();
+  void UseBracketedPaste();
 
   screen* screen_ = nullptr;
   bool signals_ = false;

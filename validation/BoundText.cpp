@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/oleaut/CharConv.h"
 #include "platform/oleaut/CivilDate.h"
 #include "platform/oleaut/Conversions.h"
 #include "platform/oleaut/DateText.h"
@@ -28,7 +29,7 @@ Text BoundText(const Variant& bound, const RegionalSettings& rs) {
   // no exponent ("1000000", "0.000001"): room for the 309 digits of the
   // largest double and the 324 places of the smallest.
   char buf[400];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  const auto r = kiv::ToChars(buf, buf + sizeof buf, value, std::chars_format::fixed);
   Text out;
   if (value >= 0.0) out += u' ';
   for (const char* p = buf; p != r.ptr; ++p) out += static_cast<char16_t>(*p);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/oleaut/CharConv.h"
 #include "platform/oleaut/Conversions.h"
 #include "platform/oleaut/Errors.h"
 
@@ -58,7 +59,7 @@ Text PlainIntegerText(const Variant& n, const RegionalSettings& rs) {
   if (n.IsEmptyText()) return Text();
   if (n.type() != VarType::Double) return oleaut::ToText(n, rs);
   char buf[400];
-  const auto r = std::to_chars(buf, buf + sizeof buf, n.AsDouble(), std::chars_format::fixed, 0);
+  const auto r = kiv::ToChars(buf, buf + sizeof buf, n.AsDouble(), std::chars_format::fixed, 0);
   return Text(buf, r.ptr);
 }
 

@@ -1,6 +1,6 @@
 // Renders the pictures of kivinput-form for the documentation: the intake
 // form and the invoice line form as windows, menu and status bar included,
-// with entries typed into them. Usage:
+// with entries typed into them, and the intake form keeping its records. Usage:
 //   kivinput-form-screenshots OUTPUT_DIR FORMS_DIR
 // (scripts/screenshots.sh builds and runs it).
 
@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
@@ -40,6 +41,18 @@ void Tab() {
   if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Tab);
   Settle();
 }
+
+// Types each entry into the next field, from the focused one on.
+void Fill(const QStringList& entries) {
+  for (qsizetype i = 0; i < entries.size(); ++i) {
+    if (i > 0) Tab();
+    Type(entries[i]);
+  }
+}
+
+// The intake form's first patient as the pictures show her.
+const QStringList kPatient{QStringLiteral("maría gómez"), QStringLiteral("12051961"), QStringLiteral("20021998"),
+                           QStringLiteral("45,5")};
 
 bool Picture(FormWindow& window, const QDir& out, const char* name) {
   Settle();
@@ -74,13 +87,7 @@ int main(int argc, char** argv) {
     window.activateWindow();
     if (!window.openFile(forms.filePath(QStringLiteral("admision-v2.json")))) return 1;
     Settle();
-    Type(QStringLiteral("maría gómez"));
-    Tab();
-    Type(QStringLiteral("12051961"));
-    Tab();
-    Type(QStringLiteral("20021998"));
-    Tab();
-    Type(QStringLiteral("45,5"));
+    Fill(kPatient);
     ok = Picture(window, out, "form-admision.png") && ok;
   }
   {
@@ -101,6 +108,25 @@ int main(int argc, char** argv) {
     Tab();
     Type(QStringLiteral("02031998"));
     ok = Picture(window, out, "form-factura.png") && ok;
+  }
+  {
+    // The intake form keeping its records: two patients stored, the first
+    // shown again.
+    QTemporaryDir records;
+    FormWindow window(platform.Get());
+    window.show();
+    window.activateWindow();
+    if (!window.openFile(forms.filePath(QStringLiteral("admision.json")))) return 1;
+    if (!window.openRecords(records.filePath(QStringLiteral("admision.db")))) return 1;
+    Settle();
+    Fill(kPatient + QStringList{QStringLiteral("0915"), QStringLiteral("3")});
+    window.records()->submit();
+    Settle();
+    Type(QStringLiteral("josé ruiz"));
+    window.records()->submit();
+    Settle();
+    window.records()->move(static_cast<int>(kiv::recordform::RecordMove::First));
+    ok = Picture(window, out, "form-records.png") && ok;
   }
   return ok ? 0 : 1;
 }

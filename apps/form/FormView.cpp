@@ -1,13 +1,16 @@
 #include "apps/form/FormView.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegion>
+#include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
 
+#include "headless/FormBuilder.h"
 #include "headless/FormStorage.h"
-#include "persistence/FormFileError.h"
 #include "qt/QtConversions.h"
 
 namespace kiv::formrunner {
@@ -27,81 +30,163 @@ QString ButtonText(const QString& name) {
   return i < name.size() ? name.mid(i) : name;
 }
 
-// A record with the place and identity of `r`, without its properties.
-ControlRecord Outline(const ControlRecord& r) {
-  ControlRecord o;
-  o.className = r.className;
-  o.name = r.name;
-  o.tag = r.tag;
-  o.left = r.left;
-  o.top = r.top;
-  o.width = r.width;
-  o.height = r.height;
-  o.caption = r.caption;
-  o.font = r.font;
-  return o;
-}
-
 }  // namespace
+
+// A run of the form's controls on a layer over the whole form. Qt paints a
+// widget's children by a recursion one call deeper for each child under the
+// painted area, which tens of thousands of controls in one place overflow
+// the stack with; in layers of kLayerSize, in the file's order (so the later
+// control is still the one on top), the depth is at most the number of
+// layers and kLayerSize. A layer draws nothing and takes clicks only where
+// its controls are (its mask), so a control of a lower layer under it still
+// gets them; the mask follows its controls as they move, show and hide.
+class FormView::Layer final : public QWidget {
+ public:
+  explicit Layer(FormView* form) : QWidget(form) {
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(form->rect());
+  }
+
+  // After the last control is on it.
+  void Watch() {
+    Reshape();
+    for (QObject* child : children()) child->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::ShowToParent:  // also while the layer itself is hidden
+      case QEvent::HideToParent:
+        if (!pending_) {
+          pending_ = true;
+          QMetaObject::invokeMethod(this, [this] { Reshape(); }, Qt::QueuedConnection);
+        }
+        break;
+      default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+  }
+
+ private:
+  void Reshape() {
+    pending_ = false;
+    QRegion covered;
+    for (QObject* child : children()) {
+      if (auto* w = qobject_cast<QWidget*>(child); w != nullptr && !w->isHidden()) covered += w->geometry();
+    }
+    // An empty mask is none: a layer with nothing to show goes.
+    setVisible(!covered.isEmpty());
+    if (!covered.isEmpty()) setMask(covered);
+  }
+
+  bool pending_ = false;
+};
 
 int FormView::ToPixels(double twips, int dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
 
 double FormView::ToTwips(int pixels, int dpi) { return std::round(pixels * 1440.0 / dpi); }
 
-FormView::FormView(const FormDocument& doc, const Platform& platform, const std::string& fileLabel, QWidget* parent)
-    : QWidget(parent), caption_(doc.caption) {
-  const int dpiX = std::max(logicalDpiX(), 1);
-  const int dpiY = std::max(logicalDpiY(), 1);
-  QWidget* previous = nullptr;  // the last control in tab order
-  QLabel* waiting = nullptr;    // a label whose field may come next
-  int right = 0, bottom = 0, marginX = -1, marginY = -1;
-  entries_.reserve(doc.controls.size());
-  for (const ControlRecord& record : doc.controls) {
-    const QRect place(ToPixels(record.left, dpiX), ToPixels(record.top, dpiY), ToPixels(record.width, dpiX),
-                      ToPixels(record.height, dpiY));
-    QWidget* widget = nullptr;
-    if (record.IsLabel()) {
-      auto* label = new QLabel(ToQString(record.caption), this);
-      label->setObjectName(ToQString(record.name));
-      if (record.font) label->setFont(qt::ToQFont(*record.font));
-      label->setFocusPolicy(Qt::NoFocus);
-      waiting = label;
-      widget = label;
-    } else if (record.className == persistence::kCommandButtonClass) {
-      auto* button = new QPushButton(ButtonText(ToQString(record.name)), this);
-      button->setObjectName(ToQString(record.name));
-      button->setProperty("tag", ToQString(record.tag));
-      button->setAutoDefault(false);
-      widget = button;
-      waiting = nullptr;
-    } else if (record.IsKivInput()) {
-      auto* field = new KivInputWidget(this, KivInputWidget::Creation::Loading, platform);
-      field->setObjectName(ToQString(record.name));
-      field->setProperty("tag", ToQString(record.tag));
-      field->setGeometry(place);
-      persistence::LoadFieldSettings(field->control(), record, fileLabel);
-      if (waiting != nullptr) waiting->setBuddy(field);
-      waiting = nullptr;
-      widget = field;
-    } else {
-      throw persistence::FormFileError(ErrorCode::InvalidFileFormat, {fileLabel, ToUtf8(record.name), "", "class"},
-                                       "there is no control class \"" + ToUtf8(record.className) +
-                                           "\" (the form holds KivInput, CommandButton and Label controls)");
-    }
+// The form's widgets for a document, in tab order: a form of a few controls
+// has them as its own children, a larger one on layers.
+class FormView::Builder final : public persistence::IFormFactory {
+ public:
+  Builder(FormView& view, const Platform& platform, std::size_t records)
+      : view_(view),
+        platform_(platform),
+        layered_(records > kLayerSize),
+        dpiX_(std::max(view.logicalDpiX(), 1)),
+        dpiY_(std::max(view.logicalDpiY(), 1)) {}
+
+  KivInput& MakeField(const ControlRecord& record) override {
+    field_ = new KivInputWidget(Holder(), KivInputWidget::Creation::Loading, platform_);
+    field_->setObjectName(ToQString(record.name));
+    field_->setProperty("tag", ToQString(record.tag));
+    field_->setGeometry(Place(record));
+    return field_->control();
+  }
+  void SizeField(const ControlRecord& record) override {
+    if (waiting_ != nullptr) waiting_->setBuddy(field_);
+    waiting_ = nullptr;
+    Finish(record, field_);
+  }
+  void MakeButton(const ControlRecord& record) override {
+    auto* button = new QPushButton(ButtonText(ToQString(record.name)), Holder());
+    button->setObjectName(ToQString(record.name));
+    button->setProperty("tag", ToQString(record.tag));
+    button->setAutoDefault(false);
+    waiting_ = nullptr;
+    Finish(record, button);
+  }
+  void MakeLabel(const ControlRecord& record, const FontRef&) override {
+    auto* label = new QLabel(ToQString(record.caption), Holder());
+    label->setObjectName(ToQString(record.name));
+    if (record.font) label->setFont(qt::ToQFont(*record.font));
+    label->setFocusPolicy(Qt::NoFocus);
+    waiting_ = label;
+    Finish(record, label);
+  }
+
+  // As much room on the right and below as on the left and above.
+  QSize Extent() const {
+    if (view_.entries_.empty()) return {320, 200};
+    return {right_ + std::max(marginX_, 8), bottom_ + std::max(marginY_, 8)};
+  }
+
+ private:
+  QRect Place(const ControlRecord& r) const {
+    return {ToPixels(r.left, dpiX_), ToPixels(r.top, dpiY_), ToPixels(r.width, dpiX_), ToPixels(r.height, dpiY_)};
+  }
+  // The parent of the next control.
+  QWidget* Holder() {
+    if (!layered_) return &view_;
+    if (view_.entries_.size() % kLayerSize == 0) view_.layers_.push_back(new Layer(&view_));
+    return view_.layers_.back();
+  }
+  void Finish(const ControlRecord& record, QWidget* widget) {
+    const QRect place = Place(record);
     widget->setGeometry(place);
     if (widget->focusPolicy() != Qt::NoFocus) {
-      if (previous != nullptr) QWidget::setTabOrder(previous, widget);
-      previous = widget;
+      if (previous_ != nullptr) QWidget::setTabOrder(previous_, widget);
+      previous_ = widget;
     }
-    right = std::max(right, place.right() + 1);
-    bottom = std::max(bottom, place.bottom() + 1);
-    marginX = marginX < 0 ? place.left() : std::min(marginX, place.left());
-    marginY = marginY < 0 ? place.top() : std::min(marginY, place.top());
-    entries_.push_back({Outline(record), widget, place});
+    right_ = std::max(right_, place.right() + 1);
+    bottom_ = std::max(bottom_, place.bottom() + 1);
+    marginX_ = marginX_ < 0 ? place.left() : std::min(marginX_, place.left());
+    marginY_ = marginY_ < 0 ? place.top() : std::min(marginY_, place.top());
+    view_.entries_.push_back({persistence::Outline(record), widget, place});
   }
-  // As much room on the right and below as on the left and above.
-  extent_ = entries_.empty() ? QSize(320, 200) : QSize(right + std::max(marginX, 8), bottom + std::max(marginY, 8));
+
+  FormView& view_;
+  const Platform& platform_;
+  const bool layered_;
+  const int dpiX_, dpiY_;
+  KivInputWidget* field_ = nullptr;  // the field being made
+  QWidget* previous_ = nullptr;      // the last control in tab order
+  QLabel* waiting_ = nullptr;        // a label whose field may come next
+  int right_ = 0, bottom_ = 0, marginX_ = -1, marginY_ = -1;
+};
+
+FormView::FormView(const FormDocument& doc, const Platform& platform, const std::string& fileLabel, QWidget* parent)
+    : QWidget(parent), caption_(doc.caption), locale_(doc.locale), record_(doc.record) {
+  entries_.reserve(doc.controls.size());
+  Builder builder(*this, platform, doc.controls.size());
+  persistence::BuildControls(doc, builder, fileLabel);
+  extent_ = builder.Extent();
+  for (Layer* layer : layers_) layer->Watch();
   for (KivInputWidget* field : Fields()) Watch(field);
+  // Each new widget has a polish request posted; a button's asks its parent
+  // for a new layout when that parent is visible, and Qt compares each such
+  // request with every event in the queue. Taken now, while the view is not
+  // shown yet, they ask nothing (100,000 buttons took half a minute so).
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
+}
+
+void FormView::resizeEvent(QResizeEvent* event) {
+  for (Layer* layer : layers_) layer->setGeometry(rect());
+  QWidget::resizeEvent(event);
 }
 
 FormView::~FormView() {
@@ -153,10 +238,12 @@ FormDocument FormView::Capture(const std::string& fileLabel) const {
   const int dpiY = std::max(logicalDpiY(), 1);
   FormDocument doc;
   doc.caption = caption_;
+  doc.locale = locale_;
+  doc.record = record_;
   doc.controls.reserve(entries_.size());
   for (const Entry& e : entries_) {
     if (e.widget == nullptr) continue;
-    ControlRecord r = Outline(e.record);
+    ControlRecord r = persistence::Outline(e.record);
     const QRect now = e.widget->geometry();
     if (now != e.placed) {
       r.left = ToTwips(now.left(), dpiX);

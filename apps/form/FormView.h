@@ -8,8 +8,13 @@
 // the file's.
 //
 // Capture gives the form back as a document: the fields' settings as each
-// field writes them, labels and buttons as they were read, and each
-// control's place as read unless its widget has been moved since.
+// field writes them, labels and buttons as they were read, each control's
+// place as read unless its widget has been moved since, and the form's
+// locale and record as read.
+//
+// A form of more than kLayerSize controls has them on layers of kLayerSize
+// each, in the file's order, over the whole widget (so that Qt's painting
+// stays shallow); a control's place is the same on its layer as on the form.
 //
 // Design mode puts every field at design time (KivInputWidget::
 // setDesignMode: keys not filtered, entries not checked); a double click on
@@ -18,6 +23,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,9 +42,15 @@ class FormView final : public QWidget {
   // class the runner does not know, is a FormFileError naming `fileLabel`.
   FormView(const persistence::FormDocument& doc, const Platform& platform, const std::string& fileLabel,
            QWidget* parent);
+  static constexpr std::size_t kLayerSize = 256;
   ~FormView() override;
 
   const Text& Caption() const { return caption_; }
+  // Where the form's entries are stored, as the document named it; Capture
+  // writes it back, with the form's locale.
+  const std::optional<persistence::FormRecordSpec>& Record() const { return record_; }
+  // The locale the form names ("es-ES"); empty: none.
+  const Text& Locale() const { return locale_; }
   persistence::FormDocument Capture(const std::string& fileLabel) const;
   QList<qt::KivInputWidget*> Fields() const;
 
@@ -62,6 +74,7 @@ class FormView final : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   struct Entry {
@@ -70,9 +83,15 @@ class FormView final : public QWidget {
     QRect placed;                       // the geometry the record gave
   };
   void Watch(qt::KivInputWidget* field);
+  class Layer;
+  class Builder;  // the form builder's factory (FormBuilder.h)
+
 
   Text caption_;
+  Text locale_;
+  std::optional<persistence::FormRecordSpec> record_;
   std::vector<Entry> entries_;
+  std::vector<Layer*> layers_;  // children, in the file's order; none for a small form
   QSize extent_;
   bool designMode_ = false;
 };

@@ -13,6 +13,7 @@
 #include "headless/FormStorage.h"
 #include "qt/PropertySheet.h"
 #include "qt/QtConversions.h"
+#include "values/DateOrder.h"
 
 namespace kiv::formrunner {
 
@@ -25,6 +26,10 @@ const QString kFilter = QStringLiteral("Form files (*.json);;All files (*)");
 }  // namespace
 
 QString Escaped(const QString& text) { return qt::ToQString(EscapeControls(qt::FromQString(text))); }
+
+FormWindow::FormWindow(RunnerPlatform& platform, QWidget* parent) : FormWindow(platform.Get(), parent) {
+  formLocale_ = &platform.FormLocale();
+}
 
 FormWindow::FormWindow(const Platform& platform, QWidget* parent) : QMainWindow(parent), platform_(platform) {
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -49,7 +54,10 @@ FormWindow::FormWindow(const Platform& platform, QWidget* parent) : QMainWindow(
   focusLabel_->setContentsMargins(4, 0, 4, 0);
   modifiedLabel_->setContentsMargins(4, 0, 4, 0);
   designLabel_->setContentsMargins(4, 0, 4, 0);
+  recordLabel_ = new QLabel(this);
+  recordLabel_->setContentsMargins(4, 0, 4, 0);
   statusBar()->addPermanentWidget(focusLabel_, 1);
+  statusBar()->addPermanentWidget(recordLabel_);
   statusBar()->addPermanentWidget(designLabel_);
   statusBar()->addPermanentWidget(modifiedLabel_);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMoved(now); });
@@ -66,7 +74,10 @@ FormWindow::~FormWindow() {
 void FormWindow::TakeForm(FormView* view, const QString& file) {
   // The old form goes with its fields at once, before anything moves the
   // focus: a field that is gone gets no LostFocus, so an entry of a form
-  // being closed is not checked. The window's container stays.
+  // being closed is not checked. The window's container stays. The record
+  // bar over the old fields goes first.
+  delete records_;
+  recordLabel_->clear();
   delete takeCentralWidget();
   form_ = view;
   setCentralWidget(view);
@@ -85,6 +96,7 @@ void FormWindow::TakeForm(FormView* view, const QString& file) {
   adjustSize();
   // Room in the status bar for the focused field's description.
   resize(std::max(width(), 520), height());
+  if (!recordsWhere_.isEmpty() && view->Record()) AttachRecords();
   if (!view->Fields().isEmpty()) view->Fields().front()->setFocus(Qt::OtherFocusReason);
   // Also before the window is shown, when Qt's focus moves nowhere yet.
   properties_->setEnabled(FocusedField() != nullptr);
@@ -94,6 +106,7 @@ void FormWindow::TakeForm(FormView* view, const QString& file) {
 void FormWindow::newForm() {
   persistence::FormDocument doc;
   doc.caption = u"Form1";
+  if (formLocale_ != nullptr) formLocale_->ShowForm(doc.locale);
   TakeForm(new FormView(doc, platform_, "", this), QString());
 }
 
@@ -101,7 +114,16 @@ bool FormWindow::openFile(const QString& path) {
   const std::string label = path.toStdString();
   try {
     const persistence::FormDocument doc = persistence::ReadFormFile(path.toStdString());
-    auto view = std::make_unique<FormView>(doc, platform_, label, this);
+    // The fields are built under the regional settings they will run in;
+    // the form on the screen keeps its own when the new one fails.
+    if (formLocale_ != nullptr) formLocale_->ShowForm(doc.locale);
+    std::unique_ptr<FormView> view;
+    try {
+      view = std::make_unique<FormView>(doc, platform_, label, this);
+    } catch (...) {
+      if (formLocale_ != nullptr && form_ != nullptr) formLocale_->ShowForm(form_->Locale());
+      throw;
+    }
     view->hide();  // until it takes the old form's place
     TakeForm(view.release(), path);
     return true;
@@ -109,6 +131,37 @@ bool FormWindow::openFile(const QString& path) {
     Fail(QStringLiteral("opened"), path, QString::fromUtf8(e.what()));
     return false;
   }
+}
+
+bool FormWindow::openRecords(const QString& where) {
+  recordsWhere_ = where;
+  if (!form_->Record()) {
+    Fail(QStringLiteral("store"), fileName(),
+         QStringLiteral("The form names no table for its records (a form file of version 3 with \"record\")."));
+    return false;
+  }
+  return AttachRecords();
+}
+
+bool FormWindow::AttachRecords() {
+  delete records_;
+  std::vector<recordform::RecordField> fields;
+  for (KivInputWidget* field : form_->Fields()) fields.push_back({qt::FromQString(field->objectName()), &field->control()});
+  try {
+    records_ = new RecordBar(form_, recordform::RecordSession::Open(recordsWhere_.toStdString(), *form_->Record(), std::move(fields)), this);
+  } catch (const std::exception& e) {
+    recordLabel_->clear();
+    Fail(QStringLiteral("store"), recordsWhere_, QString::fromUtf8(e.what()));
+    return false;
+  }
+  addToolBar(Qt::TopToolBarArea, records_);
+  connect(records_, &RecordBar::lineChanged, recordLabel_, &QLabel::setText);
+  recordLabel_->setText(records_->line());
+  // Room for the bar above the form, once the window's layout has taken it.
+  QMetaObject::invokeMethod(
+      this, [this] { resize(std::max(width(), sizeHint().width()), std::max(height(), sizeHint().height())); },
+      Qt::QueuedConnection);
+  return true;
 }
 
 bool FormWindow::saveTo(const QString& path) {
@@ -213,6 +266,7 @@ void FormWindow::FocusMoved(QWidget* now) {
   properties_->setEnabled(qobject_cast<KivInputWidget*>(now) != nullptr);
   QString text = now->objectName();
   if (auto* field = qobject_cast<KivInputWidget*>(now)) {
+    // What it accepts, the date order of the settings in force included.
     text += QStringLiteral(" \u2014 ") + field->acceptsDescription();
   }
   // The whole text as the tip, as much as fits in the bar.

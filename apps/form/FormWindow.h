@@ -10,15 +10,26 @@
 // what it accepts, the latest Error event of a field in event mode, whether
 // the form has unsaved changes, and design mode while it is on.
 //
+// With records (openRecords, --db) the form's entries are stored in its
+// table through the record bar (RecordBar.h): its submit button and F9
+// store, the bar's buttons and PageUp/PageDown browse, F8 deletes after a
+// question; the status bar's record label shows what was done and where the
+// form stands ("Registro 3 de 12"). A
+// form opened later keeps its entries in the same store, when it names a
+// table.
+//
 // A file that cannot be opened or saved is told in a message box with the
 // reader's or writer's error text, and the form on the screen stays as it
 // was. The fields' Platform (regional settings, today) must outlive the
-// window.
+// window. Built on a RunnerPlatform, the window tells it the locale of each
+// form it shows, so that a form's own locale holds unless --locale was given.
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include "apps/form/FormView.h"
+#include "apps/form/RecordBar.h"
+#include "apps/form/RunnerOptions.h"
 
 class QAction;
 class QLabel;
@@ -35,6 +46,7 @@ class FormWindow final : public QMainWindow {
 
  public:
   explicit FormWindow(const Platform& platform, QWidget* parent = nullptr);
+  explicit FormWindow(RunnerPlatform& platform, QWidget* parent = nullptr);
   ~FormWindow() override;
 
   // Opens `path` in place of the current form (no question: the callers
@@ -46,6 +58,14 @@ class FormWindow final : public QMainWindow {
   bool saveTo(const QString& path);
   // An empty form with no file.
   void newForm();
+  // Keeps the form's entries in the store at `where` (a SQLite file or a
+  // postgresql:// URI), now and for the forms opened later. False after a
+  // message box when the store cannot be opened, its table does not fit the
+  // form, or the form names no table.
+  bool openRecords(const QString& where);
+  // The record bar of the form on the screen; null without records.
+  RecordBar* records() const { return records_; }
+  QLabel* recordLabel() const { return recordLabel_; }
 
   FormView* form() const { return form_; }
   QString fileName() const { return file_; }
@@ -78,16 +98,22 @@ class FormWindow final : public QMainWindow {
   bool MayLeave();
   void Fail(const QString& what, const QString& file, const QString& why);
   void FocusMoved(QWidget* now);
+  // The record bar for the form on the screen (none without a store or a table).
+  bool AttachRecords();
   // The form's field that has the window's focus, or null.
   qt::KivInputWidget* FocusedField() const;
 
   const Platform& platform_;
+  persistence::FormLocaleProvider* formLocale_ = nullptr;  // null: the platform's settings alone
   QPointer<FormView> form_;
   QString file_;
   bool modified_ = false;
   QLabel* focusLabel_ = nullptr;
   QLabel* modifiedLabel_ = nullptr;
   QLabel* designLabel_ = nullptr;
+  QLabel* recordLabel_ = nullptr;
+  QString recordsWhere_;               // empty: no records
+  QPointer<RecordBar> records_;
   QAction* about_ = nullptr;
   QAction* properties_ = nullptr;
   QAction* designMode_ = nullptr;

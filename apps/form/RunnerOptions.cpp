@@ -7,13 +7,17 @@ namespace kiv::formrunner {
 
 QString RunnerUsage() {
   return QStringLiteral(
-      "usage: kivinput-form [--locale NAME] [--today YYYY-MM-DD] [--messages LANG] [FILE]\n"
-      "Opens a KivInput form file (version 1 or 2) as a window.\n"
+      "usage: kivinput-form [--locale NAME] [--today YYYY-MM-DD] [--messages LANG]\n"
+      "                     [--db FILE|postgresql://...] [FILE]\n"
+      "Opens a KivInput form file (version 1 to 3) as a window.\n"
       "  --locale NAME        regional settings of the fields (es-ES, en-US, de-DE, ...)\n"
       "  --today YYYY-MM-DD   the date the fields take as today\n"
       "  --messages LANG      the language of the fields' messages (es, en, fr, de, pt; es by default)\n"
+      "  --db FILE|URI        keep the form's entries in its table: a SQLite file or postgresql://...\n"
+      "                       (F9 or the submit button stores, PgUp/PgDown browse, F8 deletes)\n"
       "  --help               this text\n"
-      "Without --locale and --today the fields follow the environment (LANG, LC_*) and the clock.\n");
+      "Without --locale the fields follow the form's locale, else the environment (LANG, LC_*);\n"
+      "without --today, the clock.\n");
 }
 
 RunnerOptions ParseRunnerOptions(const QStringList& args) {
@@ -53,6 +57,9 @@ RunnerOptions ParseRunnerOptions(const QStringList& args) {
       if (!o.error.isEmpty()) break;
       o.messages = messages::BuiltInMessages(code.toStdString());
       if (o.messages == nullptr) o.error = QStringLiteral("no messages in \"%1\"").arg(code);
+    } else if (a == QLatin1String("--db")) {
+      o.db = value("--db");
+      if (o.error.isEmpty() && o.db.isEmpty()) o.error = QStringLiteral("--db needs a file or a postgresql:// URI");
     } else if (a.startsWith(QLatin1Char('-')) && a != QLatin1String("-")) {
       o.error = QStringLiteral("unknown option %1").arg(a);
     } else if (!o.file.isEmpty()) {
@@ -64,11 +71,9 @@ RunnerOptions ParseRunnerOptions(const QStringList& args) {
   return o;
 }
 
-RunnerPlatform::RunnerPlatform(const RunnerOptions& options) : clock_(0), platform_(DefaultPlatform()) {
-  if (options.locale) {
-    locale_.Set(*options.locale);
-    platform_.locale = &locale_;
-  }
+RunnerPlatform::RunnerPlatform(const RunnerOptions& options)
+    : locale_(options.locale, *DefaultPlatform().locale), clock_(0), platform_(DefaultPlatform()) {
+  platform_.locale = &locale_;
   if (options.messages != nullptr) platform_.messages = options.messages;
   if (options.today) {
     clock_.Set(oleaut::DateSerial(options.today->year(), options.today->month(), options.today->day()));

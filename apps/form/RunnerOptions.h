@@ -1,19 +1,23 @@
 #pragma once
 // The command line of kivinput-form and the platform it gives the fields.
 //
-//   kivinput-form [--locale NAME] [--today YYYY-MM-DD] [--messages LANG] [FILE]
+//   kivinput-form [--locale NAME] [--today YYYY-MM-DD] [--messages LANG]
+//                 [--db FILE|postgresql://...] [FILE]
 //
 // --locale pins the regional settings (an ICU name: es-ES, en_US, ...) and
-// --today the date the fields take as today; without them the fields follow
-// the user's environment and the system clock (DefaultPlatform()).
+// --today the date the fields take as today. Without --locale the fields
+// follow the locale the shown form names, else the user's environment;
+// without --today, the system clock (DefaultPlatform()).
 // --messages gives the language of the fields' messages (es, en, fr, de,
-// pt); Spanish without it, never chosen from the environment.
+// pt); Spanish without it, never chosen from the environment. --db keeps
+// the form's entries as records of its table (FormWindow::openRecords).
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
+#include "headless/FormLocale.h"
 #include "platform/oleaut/Clock.h"
 #include "platform/oleaut/Platform.h"
 #include "platform/oleaut/RegionalSettings.h"
@@ -25,6 +29,7 @@ struct RunnerOptions {
   std::optional<RegionalSettings> locale;    // --locale
   std::optional<QDate> today;                // --today
   const IMessageCatalogue* messages = nullptr;  // --messages; nullptr: Spanish
+  QString db;                                // --db; empty: no records
   bool help = false;                         // --help
   QString error;                             // what is wrong with the line; empty when it is right
 };
@@ -41,9 +46,11 @@ class RunnerPlatform {
   RunnerPlatform(const RunnerPlatform&) = delete;
   RunnerPlatform& operator=(const RunnerPlatform&) = delete;
   const Platform& Get() const { return platform_; }
+  // Told the locale of each form shown.
+  persistence::FormLocaleProvider& FormLocale() { return locale_; }
 
  private:
-  FixedLocaleProvider locale_;
+  persistence::FormLocaleProvider locale_;
   FixedClock clock_;
   Platform platform_;
 };

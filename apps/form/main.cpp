@@ -21,9 +21,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication app(argc, argv);
-  const kiv::formrunner::RunnerPlatform platform(options);
-  kiv::formrunner::FormWindow window(platform.Get());
+  kiv::formrunner::RunnerPlatform platform(options);
+  kiv::formrunner::FormWindow window(platform);
   window.show();
   if (!options.file.isEmpty()) window.openFile(options.file);
+  // Entries that could not be stored would be lost: without the store the
+  // runner does not go on.
+  if (!options.db.isEmpty() && !window.openRecords(options.db)) return 1;
   return QApplication::exec();
 }

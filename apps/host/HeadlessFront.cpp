@@ -11,8 +11,8 @@ IClipboard& HeadlessFront::Clipboard() { return host_.Clipboard(); }
 
 void HeadlessFront::Save(const std::filesystem::path& file) { SaveHostForm(host_.Form(), file); }
 
-void HeadlessFront::Load(const std::filesystem::path& file) {
-  host_.ReplaceForm(LoadHostForm(file, host_.Out(), host_.PlatformServices(), host_.Form()));
+void HeadlessFront::Load(const persistence::FormDocument& doc, const std::string& fileLabel) {
+  host_.ReplaceForm(LoadHostForm(doc, fileLabel, host_.Out(), host_.PlatformServices(), host_.Form()));
 }
 
 HeadlessButton* HeadlessFront::Button(std::string_view name) {
@@ -60,6 +60,26 @@ void HeadlessFront::PressKey(const KeyChord& key, bool toolkit) {
 
 void HeadlessFront::Type(TextView text, bool toolkit) {
   Deliver(toolkit, [&] { form_().Form().Type(text); });
+}
+
+bool HeadlessFront::Press(std::string_view name, bool toolkit) {
+  HeadlessButton* button = Button(name);
+  if (button == nullptr) return false;
+  Focus(name, toolkit);
+  if (form_().Form().Active() != button) return false;
+  Deliver(toolkit, [&] {
+    if (button->onClick) button->onClick();
+  });
+  return true;
+}
+
+std::vector<FrontField*> HeadlessFront::Fields() {
+  std::vector<FrontField*> fields;
+  HostForm& form = form_();
+  for (std::size_t i = 0; i < form.Form().ControlCount(); ++i) {
+    if (HostForm::Field* f = form.FieldAt(i)) fields.push_back(f);
+  }
+  return fields;
 }
 
 std::vector<PlatformError> HeadlessFront::TakeFailures() {

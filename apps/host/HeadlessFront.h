@@ -16,7 +16,7 @@ class HeadlessFront final : public HostFront {
 
   std::string_view Name() const override { return "headless"; }
   void Save(const std::filesystem::path& file) override;
-  void Load(const std::filesystem::path& file) override;
+  void Load(const persistence::FormDocument& doc, const std::string& fileLabel) override;
   void AddKivInput(const Text& name, const Text& tag) override { form_().AddKivInput(name, tag); }
   void AddButton(const Text& name, const Text& tag) override { form_().AddButton(name, tag); }
   bool HasControl(std::string_view name) override { return form_().FindControl(name) != nullptr; }
@@ -34,6 +34,8 @@ class HeadlessFront final : public HostFront {
   void PressKey(const KeyChord& key, bool toolkit) override;
   void Type(TextView text, bool toolkit) override;
   void Idle() override { form_().Form().Idle(); }
+  bool Press(std::string_view name, bool toolkit) override;
+  std::vector<FrontField*> Fields() override;
   std::vector<PlatformError> TakeFailures() override;
 
  private:

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -97,6 +98,11 @@ class HostForm {
   HeadlessForm& Form() { return *form_; }
   const Text& Caption() const { return caption_; }
   void SetCaption(Text caption) { caption_ = std::move(caption); }
+  // What a loaded form file names besides its controls, kept for a save.
+  const Text& Locale() const { return locale_; }
+  void SetLocale(Text locale) { locale_ = std::move(locale); }
+  const std::optional<persistence::FormRecordSpec>& Record() const { return record_; }
+  void SetRecord(std::optional<persistence::FormRecordSpec> record) { record_ = std::move(record); }
 
   // Gives `target` (a field of another form) the host handlers of this
   // form's first field of the same name: the host's code stays with the
@@ -126,6 +132,8 @@ class HostForm {
   Transcript& out_;
   const Platform& platform_;
   Text caption_ = u"Form1";
+  Text locale_;
+  std::optional<persistence::FormRecordSpec> record_;
   std::int32_t answer_ = 1;
   IClipboard* clipboard_ = nullptr;
   bool designMode_ = false;

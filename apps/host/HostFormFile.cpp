@@ -1,75 +1,83 @@
 #include "apps/host/HostFormFile.h"
 
-#include "persistence/FormFileError.h"
+#include "headless/FormBuilder.h"
 #include "headless/FormStorage.h"
 
 namespace kiv::host {
 
+namespace {
+
+// The host form's controls for a document; a field takes the handlers of the
+// field of its name on the previous form before it reads its settings.
+class HostFactory final : public persistence::IFormFactory {
+ public:
+  HostFactory(HostForm& form, HostForm& previous) : form_(form), previous_(previous) {}
+
+  KivInput& MakeField(const persistence::ControlRecord& record) override {
+    field_ = &form_.AddKivInput(record.name, record.tag, false);
+    form_.SetPosition(form_.Form().ControlCount() - 1, record.left, record.top);
+    previous_.CopyHandlersTo(*field_);
+    return field_->control;
+  }
+  void SizeField(const persistence::ControlRecord& record) override {
+    form_.SetSize(*field_, record.width, record.height);
+  }
+  void MakeButton(const persistence::ControlRecord& record) override {
+    const HostForm::Placement place = Place(record);
+    form_.AddButton(record.name, record.tag, &place);
+  }
+  void MakeLabel(const persistence::ControlRecord& record, const FontRef& font) override {
+    form_.AddLabel({record.name, record.caption, font, Place(record)});
+  }
+
+ private:
+  static HostForm::Placement Place(const persistence::ControlRecord& r) { return {r.left, r.top, r.width, r.height}; }
+
+  HostForm& form_;
+  HostForm& previous_;
+  HostForm::Field* field_ = nullptr;
+};
+
+}  // namespace
+
 void SaveHostForm(HostForm& form, const std::filesystem::path& file) {
   const std::string label = file.string();
-  persistence::FormDocument doc;
-  doc.caption = form.Caption();
-  // The labels go back between the controls where they stood.
-  auto next = form.Labels().begin();
-  auto labelsUpTo = [&](std::size_t controls) {
-    for (; next != form.Labels().end() && next->before <= controls; ++next) {
-      persistence::ControlRecord record{Text(persistence::kLabelClass), next->name, u"", next->place.left,
-                                        next->place.top, next->place.width, next->place.height, {}};
-      record.caption = next->caption;
-      record.font = next->font;
-      doc.controls.push_back(std::move(record));
-    }
-  };
-  for (std::size_t i = 0; i < form.Form().ControlCount(); ++i) {
-    labelsUpTo(i);
-    const HeadlessControl& c = form.Form().ControlAt(i);
-    const HostForm::Placement p = form.PlacementAt(i);
-    HostForm::Field* field = form.FieldAt(i);
-    persistence::ControlRecord record{
-        Text(field != nullptr ? persistence::kKivInputClass : persistence::kCommandButtonClass),
-        c.StoredName(),
-        c.StoredTag(),
-        p.left,
-        p.top,
-        p.width,
-        p.height,
-        {}};
-    if (field != nullptr) persistence::SaveFieldSettings(field->control, record, label);
-    doc.controls.push_back(std::move(record));
+  persistence::FormFrame frame{form.Caption(), form.Locale(), form.Record(), {}};
+  frame.labels.reserve(form.Labels().size());
+  for (const HostForm::Label& l : form.Labels()) {
+    frame.labels.push_back({persistence::LabelRecord(l.name, l.caption, l.font, l.place.left, l.place.top,
+                                                     l.place.width, l.place.height),
+                            l.before});
   }
-  labelsUpTo(form.Form().ControlCount());
+  const persistence::FormDocument doc =
+      persistence::CaptureDocument(frame, form.Form().ControlCount(), [&](std::size_t i) {
+        const HeadlessControl& c = form.Form().ControlAt(i);
+        const HostForm::Placement p = form.PlacementAt(i);
+        HostForm::Field* field = form.FieldAt(i);
+        persistence::ControlRecord record{
+            Text(field != nullptr ? persistence::kKivInputClass : persistence::kCommandButtonClass),
+            c.StoredName(),
+            c.StoredTag(),
+            p.left,
+            p.top,
+            p.width,
+            p.height,
+            {}};
+        if (field != nullptr) persistence::SaveFieldSettings(field->control, record, label);
+        return record;
+      });
   persistence::WriteFormFile(doc, file);
 }
 
-std::unique_ptr<HostForm> LoadHostForm(const std::filesystem::path& file, Transcript& out, const Platform& platform,
-                                       HostForm& previous) {
-  const std::string label = file.string();
-  const persistence::FormDocument doc = persistence::ReadFormFile(file);
+std::unique_ptr<HostForm> LoadHostForm(const persistence::FormDocument& doc, const std::string& label,
+                                       Transcript& out, const Platform& platform, HostForm& previous) {
   auto form = std::make_unique<HostForm>(out, platform);
   form->SetCaption(doc.caption);
+  form->SetLocale(doc.locale);
+  form->SetRecord(doc.record);
   form->SetAnswer(previous.Answer());
-  for (const persistence::ControlRecord& record : doc.controls) {
-    if (record.className == persistence::kCommandButtonClass) {
-      const HostForm::Placement place{record.left, record.top, record.width, record.height};
-      form->AddButton(record.name, record.tag, &place);
-      continue;
-    }
-    if (record.IsLabel()) {
-      const HostForm::Placement place{record.left, record.top, record.width, record.height};
-      form->AddLabel({record.name, record.caption, record.font ? record.font->Clone() : nullptr, place});
-      continue;
-    }
-    if (!record.IsKivInput()) {
-      throw persistence::FormFileError(ErrorCode::InvalidFileFormat, {label, ToUtf8(record.name), "", "class"},
-                                       "there is no control class \"" + ToUtf8(record.className) +
-                                           "\" (the form holds KivInput, CommandButton and Label controls)");
-    }
-    HostForm::Field& field = form->AddKivInput(record.name, record.tag, false);
-    form->SetPosition(form->Form().ControlCount() - 1, record.left, record.top);
-    previous.CopyHandlersTo(field);
-    persistence::LoadFieldSettings(field.control, record, label);
-    form->SetSize(field, record.width, record.height);
-  }
+  HostFactory factory(*form, previous);
+  persistence::BuildControls(doc, factory, label);
   return form;
 }
 

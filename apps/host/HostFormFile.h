@@ -20,12 +20,14 @@
 #include <memory>
 
 #include "apps/host/HostForm.h"
+#include "persistence/FormFile.h"
 
 namespace kiv::host {
 
 void SaveHostForm(HostForm& form, const std::filesystem::path& file);
 
-std::unique_ptr<HostForm> LoadHostForm(const std::filesystem::path& file, Transcript& out, const Platform& platform,
-                                       HostForm& previous);
+// The form of a document read from the file named `fileLabel`.
+std::unique_ptr<HostForm> LoadHostForm(const persistence::FormDocument& doc, const std::string& fileLabel,
+                                       Transcript& out, const Platform& platform, HostForm& previous);
 
 }  // namespace kiv::host

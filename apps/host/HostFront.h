@@ -15,6 +15,7 @@
 #include "apps/host/KeyNames.h"
 #include "binding/KivInputDispatch.h"
 #include "control/KivInput.h"
+#include "persistence/FormFile.h"
 #include "platform/Clipboard.h"
 #include "platform/maskedit/MaskedEditBox.h"
 #include "platform/oleaut/Errors.h"
@@ -47,10 +48,12 @@ class HostFront {
 
   // "headless" or the toolkit's name, for messages.
   virtual std::string_view Name() const = 0;
-  // Writes the form to a form file; replaces it with the one in a file (as
-  // Script.h says of `load`). Failures throw PlatformError.
+  // Writes the form to a form file; replaces it with the form of a file's
+  // document, read from `fileLabel` (as Script.h says of `load`), and keeps
+  // the document's locale and record for the next save. Failures throw
+  // PlatformError.
   virtual void Save(const std::filesystem::path& file) = 0;
-  virtual void Load(const std::filesystem::path& file) = 0;
+  virtual void Load(const persistence::FormDocument& doc, const std::string& fileLabel) = 0;
 
   virtual void AddKivInput(const Text& name, const Text& tag) = 0;
   virtual void AddButton(const Text& name, const Text& tag) = 0;
@@ -79,6 +82,13 @@ class HostFront {
   virtual void PressKey(const KeyChord& key, bool toolkit) = 0;
   virtual void Type(TextView text, bool toolkit) = 0;
   virtual void Idle() = 0;
+  // A click on a button: the focus goes to it first (the field it leaves is
+  // checked), and only when it has the focus then is it clicked (a refused
+  // entry that took the focus back leaves it unclicked). Returns whether it
+  // was clicked.
+  virtual bool Press(std::string_view name, bool toolkit) = 0;
+  // The form's KivInputs in tab order.
+  virtual std::vector<FrontField*> Fields() = 0;
 
   // The failures reported through the form's failure-report service since
   // the last call.

@@ -10,7 +10,9 @@
 #include "apps/host/HeadlessFront.h"
 #include "apps/host/HostPage.h"
 #include "apps/host/KeyNames.h"
+#include "apps/host/RecordCommands.h"
 #include "apps/host/ValueLiterals.h"
+#include "headless/FormStorage.h"
 #include "platform/automation/DispatchCalls.h"
 #include "binding/IdlWriter.h"
 #include "binding/TypeLibrary.h"
@@ -118,6 +120,7 @@ class Commands {
       Malformed("unknown locale \"" + Excerpt(name) + "\"");
     }
     h_.Locale().Set(rs);
+    h_.SetScriptChoseLocale();
   }
 
   void Help(const CommandLine& line) {
@@ -467,7 +470,20 @@ class Commands {
   void Save(const CommandLine& line) { h_.Front().Save(FileOf(line, "save FILE")); }
 
   void Load(const CommandLine& line) {
-    h_.Front().Load(FileOf(line, "load FILE"));
+    const std::filesystem::path file = FileOf(line, "load FILE");
+    const persistence::FormDocument doc = persistence::ReadFormFile(file);
+    // The fields are built under the regional settings of the form, unless
+    // the script chose its own; a failed load leaves them as they were.
+    const RegionalSettings before = h_.Locale().Current();
+    if (!doc.locale.empty() && !h_.ScriptChoseLocale()) {
+      h_.Locale().Set(RegionalSettings::ForLocale(ToUtf8(doc.locale)));
+    }
+    try {
+      h_.Front().Load(doc, file.string());
+    } catch (...) {
+      h_.Locale().Set(before);
+      throw;
+    }
     h_.ClosePage();
   }
 
@@ -586,6 +602,7 @@ ScriptHost::ScriptHost(std::ostream& out)
 {"page", RunPage, "page open|set|check|apply|show ...", "the property page Custom (HostPage.h)"},
   };
   for (const Row& r : rows) Register(r.keyword, r.handler, r.syntax, r.summary);
+  RegisterRecordCommands(*this);
 }
 
 ScriptHost::~ScriptHost() {

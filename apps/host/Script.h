@@ -58,12 +58,22 @@
 //   save FILE                    writes the form to a form file
 //   load FILE                    replaces the form with the one in the file
 //   page open|set|check|apply|show ...   the property page (HostPage.h)
+//   db FILE|postgresql://...     opens the store of the form's records, by
+//                                its loaded file's record section
+//   press NAME                   clicks a button (the focus goes to it first);
+//                                the record's submit button submits the form
+//   record first|previous|next|last|new   shows a stored record, or a new one
+//   delete yes|no                deletes the shown record, the question
+//                                answered as given (RecordCommands.h has the
+//                                transcript lines of these four)
 // FILE (one word or a quoted string) is taken from the working folder when
 // it is relative. `save` writes no line. `load` builds the whole new form
 // first, writing what its fields do as they read their settings (the "Text"
 // and "Font" notifications, Change events); the controls keep their names
 // and their host handlers, the message box answer stays, the caption is the
-// file's, and an open page closes. A file that cannot be read or a value a
+// file's, and an open page closes. A form that names its locale sets the
+// regional settings to it, unless the script has chosen them with `locale`;
+// `save` writes the locale and the record of the loaded form back. A file that cannot be read or a value a
 // field refuses is an error line naming the file, the control and the
 // property: the old form stays as it was and the script goes on, as after
 // any other member's failure. A loaded file may hold several controls of one
@@ -197,6 +207,10 @@ class ScriptHost {
   void SetToolkitDelivery(bool toolkit) { toolkitDelivery_ = toolkit; }
   const Platform& PlatformServices() const { return platform_; }
   FixedLocaleProvider& Locale() { return locale_; }
+  // Whether a `locale` command has run: a loaded form's own locale then
+  // changes nothing.
+  bool ScriptChoseLocale() const { return scriptChoseLocale_; }
+  void SetScriptChoseLocale() { scriptChoseLocale_ = true; }
   FixedClock& Clock() { return clock_; }
   // The language of the fields' messages, at their next message; nullptr
   // (the default) for the Spanish originals.
@@ -208,6 +222,7 @@ class ScriptHost {
 
   Transcript out_;
   FixedLocaleProvider locale_;
+  bool scriptChoseLocale_ = false;
   FixedClock clock_;
   Platform platform_;
   TextClipboard clipboard_;

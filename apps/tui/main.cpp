@@ -2,13 +2,17 @@
 // as every other front end.
 //
 //   kivinput-tui [FILE] [--locale NAME] [--today YYYY-MM-DD] [--messages LANG]
+//                [--db FILE|postgresql://...]
 //
-// FILE is a form file (version 1 or 2); without one a small sample form is
+// FILE is a form file (version 1 to 3); without one a small sample form is
 // shown, which cannot be saved. --locale gives the regional settings
-// ("es-ES"; the environment's otherwise), --today the date the fields take
+// ("es-ES"; otherwise the form's own, when it names them, else the
+// environment's), --today the date the fields take
 // for today (the system's otherwise), --messages the language of the fields'
 // messages (es, en, fr, de, pt; Spanish otherwise, never from the
-// environment).
+// environment). --db keeps what is entered as records of the form's table
+// (its record section names it) in a SQLite file or a PostgreSQL server: F9
+// or the submit button stores, PageUp and PageDown browse, F8 deletes.
 //
 // Exit status: 0 done, 1 the form cannot be opened or the terminal used,
 // 2 bad arguments.
@@ -21,18 +25,22 @@
 #include <optional>
 #include <string>
 
+#include "headless/FormStorage.h"
 #include "messages/Catalogue.h"
 #include "platform/oleaut/Text.h"
 #include "platform/oleaut/CivilDate.h"
 #include "platform/oleaut/Clock.h"
 #include "platform/oleaut/RegionalSettings.h"
+#include "headless/FormLocale.h"
+#include "headless/FormStorage.h"
 #include "tui/TerminalApp.h"
 #include "tui/TerminalSession.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kivinput-tui [FILE] [--locale NAME] [--today YYYY-MM-DD] [--messages LANG]\n";
+    "usage: kivinput-tui [FILE] [--locale NAME] [--today YYYY-MM-DD] [--messages LANG]\n"
+    "                    [--db FILE|postgresql://...]\n";
 
 std::optional<double> ParseDay(const std::string& s) {
   int y = 0, m = 0, d = 0;
@@ -68,7 +76,7 @@ void AddSampleFields(kiv::tui::TerminalForm& form) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<std::string> file, localeName, today, language;
+  std::optional<std::string> file, localeName, today, language, db;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "-h" || a == "--help") {
@@ -79,6 +87,8 @@ int main(int argc, char** argv) {
       (a == "--locale" ? localeName : today) = argv[++i];
     } else if (a == "--messages" && i + 1 < argc) {
       language = argv[++i];
+    } else if (a == "--db" && i + 1 < argc) {
+      db = argv[++i];
     } else if (!a.empty() && a[0] != '-' && !file) {
       file = a;
     } else {
@@ -88,15 +98,16 @@ int main(int argc, char** argv) {
   }
 
   kiv::EnvironmentLocaleProvider environment;
-  std::optional<kiv::FixedLocaleProvider> fixedLocale;
+  std::optional<kiv::RegionalSettings> asked;
   if (localeName) {
     kiv::RegionalSettings rs = kiv::RegionalSettings::ForLocale(*localeName);
     if (rs.localeName.empty() || rs.localeName == "root") {
       std::cerr << "kivinput-tui: unknown locale \"" << kiv::EscapeControls(*localeName) << "\"\n";
       return 2;
     }
-    fixedLocale.emplace(rs);
+    asked = rs;
   }
+  kiv::persistence::FormLocaleProvider locale(asked, environment);
   kiv::SystemClock systemClock;
   std::optional<kiv::FixedClock> fixedClock;
   if (today) {
@@ -117,8 +128,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  const kiv::Platform platform{fixedLocale ? static_cast<const kiv::ILocaleProvider*>(&*fixedLocale) : &environment,
-                               fixedClock ? static_cast<const kiv::IClock*>(&*fixedClock) : &systemClock, messages};
+  const kiv::Platform platform{&locale, fixedClock ? static_cast<const kiv::IClock*>(&*fixedClock) : &systemClock,
+                               messages};
 
   if (isatty(0) == 0 || isatty(1) == 0) {
     std::cerr << "kivinput-tui: standard input and output must be a terminal\n";
@@ -126,13 +137,27 @@ int main(int argc, char** argv) {
   }
   try {
     kiv::tui::TerminalApp app(file ? std::optional<std::filesystem::path>(*file) : std::nullopt);
+    // The sample form keeps its records in a table of its own.
+    std::optional<kiv::persistence::FormRecordSpec> record =
+        kiv::persistence::FormRecordSpec{u"muestra", {}, u"cmdAceptar"};
     if (file) {
-      app.SetForm(kiv::tui::TerminalForm::Load(*file, platform, app));
+      const kiv::persistence::FormDocument doc = kiv::persistence::ReadFormFile(*file);
+      locale.ShowForm(doc.locale);  // before its fields are built
+      app.SetForm(kiv::tui::TerminalForm::Load(doc, *file, platform, app));
+      record = doc.record;
     } else {
       auto form = std::make_unique<kiv::tui::TerminalForm>(platform, app, u"KivInput");
       AddSampleFields(*form);
       form->ClearChanged();
       app.SetForm(std::move(form));
+    }
+    if (db) {
+      if (!record) {
+        std::cerr << "kivinput-tui: " << *file
+                  << " has no record section: --db needs a form file (version 3) that names its table\n";
+        return 1;
+      }
+      app.OpenRecords(*db, *record);
     }
     kiv::tui::TerminalSession session;
     app.Run();

@@ -1,11 +1,11 @@
 #include "platform/maskedit/EditMask.h"
 
-#include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
 #include <algorithm>
 #include <string>
 
+#include "platform/oleaut/Conversions.h"
 #include "platform/oleaut/Errors.h"
 
 namespace kiv {
@@ -32,8 +32,8 @@ bool ClassAccepts(MaskClass cls, char16_t c) {
     case MaskClass::Literal: return false;
     case MaskClass::Digit: return IsAsciiDigit(c);
     case MaskClass::DigitOrBlank: return IsAsciiDigit(c) || c == u' ';
-    case MaskClass::Letter: return u_isalpha(c) != 0;
-    case MaskClass::LetterOrDigit: return IsAsciiDigit(c) || u_isalpha(c) != 0;
+    case MaskClass::Letter: return oleaut::IsLetter(c);
+    case MaskClass::LetterOrDigit: return IsAsciiDigit(c) || oleaut::IsLetter(c);
     case MaskClass::AnyChar: return c >= 0x20 && c != 0x7F && !U16_IS_SURROGATE(c);
   }
   return false;

@@ -73,10 +73,7 @@ class MaskedEditBox::Operation {
   ~Operation() {
     box_.operation_ = outer_;
     if (changes_.Any()) box_.unseen_ |= changes_;
-    if (outer_ != nullptr || !box_.unseen_.Any()) return;
-    const EditChanges what = box_.unseen_;
-    box_.unseen_ = EditChanges();
-    if (box_.observer_ != nullptr) box_.observer_->EditChanged(what);
+    if (outer_ == nullptr) box_.TellObserver();
   }
 
   void Mark(EditChanges what) {
@@ -123,6 +120,21 @@ class MaskedEditBox::Touch {
 };
 
 MaskedEditBox::MaskedEditBox() : font_(MakeDefaultFont()) {}
+
+void MaskedEditBox::TellObserver() noexcept {
+  if (operation_ != nullptr || opened_ > 0 || !unseen_.Any()) return;
+  const EditChanges what = unseen_;
+  unseen_ = EditChanges();
+  if (observer_ != nullptr) observer_->EditChanged(what);
+}
+
+void MaskedEditBox::BeginOperation() { ++opened_; }
+
+void MaskedEditBox::EndOperation() noexcept {
+  if (opened_ == 0) return;
+  --opened_;
+  TellObserver();
+}
 
 inline void MaskedEditBox::Mark(EditChanges what) {
   pendingHigh_ = 0;  // anything that changes in between splits a pair

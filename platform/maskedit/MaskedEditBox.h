@@ -22,7 +22,9 @@
 //   flip puts Text inside KeyPress) raises its own Change when it ends.
 // - The observer is told once after each outermost operation that changed
 //   anything it draws, host and control puts included, with every kind of
-//   change the operation and the operations inside it made.
+//   change the operation and the operations inside it made. The calls
+//   between BeginOperation and EndOperation are one operation for the
+//   observer (the control's text put is one); each raises its own Change.
 // - A put of Text or Mask collapses the selection to the caret position 0.
 //
 // The selection has a fixed end, the anchor, and a moving end, the caret:
@@ -138,6 +140,10 @@ class KIVINPUT_MASKEDIT_EXPORT MaskedEditBox final : public IEditBox {
   void PutHeight(float v) override;
   // Asks the container to move the focus here; nothing without a container.
   void SetFocus() override;
+  // An operation around other calls (IEditBox): the observer is told once,
+  // when the outermost operation ends.
+  void BeginOperation() override;
+  void EndOperation() noexcept override;
 
   // --- the selection as a view draws it ---------------------------------------
   std::size_t Caret() const { return caret_; }
@@ -295,6 +301,8 @@ class KIVINPUT_MASKEDIT_EXPORT MaskedEditBox final : public IEditBox {
   void SwapWithHistory(bool undo);
   // Marks a change on the operation under way.
   void Mark(EditChanges what);
+  // Tells the observer what it has not heard of, once no operation is under way.
+  void TellObserver() noexcept;
   void Held() const {
     if (containerCheck_) containerCheck_();
   }
@@ -303,6 +311,7 @@ class KIVINPUT_MASKEDIT_EXPORT MaskedEditBox final : public IEditBox {
   IEditObserver* observer_ = nullptr;
   IClipboard* clipboard_ = nullptr;
   Operation* operation_ = nullptr;  // the innermost operation under way
+  int opened_ = 0;                  // operations begun by BeginOperation and not yet ended
   EditChanges unseen_;              // changes the observer has not heard of
   std::function<void()> focusRequester_;
   std::function<void()> containerCheck_;

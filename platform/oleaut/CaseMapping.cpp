@@ -1,6 +1,8 @@
-// Case conversion of one character by the locale's rules.
+// Case conversion of one character by the locale's rules, and letter tests,
+// from ICU (the browser build: CaseMappingIntl.cpp).
 
 #include <unicode/locid.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include "platform/oleaut/Conversions.h"
@@ -29,5 +31,7 @@ char16_t MapCase(char16_t c, const RegionalSettings& rs, Case which) {
 
 char16_t ToUpper(char16_t c, const RegionalSettings& rs) { return MapCase(c, rs, Case::Upper); }
 char16_t ToLower(char16_t c, const RegionalSettings& rs) { return MapCase(c, rs, Case::Lower); }
+
+bool IsLetter(char16_t c) { return u_isalpha(c) != 0; }
 
 }  // namespace kiv::oleaut

@@ -101,5 +101,8 @@ KIVINPUT_OLEAUT_EXPORT double AddMonths(double date, int months);
 // A character whose case form is not a single code unit is returned unchanged.
 KIVINPUT_OLEAUT_EXPORT char16_t ToUpper(char16_t c, const RegionalSettings& rs);
 KIVINPUT_OLEAUT_EXPORT char16_t ToLower(char16_t c, const RegionalSettings& rs);
+// Whether a code unit is a letter (Unicode general category L: Lu, Ll, Lt,
+// Lm, Lo); a surrogate is none.
+KIVINPUT_OLEAUT_EXPORT bool IsLetter(char16_t c);
 
 }  // namespace kiv::oleaut

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/oleaut/CharConv.h"
 #include "platform/oleaut/Errors.h"
 
 namespace kiv::oleaut {
@@ -45,7 +46,7 @@ class NumberBuilder {
     text += 'e';
     text += std::to_string(exponent);
     double value = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, ec] = kiv::FromChars(text.data(), text.data() + text.size(), value);
     if (ec == std::errc::result_out_of_range || !std::isfinite(value)) {
       // Decimal magnitude: position of the first significant digit plus the exponent.
       if (Magnitude() + exponent > 0) return {NumberStatus::OutOfRange, 0.0};
@@ -88,7 +89,7 @@ class NumberBuilder {
 // the range the rounded digits can lie beyond the largest double.
 bool ReadsBack(const char* begin, const char* end) {
   double back = 0.0;
-  const auto [ptr, ec] = std::from_chars(begin, end, back);
+  const auto [ptr, ec] = kiv::FromChars(begin, end, back);
   return ec == std::errc() && std::isfinite(back);
 }
 
@@ -96,7 +97,7 @@ bool ReadsBack(const char* begin, const char* end) {
 // `significantDigits`, so that the text stays within the range it came from.
 char* CutToDigits(char* buf, std::size_t size, double value, int significantDigits) {
   char full[64];
-  const char* fullEnd = std::to_chars(full, full + sizeof full, value, std::chars_format::scientific, 17).ptr;
+  const char* fullEnd = kiv::ToChars(full, full + sizeof full, value, std::chars_format::scientific, 17).ptr;
   const std::string written(static_cast<const char*>(full), fullEnd);  // "-1.79769313486231570e+308"
   const std::size_t e = written.find('e');
   std::string mantissa = written.substr(0, e);
@@ -214,7 +215,7 @@ Text FormatNumber(double value, int significantDigits, char16_t decimalSeparator
   if (std::isinf(value)) return value < 0 ? u"-Infinity" : u"Infinity";
   if (value == 0.0) return u"0";  // also for -0
   char buf[64];
-  const char* end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, significantDigits).ptr;
+  const char* end = kiv::ToChars(buf, buf + sizeof buf, value, std::chars_format::general, significantDigits).ptr;
   if (std::fabs(value) > 1e308 && !ReadsBack(buf, end)) end = CutToDigits(buf, sizeof buf, value, significantDigits);
   Text out;
   out.reserve(static_cast<std::size_t>(end - buf));

@@ -27,6 +27,12 @@ struct KIVINPUT_OLEAUT_EXPORT RegionalSettings {
   // data. An unknown name gives ICU's root settings.
   static RegionalSettings ForLocale(std::string_view name);
 
+  // Whether ICU knows the locale a name gives: a well-formed BCP 47 tag or
+  // ICU id ("es-ES", "es_ES", "de") whose language ICU holds data for and
+  // whose region, when it names one, ICU knows. "root", "und", "xx-YY" and
+  // "es-QQ" are not known.
+  static bool IsKnown(std::string_view name);
+
   friend bool operator==(const RegionalSettings&, const RegionalSettings&) = default;
 };
 

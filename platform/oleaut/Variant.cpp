@@ -3,6 +3,7 @@
 #include <charconv>
 #include <ostream>
 
+#include "platform/oleaut/CharConv.h"
 #include "platform/oleaut/Errors.h"
 
 namespace kiv {
@@ -141,7 +142,7 @@ std::string Describe(const Variant& v) {
       break;
     default: {
       char buf[64];
-      auto r = std::to_chars(buf, buf + sizeof buf, v.NumericValue());
+      auto r = kiv::ToChars(buf, buf + sizeof buf, v.NumericValue());
       out.append(" ").append(buf, r.ptr);
     }
   }

@@ -27,7 +27,9 @@
 // editor's date and colour pickers), not stored: TypeInput, MinNum, MaxNum,
 // MinDate, MaxDate, MinDateVar, MaxDateVar, AllowEmpty, LUCase, Dec,
 // SelectWhenFocus, AllowMsgBox, BackColor, ForeColor, MaxLength, Mask and
-// Text. They read and write the widget's properties. MinDate and MaxDate
+// Text (the rows of the property table, control/PropertyTable.h, marked for
+// the Designer field; a test holds the two together). They read and write
+// the widget's properties. MinDate and MaxDate
 // read the bound in force (a relative one resolved); with no bound, the end
 // of the dates a field holds on that side, 01/01/0100 or 31/12/9999 (a date
 // editor has no "none"). Writing such an end (or beyond), the invalid QDate,

@@ -2,7 +2,8 @@
 // intake form in the style's default palette and in a dark one, and a refused
 // date with its message box. Usage: kivinput-screenshots OUTPUT_DIR
 // (scripts/screenshots.sh builds and runs it). Also the property sheet, one
-// picture for each tab, and the about box.
+// picture for each tab, the about box, and right-to-left text in the field
+// beside a QLineEdit.
 
 #include <QApplication>
 #include <QDate>
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -268,6 +270,35 @@ int main(int argc, char** argv) {
     });
     poll.start();
     f.visit->showAboutBox();
+  }
+  {
+    // Right to left: a form laid out right to left, each row a field above
+    // a QLineEdit with the same text (Arabic, Latin, digits), the first one
+    // focused at the end of its text.
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("KivInput / QLineEdit"));
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto* form = new QFormLayout(&window);
+    const QString texts[] = {QStringLiteral("\u0645\u062D\u0645\u062F \u0627\u0644\u0639\u0644\u064A"),
+                             QStringLiteral("MARÍA GÓMEZ"), QStringLiteral("12/05/1961")};
+    KivInputWidget* first = nullptr;
+    for (const QString& text : texts) {
+      auto* field = new KivInputWidget(&window, KivInputWidget::Creation::NewControl, PicturePlatform());
+      field->setProperty("Text", text);
+      auto* line = new QLineEdit(text, &window);
+      form->addRow(QStringLiteral("KivInput"), field);
+      form->addRow(QStringLiteral("QLineEdit"), line);
+      if (first == nullptr) first = field;
+    }
+    window.resize(380, window.sizeHint().height());
+    window.show();
+    window.activateWindow();
+    Settle();
+    first->setFocus(Qt::TabFocusReason);
+    Settle();
+    first->box().Select(first->box().TextRef().size(), first->box().TextRef().size());
+    Settle();
+    ok = Save(Framed(window), out, "qt-rtl.png") && ok;
   }
   return ok ? 0 : 1;
 }

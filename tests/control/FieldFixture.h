@@ -86,6 +86,8 @@ class RefusingBox final : public IEditBox {
   float GetHeight() override { return inner_.GetHeight(); }
   void PutHeight(float v) override { inner_.PutHeight(v); }
   void SetFocus() override { inner_.SetFocus(); }
+  void BeginOperation() override { inner_.BeginOperation(); }
+  void EndOperation() noexcept override { inner_.EndOperation(); }
 
  private:
   MaskedEditBox& inner_;

@@ -1,7 +1,8 @@
 // kivinput-form: the example forms as windows (places, tab order, labels),
 // Save As and its load back, the question before unsaved changes are lost, a
 // bad file, the status bar, the pinned locale and today of the command line,
-// and the property sheet and design mode of the Field menu.
+// the property sheet and design mode of the Field menu, and a form of many
+// controls on layers.
 
 #include <QCheckBox>
 #include <QFile>
@@ -28,6 +29,7 @@
 #include "qt/PropertySheet.h"
 #include "qt/QtConversions.h"
 #include "qt/QtFixture.h"
+#include "support/ScopedEnvironment.h"
 
 using kiv::formrunner::FormView;
 using kiv::formrunner::FormWindow;
@@ -165,6 +167,7 @@ class FormRunnerTest : public QObject {
     QTest::addColumn<QString>("file");
     QTest::newRow("intake") << Example("admision-v2.json");
     QTest::newRow("invoice line") << Example("factura-v2.json");
+    QTest::newRow("intake, version 3 with its locale") << Example("admision.json");
     QTest::newRow("version 1, no labels") << Example("pedido-v1.json");
   }
   void theExampleFormsAreBuiltAsStored() {
@@ -280,6 +283,20 @@ class FormRunnerTest : public QObject {
     QCOMPARE(Named<KivInputWidget>(again, "txtNacimiento")->property("Text").toString(), QStringLiteral("01/02/1960"));
   }
 
+  void aFormWithItsLocaleAndRecordIsSavedByteForByte() {
+    QTemporaryDir dir;
+    kiv::persistence::FormDocument doc = kiv::persistence::ReadFormFile(Example("factura.json").toStdString());
+    doc.record = kiv::persistence::FormRecordSpec{u"factura", {{u"txtPrecio", u"precio_unitario"}}, u"cmdAceptar"};
+    const QString file = dir.filePath("factura.json");
+    kiv::persistence::WriteFormFile(doc, file.toStdString());
+    RunnerPlatform platform(Pinned());
+    FormWindow window(platform);
+    QVERIFY(window.openFile(file));
+    QCOMPARE(ToQString(window.form()->Locale()), QStringLiteral("es-ES"));
+    QVERIFY(window.saveTo(dir.filePath("again.json")));
+    QCOMPARE(Bytes(dir.filePath("again.json")), Bytes(file));
+  }
+
   void aClerkFillsInAnInvoiceLine() {
     // Typing with mistakes, Backspace, copy and paste between fields, Tab and
     // Shift+Tab, two refusals answered; then the form is saved.
@@ -386,6 +403,70 @@ class FormRunnerTest : public QObject {
 
     kivtest::WhenMessageBoxOpens([](QMessageBox* box) { box->button(QMessageBox::Discard)->click(); });
     QVERIFY(window.close());
+  }
+
+  void aLargeFormOpensAndItsControlsTakeClicksThroughTheLayersAboveThem() {
+    // A field, then 50,000 labels piled in one place (Qt's painting of them
+    // as siblings of one parent recursed once for each and overflowed the
+    // stack), then a field on top of the pile.
+    constexpr int kPile = 50'000;
+    kiv::persistence::FormDocument doc;
+    doc.caption = u"Pila";
+    const auto control = [](std::u16string_view cls, std::u16string name, double top) {
+      kiv::persistence::ControlRecord r;
+      r.className = kiv::Text(cls);
+      r.name = std::move(name);
+      r.left = 120;
+      r.top = top;
+      r.width = 1290;
+      r.height = 300;
+      if (r.IsLabel()) r.font = kiv::MakeDefaultFont();
+      return r;
+    };
+    doc.controls.push_back(control(kiv::persistence::kKivInputClass, u"txtPrimero", 120));
+    for (int i = 0; i < kPile; ++i) doc.controls.push_back(control(kiv::persistence::kLabelClass, u"lblPila", 600));
+    doc.controls.push_back(control(kiv::persistence::kKivInputClass, u"txtUltimo", 600));
+    QTemporaryDir dir;
+    const QString file = dir.filePath("pila.json");
+    kiv::persistence::WriteFormFile(doc, file.toStdString());
+
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QVERIFY(window.openFile(file));
+    QVERIFY(kivtest::ShowActive(window));
+    QVERIFY(!window.form()->grab().isNull());  // every control painted
+    auto* first = Named<KivInputWidget>(window, "txtPrimero");
+    auto* last = Named<KivInputWidget>(window, "txtUltimo");
+    QVERIFY(first->parentWidget() != last->parentWidget());
+    // Places on the form as stored, whatever layer holds a control.
+    const int dpi = window.form()->logicalDpiX();
+    QCOMPARE(first->mapTo(window.form(), QPoint(0, 0)), QPoint(qRound(120 * dpi / 1440.0), qRound(120 * dpi / 1440.0)));
+    QCOMPARE(last->mapTo(window.form(), QPoint(0, 0)), QPoint(qRound(120 * dpi / 1440.0), qRound(600 * dpi / 1440.0)));
+    // A click goes to the control that is there, on the top of the pile, and
+    // to the first field under all the layers of the labels.
+    const auto clickAt = [&](KivInputWidget* field) {
+      const QPoint at = field->mapTo(window.form(), field->rect().center());
+      QCOMPARE(window.form()->childAt(at), field);
+      QTest::mouseClick(window.form()->childAt(at), Qt::LeftButton, {}, QPoint(5, 5));
+      kivtest::Settle();
+      QCOMPARE(QApplication::focusWidget(), field);
+    };
+    clickAt(last);
+    clickAt(first);
+    // Captured for saving, every control is where it was read.
+    const kiv::persistence::FormDocument captured = window.form()->Capture("x");
+    QCOMPARE(captured.controls.size(), doc.controls.size());
+    for (std::size_t i = 0; i < doc.controls.size(); ++i) {
+      const auto& a = captured.controls[i];
+      const auto& b = doc.controls[i];
+      if (a.name != b.name || a.left != b.left || a.top != b.top || a.width != b.width || a.height != b.height) {
+        QFAIL(qPrintable(QStringLiteral("control #%1 moved").arg(i + 1)));
+      }
+    }
+    // Moved off the pile, the field still takes clicks where it now is.
+    last->move(last->x() + 2 * last->width(), last->y());
+    kivtest::Settle();
+    clickAt(last);
   }
 
   void aBadFileIsToldAndTheFormStays_data() {
@@ -745,6 +826,63 @@ class FormRunnerTest : public QObject {
     QCOMPARE(watch.opened(), 1);
     QCOMPARE(description->property("SelStart").toInt(), 0);
     QCOMPARE(description->property("SelLength").toInt(), 11);
+  }
+
+  void theFieldsFollowTheCommandLineElseTheFormElseTheEnvironment_data() {
+    QTest::addColumn<QStringList>("args");  // besides --today 2026-12-20
+    QTest::addColumn<QString>("before");    // a form opened first in the same window; empty: none
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("typed");     // Christmas of this year, in the order expected
+    QTest::addColumn<QString>("shown");     // the field's text after the check
+    QTest::addColumn<QString>("order");     // what the status bar says of the date
+    // The machine's default: LANG=C.UTF-8, month first.
+    QTest::newRow("the form's es-ES over the environment's C")
+        << QStringList() << "" << "admision.json" << "25122026" << "25/12/2026" << "día/mes/año";
+    QTest::newRow("--locale over the form's") << QStringList{"--locale", "en-US"} << "" << "admision.json"
+                                              << "12252026" << "12/25/2026" << "mes/día/año";
+    QTest::newRow("the environment's for a form that names none")
+        << QStringList() << "" << "admision-v2.json" << "12252026" << "12/25/2026" << "mes/día/año";
+    QTest::newRow("a form with its locale after one without")
+        << QStringList() << "admision-v2.json" << "admision.json" << "25122026" << "25/12/2026" << "día/mes/año";
+    QTest::newRow("a form without after one with its locale")
+        << QStringList() << "admision.json" << "admision-v2.json" << "12252026" << "12/25/2026" << "mes/día/año";
+  }
+  void theFieldsFollowTheCommandLineElseTheFormElseTheEnvironment() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, before);
+    QFETCH(QString, file);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, order);
+    const kivtest::ScopedEnvironment environment({{"LANG", "C.UTF-8"}, {"LC_ALL", nullptr}, {"LC_TIME", nullptr},
+                                                  {"LC_NUMERIC", nullptr}, {"LC_CTYPE", nullptr}});
+    RunnerPlatform platform(ParseRunnerOptions(args + QStringList{"--today", "2026-12-20"}));
+    FormWindow window(platform);
+    if (!before.isEmpty()) QVERIFY(window.openFile(Example(before.toLatin1().constData())));
+    QVERIFY(window.openFile(Example(file.toLatin1().constData())));
+    QVERIFY(kivtest::ShowActive(window));
+    // The visit: a date within this month.
+    auto* visit = Named<KivInputWidget>(window, "txtVisita");
+    visit->setFocus();
+    kivtest::Settle();
+    QVERIFY2(window.focusLabel()->toolTip().contains(order), qPrintable(window.focusLabel()->toolTip()));
+    QTest::keyClicks(visit, typed);
+    // A refusal would open a box: answered here, and the test fails on it.
+    QString told;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      if (QMessageBox* box = kivtest::OpenMessageBox()) {
+        told = box->text();
+        box->accept();
+      }
+    });
+    answer.start();
+    QTest::keyClick(visit, Qt::Key_Tab);
+    kivtest::Settle();
+    QCOMPARE(told, QString());
+    QCOMPARE(visit->property("Text").toString(), shown);
+    QCOMPARE(window.focusWidget()->objectName(), QStringLiteral("txtImporte"));
   }
 
   void theCommandLinePinsTodayAndTheLocale_data() {

@@ -162,9 +162,25 @@ TEST_F(FormFileTest, TheLabelledFormLoadsItsLabelsBesideTheControls) {
 }
 
 TEST_F(FormFileTest, ALabelledFormIsSavedByteForByte) {
-  const auto out = Temp("again.json");
-  persistence::SaveForm(*LoadForm(kLabelled, pinned.platform), out);
-  EXPECT_EQ(Contents(out), Contents(kLabelled));
+  // Version 2 stays version 2; a form with its locale stays version 3.
+  for (const char* name : {"admision-v2.json", "admision.json", "factura-v2.json", "factura.json"}) {
+    SCOPED_TRACE(name);
+    const auto file = std::filesystem::path(KIVINPUT_EXAMPLES_DIR) / "forms" / name;
+    const auto out = Temp("again.json");
+    persistence::SaveForm(*LoadForm(file, pinned.platform), out);
+    EXPECT_EQ(Contents(out), Contents(file));
+  }
+}
+
+TEST_F(FormFileTest, AHostedFormKeepsTheLocaleAndTheRecordItWasBuiltFrom) {
+  persistence::FormDocument doc = persistence::ReadFormFile(std::filesystem::path(KIVINPUT_EXAMPLES_DIR) / "forms" /
+                                                            "admision.json");
+  doc.record = persistence::FormRecordSpec{u"admision", {{u"txtNombre", u"nombre"}}, u"cmdAceptar"};
+  const auto form = persistence::BuildForm(doc, pinned.platform);
+  EXPECT_EQ(form->Locale(), u"es-ES");
+  ASSERT_TRUE(form->Record().has_value());
+  EXPECT_EQ(persistence::WriteFormDocument(persistence::CaptureForm(*form), "x"),
+            persistence::WriteFormDocument(doc, "x"));
 }
 
 TEST_F(FormFileTest, LabelsKeepTheirPlaceAtEitherEndAndBetweenControls) {
@@ -266,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"another format", "wrong-format.json", ErrorCode::InvalidFileFormat,
                 {"field \"format\"", "\"spreadsheet\"", "kivinput-form"}},
         BadFile{"a newer version", "newer-version.json", ErrorCode::InvalidFileFormat,
-                {"field \"version\"", "newer version (3)", "versions 1 to 2"}},
+                {"field \"version\"", "newer version (4)", "versions 1 to 3"}},
         BadFile{"a label in version 1", "label-in-version-1.json", ErrorCode::InvalidFileFormat,
                 {"control \"lblA\", field \"class\"", "a Label needs version 2", "this file is version 1"}},
         BadFile{"a caption that is no text", "label-caption-not-text.json", ErrorCode::InvalidFileFormat,
@@ -559,6 +575,71 @@ TEST_F(FormFileTest, TooManyControlsAreRefused) {
     FAIL() << "the file loaded";
   } catch (const FormFileError& e) {
     EXPECT_THAT(e.what(), HasSubstr("field \"controls\": the form has 7 controls, more than the limit of 2"));
+  }
+}
+
+// A form file in the shortest layout, which the writer's own outgrows most:
+// no blanks, and numbers without a decimal point.
+std::string CompactForm(std::size_t count, const std::string& control) {
+  std::string text = R"({"format":"kivinput-form","version":2,"caption":"Limites","controls":[)";
+  for (std::size_t i = 0; i < count; ++i) text += (i == 0 ? "" : ",") + control;
+  return text + "]}";
+}
+
+// 91 bytes, and 136 in the writer's layout (1e9 is 1000000000.0 there).
+const std::string kFarButton =
+    R"({"class":"CommandButton","name":"cmdA","tag":"","left":1e9,"top":1e9,"width":1e9,"height":1e9})";
+const std::string kButton = R"({"class":"CommandButton","name":"cmdA","tag":"","left":0,"top":0,"width":0,"height":0})";
+
+// The writer's text of `count` buttons at 1e9 twips.
+std::string WrittenButtons(std::size_t count) {
+  return persistence::WriteFormDocument(persistence::ReadFormDocument(CompactForm(count, kFarButton), "x"), "x");
+}
+
+struct LimitCase {
+  const char* what;
+  std::string text;
+  const char* refusal;  // nullptr: the reader takes it
+};
+
+TEST(FormFileLimits, WhatTheReaderTakesTheWriterWritesBackAndTheReaderTakesWhatTheWriterWrites) {
+  persistence::FormLimits limits;
+  limits.maxFileBytes = 64 * 1024;
+  limits.maxControls = 500;
+  // The most buttons whose written text is within the limit (each adds as
+  // many bytes).
+  const std::size_t one = WrittenButtons(1).size(), each = WrittenButtons(2).size() - one;
+  const std::size_t fitting = 1 + (limits.maxFileBytes - one) / each;
+  ASSERT_LE(WrittenButtons(fitting).size(), limits.maxFileBytes);
+  ASSERT_GT(WrittenButtons(fitting + 1).size(), limits.maxFileBytes);
+  ASSERT_LT(fitting, limits.maxControls);
+  const LimitCase cases[] = {
+      {"as many controls as allowed", CompactForm(500, kButton), nullptr},
+      {"one control more", CompactForm(501, kButton), "the form has 501 controls, more than the limit of 500"},
+      {"the writer's own text at the byte limit", WrittenButtons(fitting), nullptr},
+      {"the writer's own text one control over it", WrittenButtons(fitting + 1), "bytes long, more than the limit"},
+      {"a short file over half the limit that fits when written", CompactForm(400, kFarButton), nullptr},
+      {"a short file within the limit that does not fit when written (the reader took it)",
+       CompactForm(490, kFarButton), "more than a form file holds (65536); a form file is read only when it can be"},
+  };
+  for (const LimitCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_LE(c.text.size(), c.refusal == nullptr ? limits.maxFileBytes : 2 * limits.maxFileBytes);
+    persistence::FormDocument doc;
+    try {
+      doc = persistence::ReadFormDocument(c.text, "limites.json", limits);
+    } catch (const FormFileError& e) {
+      ASSERT_NE(c.refusal, nullptr) << e.what();
+      EXPECT_THAT(e.what(), HasSubstr(c.refusal));
+      EXPECT_THAT(e.what(), HasSubstr("form file \"limites.json\""));
+      continue;
+    }
+    ASSERT_EQ(c.refusal, nullptr) << "taken";
+    std::string written;
+    ASSERT_NO_THROW(written = persistence::WriteFormDocument(doc, "limites.json", limits)) << "written back";
+    persistence::FormDocument again;
+    ASSERT_NO_THROW(again = persistence::ReadFormDocument(written, "limites.json", limits)) << "read again";
+    EXPECT_EQ(persistence::WriteFormDocument(again, "limites.json", limits), written);
   }
 }
 

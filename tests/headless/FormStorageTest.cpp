@@ -177,6 +177,9 @@ class FileSizeLimit {
 };
 
 TEST_F(FormStorageTest, AFullDiskDuringASaveLeavesTheOldFileWhole) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "Node's file system has no file size limit: no full disk to write to";
+#endif
   const auto form = SampleForm();
   const auto file = OldFile();
   {

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "persistence/FieldFixture.h"
+#include "platform/oleaut/CharConv.h"
 #include "persistence/ControlPersistence.h"
 #include "persistence/FormFile.h"
 #include "headless/FormStorage.h"
@@ -27,9 +28,9 @@ using testing::PinnedPlatform;
 bool Identical(const Variant& a, const Variant& b) {
   if (a.type() != b.type()) return false;
   switch (a.type()) {
-    case VarType::Single: return std::bit_cast<std::uint32_t>(a.AsSingle()) == std::bit_cast<std::uint32_t>(b.AsSingle());
-    case VarType::Double: return std::bit_cast<std::uint64_t>(a.AsDouble()) == std::bit_cast<std::uint64_t>(b.AsDouble());
-    case VarType::Date: return std::bit_cast<std::uint64_t>(a.AsDate()) == std::bit_cast<std::uint64_t>(b.AsDate());
+    case VarType::Single: return kiv::BitCast<std::uint32_t>(a.AsSingle()) == kiv::BitCast<std::uint32_t>(b.AsSingle());
+    case VarType::Double: return kiv::BitCast<std::uint64_t>(a.AsDouble()) == kiv::BitCast<std::uint64_t>(b.AsDouble());
+    case VarType::Date: return kiv::BitCast<std::uint64_t>(a.AsDate()) == kiv::BitCast<std::uint64_t>(b.AsDate());
     case VarType::Object: {
       auto fa = std::dynamic_pointer_cast<Font>(a.AsObject());
       auto fb = std::dynamic_pointer_cast<Font>(b.AsObject());

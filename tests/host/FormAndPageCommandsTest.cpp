@@ -139,6 +139,69 @@ TEST_F(FormCommandsTest, LabelsOfAVersion2FormComeBackInTheirPlacesWhenItIsSaved
   EXPECT_EQ(Contents(dir / "copia.json"), original);
 }
 
+// The day-first "10/03/1998" is 10 March under es-ES and 3 October under the
+// host's en-US.
+TEST_F(FormCommandsTest, ALoadedFormsLocaleHoldsUnlessTheScriptChoseOne) {
+  struct Row {
+    const char* why;
+    std::string before;  // the script's lines before the load
+    const char* form;    // in examples/forms
+    const char* value;
+  };
+  const std::string forms = std::string(KIVINPUT_EXAMPLES_DIR) + "/forms/";
+  const std::vector<Row> rows = {
+      {"the form's own, es-ES", "", "admision.json", "Date 1998-03-10"},
+      {"the script's, chosen before the load", "locale en-US\n", "admision.json", "Date 1998-10-03"},
+      {"the script's, chosen after an earlier load",
+       "load \"" + forms + "admision.json\"\nlocale en-US\n", "admision.json", "Date 1998-10-03"},
+      {"the host's en-US for a form that names none", "", "admision-v2.json", "Date 1998-10-03"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.why);
+    ScriptRun fresh;
+    const std::string text = fresh.Run(r.before + "load \"" + forms + r.form +
+                                       "\"\nset txtNacimiento.Text = \"10/03/1998\"\nvalue txtNacimiento\n");
+    ASSERT_EQ(fresh.status, 0) << fresh.errors;
+    EXPECT_NE(text.find(std::string("value txtNacimiento = ") + r.value + "\n"), std::string::npos) << text;
+  }
+}
+
+TEST_F(FormCommandsTest, AFailedLoadLeavesTheRegionalSettingsAsTheyWere) {
+  // A form in es-ES whose field refuses a stored value.
+  persistence::FormDocument doc;
+  doc.locale = u"es-ES";
+  doc.controls.push_back({Text(persistence::kKivInputClass), u"txtA", u"", 120, 120, 1290, 300, {}});
+  doc.controls.back().properties.Set(u"MousePointer", Variant::Long(200));
+  persistence::WriteFormFile(doc, dir / "refused.json");
+  const std::string transcript = Run(
+      "add kivinput d\n"
+      "set d.TypeInput = ccDate\n"
+      "load @refused.json\n"
+      "set d.Text = \"10/03/1998\"\n"
+      "value d\n");
+  ASSERT_EQ(status, 0) << errors;
+  EXPECT_NE(transcript.find("refused the stored value"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("value d = Date 1998-10-03\n"), std::string::npos) << transcript;
+}
+
+TEST_F(FormCommandsTest, AFormsLocaleAndRecordAreSavedBack) {
+  persistence::FormDocument doc;
+  doc.caption = u"Admisión";
+  doc.locale = u"es-ES";
+  doc.controls.push_back({Text(persistence::kKivInputClass), u"txtNombre", u"", 120, 120, 2000, 300, {}});
+  doc.controls.push_back({Text(persistence::kCommandButtonClass), u"cmdAceptar", u"", 120, 600, 900, 400, {}});
+  doc.record = persistence::FormRecordSpec{u"admision", {{u"txtNombre", u"nombre"}}, u"cmdAceptar"};
+  persistence::WriteFormFile(doc, dir / "a.json");
+  Run("load @a.json\nsave @b.json\n");
+  ASSERT_EQ(status, 0) << errors;
+  const persistence::FormDocument saved = persistence::ReadFormFile(dir / "b.json");
+  EXPECT_EQ(saved.locale, u"es-ES");
+  ASSERT_TRUE(saved.record.has_value());
+  EXPECT_EQ(saved.record->table, u"admision");
+  EXPECT_EQ(saved.record->submitButton, u"cmdAceptar");
+  EXPECT_EQ(persistence::RecordColumnOf(*saved.record, u"txtNombre"), u"nombre");
+}
+
 TEST_F(FormCommandsTest, ButtonsPlacesAndSizesComeFromTheFile) {
   // Places away from the column where the host puts new controls.
   persistence::FormDocument doc;

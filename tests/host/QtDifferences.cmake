@@ -30,9 +30,18 @@ function(qt_allowed_differences var)
   set(out "")
   set(before "")
   set(last "")
+  #
+  # The same activation after the message box of a submit's refusal comes
+  # when the host lets the event loop run after the submit, so after the
+  # "refused NAME" line, and repeats the field's focus: also dropped.
   foreach(line IN LISTS lines)
     if(line MATCHES "^focus " AND line STREQUAL last AND before MATCHES "^msgbox ")
       continue()
+    endif()
+    if(before MATCHES "^msgbox " AND line MATCHES "^focus (.+)$")
+      if(last STREQUAL "refused ${CMAKE_MATCH_1}")
+        continue()
+      endif()
     endif()
     list(APPEND out "${line}")
     set(before "${last}")

@@ -30,3 +30,9 @@ expect_rewrite("event a.KeyPress KeyAscii=49\nevent a.KeyUp KeyCode=49 Shift=0\n
 expect_rewrite("event a.KeyUp KeyCode=49 Shift=0\nfocus b\nfailure 13 x\n"
                "event a.KeyUp KeyCode=49 Shift=0\nfocus b\nfailure 13 x\n"
                "a release that does not stand right before the failure stays")
+expect_rewrite("msgbox style=64 \"x\"\nrefused a\nfocus a\nstored y\n" "msgbox style=64 \"x\"\nrefused a\nstored y\n"
+               "the activation's focus line after a submit's refusal goes")
+expect_rewrite("msgbox style=64 \"x\"\nrefused a\nfocus b\n" "msgbox style=64 \"x\"\nrefused a\nfocus b\n"
+               "a focus on another control after a submit's refusal stays")
+expect_rewrite("msgbox style=64 \"x\"\nrefused ab\nfocus a\n" "msgbox style=64 \"x\"\nrefused ab\nfocus a\n"
+               "a field whose name only begins the refused one's stays")

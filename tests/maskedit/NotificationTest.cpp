@@ -149,3 +149,33 @@ TEST(NotificationTest, TheViewReadsTheNewStateAndAFailingHandlerStillEndsTheOper
 
 }  // namespace
 }  // namespace kiv
+
+namespace kiv {
+namespace {
+
+TEST(NotificationTest, CallsBetweenBeginAndEndOperationRaiseTheirChangesAndTellTheViewOnceAtTheEnd) {
+  // The control's text protocol: the mask off, the text, the mask back.
+  MaskedEditBox box;
+  box.PutMask(u"##:##");
+  Log log;
+  testing_maskedit::RecordingSink sink;
+  LoggingView view(log);
+  sink.change = [&] { log.push_back("Change " + ToUtf8(box.GetText())); };
+  box.SetEventSink(&sink);
+  box.SetObserver(&view);
+  box.BeginOperation();
+  box.PutMask(u"");
+  box.PutText(u"12:34");
+  box.BeginOperation();  // pairs nest: only the outermost end tells the view
+  box.PutMask(u"##:##");
+  box.EndOperation();
+  EXPECT_EQ(log, (Log{"Change 12:34"}));
+  box.EndOperation();
+  EXPECT_EQ(log, (Log{"Change 12:34", "View Text Mask"}));
+  box.EndOperation();  // one too many changes nothing
+  box.PutSelStart(2);
+  EXPECT_EQ(log, (Log{"Change 12:34", "View Text Mask", "View Selection"}));
+}
+
+}  // namespace
+}  // namespace kiv

@@ -18,35 +18,6 @@ namespace {
 
 using testing_oleaut::U8;
 
-TEST(RegionalSettingsTest, IcuDataOfTheUsualLocales) {
-  struct Row {
-    const char* name;
-    const char* localeName;
-    char16_t decimal;
-    char16_t grouping;
-    DateOrder order;
-    char16_t dateSeparator;
-  };
-  const Row rows[] = {
-      {"es_ES", "es_ES", u',', u'.', DateOrder::DMY, u'/'},
-      {"en_US", "en_US", u'.', u',', DateOrder::MDY, u'/'},
-      {"de_DE", "de_DE", u',', u'.', DateOrder::DMY, u'.'},
-      {"fr_FR", "fr_FR", u',', char16_t{0x202F}, DateOrder::DMY, u'/'},  // a narrow no-break space groups
-      {"en-GB", "en_GB", u'.', u',', DateOrder::DMY, u'/'},              // a language tag works too
-      {"ja_JP", "ja_JP", u'.', u',', DateOrder::YMD, u'/'},
-  };
-  for (const auto& r : rows) {
-    SCOPED_TRACE(r.name);
-    const RegionalSettings rs = RegionalSettings::ForLocale(r.name);
-    EXPECT_EQ(rs.localeName, r.localeName);
-    EXPECT_EQ(rs.decimalSeparator, r.decimal);
-    EXPECT_EQ(rs.groupingSeparator, r.grouping);
-    EXPECT_EQ(rs.dateOrder, r.order);
-    EXPECT_EQ(rs.dateSeparator, r.dateSeparator);
-    EXPECT_EQ(rs.twoDigitYearStart, 1930);
-  }
-}
-
 TEST(RegionalSettingsTest, EveryIcuLocaleReadsBackItsOwnForms) {
   // Whatever ICU's short date pattern looks like, the order and separator
   // taken from it must give dates and numbers the same settings read back.

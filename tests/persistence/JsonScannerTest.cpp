@@ -28,6 +28,7 @@
 #include "persistence/JsonScanner.h"
 #include "persistence/JsonTree.h"
 #include "persistence/JsonValues.h"
+#include "platform/oleaut/CharConv.h"
 
 namespace kiv::persistence {
 namespace {
@@ -52,7 +53,7 @@ void Describe(const JsonNode& n, std::string& out) {
     case JsonNode::Kind::Unsigned: out += "uint:" + std::to_string(n.WholeUnsigned()); break;
     case JsonNode::Kind::Real: {
       std::ostringstream s;
-      s << "real:" << std::hex << std::bit_cast<std::uint64_t>(n.Number());
+      s << "real:" << std::hex << kiv::BitCast<std::uint64_t>(n.Number());
       out += s.str();
       break;
     }

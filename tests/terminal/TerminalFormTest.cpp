@@ -132,6 +132,42 @@ TEST_F(IntakeForm, ADateOutsideThisMonthShowsTheMessageBoxAndOkReturnsWithTheTex
   EXPECT_EQ(term.Row(kVisita).substr(kFieldCol, 10), "24/12/2026");
 }
 
+// On a machine left at LANG=C.UTF-8 (month first) the fields take the form's
+// own locale unless --locale is given, and the status line tells the date
+// order in force.
+TEST(TerminalForm, TheFieldsFollowTheCommandLineElseTheFormElseTheEnvironment) {
+  struct Row {
+    const char* why;
+    const char* form;             // in examples/forms
+    std::vector<std::string> asked;  // --locale, or nothing
+    const char* typed;            // Christmas of this year
+    const char* shown;
+    const char* order;
+  };
+  const Row rows[] = {
+      {"the form's es-ES", "admision.json", {}, "25122026", "25/12/2026", "(día/mes/año)"},
+      {"--locale over the form's", "admision.json", {"--locale", "en-US"}, "12252026", "12/25/2026", "(mes/día/año)"},
+      {"the environment's for a form without", "admision-v2.json", {}, "12252026", "12/25/2026", "(mes/día/año)"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.why);
+    std::vector<std::string> command = {"env",         "-u", "LC_ALL", "-u", "LC_TIME", "-u",
+                                        "LC_NUMERIC",  "-u", "LC_CTYPE", "LANG=C.UTF-8", KIVINPUT_TUI_PROGRAM,
+                                        std::string(KIVINPUT_EXAMPLES_DIR "/forms/") + r.form, "--today", "2026-12-22"};
+    command.insert(command.end(), r.asked.begin(), r.asked.end());
+    TmuxTerminal term(command);
+    ASSERT_TRUE(term.WaitForText("Admisión de pacientes")) << term.Screen();
+    term.Keys({"Tab", "Tab"});
+    ASSERT_TRUE(term.WaitForCursor(kFieldCol + 10, kVisita)) << term.Screen();
+    EXPECT_NE(term.Row(29).find(std::string("Fecha de la visita ") + r.order), std::string::npos) << term.Row(29);
+    term.Type(r.typed);
+    term.Keys({"Tab"});
+    ASSERT_TRUE(term.WaitForCursor(kFieldCol, kImporte)) << term.Screen();
+    EXPECT_EQ(term.Screen().find("[ OK ]"), std::string::npos) << "no refusal\n" << term.Screen();
+    EXPECT_EQ(term.Row(kVisita).substr(kFieldCol, 10), r.shown);
+  }
+}
+
 TEST(TerminalForm, AnEventModeFieldShowsItsErrorInTheStatusLineAndTheFocusMovesOn) {
   // The order form's price field reports refusals as Error events (its
   // message writes the bound as the control does, with a blank for its sign).
@@ -246,18 +282,96 @@ TEST_F(IntakeForm, QuittingWithUnsavedChangesAsksFirst) {
   ASSERT_TRUE(term.WaitForExit()) << term.Screen();
   EXPECT_EQ(term.ExitStatus(), 0);
   EXPECT_EQ(term.Format("#{alternate_on}"), "0") << "the terminal is restored";
+  EXPECT_TRUE(term.TerminalIsCooked());
+  term.PasteBracketed("pasted-after");  // bracketed paste is off again
+  ASSERT_TRUE(term.WaitForText("pasted-after")) << term.Screen();
+  EXPECT_EQ(term.Screen().find("200~"), std::string::npos) << term.Screen();
 }
 
-TEST(TerminalForm, AFatalSignalRestoresTheTerminal) {
-  for (const int sig : {SIGTERM, SIGINT, SIGSEGV}) {
+TEST_F(IntakeForm, ADialogTakesNoPaste) {
+  ASSERT_TRUE(term.WaitForCursor(kFieldCol, kNombre));
+  term.Type("x");
+  ASSERT_TRUE(term.WaitForText("(changed)"));
+  term.Keys({"C-q"});
+  ASSERT_TRUE(term.WaitForText("Save them before quitting?")) << term.Screen();
+  // Typed, "n" would answer No and quit; pasted, it is nothing.
+  term.PasteBracketed("n");
+  term.Keys({"Escape"});  // Cancel
+  ASSERT_TRUE(term.WaitUntil([&] { return term.Screen().find("unsaved changes") == std::string::npos; }))
+      << term.Screen();
+  EXPECT_TRUE(term.Running()) << term.Screen();
+  EXPECT_NE(term.Screen().find("(changed)"), std::string::npos);
+  EXPECT_EQ(term.Row(kNombre).substr(0, kFieldCol + 2), "  Nombre               [X ") << "nothing pasted into the field";
+}
+
+TEST(TerminalForm, EverySignalThatEndsTheProgramRestoresTheTerminal) {
+  // Those the program handled from the start, those it did not (SIGPIPE:
+  // a terminal gone; SIGALRM, SIGUSR1: kill), and a real-time one.
+  for (const int sig : {SIGTERM, SIGINT, SIGSEGV, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGRTMIN + 3}) {
     TmuxTerminal term(Program(kAdmision));
     ASSERT_TRUE(term.WaitForText("Admisión de pacientes"));
     EXPECT_EQ(term.Format("#{alternate_on}"), "1");
+    EXPECT_FALSE(term.TerminalIsCooked());
     ASSERT_EQ(::kill(term.ProgramPid(), sig), 0);
     ASSERT_TRUE(term.WaitForExit()) << "signal " << sig;
     EXPECT_EQ(term.ExitStatus(), 128 + sig) << "ended by the signal, raised again";
     EXPECT_EQ(term.Format("#{alternate_on}"), "0") << "signal " << sig;
+    EXPECT_TRUE(term.TerminalIsCooked()) << "signal " << sig;
+    // Bracketed paste is off again: a paste reaches the shell's terminal
+    // (which echoes it) without the markers.
+    term.PasteBracketed("pasted-after");
+    ASSERT_TRUE(term.WaitForText("pasted-after")) << "signal " << sig << "\n" << term.Screen();
+    EXPECT_EQ(term.Screen().find("200~"), std::string::npos) << "signal " << sig << "\n" << term.Screen();
   }
+}
+
+TEST(TerminalForm, ASaveBeyondTheFileSizeLimitFailsInTheStatusLineAndKeepsTheEditsAndTheFile) {
+  FormCopy copy(kAdmision);
+  const std::string before = ReadAll(copy.Path());
+  ASSERT_GT(before.size(), 1024U) << "the form must be larger than the limit";
+  // ulimit -f counts blocks of 512 bytes in sh.
+  std::vector<std::string> args{"sh", "-c", "ulimit -f 2 && exec \"$0\" \"$@\""};
+  for (const std::string& a : Program(copy.Path().string())) args.push_back(a);
+  TmuxTerminal term(args, 250);  // wide enough for the whole status line
+  ASSERT_TRUE(term.WaitForCursor(kFieldCol, kNombre)) << term.Screen();
+  term.Type("ana");
+  ASSERT_TRUE(term.WaitForText("(changed)"));
+  term.Keys({"F2"});
+  ASSERT_TRUE(term.WaitForText("Not saved")) << term.Screen();
+  EXPECT_NE(term.Screen().find("File too large"), std::string::npos) << term.Screen();
+  EXPECT_TRUE(term.Running()) << term.Screen();
+  EXPECT_EQ(term.Row(kNombre).substr(0, kFieldCol + 3), "  Nombre               [ANA") << "the edits stay";
+  EXPECT_NE(term.Screen().find("(changed)"), std::string::npos);
+  EXPECT_EQ(ReadAll(copy.Path()), before) << "the old file is whole";
+  for (const auto& entry : fs::directory_iterator(copy.Path().parent_path())) {
+    EXPECT_EQ(entry.path(), copy.Path()) << "no new file left behind";
+  }
+  // Quitting still asks, the edits unsaved.
+  term.Keys({"F10"});
+  ASSERT_TRUE(term.WaitForText("Save them before quitting?")) << term.Screen();
+}
+
+TEST_F(IntakeForm, APasteIsOneEditOfItsFirstLineThroughTheFilterAndNeverMovesTheFocus) {
+  term.Keys({"Tab", "Tab"});
+  ASSERT_TRUE(term.WaitForCursor(kFieldCol + 10, kVisita));
+  term.Type("01011990");  // refused when the field is left
+  ASSERT_TRUE(term.WaitForText("01/01/1990"));
+  // Ten tabs: no Tab keys, so no check and no message box; then a date's
+  // digits with tabs among them, and lines after the first that are not
+  // pasted (the first one's Enter would leave the field too).
+  term.PasteBracketed(std::string(10, '\t'));
+  term.Keys({"Home"});
+  term.PasteBracketed("\t2\t4\t1\t2\r\n2026\rxx");
+  ASSERT_TRUE(term.WaitForText("24/12/1990")) << term.Screen();
+  EXPECT_EQ(term.Cursor(), std::make_pair(kFieldCol + 6, kVisita)) << "the caret after the paste, the focus kept";
+  EXPECT_EQ(term.Screen().find("[ OK ]"), std::string::npos) << "no message box:\n" << term.Screen();
+  EXPECT_EQ(term.Screen().find("xx"), std::string::npos) << term.Screen();
+  // One edit: one undo takes it back whole.
+  term.Keys({"C-z"});
+  ASSERT_TRUE(term.WaitForText("01/01/1990")) << term.Screen();
+  // The entry is still there to be refused when the field is left.
+  term.Keys({"Tab"});
+  ASSERT_TRUE(term.WaitForText("[ OK ]")) << term.Screen();
 }
 
 // The language of the messages is the one the command line asks for.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -104,6 +105,11 @@ void TmuxTerminal::Paste(const std::string& text) {
   Tmux({"paste-buffer", "-b", "test", "-t", "0"});
 }
 
+void TmuxTerminal::PasteBracketed(const std::string& text) {
+  Tmux({"set-buffer", "-b", "test", text});
+  Tmux({"paste-buffer", "-p", "-b", "test", "-t", "0"});
+}
+
 void TmuxTerminal::Bytes(const std::string& bytes) {
   std::vector<std::string> args{"send-keys", "-t", "0", "-H"};
   char hex[3];
@@ -179,6 +185,21 @@ int TmuxTerminal::ProgramPid() {
   int pid = -1;
   children >> pid;
   return pid;
+}
+
+}  // namespace kiv::testing_terminal
+
+namespace kiv::testing_terminal {
+
+bool TmuxTerminal::TerminalIsCooked() {
+  const std::string tty = Format("#{pane_tty}");
+  const int fd = ::open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open the pane's terminal " + tty);
+  termios t{};
+  const int r = ::tcgetattr(fd, &t);
+  ::close(fd);
+  if (r != 0) throw std::runtime_error("cannot read the modes of " + tty);
+  return (t.c_lflag & ICANON) != 0 && (t.c_lflag & ECHO) != 0 && (t.c_lflag & ISIG) != 0;
 }
 
 }  // namespace kiv::testing_terminal

@@ -25,6 +25,9 @@ class TmuxTerminal {
   void Type(const std::string& text);
   // As a terminal pastes: the text arrives at once.
   void Paste(const std::string& text);
+  // As a terminal pastes when the program has asked for bracketed paste:
+  // between ESC [ 200 ~ and ESC [ 201 ~ (tmux sends them only then).
+  void PasteBracketed(const std::string& text);
   // Bytes as the terminal would send them (a mouse report).
   void Bytes(const std::string& bytes);
   void Resize(int cols, int rows);
@@ -48,6 +51,9 @@ class TmuxTerminal {
   bool Running();
   // The program's process.
   int ProgramPid();
+  // Whether the pane's terminal reads lines and echoes them (as a shell
+  // leaves it), rather than raw as a full-screen program sets it.
+  bool TerminalIsCooked();
 
  private:
   std::string Tmux(std::vector<std::string> args, bool capture = true);

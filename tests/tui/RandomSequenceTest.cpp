@@ -25,6 +25,7 @@
 #include "tui/TerminalSession.h"
 
 #include <curses.h>
+#include <unistd.h>
 
 namespace kiv::tui {
 namespace {
@@ -51,7 +52,10 @@ class RandomInput : public ::testing::TestWithParam<unsigned> {
  protected:
   RandomInput() : out(std::fopen("/dev/null", "w")), in(std::fopen("/dev/null", "r")) {}
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("kivinput-tui-random-" + std::to_string(GetParam()));
+    // Named for the process too: two test runs at once (a debug and a
+    // sanitizer build) must not share it.
+    folder = fs::temp_directory_path() /
+             ("kivinput-tui-random-" + std::to_string(getpid()) + "-" + std::to_string(GetParam()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     file = folder / "admision.json";
@@ -165,8 +169,11 @@ class RandomInput : public ::testing::TestWithParam<unsigned> {
         }
         break;
       case Command::Resize: view->Invalidate(); break;
+      case Command::Paste: form->Paste(event.pasted); break;
       case Command::Help:
-      case Command::Quit: break;  // dialogs of the loop, not the form's
+      case Command::Quit:
+      case Command::Submit:
+      case Command::DeleteRecord: break;  // the loop's own, not the form's
     }
   }
 

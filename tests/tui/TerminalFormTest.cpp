@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "headless/FormStorage.h"
+#include "persistence/FormFileError.h"
 #include "platform/Keys.h"
 #include "platform/oleaut/CivilDate.h"
 #include "tui/TerminalForm.h"
@@ -114,6 +115,20 @@ TEST_F(IntakeForm, AClickFocusesAFieldAndPlacesTheCaretUnlessARefusedEntryKeepsT
   EXPECT_EQ(Slot(2).Box().Caret(), 10U);
 }
 
+TEST_F(IntakeForm, AFormWithItsLocaleAndRecordWritesThemBack) {
+  // The intake form with a record, in version 3: loaded and written again,
+  // nothing typed, it gives its own bytes.
+  persistence::FormDocument doc = persistence::ReadFormFile(KIVINPUT_EXAMPLES_DIR "/forms/admision.json");
+  ASSERT_EQ(doc.locale, u"es-ES");
+  doc.record = persistence::FormRecordSpec{u"admision", {{u"txtNombre", u"nombre"}}, u"cmdAceptar"};
+  const std::string text = persistence::WriteFormDocument(doc, "admision.json");
+  Dialogs other;
+  auto loaded = TerminalForm::Load(persistence::ReadFormDocument(text, "admision.json"), "admision.json", platform,
+                                   other);
+  EXPECT_EQ(loaded->Locale(), u"es-ES");
+  EXPECT_EQ(persistence::WriteFormDocument(loaded->Capture(), "admision.json"), text);
+}
+
 TEST_F(IntakeForm, SavesAtomicallyAndSaysSoInTheStatusLine) {
   const fs::path dir = fs::temp_directory_path() / ("kivinput-tui-form-" + std::to_string(::getpid()));
   fs::create_directories(dir);
@@ -142,6 +157,32 @@ TEST_F(IntakeForm, SavesAtomicallyAndSaysSoInTheStatusLine) {
   EXPECT_TRUE(form->Changed());
   EXPECT_EQ(form->Status().rfind(u"Not saved: ", 0), 0U);
   fs::remove_all(dir);
+}
+
+TEST(TerminalForm, AFormItCannotBuildIsRefusedWithTheMessageEveryFrontEndGives) {
+  FixedLocaleProvider locale{RegionalSettings::ForLocale("es_ES")};
+  FixedClock clock{static_cast<double>(oleaut::DaysFromCivil(1998, 3, 15))};
+  const Platform platform{&locale, &clock};
+  for (const char* name : {"unknown-class.json", "refused-value.json"}) {
+    SCOPED_TRACE(name);
+    const std::string file = std::string(KIVINPUT_TEST_DATA_DIR "/forms/") + name;
+    std::string hosted;
+    try {
+      persistence::LoadForm(file, platform);
+      ADD_FAILURE() << "the hosted form loads";
+    } catch (const persistence::FormFileError& e) {
+      hosted = e.what();
+    }
+    Dialogs dialogs;
+    try {
+      TerminalForm::Load(file, platform, dialogs);
+      ADD_FAILURE() << "the terminal form loads";
+    } catch (const persistence::FormFileError& e) {
+      EXPECT_EQ(e.code(), ErrorCode::InvalidFileFormat);
+      EXPECT_EQ(e.what(), hosted);
+      EXPECT_NE(hosted.find("form file \"" + file + "\", control \""), std::string::npos) << hosted;
+    }
+  }
 }
 
 TEST(TerminalFormEvents, AnEventModeErrorGoesToTheStatusLineAndAFailureIsReportedNotThrown) {

@@ -18,8 +18,8 @@
 #include "apps/host/Script.h"
 #include "apps/host/ValueLiterals.h"
 #include "binding/ConnectionPoint.h"
+#include "headless/FormBuilder.h"
 #include "headless/FormStorage.h"
-#include "persistence/FormFileError.h"
 #include "platform/Keys.h"
 #include "qt/KivInputWidget.h"
 #include "qt/QtClipboard.h"
@@ -164,15 +164,11 @@ class QtFront::Button final : public qt::ISiteField {
 
 // One window with its controls; the controls go before the window.
 struct QtFront::Form {
-  struct Label {
-    persistence::ControlRecord record;
-    std::size_t before;  // the number of controls before it
-  };
   std::unique_ptr<Window> window = std::make_unique<Window>();
   std::vector<std::unique_ptr<Field>> fields;
   std::vector<std::unique_ptr<Button>> buttons;
   std::vector<QWidget*> order;  // every control, in tab order
-  std::vector<Label> labels;    // a loaded file's, written back by a save
+  persistence::FormFrame frame;  // a loaded file's labels, locale and record, written back by a save
 
   Field* FieldOf(const QWidget* w) {
     for (auto& f : fields) {
@@ -316,70 +312,71 @@ double Twips(int pixels) { return pixels * kTwipsPerPixel; }
 
 void QtFront::Save(const std::filesystem::path& file) {
   const std::string label = file.string();
-  persistence::FormDocument doc;
-  doc.caption = qt::FromQString(form_->window->windowTitle());
-  auto next = form_->labels.begin();
-  auto labelsUpTo = [&](std::size_t controls) {
-    for (; next != form_->labels.end() && next->before <= controls; ++next) doc.controls.push_back(next->record);
-  };
-  for (std::size_t i = 0; i < form_->order.size(); ++i) {
-    labelsUpTo(i);
-    QWidget* w = form_->order[i];
-    Field* field = form_->FieldOf(w);
-    persistence::ControlRecord record{
-        Text(field != nullptr ? persistence::kKivInputClass : persistence::kCommandButtonClass),
-        qt::FromQString(w->objectName()),
-        qt::FromQString(w->property("tag").toString()),
-        Twips(w->x()),
-        Twips(w->y()),
-        Twips(w->width()),
-        Twips(w->height()),
-        {}};
-    if (field != nullptr) persistence::SaveFieldSettings(field->Control(), record, label);
-    doc.controls.push_back(std::move(record));
-  }
-  labelsUpTo(form_->order.size());
+  form_->frame.caption = qt::FromQString(form_->window->windowTitle());
+  const persistence::FormDocument doc =
+      persistence::CaptureDocument(form_->frame, form_->order.size(), [&](std::size_t i) {
+        QWidget* w = form_->order[i];
+        Field* field = form_->FieldOf(w);
+        persistence::ControlRecord record{
+            Text(field != nullptr ? persistence::kKivInputClass : persistence::kCommandButtonClass),
+            qt::FromQString(w->objectName()),
+            qt::FromQString(w->property("tag").toString()),
+            Twips(w->x()),
+            Twips(w->y()),
+            Twips(w->width()),
+            Twips(w->height()),
+            {}};
+        if (field != nullptr) persistence::SaveFieldSettings(field->Control(), record, label);
+        return record;
+      });
   persistence::WriteFormFile(doc, file);
 }
 
-void QtFront::Load(const std::filesystem::path& file) {
-  const std::string label = file.string();
-  const persistence::FormDocument doc = persistence::ReadFormFile(file);
-  auto form = std::make_unique<Form>();
-  QWidget* window = form->window.get();
-  window->setWindowTitle(qt::ToQString(doc.caption));
-  for (const persistence::ControlRecord& record : doc.controls) {
-    const QRect place(Pixels(record.left), Pixels(record.top), Pixels(record.width), Pixels(record.height));
-    if (record.className == persistence::kCommandButtonClass) {
-      auto b = std::make_unique<Button>(*this, window, record.name, record.tag);
-      b->Widget()->setGeometry(place);
-      form->order.push_back(b->Widget());
-      form->buttons.push_back(std::move(b));
-      continue;
-    }
-    if (record.IsLabel()) {
-      auto* l = new QLabel(qt::ToQString(record.caption), window);
-      l->setGeometry(place);
-      if (record.font) l->setFont(qt::ToQFont(*record.font));
-      persistence::ControlRecord kept = record;
-      kept.font = record.font ? record.font->Clone() : nullptr;
-      form->labels.push_back({std::move(kept), form->order.size()});
-      continue;
-    }
-    if (!record.IsKivInput()) {
-      throw persistence::FormFileError(ErrorCode::InvalidFileFormat, {label, ToUtf8(record.name), "", "class"},
-                                       "there is no control class \"" + ToUtf8(record.className) +
-                                           "\" (the form holds KivInput, CommandButton and Label controls)");
-    }
-    auto f = std::make_unique<Field>(*this, window, record.name, record.tag, qt::KivInputWidget::Creation::Loading);
-    f->Widget()->move(place.topLeft());
-    f->Widget()->setDesignMode(designMode_);
-    if (auto* old = static_cast<Field*>(FindField(ToUtf8(record.name)))) f->CopyHandlersFrom(*old);
-    persistence::LoadFieldSettings(f->Control(), record, label);
-    f->Widget()->resize(place.size());
-    form->order.push_back(f->Widget());
-    form->fields.push_back(std::move(f));
+// A new form's window and controls for a document; a field takes the host
+// handlers of the old form's field of its name.
+class QtFront::Builder final : public persistence::IFormFactory {
+ public:
+  Builder(QtFront& front, Form& form) : front_(front), form_(form) {}
+
+  KivInput& MakeField(const persistence::ControlRecord& record) override {
+    auto f = std::make_unique<Field>(front_, form_.window.get(), record.name, record.tag,
+                                     qt::KivInputWidget::Creation::Loading);
+    f->Widget()->move(Place(record).topLeft());
+    f->Widget()->setDesignMode(front_.designMode_);
+    if (auto* old = static_cast<Field*>(front_.FindField(ToUtf8(record.name)))) f->CopyHandlersFrom(*old);
+    form_.order.push_back(f->Widget());
+    form_.fields.push_back(std::move(f));
+    return form_.fields.back()->Control();
   }
+  void SizeField(const persistence::ControlRecord& record) override {
+    form_.fields.back()->Widget()->resize(Place(record).size());
+  }
+  void MakeButton(const persistence::ControlRecord& record) override {
+    auto b = std::make_unique<Button>(front_, form_.window.get(), record.name, record.tag);
+    b->Widget()->setGeometry(Place(record));
+    form_.order.push_back(b->Widget());
+    form_.buttons.push_back(std::move(b));
+  }
+  void MakeLabel(const persistence::ControlRecord& record, const FontRef&) override {
+    auto* l = new QLabel(qt::ToQString(record.caption), form_.window.get());
+    l->setGeometry(Place(record));
+    if (record.font) l->setFont(qt::ToQFont(*record.font));
+  }
+
+ private:
+  static QRect Place(const persistence::ControlRecord& r) {
+    return {Pixels(r.left), Pixels(r.top), Pixels(r.width), Pixels(r.height)};
+  }
+
+  QtFront& front_;
+  Form& form_;
+};
+
+void QtFront::Load(const persistence::FormDocument& doc, const std::string& label) {
+  auto form = std::make_unique<Form>();
+  form->window->setWindowTitle(qt::ToQString(doc.caption));
+  Builder builder(*this, *form);
+  form->frame = persistence::BuildControls(doc, builder, label);
   Activate(*form);
   std::unique_ptr<Form> old = std::exchange(form_, std::move(form));
   old.reset();
@@ -536,6 +533,26 @@ void QtFront::Type(TextView text, bool toolkit) {
 }
 
 void QtFront::Idle() { Settle(); }
+
+bool QtFront::Press(std::string_view name, bool toolkit) {
+  Button* button = FindButton(name);
+  if (button == nullptr) return false;
+  Focus(name, toolkit);
+  if (QApplication::focusWidget() != button->Widget()) return false;
+  Deliver(toolkit, [&] {
+    button->Widget()->click();
+    Settle();
+  });
+  return true;
+}
+
+std::vector<FrontField*> QtFront::Fields() {
+  std::vector<FrontField*> fields;
+  for (QWidget* w : form_->order) {
+    if (Field* f = form_->FieldOf(w)) fields.push_back(f);
+  }
+  return fields;
+}
 
 std::vector<PlatformError> QtFront::TakeFailures() { return std::exchange(failures_, {}); }
 

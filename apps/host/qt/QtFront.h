@@ -40,7 +40,7 @@ class QtFront final : public HostFront {
 
   std::string_view Name() const override { return "qt"; }
   void Save(const std::filesystem::path& file) override;
-  void Load(const std::filesystem::path& file) override;
+  void Load(const persistence::FormDocument& doc, const std::string& fileLabel) override;
   void AddKivInput(const Text& name, const Text& tag) override;
   void AddButton(const Text& name, const Text& tag) override;
   bool HasControl(std::string_view name) override;
@@ -58,6 +58,8 @@ class QtFront final : public HostFront {
   void PressKey(const KeyChord& key, bool toolkit) override;
   void Type(TextView text, bool toolkit) override;
   void Idle() override;
+  bool Press(std::string_view name, bool toolkit) override;
+  std::vector<FrontField*> Fields() override;
   std::vector<PlatformError> TakeFailures() override;
 
  private:
@@ -65,6 +67,7 @@ class QtFront final : public HostFront {
   class Field;
   class Button;
   class Answerer;
+  class Builder;  // the form builder's factory (FormBuilder.h)
   struct Form;
 
   Button* FindButton(std::string_view name);

@@ -202,11 +202,11 @@ void TuiFront::Save(const std::filesystem::path& file) {
   form_->form->ClearChanged();
 }
 
-void TuiFront::Load(const std::filesystem::path& file) {
+void TuiFront::Load(const persistence::FormDocument& doc, const std::string& fileLabel) {
   auto next = std::make_unique<Form>(*this);
   next->previous = form_.get();
   try {
-    next->form = tui::TerminalForm::Load(file, platform_, *next, next.get());
+    next->form = tui::TerminalForm::Load(doc, fileLabel, platform_, *next, next.get());
   } catch (...) {
     // The fields made so far went with the form the reader gave up.
     for (auto& f : next->fields) f->SlotGone();
@@ -284,6 +284,32 @@ void TuiFront::Focus(std::string_view name, bool toolkit) {
     form_->form->Focus().SetFocus(target);
   }
   Paint();
+}
+
+bool TuiFront::Press(std::string_view name, bool toolkit) {
+  tui::TerminalButton* button = form_->FindButton(name);
+  if (button == nullptr) return false;
+  Focus(name, toolkit);
+  if (form_->form->Focused() != button) return false;
+  if (toolkit) {
+    form_->form->Focus().ToolkitEvent([&] {
+      if (button->onClick) button->onClick();
+    });
+  } else if (button->onClick) {
+    button->onClick();
+  }
+  Paint();
+  return true;
+}
+
+std::vector<FrontField*> TuiFront::Fields() {
+  std::vector<FrontField*> fields;
+  for (tui::TerminalControl* c : form_->form->Controls()) {
+    if (auto* slot = dynamic_cast<tui::TerminalEditSlot*>(c)) {
+      if (Field* f = form_->FieldOf(slot->StoredName())) fields.push_back(f);
+    }
+  }
+  return fields;
 }
 
 void TuiFront::Deliver(const std::vector<tui::TerminalInput>& input, bool toolkit) {

@@ -36,7 +36,7 @@ class TuiFront final : public HostFront {
 
   std::string_view Name() const override { return "tui"; }
   void Save(const std::filesystem::path& file) override;
-  void Load(const std::filesystem::path& file) override;
+  void Load(const persistence::FormDocument& doc, const std::string& fileLabel) override;
   void AddKivInput(const Text& name, const Text& tag) override;
   void AddButton(const Text& name, const Text& tag) override;
   bool HasControl(std::string_view name) override;
@@ -54,6 +54,8 @@ class TuiFront final : public HostFront {
   void PressKey(const KeyChord& key, bool toolkit) override;
   void Type(TextView text, bool toolkit) override;
   void Idle() override;
+  bool Press(std::string_view name, bool toolkit) override;
+  std::vector<FrontField*> Fields() override;
   std::vector<PlatformError> TakeFailures() override;
 
  private:

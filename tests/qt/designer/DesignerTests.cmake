@@ -1,11 +1,15 @@
 # The field of .ui forms (qt/designer/) and, when it is built, the Qt
 # Designer plugin with QUiLoader and a program whose form uic compiles.
-add_executable(qt_UiFieldTest "${CMAKE_CURRENT_LIST_DIR}/UiFieldTest.cpp")
-set_target_properties(qt_UiFieldTest PROPERTIES AUTOMOC ON)
-target_link_libraries(qt_UiFieldTest PRIVATE KivInput::QtUi Qt6::Test kivinput_options)
-target_include_directories(qt_UiFieldTest PRIVATE "${CMAKE_CURRENT_LIST_DIR}/..")
-add_test(NAME qt.UiFieldTest COMMAND qt_UiFieldTest)
-set_tests_properties(qt.UiFieldTest PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+# PropertyTableTest holds the widget's and the field's properties against
+# the control's property table.
+foreach(name IN ITEMS UiFieldTest PropertyTableTest)
+  add_executable(qt_${name} "${CMAKE_CURRENT_LIST_DIR}/${name}.cpp")
+  set_target_properties(qt_${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(qt_${name} PRIVATE KivInput::QtUi Qt6::Test kivinput_options)
+  target_include_directories(qt_${name} PRIVATE "${CMAKE_CURRENT_LIST_DIR}/..")
+  add_test(NAME qt.${name} COMMAND qt_${name})
+  set_tests_properties(qt.${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endforeach()
 
 if(TARGET kivinput_designer_plugin AND TARGET Qt6::UiTools)
   # Links none of KivInput: the fields come from the plugin only, as in

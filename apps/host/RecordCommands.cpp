@@ -1,0 +1,202 @@
+#include "apps/host/RecordCommands.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apps/host/Script.h"
+#include "apps/host/ValueLiterals.h"
+#include "headless/FormStorage.h"
+#include "persistence/FormFileError.h"
+#include "recordform/RecordSession.h"
+
+namespace kiv::host {
+
+namespace {
+
+using recordform::RecordMove;
+using recordform::RecordOutcome;
+using recordform::RecordSession;
+
+// What the commands keep between lines: the store's place, the record
+// section of the form loaded last, and the session over the front's fields.
+struct RecordState {
+  std::optional<std::string> where;
+  std::optional<persistence::FormRecordSpec> record;
+  std::unique_ptr<RecordSession> session;
+  std::vector<FrontField*> fields;  // the session's, to see when they change
+};
+
+[[noreturn]] void Malformed(const std::string& what) { throw ScriptError(what); }
+
+void Line(ScriptHost& h, std::string_view kind, const Text& message) {
+  std::string line(kind);
+  if (!message.empty()) {
+    line += ' ';  // appended piece by piece: g++ 12 at -O3 warns falsely of "..." + a temporary
+    line += ToUtf8(message);
+  }
+  h.Out().Line(line);
+}
+
+// The session over the front's fields now; made again when the fields
+// changed since (a field added, a form loaded). Throws RecordsError.
+RecordSession& SessionFor(ScriptHost& h, RecordState& s) {
+  if (!s.where) throw records::RecordsError(records::ErrorKind::Storage, "No store is open: db FILE first");
+  if (!s.record) {
+    throw records::RecordsError(records::ErrorKind::Storage,
+                                "The form has no record section: load a form file that names its table");
+  }
+  std::vector<FrontField*> fields = h.Front().Fields();
+  if (s.session == nullptr || fields != s.fields) {
+    s.session.reset();
+    std::vector<recordform::RecordField> recordFields;
+    for (FrontField* f : fields) recordFields.push_back({f->ControlName(), &f->Control()});
+    s.session = RecordSession::Open(*s.where, *s.record, std::move(recordFields));
+    s.fields = std::move(fields);
+  }
+  return *s.session;
+}
+
+bool SameButton(const persistence::FormRecordSpec& record, std::string_view name) {
+  return !record.submitButton.empty() && AsciiLower(ToUtf8(record.submitButton)) == AsciiLower(name);
+}
+
+// The record on the screen: its position, then each field as it shows it.
+void WriteShown(ScriptHost& h, RecordSession& session, const Text& position) {
+  Line(h, "shown", position);
+  for (const recordform::RecordField& f : session.Fields()) {
+    h.Out().Line("field " + ToUtf8(f.name) + " " + Quote(ToUtf8(f.control->GetText())));
+  }
+}
+
+void WriteOutcome(ScriptHost& h, RecordSession& session, const RecordOutcome& r) {
+  switch (r.kind) {
+    case RecordOutcome::Stored:
+      Line(h, "stored", r.message);
+      Line(h, "record", session.Position());
+      break;
+    case RecordOutcome::Updated: Line(h, "stored", r.message); break;
+    case RecordOutcome::Refused: {
+      const Text& name = session.Fields().at(r.field).name;
+      Line(h, "refused", r.message.empty() ? name : name + u" " + r.message);
+      break;
+    }
+    case RecordOutcome::Shown: WriteShown(h, session, r.message); break;
+    case RecordOutcome::Deleted:
+      Line(h, "deleted", r.message);
+      WriteShown(h, session, session.Position());
+      break;
+    case RecordOutcome::Kept:
+    case RecordOutcome::Empty: Line(h, "kept", r.message); break;
+    case RecordOutcome::Failed: Line(h, "failed", r.message); break;
+  }
+}
+
+// Runs a command's work on the session; a failure of the store is a line.
+template <class Work>
+void WithSession(ScriptHost& h, RecordState& s, Work&& work) {
+  try {
+    RecordSession& session = SessionFor(h, s);
+    work(session);
+  } catch (const records::RecordsError& e) {
+    s.session.reset();
+    Line(h, "failed", FromUtf8(e.what()));
+  }
+  h.Front().Idle();  // what the toolkit posted meanwhile
+}
+
+std::string OneWord(const CommandLine& line, std::string_view usage) {
+  if (line.tokens.size() != 1 || line.tokens[0].kind == Token::Equals || line.tokens[0].text.empty()) {
+    Malformed("usage: " + std::string(usage));
+  }
+  return line.tokens[0].text;
+}
+
+}  // namespace
+
+void RegisterRecordCommands(ScriptHost& host) {
+  auto state = std::make_shared<RecordState>();
+
+  host.Register(
+      "db",
+      [state](ScriptHost& h, const CommandLine& line) {
+        const std::string where = OneWord(line, "db FILE|postgresql://...");
+        state->session.reset();
+        state->where = where;
+        WithSession(h, *state, [&](RecordSession& session) {
+          h.Out().Line("db " + session.Store().Where() + ", table " + session.Schema().table);
+          Line(h, "record", session.Position());
+        });
+      },
+      "db FILE|postgresql://...",
+      "opens the store of the form's records (a SQLite file, or a PostgreSQL server)");
+
+  host.Register(
+      "press",
+      [state](ScriptHost& h, const CommandLine& line) {
+        const std::string name = OneWord(line, "press NAME");
+        if (!h.Front().ButtonTag(name)) Malformed("no button named " + name);
+        if (!h.Front().Press(name, h.ToolkitDelivery())) return;
+        if (!state->record || !state->where) return;
+        if (!SameButton(*state->record, name)) return;
+        WithSession(h, *state, [&](RecordSession& session) { WriteOutcome(h, session, session.Submit()); });
+      },
+      "press NAME", "clicks a button; the record's submit button submits the form");
+
+  host.Register(
+      "record",
+      [state](ScriptHost& h, const CommandLine& line) {
+        static constexpr std::string_view kUsage = "record first|previous|next|last|new";
+        const std::string word = AsciiLower(OneWord(line, kUsage));
+        RecordMove move = RecordMove::First;
+        if (word == "first") {
+          move = RecordMove::First;
+        } else if (word == "previous") {
+          move = RecordMove::Previous;
+        } else if (word == "next") {
+          move = RecordMove::Next;
+        } else if (word == "last") {
+          move = RecordMove::Last;
+        } else if (word == "new") {
+          move = RecordMove::New;
+        } else {
+          Malformed("usage: " + std::string(kUsage));
+        }
+        WithSession(h, *state, [&](RecordSession& session) { WriteOutcome(h, session, session.Move(move)); });
+      },
+      "record first|previous|next|last|new", "shows another stored record, or a new empty one");
+
+  host.Register(
+      "delete",
+      [state](ScriptHost& h, const CommandLine& line) {
+        const std::string word = AsciiLower(OneWord(line, "delete yes|no"));
+        if (word != "yes" && word != "no") Malformed("usage: delete yes|no");
+        WithSession(h, *state, [&](RecordSession& session) {
+          const RecordOutcome r = session.Delete([&](const Text& question) {
+            h.Out().Line("question " + Quote(ToUtf8(question)) + " " + word);
+            return word == "yes";
+          });
+          WriteOutcome(h, session, r);
+        });
+      },
+      "delete yes|no", "deletes the shown record, the question answered as given");
+
+  // A load replaces the form and its fields: the session goes with them, and
+  // the new form's record section is the file's.
+  ScriptHost::Command load = host.Handler("load");
+  host.Register("load", [state, load](ScriptHost& h, const CommandLine& line) {
+    state->session.reset();
+    state->fields.clear();
+    load(h, line);
+    state->record.reset();
+    try {
+      state->record = persistence::ReadFormFile(std::filesystem::path(line.tokens.at(0).text)).record;
+    } catch (const persistence::FormFileError&) {
+      // The load itself refused the file and wrote why; the old form has none.
+    }
+  });
+}
+
+}  // namespace kiv::host

@@ -1,0 +1,39 @@
+#pragma once
+// The scripted host's record commands: the form's entries stored as records
+// of its table (recordform/RecordSession.h), on either front end.
+//
+//   db FILE|postgresql://...    opens the store for the form's record section
+//                               (a loaded form file of version 3 with
+//                               "record"); the table is made or completed
+//   press NAME                  clicks a button as a person does: the focus
+//                               goes to it first, and the click happens only
+//                               when it keeps the focus; the record's submit
+//                               button then submits the form
+//   record first|previous|next|last|new   shows another record
+//   delete yes|no               deletes the shown record, the question
+//                               answered as given
+//
+// Transcript lines:
+//   db WHERE, table TABLE               the store is open (WHERE as the store
+//                                       names itself)
+//   stored MESSAGE                      "stored Registro 2 guardado" (or
+//                                       "actualizado" for a shown record)
+//   refused NAME [MESSAGE]              the field that stopped a submit, after
+//                                       what its check did (its message box or
+//                                       Error event)
+//   shown POSITION                      "shown Registro 1 de 2", then one
+//   field NAME "TEXT"                   line for each field as it shows now
+//   question "TEXT" yes|no              the question before a delete
+//   deleted MESSAGE, then shown...      the record now in its place
+//   kept MESSAGE                        nothing to store or delete, or "no"
+//   record POSITION                     after a store: where the form stands
+//   failed MESSAGE                      the store failed; nothing changed
+// A load replaces the form: an open store stays open for the new form.
+
+namespace kiv::host {
+
+class ScriptHost;
+
+void RegisterRecordCommands(ScriptHost& host);
+
+}  // namespace kiv::host

@@ -1,0 +1,89 @@
+#include "recordform/RecordFields.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/oleaut/Conversions.h"
+#include "platform/oleaut/DateText.h"
+#include "records/Decimal.h"
+
+namespace kiv::recordform {
+
+records::ColumnType ColumnTypeOf(eTypeInput type) {
+  switch (type) {
+    case ccInteger: return records::ColumnType::Integer;
+    case ccReal: return records::ColumnType::Real;
+    case ccDate: return records::ColumnType::Date;
+    case ccTime: return records::ColumnType::Time;
+    default: return records::ColumnType::Text;
+  }
+}
+
+records::TableSchema SchemaOf(const persistence::FormRecordSpec& record, std::span<const RecordField> fields) {
+  records::TableSchema schema{ToUtf8(record.table), {}};
+  for (const RecordField& f : fields) {
+    schema.columns.push_back({ToUtf8(persistence::RecordColumnOf(record, f.name)), ColumnTypeOf(f.control->GetTypeInput())});
+  }
+  return schema;
+}
+
+Variant StoredValueOf(KivInput& field) {
+  Variant value = field.Value();
+  if (value.IsEmpty() || field.GetTypeInput() != ccReal) return value;
+  const char16_t separator = field.PlatformServices().Settings().decimalSeparator;
+  const std::string typed = ToUtf8(field.Box().GetText());
+  const std::optional<std::string> exact =
+      records::CanonicalDecimal(typed, separator < 0x80 ? static_cast<char>(separator) : '.');
+  return exact ? Variant::String(FromUtf8(*exact)) : value;
+}
+
+bool HasEntryWithoutValue(KivInput& field) { return !field.Box().GetClipText().empty() && field.Value().IsEmpty(); }
+
+namespace {
+
+// The mask shows seconds: "##:##:##".
+bool MaskShowsSeconds(KivInput& field) { return field.GetMask().size() >= 8; }
+
+Text TimeText(KivInput& field, double serial) {
+  const double dayFraction = serial - std::floor(serial);
+  const int seconds = static_cast<int>(std::lround(dayFraction * 86400.0)) % 86400;
+  const Text full = oleaut::FormatTimeOfDay(seconds);  // "HH:MM:SS"
+  return MaskShowsSeconds(field) ? full : full.substr(0, 5);
+}
+
+}  // namespace
+
+void ShowStoredValue(KivInput& field, const Variant& value) {
+  if (value.IsEmpty() || value.IsNull()) {
+    field.PutText(Text());
+    return;
+  }
+  const RegionalSettings rs = field.PlatformServices().Settings();
+  const eTypeInput type = field.GetTypeInput();
+  if (value.type() == VarType::Date) {
+    field.PutText(type == ccTime ? TimeText(field, value.AsDate()) : oleaut::FormatShortDate(value.AsDate(), rs));
+    return;
+  }
+  if (value.type() == VarType::String && type == ccReal) {
+    // A stored decimal ("-12.5") in the locale's form ("-12,5"), with the
+    // decimals the field asks for ("-12,50" under Dec = 2): the store keeps
+    // no trailing zero.
+    Text text = value.AsString();
+    std::size_t point = text.find(u'.');
+    const auto decimals = static_cast<std::size_t>(std::max<std::int16_t>(field.GetDec(), 0));
+    if (point == Text::npos && decimals > 0) {
+      point = text.size();
+      text += u'.';
+    }
+    if (point != Text::npos) {
+      const std::size_t have = text.size() - point - 1;
+      if (have < decimals) text.append(decimals - have, u'0');
+      text[point] = rs.decimalSeparator;
+    }
+    field.PutText(std::move(text));
+    return;
+  }
+  field.PutText(oleaut::ToText(value, rs));
+}
+
+}  // namespace kiv::recordform

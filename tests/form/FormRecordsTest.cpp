@@ -1,0 +1,269 @@
+// kivinput-form keeping the intake form's records (--db): a clerk enters two
+// patients, one mistake refused by leaving the field and one by the submit,
+// browses back to the first and changes it; the SQLite file then holds both
+// with typed values, read back through the records library. Delete asks
+// first. On Qt's offscreen platform.
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "apps/form/FormWindow.h"
+#include "apps/form/RunnerOptions.h"
+#include "platform/oleaut/Conversions.h"
+#include "qt/QtConversions.h"
+#include "qt/QtFixture.h"
+#include "records/Store.h"
+
+using kiv::formrunner::FormWindow;
+using kiv::formrunner::ParseRunnerOptions;
+using kiv::formrunner::RunnerPlatform;
+using kiv::qt::KivInputWidget;
+
+namespace {
+
+const QString kIntake = QStringLiteral(KIVINPUT_EXAMPLES_DIR "/forms/admision.json");
+
+kiv::Variant ValueOf(const kiv::records::Record& r, std::string_view column) {
+  for (const kiv::records::Value& v : r.values) {
+    if (v.column == column) return v.value;
+  }
+  return kiv::Variant::Null();  // no such column: equal to no stored value
+}
+
+QString TextOf(FormWindow& window, const char* name) {
+  auto* field = window.form()->findChild<KivInputWidget*>(QString::fromLatin1(name));
+  return field != nullptr ? kiv::qt::ToQString(field->control().GetText()) : QStringLiteral("<none>");
+}
+
+}  // namespace
+
+class FormRecordsTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+  QString db() const { return dir_.filePath(QStringLiteral("admision.db")); }
+
+  static RunnerPlatform& Platform() {
+    static RunnerPlatform platform(ParseRunnerOptions(
+        {QStringLiteral("--locale"), QStringLiteral("es-ES"), QStringLiteral("--today"), QStringLiteral("2026-12-22")}));
+    return platform;
+  }
+
+ private slots:
+  void init() { QFile::remove(db()); }
+
+  void aClerkEntersCorrectsSubmitsBrowsesAndChanges() {
+    {
+      FormWindow window(Platform().Get());
+      QVERIFY(window.openFile(kIntake));
+      QVERIFY(window.openRecords(db()));
+      QVERIFY(window.records() != nullptr);
+      QVERIFY(kivtest::ShowActive(window));
+      QCOMPARE(window.recordLabel()->text(), QStringLiteral("Registro nuevo (0 guardados)"));
+      const auto focused = [&] { return window.focusWidget(); };
+      const auto type = [&](const char* text) { QTest::keyClicks(focused(), QString::fromUtf8(text)); };
+      const auto key = [&](Qt::Key k) {
+        QTest::keyClick(focused(), k);
+        kivtest::Settle();
+      };
+      QStringList told;
+      const auto answerNextBox = [&] {
+        kivtest::WhenMessageBoxOpens([&](QMessageBox* box) {
+          told << box->text();
+          box->accept();
+        });
+      };
+      // No window manager offscreen gives the window back its activation
+      // after a box.
+      const auto afterTheBox = [&] {
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        kivtest::Settle();
+      };
+
+      type("maria garcia");  // QTest types ASCII only
+      key(Qt::Key_Tab);
+      type("12031985");
+      key(Qt::Key_Tab);
+      answerNextBox();
+      type("01112026");  // not this month: refused on the way out
+      key(Qt::Key_Tab);
+      afterTheBox();
+      QCOMPARE(focused()->objectName(), QStringLiteral("txtVisita"));
+      type("15122026");
+      key(Qt::Key_Tab);
+      type("125,50");
+      key(Qt::Key_Tab);
+      type("0930");
+      key(Qt::Key_Tab);
+      type("2");
+      key(Qt::Key_Tab);
+      QCOMPARE(focused()->objectName(), QStringLiteral("cmdAceptar"));
+      key(Qt::Key_Space);  // the submit button
+      kivtest::Settle();
+      QCOMPARE(window.recordLabel()->text(), QStringLiteral("Registro 1 guardado \u2014 Registro nuevo (1 guardado)"));
+      QCOMPARE(focused()->objectName(), QStringLiteral("txtNombre"));
+      QCOMPARE(TextOf(window, "txtNacimiento"), QStringLiteral("__/__/____"));
+
+      // A birth date in the future, submitted with F9 from the field: the
+      // field's own message box, and nothing stored.
+      type("luis perez");
+      key(Qt::Key_Tab);
+      type("01012030");
+      answerNextBox();
+      key(Qt::Key_F9);
+      afterTheBox();
+      QCOMPARE(told.size(), 2);
+      QVERIFY2(told[0].contains(QStringLiteral("01/12/2026")), qPrintable(told[0]));
+      QVERIFY2(told[1].contains(QStringLiteral("22/12/2026")), qPrintable(told[1]));
+      QCOMPARE(focused()->objectName(), QStringLiteral("txtNacimiento"));
+      QCOMPARE(window.recordLabel()->text(), QStringLiteral("Registro nuevo (1 guardado)"));
+      type("01011990");
+      key(Qt::Key_F9);
+      QCOMPARE(window.recordLabel()->text(), QStringLiteral("Registro 2 guardado \u2014 Registro nuevo (2 guardados)"));
+
+      // Back to the first with PageUp, then its amount changed.
+      key(Qt::Key_PageUp);
+      QCOMPARE(window.recordLabel()->text(), QStringLiteral("Registro 2 de 2"));
+      key(Qt::Key_PageUp);
+      QCOMPARE(window.recordLabel()->text(), QStringLiteral("Registro 1 de 2"));
+      QCOMPARE(TextOf(window, "txtNombre"), QStringLiteral("MARIA GARCIA"));
+      QCOMPARE(TextOf(window, "txtNacimiento"), QStringLiteral("12/03/1985"));
+      QCOMPARE(TextOf(window, "txtImporte"), QStringLiteral("125,50"));
+      QCOMPARE(TextOf(window, "txtLlegada"), QStringLiteral("09:30"));
+      auto* importe = window.form()->findChild<KivInputWidget*>(QStringLiteral("txtImporte"));
+      QTest::mouseClick(importe, Qt::LeftButton);
+      kivtest::Settle();
+      QCOMPARE(focused(), importe);
+      importe->control().PutText(u"");
+      type("80,25");
+      window.records()->submitAction()->trigger();  // the tool bar's button
+      QCOMPARE(window.recordLabel()->text(), QStringLiteral("Registro 1 actualizado \u2014 Registro 1 de 2"));
+    }
+
+    auto store = kiv::records::OpenStore(db().toStdString());
+    const std::vector<kiv::records::Record> all = store->FetchAll("admision");
+    QCOMPARE(all.size(), std::size_t{2});
+    QCOMPARE(ValueOf(all[0], "nombre"), kiv::Variant(u"MARIA GARCIA"));
+    QCOMPARE(ValueOf(all[0], "nacimiento"), kiv::Variant::Date(kiv::oleaut::DateSerial(1985, 3, 12)));
+    QCOMPARE(ValueOf(all[0], "visita"), kiv::Variant::Date(kiv::oleaut::DateSerial(2026, 12, 15)));
+    QCOMPARE(ValueOf(all[0], "importe"), kiv::Variant(u"80.25"));
+    QCOMPARE(ValueOf(all[0], "llegada"), kiv::Variant::Date(9.5 / 24));
+    QCOMPARE(ValueOf(all[0], "visitas"), kiv::Variant::Integer(2));
+    QCOMPARE(ValueOf(all[1], "nombre"), kiv::Variant(u"LUIS PEREZ"));
+    QCOMPARE(ValueOf(all[1], "nacimiento"), kiv::Variant::Date(kiv::oleaut::DateSerial(1990, 1, 1)));
+    QVERIFY(ValueOf(all[1], "importe").IsEmpty());
+  }
+
+  // The submit button submits as a person presses it: Space or Enter on it,
+  // or a click.
+  void theSubmitButtonSubmits_data() {
+    QTest::addColumn<int>("key");  // 0: a click
+    QTest::newRow("space") << int{Qt::Key_Space};
+    QTest::newRow("enter") << int{Qt::Key_Return};
+    QTest::newRow("click") << 0;
+  }
+  void theSubmitButtonSubmits() {
+    QFETCH(int, key);
+    FormWindow window(Platform().Get());
+    QVERIFY(window.openFile(kIntake));
+    QVERIFY(window.openRecords(db()));
+    QVERIFY(kivtest::ShowActive(window));
+    QTest::keyClicks(window.focusWidget(), QStringLiteral("ana"));
+    auto* button = window.form()->findChild<QPushButton*>(QStringLiteral("cmdAceptar"));
+    if (key == 0) {
+      QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+      button->setFocus(Qt::TabFocusReason);
+      kivtest::Settle();
+      QTest::keyClick(button, static_cast<Qt::Key>(key));
+    }
+    kivtest::Settle();
+    QCOMPARE(window.recordLabel()->text(), QStringLiteral("Registro 1 guardado \u2014 Registro nuevo (1 guardado)"));
+    QCOMPARE(kiv::records::OpenStore(db().toStdString())->Count("admision"), qint64{1});
+  }
+
+  // With a submit button that is not exempt, its click first checks the
+  // field it leaves; a refusal takes the focus back and the click submits
+  // nothing: one message box, not a second one from the submit.
+  void aClickThatARefusalTookTheFocusFromSubmitsNothing() {
+    FormWindow window(Platform().Get());
+    QVERIFY(window.openFile(kIntake));
+    QVERIFY(window.openRecords(db()));
+    QVERIFY(kivtest::ShowActive(window));
+    auto* button = window.form()->findChild<QPushButton*>(QStringLiteral("cmdAceptar"));
+    button->setProperty("tag", QString());
+    auto* visit = window.form()->findChild<KivInputWidget*>(QStringLiteral("txtVisita"));
+    QTest::mouseClick(visit, Qt::LeftButton);
+    kivtest::Settle();
+    QTest::keyClicks(visit, QStringLiteral("01112026"));
+    int boxes = 0;
+    kivtest::WhenMessageBoxOpens([&](QMessageBox* box) {
+      ++boxes;
+      box->accept();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    for (int i = 0; i < 20; ++i) kivtest::Settle();
+    QCOMPARE(boxes, 1);
+    QVERIFY(kivtest::OpenMessageBox() == nullptr);
+    QCOMPARE(window.recordLabel()->text(), QStringLiteral("Registro nuevo (0 guardados)"));
+    QCOMPARE(kiv::records::OpenStore(db().toStdString())->Count("admision"), qint64{0});
+  }
+
+  void deleteAsksFirst_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<qint64>("left");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no keeps it") << false << qint64{2} << QStringLiteral("ANA");
+    QTest::newRow("yes deletes it") << true << qint64{1} << QStringLiteral("EVA");
+  }
+  void deleteAsksFirst() {
+    QFETCH(bool, yes);
+    QFETCH(qint64, left);
+    QFETCH(QString, shown);
+    {
+      auto store = kiv::records::OpenStore(db().toStdString());
+      store->EnsureTable({"admision", {{"nombre", kiv::records::ColumnType::Text}}});
+      store->Insert("admision", {{"nombre", kiv::Variant(u"ANA")}});
+      store->Insert("admision", {{"nombre", kiv::Variant(u"EVA")}});
+    }
+    FormWindow window(Platform().Get());
+    QVERIFY(window.openFile(kIntake));
+    QVERIFY(window.openRecords(db()));
+    QVERIFY(kivtest::ShowActive(window));
+    window.records()->firstAction()->trigger();
+    QCOMPARE(TextOf(window, "txtNombre"), QStringLiteral("ANA"));
+    QString question;
+    kivtest::WhenMessageBoxOpens([&](QMessageBox* box) {
+      question = box->text();
+      box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    window.records()->deleteAction()->trigger();
+    QCOMPARE(question, QStringLiteral("¿Borrar el registro 1?"));
+    QCOMPARE(kiv::records::OpenStore(db().toStdString())->Count("admision"), left);
+    QCOMPARE(TextOf(window, "txtNombre"), shown);
+    QCOMPARE(window.recordLabel()->text(), yes ? QStringLiteral("Registro 1 borrado \u2014 Registro 1 de 1")
+                                               : QStringLiteral("Registro 1 de 2"));
+  }
+
+  // A form that names no table cannot keep records: told, and no bar.
+  void aFormWithoutARecordSectionIsRefused() {
+    FormWindow window(Platform().Get());
+    QVERIFY(window.openFile(QStringLiteral(KIVINPUT_EXAMPLES_DIR "/forms/admision-v2.json")));
+    QString told;
+    kivtest::WhenMessageBoxOpens([&](QMessageBox* box) {
+      told = box->informativeText();
+      box->accept();
+    });
+    QVERIFY(!window.openRecords(db()));
+    QVERIFY2(told.contains(QStringLiteral("names no table")), qPrintable(told));
+    QVERIFY(window.records() == nullptr);
+  }
+};
+
+QTEST_MAIN(FormRecordsTest)
+#include "FormRecordsTest.moc"

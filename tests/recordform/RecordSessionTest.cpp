@@ -1,0 +1,393 @@
+// The record session on the intake form: submit refuses as a focus loss
+// does, stores typed values, browses, updates and deletes; on a real SQLite
+// file read back through the records library.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "headless/FormStorage.h"
+#include "platform/oleaut/Conversions.h"
+#include "recordform/RecordSession.h"
+
+namespace kiv {
+namespace {
+
+using ::testing::HasSubstr;
+using persistence::HostedControl;
+using persistence::HostedForm;
+using recordform::RecordMove;
+using recordform::RecordOutcome;
+using recordform::RecordSession;
+
+const std::filesystem::path kIntake = std::filesystem::path(KIVINPUT_EXAMPLES_DIR) / "forms" / "admision.json";
+
+// The intake form as a host holds it, in es-ES on 22/12/2026.
+struct IntakeForm {
+  explicit IntakeForm(const std::filesystem::path& db) : hosted(persistence::LoadForm(kIntake, platform)) {
+    std::vector<recordform::RecordField> fields;
+    for (HostedControl& c : hosted->Controls()) {
+      if (c.field != nullptr) fields.push_back({c.control->StoredName(), c.field.get()});
+    }
+    session = RecordSession::Open(db.string(), *hosted->Record(), std::move(fields));
+  }
+
+  HostedControl& Control(TextView name) { return *hosted->Find(name); }
+  KivInput& Field(TextView name) { return *Control(name).field; }
+  HeadlessEditSlot& Slot(TextView name) { return *Control(name).slot; }
+  // The clerk clicks into the field and types.
+  void Enter(TextView name, TextView typed) {
+    hosted->Form().ToolkitMovedFocus(*Control(name).control);
+    hosted->Form().Type(typed);
+  }
+  // A click on the submit button (tagged "canfocus": no check on the way).
+  RecordOutcome Press() {
+    hosted->Form().ToolkitMovedFocus(*Control(u"cmdAceptar").control);
+    return session->Submit();
+  }
+  void FillGood() {
+    Enter(u"txtNombre", u"maría garcía");
+    Enter(u"txtNacimiento", u"12031985");
+    Enter(u"txtVisita", u"15122026");
+    Enter(u"txtImporte", u"125,50");
+    Enter(u"txtLlegada", u"0930");
+    Enter(u"txtVisitas", u"2");
+  }
+  std::vector<Text> ClipTexts() {
+    std::vector<Text> out;
+    for (HostedControl& c : hosted->Controls()) {
+      if (c.field != nullptr) out.push_back(c.field->Box().GetClipText());
+    }
+    return out;
+  }
+
+  FixedLocaleProvider locale{RegionalSettings::ForLocale("es_ES")};
+  FixedClock clock{oleaut::DateSerial(2026, 12, 22)};
+  Platform platform{&locale, &clock};
+  std::unique_ptr<HostedForm> hosted;
+  std::unique_ptr<RecordSession> session;
+};
+
+class RecordSessionTest : public ::testing::Test {
+ protected:
+  RecordSessionTest() {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  ~RecordSessionTest() override { std::filesystem::remove_all(dir); }
+
+  records::Record Only(const std::string& table = "admision") {
+    auto store = records::OpenStore(db.string());
+    const std::vector<records::Record> all = store->FetchAll(table);
+    EXPECT_EQ(all.size(), 1u);
+    return all.empty() ? records::Record{} : all.front();
+  }
+  static Variant ValueOf(const records::Record& r, std::string_view column) {
+    for (const records::Value& v : r.values) {
+      if (v.column == column) return v.value;
+    }
+    ADD_FAILURE() << "no column " << column;
+    return {};
+  }
+
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("kivinput-recordsession-" + std::to_string(getpid()) + "-" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::path db = dir / "admision.db";
+};
+
+// What a refusal shows: the message boxes and Error events of the field.
+struct Shown {
+  std::vector<MessageBoxCall> boxes;
+  std::vector<RaisedEvent> errors;
+};
+Shown ShownBy(HeadlessEditSlot& slot, std::size_t boxesBefore, std::size_t eventsBefore) {
+  Shown s;
+  s.boxes.assign(slot.MessageBoxes().begin() + static_cast<std::ptrdiff_t>(boxesBefore), slot.MessageBoxes().end());
+  for (std::size_t i = eventsBefore; i < slot.Events().size(); ++i) {
+    if (slot.Events()[i].event == HostEvent::Error) s.errors.push_back(slot.Events()[i]);
+  }
+  return s;
+}
+
+struct RefusalCase {
+  const char* name;
+  const char16_t* field;
+  const char16_t* typed;
+  bool msgBox;
+  bool allowEmpty;
+};
+
+class SubmitRefusalTest : public RecordSessionTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+// The same entry refused twice: once by leaving the field for the next one,
+// once by a submit with every other field right. Both show the same message
+// box (or raise the same Error), and the submit leaves the focus in the
+// field and stores nothing.
+TEST_P(SubmitRefusalTest, RefusesAsTheFocusLossDoes) {
+  const RefusalCase& c = GetParam();
+  Shown onFocusLoss;
+  {
+    IntakeForm form(dir / "loss.db");
+    form.Field(c.field).PutAllowMsgBox(c.msgBox);
+    form.Field(c.field).PutAllowEmpty(c.allowEmpty);
+    form.Enter(c.field, c.typed);
+    HeadlessEditSlot& slot = form.Slot(c.field);
+    const std::size_t boxes = slot.MessageBoxes().size(), events = slot.Events().size();
+    // A click into another field (the button is tagged "canfocus": leaving
+    // for it checks nothing).
+    const Text other = Text(c.field) == u"txtNombre" ? u"txtNacimiento" : u"txtNombre";
+    form.hosted->Form().ToolkitMovedFocus(*form.Control(other).control);
+    onFocusLoss = ShownBy(slot, boxes, events);
+  }
+  IntakeForm form(db);
+  form.FillGood();
+  form.Field(c.field).PutAllowMsgBox(c.msgBox);
+  form.Field(c.field).PutAllowEmpty(c.allowEmpty);
+  form.Field(c.field).PutText(Text());
+  form.Enter(c.field, c.typed);
+  HeadlessEditSlot& slot = form.Slot(c.field);
+  const std::size_t boxes = slot.MessageBoxes().size(), events = slot.Events().size();
+  const RecordOutcome r = form.Press();
+  const Shown onSubmit = ShownBy(slot, boxes, events);
+
+  EXPECT_EQ(r.kind, RecordOutcome::Refused);
+  EXPECT_EQ(form.session->Fields().at(r.field).name, Text(c.field));
+  EXPECT_EQ(onSubmit.boxes, onFocusLoss.boxes);
+  EXPECT_EQ(onSubmit.errors, onFocusLoss.errors);
+  EXPECT_EQ(onFocusLoss.boxes.size() + onFocusLoss.errors.size(), 1u) << "each case is one refusal";
+  EXPECT_EQ(form.hosted->Form().Active(), form.Control(c.field).control) << "the focus goes to the refused field";
+  EXPECT_EQ(form.session->Store().Count("admision"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Intake, SubmitRefusalTest,
+    ::testing::Values(
+        RefusalCase{"VisitBeforeThisMonth", u"txtVisita", u"01112026", true, true},
+        RefusalCase{"VisitBeforeThisMonthAsError", u"txtVisita", u"01112026", false, true},
+        RefusalCase{"BirthInTheFuture", u"txtNacimiento", u"01012030", true, true},
+        RefusalCase{"NoVisits", u"txtVisitas", u"0", true, true},
+        RefusalCase{"NoVisitsAsError", u"txtVisitas", u"0", false, true},
+        RefusalCase{"ArrivalAt25Hours", u"txtLlegada", u"2599", true, true},
+        RefusalCase{"NegativeAmountAsError", u"txtImporte", u"-5", false, true},
+        // No code: a message box only, also the same text on both roads.
+        RefusalCase{"EmptyNameRefused", u"txtNombre", u"", true, false}),
+    [](const ::testing::TestParamInfo<RefusalCase>& i) { return std::string(i.param.name); });
+
+// An empty entry that AllowEmpty refuses in event mode shows nothing on a
+// focus loss; a submit shows nothing either, but keeps the focus there and
+// stores nothing.
+TEST_F(RecordSessionTest, AnEmptyEntryRefusedSilentlyStillStopsTheSubmit) {
+  IntakeForm form(db);
+  form.FillGood();
+  KivInput& name = form.Field(u"txtNombre");
+  name.PutAllowMsgBox(false);
+  name.PutAllowEmpty(false);
+  name.PutText(Text());
+  const RecordOutcome r = form.Press();
+  EXPECT_EQ(r.kind, RecordOutcome::Refused);
+  EXPECT_EQ(r.field, 0u);
+  EXPECT_TRUE(form.Slot(u"txtNombre").MessageBoxes().empty());
+  EXPECT_EQ(form.hosted->Form().Active(), form.Control(u"txtNombre").control);
+  EXPECT_EQ(form.session->Store().Count("admision"), 0);
+}
+
+// Two wrong fields: the first in tab order is refused first, and once it is
+// right, the next.
+TEST_F(RecordSessionTest, RefusesInTabOrder) {
+  IntakeForm form(db);
+  form.FillGood();
+  form.Field(u"txtVisitas").PutText(u"0");
+  form.Field(u"txtNacimiento").PutText(u"01/01/2030");
+  RecordOutcome r = form.Press();
+  ASSERT_EQ(r.kind, RecordOutcome::Refused);
+  EXPECT_EQ(form.session->Fields().at(r.field).name, u"txtNacimiento");
+  form.hosted->Form().Type(u"01011990");
+  r = form.Press();
+  ASSERT_EQ(r.kind, RecordOutcome::Refused);
+  EXPECT_EQ(form.session->Fields().at(r.field).name, u"txtVisitas");
+  form.hosted->Form().Type(u"3");
+  EXPECT_EQ(form.Press().kind, RecordOutcome::Stored);
+}
+
+TEST_F(RecordSessionTest, StoresTheTypedValuesAndClearsTheForm) {
+  IntakeForm form(db);
+  form.FillGood();
+  const RecordOutcome r = form.Press();
+  ASSERT_EQ(r.kind, RecordOutcome::Stored) << ToUtf8(r.message);
+  EXPECT_EQ(r.message, u"Registro 1 guardado");
+  EXPECT_EQ(form.session->Position(), u"Registro nuevo (1 guardado)");
+  EXPECT_EQ(form.ClipTexts(), std::vector<Text>(6)) << "cleared for the next record";
+  EXPECT_EQ(form.hosted->Form().Active(), form.Control(u"txtNombre").control);
+
+  const records::Record stored = Only();
+  EXPECT_EQ(ValueOf(stored, "nombre"), Variant(u"MARÍA GARCÍA"));
+  EXPECT_EQ(ValueOf(stored, "nacimiento"), Variant::Date(oleaut::DateSerial(1985, 3, 12)));
+  EXPECT_EQ(ValueOf(stored, "visita"), Variant::Date(oleaut::DateSerial(2026, 12, 15)));
+  EXPECT_EQ(ValueOf(stored, "importe"), Variant(u"125.5"));
+  EXPECT_EQ(ValueOf(stored, "llegada"), Variant::Date(9.5 / 24));
+  EXPECT_EQ(ValueOf(stored, "visitas"), Variant::Integer(2));
+}
+
+TEST_F(RecordSessionTest, EmptyEntriesAreNullAndABlankFormStoresNothing) {
+  IntakeForm form(db);
+  const RecordOutcome blank = form.Press();
+  EXPECT_EQ(blank.kind, RecordOutcome::Kept);
+  EXPECT_THAT(ToUtf8(blank.message), HasSubstr("nada que guardar"));
+  EXPECT_EQ(form.session->Store().Count("admision"), 0);
+
+  form.Enter(u"txtNombre", u"ana");
+  ASSERT_EQ(form.Press().kind, RecordOutcome::Stored);
+  const records::Record stored = Only();
+  EXPECT_EQ(ValueOf(stored, "nombre"), Variant(u"ANA"));
+  for (const char* column : {"nacimiento", "visita", "importe", "llegada", "visitas"}) {
+    EXPECT_TRUE(ValueOf(stored, column).IsEmpty()) << column;
+  }
+}
+
+// More digits than a double holds: the store gets the digits typed.
+TEST_F(RecordSessionTest, ARealNumberKeepsEveryDigitTyped) {
+  IntakeForm form(db);
+  form.FillGood();
+  form.Field(u"txtImporte").PutText(u"9007199254740993,07");
+  ASSERT_EQ(form.Press().kind, RecordOutcome::Stored);
+  EXPECT_EQ(ValueOf(Only(), "importe"), Variant(u"9007199254740993.07"));
+  ASSERT_EQ(form.session->Move(RecordMove::Last).kind, RecordOutcome::Shown);
+  EXPECT_EQ(form.Field(u"txtImporte").GetText(), u"9007199254740993,07");
+}
+
+// A number field without bounds passes the check with no number in it; the
+// submit refuses to store NULL for what the clerk typed.
+TEST_F(RecordSessionTest, AnEntryWithNoValueOfItsTypeIsNotStoredAsNull) {
+  IntakeForm form(db);
+  form.FillGood();
+  KivInput& visits = form.Field(u"txtVisitas");
+  visits.PutMinNum(Variant(u""));
+  visits.PutMaxNum(Variant(u""));
+  visits.PutMaxLength(0);
+  visits.PutText(u"40000");  // beyond an Integer
+  ASSERT_TRUE(visits.IsAcceptable());
+  const RecordOutcome r = form.Press();
+  EXPECT_EQ(r.kind, RecordOutcome::Refused);
+  EXPECT_THAT(ToUtf8(r.message), HasSubstr("txtVisitas"));
+  EXPECT_EQ(form.hosted->Form().Active(), form.Control(u"txtVisitas").control);
+  EXPECT_EQ(form.session->Store().Count("admision"), 0);
+}
+
+TEST_F(RecordSessionTest, BrowsesShowsUpdatesAndDeletes) {
+  IntakeForm form(db);
+  form.FillGood();
+  ASSERT_EQ(form.Press().kind, RecordOutcome::Stored);
+  form.Enter(u"txtNombre", u"luis pérez");
+  form.Enter(u"txtVisitas", u"7");
+  ASSERT_EQ(form.Press().message, u"Registro 2 guardado");
+
+  // Back to the first: each field shows the value as it would show it typed.
+  RecordOutcome r = form.session->Move(RecordMove::Previous);
+  EXPECT_EQ(r.message, u"Registro 2 de 2");
+  r = form.session->Move(RecordMove::Previous);
+  EXPECT_EQ(r.message, u"Registro 1 de 2");
+  EXPECT_EQ(form.session->Move(RecordMove::Previous).message, u"Registro 1 de 2") << "no record before the first";
+  EXPECT_EQ(form.Field(u"txtNombre").GetText(), u"MARÍA GARCÍA");
+  EXPECT_EQ(form.Field(u"txtNacimiento").GetText(), u"12/03/1985");
+  EXPECT_EQ(form.Field(u"txtVisita").GetText(), u"15/12/2026");
+  EXPECT_EQ(form.Field(u"txtImporte").GetText(), u"125,50");
+  EXPECT_EQ(form.Field(u"txtLlegada").GetText(), u"09:30");
+  EXPECT_EQ(form.Field(u"txtVisitas").GetText(), u"2");
+  for (HostedControl& c : form.hosted->Controls()) {
+    if (c.field != nullptr) {
+      EXPECT_TRUE(c.field->IsAcceptable()) << ToUtf8(c.control->StoredName());
+    }
+  }
+
+  // A submit of a shown record changes it; nothing is added.
+  form.Field(u"txtImporte").PutText(u"80,25");
+  r = form.Press();
+  EXPECT_EQ(r.kind, RecordOutcome::Updated);
+  EXPECT_EQ(r.message, u"Registro 1 actualizado");
+  EXPECT_EQ(form.Field(u"txtImporte").GetText(), u"80,25") << "the record stays shown";
+  auto store = records::OpenStore(db.string());
+  const std::vector<records::Record> all = store->FetchAll("admision");
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(ValueOf(all[0], "importe"), Variant(u"80.25"));
+  EXPECT_EQ(ValueOf(all[1], "nombre"), Variant(u"LUIS PÉREZ"));
+
+  // After the last comes a new empty record.
+  EXPECT_EQ(form.session->Move(RecordMove::Last).message, u"Registro 2 de 2");
+  EXPECT_EQ(form.session->Move(RecordMove::Next).message, u"Registro nuevo (2 guardados)");
+  EXPECT_EQ(form.ClipTexts(), std::vector<Text>(6));
+
+  // Delete asks; no keeps it, yes removes it and shows the one after.
+  form.session->Move(RecordMove::First);
+  Text asked;
+  r = form.session->Delete([&](const Text& q) {
+    asked = q;
+    return false;
+  });
+  EXPECT_EQ(r.kind, RecordOutcome::Kept);
+  EXPECT_EQ(asked, u"¿Borrar el registro 1?");
+  EXPECT_EQ(store->Count("admision"), 2);
+  r = form.session->Delete([](const Text&) { return true; });
+  EXPECT_EQ(r.kind, RecordOutcome::Deleted);
+  EXPECT_EQ(r.message, u"Registro 1 borrado");
+  EXPECT_EQ(form.session->Position(), u"Registro 1 de 1");
+  EXPECT_EQ(form.Field(u"txtNombre").GetText(), u"LUIS PÉREZ");
+  EXPECT_EQ(store->Count("admision"), 1);
+}
+
+// Records other counters add are seen at the next move.
+TEST_F(RecordSessionTest, TwoCountersShareOneFile) {
+  IntakeForm a(db), b(db);
+  a.FillGood();
+  ASSERT_EQ(a.Press().kind, RecordOutcome::Stored);
+  b.Enter(u"txtNombre", u"luis");
+  EXPECT_EQ(b.Press().message, u"Registro 2 guardado");
+  EXPECT_EQ(a.session->Move(RecordMove::Last).message, u"Registro 2 de 2");
+  EXPECT_EQ(a.Field(u"txtNombre").GetText(), u"LUIS");
+}
+
+// A store that fails leaves the record on the screen and stores nothing;
+// once the store works again, the same submit stores the record once.
+TEST_F(RecordSessionTest, AFailedSubmitKeepsTheRecordAndALaterOneStoresItOnce) {
+  IntakeForm form(db);
+  form.FillGood();
+  const auto onTheScreen = form.ClipTexts();
+  // Another program takes the table away under the open session.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db.string().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "DROP TABLE admision", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+
+  const RecordOutcome failed = form.Press();
+  EXPECT_EQ(failed.kind, RecordOutcome::Failed);
+  EXPECT_THAT(ToUtf8(failed.message), HasSubstr("admision"));
+  EXPECT_EQ(form.ClipTexts(), onTheScreen) << "the record stays on the screen";
+
+  records::OpenStore(db.string())->EnsureTable(form.session->Schema());
+  const RecordOutcome stored = form.Press();
+  EXPECT_EQ(stored.kind, RecordOutcome::Stored) << ToUtf8(stored.message);
+  EXPECT_EQ(ValueOf(Only(), "nombre"), Variant(u"MARÍA GARCÍA"));
+}
+
+// A table whose column does not fit the form is refused, naming it.
+TEST_F(RecordSessionTest, ATableThatDoesNotFitTheFormIsRefused) {
+  {
+    auto store = records::OpenStore(db.string());
+    store->EnsureTable({"admision", {{"visitas", records::ColumnType::Text}}});
+  }
+  try {
+    IntakeForm form(db);
+    FAIL() << "the session opened";
+  } catch (const records::RecordsError& e) {
+    EXPECT_EQ(e.kind(), records::ErrorKind::TypeMismatch);
+    EXPECT_THAT(e.what(), HasSubstr("admision"));
+    EXPECT_THAT(e.what(), HasSubstr("visitas"));
+  }
+}
+
+}  // namespace
+}  // namespace kiv

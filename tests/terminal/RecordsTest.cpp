@@ -1,0 +1,168 @@
+// kivinput-tui keeping the intake form's records (--db): a clerk in a real
+// terminal under tmux enters two patients, one mistake refused on the way
+// and one by the submit, browses back to the first and changes it; the file
+// then holds both records with typed values, read back through the records
+// library.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/oleaut/Conversions.h"
+#include "records/Store.h"
+#include "terminal/TmuxTerminal.h"
+
+namespace kiv::testing_terminal {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kStatusRow = 29;
+constexpr int kFieldCol = 24;
+constexpr int kNombre = 2, kImporte = 8;
+
+Variant ValueOf(const records::Record& r, std::string_view column) {
+  for (const records::Value& v : r.values) {
+    if (v.column == column) return v.value;
+  }
+  ADD_FAILURE() << "no column " << column;
+  return {};
+}
+
+class TerminalRecordsTest : public ::testing::Test {
+ protected:
+  TerminalRecordsTest() { fs::create_directories(dir_); }
+  ~TerminalRecordsTest() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  std::vector<std::string> Program() const {
+    return {KIVINPUT_TUI_PROGRAM, KIVINPUT_EXAMPLES_DIR "/forms/admision.json", "--locale", "es-ES",
+            "--today", "2026-12-22", "--db", db_.string()};
+  }
+  // The status line holds `text` (its left part or its record line).
+  static bool StatusHas(TmuxTerminal& term, const std::string& text) {
+    return term.WaitUntil([&] { return term.Row(kStatusRow).find(text) != std::string::npos; });
+  }
+
+  fs::path dir_ = fs::temp_directory_path() / ("kivinput-tui-records-" + std::to_string(getpid()));
+  fs::path db_ = dir_ / "admision.db";
+};
+
+TEST_F(TerminalRecordsTest, AClerkEntersCorrectsSubmitsBrowsesAndChanges) {
+  {
+    TmuxTerminal term(Program());
+    ASSERT_TRUE(term.WaitForText("Admisión de pacientes")) << term.Screen();
+    ASSERT_TRUE(StatusHas(term, "Registro nuevo (0 guardados)")) << term.Screen();
+    EXPECT_NE(term.Row(kStatusRow).find("F9 Submit"), std::string::npos) << "the status line names the key";
+
+    // The first patient; Enter moves from field to field. The visit date
+    // is outside this month: leaving it shows the refusal, OK returns.
+    term.Type("maría garcía");
+    term.Keys({"Enter"});
+    term.Type("12031985");
+    term.Keys({"Enter"});
+    term.Type("01112026");
+    term.Keys({"Enter"});
+    ASSERT_TRUE(term.WaitForText("Rango: 01/12/2026 ... 31/12/2026")) << term.Screen();
+    term.Keys({"Enter"});
+    ASSERT_TRUE(term.WaitUntil([&] { return term.Screen().find("Rango:") == std::string::npos; })) << term.Screen();
+    term.Type("15122026");
+    term.Keys({"Enter"});
+    term.Type("125,50");
+    term.Keys({"Enter"});
+    term.Type("0930");
+    term.Keys({"Enter"});
+    term.Type("2");
+    term.Keys({"Enter"});  // to the button
+    term.Keys({"Enter"});  // Enter on the submit button
+    ASSERT_TRUE(StatusHas(term, "Registro 1 guardado")) << term.Screen();
+    EXPECT_TRUE(StatusHas(term, "Registro nuevo (1 guardado)")) << term.Screen();
+    ASSERT_TRUE(term.WaitForCursor(kFieldCol, kNombre)) << "the form empty again, the focus in its first field\n"
+                                                        << term.Screen();
+
+    // The second: a birth date in the future, submitted with F9 from the
+    // field; the submit refuses it with the field's own message box.
+    term.Type("luis pérez");
+    term.Keys({"Tab"});
+    term.Type("01012030");
+    term.Keys({"F9"});
+    ASSERT_TRUE(term.WaitForText("La Fecha debe ser igual o menor que 22/12/2026")) << term.Screen();
+    term.Keys({"Enter"});
+    ASSERT_TRUE(term.WaitUntil([&] { return term.Screen().find("La Fecha debe") == std::string::npos; }));
+    EXPECT_TRUE(StatusHas(term, "Registro nuevo (1 guardado)")) << "nothing stored\n" << term.Screen();
+    term.Type("01011990");
+    term.Keys({"F9"});
+    ASSERT_TRUE(StatusHas(term, "Registro 2 guardado")) << term.Screen();
+
+    // Back to the first, shown as the fields show typed values.
+    term.Keys({"PPage"});
+    ASSERT_TRUE(StatusHas(term, "Registro 2 de 2")) << term.Screen();
+    term.Keys({"PPage"});
+    ASSERT_TRUE(StatusHas(term, "Registro 1 de 2")) << term.Screen();
+    ASSERT_TRUE(term.WaitForText("MARÍA GARCÍA")) << term.Screen();
+    EXPECT_NE(term.Row(kImporte).find("125,50"), std::string::npos) << term.Screen();
+
+    // Its amount changed; the submit updates it.
+    term.Keys({"Tab", "Tab", "Tab"});
+    ASSERT_TRUE(term.WaitUntil([&] { return term.Cursor().second == kImporte; })) << term.Screen();
+    term.Keys({"BSpace"});
+    term.Type("80,25");
+    term.Keys({"F9"});
+    ASSERT_TRUE(StatusHas(term, "Registro 1 actualizado")) << term.Screen();
+    EXPECT_TRUE(StatusHas(term, "Registro 1 de 2")) << term.Screen();
+
+    term.Keys({"F10"});
+    if (term.WaitForText("Save them before quitting?", std::chrono::seconds(2))) term.Keys({"n"});
+    ASSERT_TRUE(term.WaitForExit()) << term.Screen();
+    EXPECT_EQ(term.ExitStatus(), 0);
+  }
+
+  auto store = records::OpenStore(db_.string());
+  const std::vector<records::Record> all = store->FetchAll("admision");
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(ValueOf(all[0], "nombre"), Variant(u"MARÍA GARCÍA"));
+  EXPECT_EQ(ValueOf(all[0], "nacimiento"), Variant::Date(oleaut::DateSerial(1985, 3, 12)));
+  EXPECT_EQ(ValueOf(all[0], "visita"), Variant::Date(oleaut::DateSerial(2026, 12, 15)));
+  EXPECT_EQ(ValueOf(all[0], "importe"), Variant(u"80.25"));
+  EXPECT_EQ(ValueOf(all[0], "llegada"), Variant::Date(9.5 / 24));
+  EXPECT_EQ(ValueOf(all[0], "visitas"), Variant::Integer(2));
+  EXPECT_EQ(ValueOf(all[1], "nombre"), Variant(u"LUIS PÉREZ"));
+  EXPECT_EQ(ValueOf(all[1], "nacimiento"), Variant::Date(oleaut::DateSerial(1990, 1, 1)));
+  EXPECT_TRUE(ValueOf(all[1], "importe").IsEmpty());
+}
+
+// Delete asks; "No" keeps the record, "Sí" removes it.
+TEST_F(TerminalRecordsTest, F8DeletesTheShownRecordAfterTheQuestion) {
+  {
+    auto store = records::OpenStore(db_.string());
+    store->EnsureTable({"admision", {{"nombre", records::ColumnType::Text}}});
+    store->Insert("admision", {{"nombre", Variant(u"ANA")}});
+    store->Insert("admision", {{"nombre", Variant(u"EVA")}});
+  }
+  TmuxTerminal term(Program());
+  ASSERT_TRUE(StatusHas(term, "Registro nuevo (2 guardados)")) << term.Screen();
+  term.Keys({"S-PPage"});  // the first
+  ASSERT_TRUE(StatusHas(term, "Registro 1 de 2")) << term.Screen();
+  ASSERT_TRUE(term.WaitForText("ANA")) << term.Screen();
+  term.Keys({"F8"});
+  ASSERT_TRUE(term.WaitForText("¿Borrar el registro 1?")) << term.Screen();
+  term.Keys({"Escape"});  // No
+  ASSERT_TRUE(StatusHas(term, "Registro 1 de 2")) << term.Screen();
+  term.Keys({"F8"});
+  ASSERT_TRUE(term.WaitForText("¿Borrar el registro 1?")) << term.Screen();
+  term.Keys({"Enter"});  // Sí, the first button
+  ASSERT_TRUE(StatusHas(term, "Registro 1 borrado")) << term.Screen();
+  EXPECT_TRUE(StatusHas(term, "Registro 1 de 1")) << term.Screen();
+  EXPECT_TRUE(term.WaitForText("EVA")) << term.Screen();
+  term.Keys({"F10"});
+  if (term.WaitForText("Quit", std::chrono::seconds(1)) && term.Screen().find("Save them") != std::string::npos) {
+    term.Keys({"n"});
+  }
+  ASSERT_TRUE(term.WaitForExit()) << term.Screen();
+  EXPECT_EQ(records::OpenStore(db_.string())->Count("admision"), 1);
+}
+
+}  // namespace
+}  // namespace kiv::testing_terminal
