@@ -73,8 +73,11 @@ Text KivInput::GetText() { return box_.GetText(); }
 // The one way the control writes a text into the box: without a mask the box
 // stores the text unchanged, and the mask then goes back on. The box's Change
 // events during the rewrite are swallowed. The three puts are one operation
-// of the box: its view is told once, with the mask and the text in place.
+// of the box: its view is told once, with the mask and the text in place. A
+// text the box would refuse is refused before the mask comes off, so that a
+// refusal leaves the selection and the history as they were.
 void KivInput::PutText(Text t) {
+  box_.CheckUnmaskedText(t);
   const Text m = GetMask();
   {
     // Ends before the announcement, as the last put did.

@@ -15,6 +15,10 @@
 // - a focus move away from a field whose entry is refused with a message box
 //   leaves the focus on that field, unless the host has disabled the field
 //   (no handler of this host moves the focus);
+// - a property put or method call that fails leaves every readable property
+//   of every control as it was: each field's properties read through its
+//   binding (a failing read by its error), its selection's ends and its
+//   history, the button's state;
 // - the action ends (libFuzzer's timeout), and its transcript stays bounded.
 
 #include <algorithm>
@@ -27,6 +31,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "apps/host/HostForm.h"
 #include "binding/TypeLibrary.h"
@@ -66,6 +72,40 @@ Variant ToVariant(const ActionValue& v) {
   }
   return Variant();
 }
+
+// One readable property as read: its value, or the error of its read. A font
+// is kept as a copy (a refused put must not change the font in place either)
+// with the identity of the one read.
+struct Reading {
+  std::string name;
+  HResult result = hr::Ok;
+  Variant value;
+  const void* object = nullptr;
+  std::int32_t error = 0;
+  Text description;
+
+  static Reading Of(std::string name, Variant value) {
+    Reading r;
+    r.name = std::move(name);
+    r.value = std::move(value);
+    return r;
+  }
+
+  bool operator==(const Reading& o) const {
+    if (result != o.result || error != o.error || description != o.description || object != o.object) return false;
+    if (value.type() != o.value.type()) return false;
+    if (value.IsString()) return value.AsString() == o.value.AsString();
+    if (value.IsObject()) return fuzz::SameValue(value, o.value);
+    return Describe(value) == Describe(o.value);  // NaN equal to itself
+  }
+  std::string Shown() const {
+    std::string out = name + " = ";
+    if (!hr::Succeeded(result)) return out + "error " + std::to_string(error) + " " + ToUtf8(description);
+    return out + Describe(value) + (value.IsString() ? " (" + std::to_string(value.AsString().size()) + " units)" : "");
+  }
+};
+
+using Snapshot = std::vector<Reading>;
 
 class Harness {
  public:
@@ -118,16 +158,63 @@ class Harness {
         }
         break;
       case typelib::Accessor::Put:
-        (void)f.dispatch->Invoke(fn.member->dispid, dispatch::PropertyPut, std::span<Variant>(&value, 1), nullptr,
-                                 &excep);
-        break;
       case typelib::Accessor::PutRef:
-        (void)f.dispatch->Invoke(fn.member->dispid, dispatch::PropertyPutRef, std::span<Variant>(&value, 1),
-                                 nullptr, &excep);
+      case typelib::Accessor::Method: {
+        const Snapshot before = Read();
+        HResult outcome = hr::Ok;
+        if (fn.accessor == typelib::Accessor::Method) {
+          outcome = f.dispatch->Invoke(fn.member->dispid, dispatch::Method, {}, nullptr, &excep);
+        } else {
+          const std::uint16_t flags =
+              fn.accessor == typelib::Accessor::Put ? dispatch::PropertyPut : dispatch::PropertyPutRef;
+          outcome = f.dispatch->Invoke(fn.member->dispid, flags, std::span<Variant>(&value, 1), nullptr, &excep);
+        }
+        if (!hr::Succeeded(outcome)) CheckUnchanged(before, Read(), fn, excep);
         break;
-      case typelib::Accessor::Method:
-        (void)f.dispatch->Invoke(fn.member->dispid, dispatch::Method, {}, nullptr, &excep);
-        break;
+      }
+    }
+  }
+
+  // Every readable property of every control, in a fixed order.
+  Snapshot Read() {
+    Snapshot out;
+    for (HostForm::Field* f : fields_) {
+      const std::string field = ToUtf8(f->slot.StoredName()) + ".";
+      for (const typelib::FunctionInfo& fn : typelib::Functions()) {
+        if (fn.accessor != typelib::Accessor::Get) continue;
+        Reading r = Reading::Of(field + std::string(fn.member->name), Variant());
+        ExcepInfo excep;
+        r.result = f->dispatch->Invoke(fn.member->dispid, dispatch::PropertyGet, {}, &r.value, &excep);
+        if (!hr::Succeeded(r.result)) {
+          r.value = Variant();
+          r.error = excep.number;
+          r.description = excep.description;
+        } else if (r.value.IsObject() && r.value.AsObject() != nullptr) {
+          r.object = r.value.AsObject().get();
+          if (auto font = std::dynamic_pointer_cast<const Font>(r.value.AsObject())) {
+            r.value = Variant::Object(font->Clone());
+          }
+        }
+        out.push_back(std::move(r));
+      }
+      MaskedEditBox& box = f->slot.Box();
+      out.push_back(Reading::Of(field + "anchor", Variant::Long(static_cast<std::int32_t>(box.Anchor()))));
+      out.push_back(Reading::Of(field + "caret", Variant::Long(static_cast<std::int32_t>(box.Caret()))));
+      out.push_back(Reading::Of(field + "undo", Variant::Boolean(box.CanUndo())));
+      out.push_back(Reading::Of(field + "redo", Variant::Boolean(box.CanRedo())));
+    }
+    out.push_back(Reading::Of("cmdB.Enabled", Variant::Boolean(button_->enabled)));
+    out.push_back(Reading::Of("cmdB.Tag", Variant::String(button_->StoredTag())));
+    return out;
+  }
+
+  static void CheckUnchanged(const Snapshot& before, const Snapshot& after, const typelib::FunctionInfo& fn,
+                             const ExcepInfo& excep) {
+    for (std::size_t i = 0; i < before.size(); ++i) {  // Read gives the same list each time
+      if (before[i] == after[i]) continue;
+      fuzz::Finding("a refused " + std::string(typelib::AccessorName(fn.accessor)) + " of " +
+                    std::string(fn.member->name) + " (error " + std::to_string(excep.number) + " " +
+                    ToUtf8(excep.description) + ") changed " + before[i].Shown() + " to " + after[i].Shown());
     }
   }
 

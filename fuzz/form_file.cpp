@@ -1,7 +1,8 @@
 // Fuzz target: any bytes read as a form file. A file the reader takes and
 // whose fields take their settings is built into a form, saved and read
 // again: the second reading gives the same controls with the same values,
-// and the form built from it saves to the same text.
+// and the form built from it saves to the same text. A refused file's reason
+// holds no control character and no byte that is not UTF-8.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "fuzz/FuzzSupport.h"
+#include "platform/oleaut/Text.h"
 #include "headless/FormStorage.h"
 #include "persistence/FormFileError.h"
 
@@ -63,8 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     read = ReadFormDocument(bytes, kLabel);
     form = BuildForm(read, services.platform, {}, kLabel);
-  } catch (const PlatformError&) {
-    return 0;  // a file refused with its reason
+  } catch (const PlatformError& e) {
+    // A file refused with its reason, which quotes the file with its control
+    // characters escaped.
+    const std::string why = e.what();
+    fuzz::Check(EscapeControls(why) == why, "a refusal quotes a control character or a byte that is not UTF-8: " +
+                                                EscapeControls(why));
+    return 0;
   }
   // What a loaded form saves is what it reads again.
   const FormDocument saved = CaptureForm(*form, kLabel);

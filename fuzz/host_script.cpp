@@ -5,8 +5,8 @@
 // else is refused. The folder is emptied before every input, so that each
 // runs alone. The working folder stays the caller's, so relative paths of
 // inputs, corpora, artifacts and job logs mean what they say.
-// Checked besides crashes: the transcript is valid UTF-8 and holds no control
-// character but the line feeds that end its lines.
+// Checked besides crashes: the transcript and the error lines are valid UTF-8
+// and hold no control character but the line feeds that end their lines.
 
 #include <cstddef>
 #include <cstdint>
@@ -49,11 +49,11 @@ void KeepFilesInFolder(kiv::host::ScriptHost& host) {
   }
 }
 
-void CheckTranscript(const std::string& out) {
-  fuzz::Check(IsValidUtf8(out), "the transcript is not UTF-8");
+void CheckShown(const std::string& out, const std::string& what) {
+  fuzz::Check(IsValidUtf8(out), what + " is not UTF-8");
   for (std::size_t i = 0; i < out.size(); ++i) {
     const auto c = static_cast<unsigned char>(out[i]);
-    fuzz::Check(c >= 0x20 ? c != 0x7F : c == '\n', "a raw control character in the transcript at byte " +
+    fuzz::Check(c >= 0x20 ? c != 0x7F : c == '\n', "a raw control character in " + what + " at byte " +
                                                        std::to_string(i));
   }
 }
@@ -80,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     KeepFilesInFolder(host);
     (void)host.Run(script, "fuzz", err);
   }
-  CheckTranscript(out.str());
+  CheckShown(out.str(), "the transcript");
+  CheckShown(err.str(), "the error lines");
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "persistence/JsonTree.h"
 #include "persistence/JsonPlace.h"
 #include "persistence/JsonValues.h"
+#include "platform/oleaut/Text.h"
 #include "persistence/StoredProperties.h"
 #include "platform/oleaut/RegionalSettings.h"
 
@@ -30,7 +31,7 @@ struct FormProblem {
   std::string problem;
 };
 
-std::string Quoted(TextView text) { return "\"" + Printable(ToUtf8(text)) + "\""; }
+std::string Quoted(TextView text) { return "\"" + EscapeControls(ToUtf8(text)) + "\""; }
 
 std::optional<FormProblem> LocaleProblem(const Text& locale) {
   if (locale.empty() || RegionalSettings::IsKnown(ToUtf8(locale))) return std::nullopt;
@@ -131,9 +132,9 @@ class DocumentReader {
   }
 
   [[noreturn]] void FailAt(const JsonPlace& place, const std::string& field, const std::string& problem) {
-    control_ = Printable(place.Control());
+    control_ = EscapeControls(place.Control());
     property_ = place.Property();
-    Fail(field.empty() ? Printable(place.Field()) : field, problem);
+    Fail(field.empty() ? EscapeControls(place.Field()) : field, problem);
   }
 
   JsonTree Parse(std::string_view bytes) {
@@ -177,7 +178,7 @@ class DocumentReader {
     for (const JsonNode field : object) {
       const std::string_view key = field.Key();
       if (std::find(names.begin(), names.end(), key) == names.end()) {
-        Fail(Printable(key), "the field is not part of the format");
+        Fail(EscapeControls(key), "the field is not part of the format");
       }
     }
   }
@@ -215,7 +216,7 @@ class DocumentReader {
     if (!root.IsObject()) Fail("", "a form file holds one JSON object, found " + TypeName(root));
     const JsonNode format = Field(root, "format");
     if (!format.IsString() || format.String() != kFormFormatName) {
-      Fail("format", "this is not a form file: the format is " + Printable(format.ToJson().dump()) +
+      Fail("format", "this is not a form file: the format is " + EscapeControls(format.ToJson().dump()) +
                          ", expected \"" + std::string(kFormFormatName) + "\"");
     }
     const JsonNode version = Field(root, "version");

@@ -1,5 +1,7 @@
 #include "persistence/FormFileError.h"
 
+#include "platform/oleaut/Text.h"
+
 namespace kiv::persistence {
 
 namespace {
@@ -21,7 +23,9 @@ std::string Compose(const FormFileLocation& where, const std::string& problem) {
   }
   if (!where.property.empty()) out += ", property \"" + Shown(where.property) + "\"";
   if (!where.field.empty()) out += ", field \"" + Shown(where.field) + "\"";
-  return out + ": " + problem;
+  // The file's name, its names and values quoted in the problem come from
+  // the file and its user: shown with their control characters escaped.
+  return EscapeControls(out + ": " + problem);
 }
 
 }  // namespace

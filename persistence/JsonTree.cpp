@@ -10,26 +10,18 @@ namespace kiv::persistence {
 
 namespace {
 
-// The parser's message without its "[json.exception.parse_error.101] " tag.
+// The parser's message without its "[json.exception.parse_error.101] " tag,
+// its excerpt of what it last read with control characters escaped.
 std::string ParserMessage(const Json::exception& e) {
   std::string_view m = e.what();
   if (!m.empty() && m.front() == '[') {
     auto end = m.find("] ");
     if (end != std::string_view::npos) m.remove_prefix(end + 2);
   }
-  return Printable(m);
+  return EscapeControls(m);
 }
 
 }  // namespace
-
-std::string Printable(std::string_view message) {
-  if (IsValidUtf8(message)) return std::string(message);
-  std::string out(message);
-  for (char& c : out) {
-    if (static_cast<unsigned char>(c) >= 0x80) c = '?';
-  }
-  return out;
-}
 
 // --- reading ----------------------------------------------------------------
 
@@ -89,7 +81,7 @@ class JsonTree::Builder {
     // The fields before this one are complete: each one's end is known.
     const auto& nodes = tree_.nodes_;
     for (std::size_t i = open_.back() + 1; i < nodes.size(); i = nodes[i].end) {
-      if (tree_.TextOf(nodes[i].key) == name) Refuse(Printable(name), "the field is given twice in one object");
+      if (tree_.TextOf(nodes[i].key) == name) Refuse(EscapeControls(name), "the field is given twice in one object");
     }
     key_ = Keep(name);
     return true;

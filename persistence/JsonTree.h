@@ -32,10 +32,6 @@ namespace kiv::persistence {
 // written, so files read like the documentation of the format.
 using Json = nlohmann::ordered_json;
 
-// A parser message or a field name made safe to show: bytes that are not
-// UTF-8 become "?".
-KIVINPUT_PERSISTENCE_EXPORT std::string Printable(std::string_view message);
-
 // A text the tree refuses: the field concerned ("" when none) and why.
 class KIVINPUT_PERSISTENCE_EXPORT JsonRefusal : public FormatProblem {
  public:

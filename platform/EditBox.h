@@ -70,6 +70,10 @@ class KIVINPUT_INTERFACE IEditBox {
   // Whether a put of Text would take `text` under the present mask (always
   // without one), changing nothing.
   virtual bool Fits(const Text& text) const = 0;
+  // Fails as a put of Text with no mask would fail for `text` (the box
+  // refuses some texts even then: one with a lone surrogate), and returns
+  // when such a put would take it; either way nothing changes.
+  virtual void CheckUnmaskedText(const Text& text) const = 0;
   // Only the typed characters, in order; equal to Text with no mask.
   virtual Text GetClipText() = 0;
 

@@ -251,7 +251,9 @@ void TerminalApp::ShowKeys() {
 }
 
 std::int32_t TerminalApp::MessageBox(const Text& prompt, std::int32_t style, const Text& caption) {
-  Dialog(caption, {prompt}, {u"OK"}, (style & msgbox::Information) != 0);
+  // The prompt and the caption come from the program or its file: their
+  // control characters show escaped.
+  Dialog(EscapeControls(caption), {EscapeControls(prompt)}, {u"OK"}, (style & msgbox::Information) != 0);
   return msgbox::AnswerOk;
 }
 

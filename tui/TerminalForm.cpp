@@ -10,13 +10,9 @@ namespace kiv::tui {
 
 namespace {
 
-// A message for the screen; never fails, whatever the bytes.
-Text Shown(const std::string& utf8) {
-  if (IsValidUtf8(utf8)) return FromUtf8(utf8);
-  Text t;
-  for (const char c : utf8) t.push_back(static_cast<unsigned char>(c) < 0x80 ? static_cast<char16_t>(c) : u'?');
-  return t;
-}
+// A message for the screen, its control characters escaped; never fails,
+// whatever the bytes.
+Text Shown(std::string_view utf8) { return FromUtf8(EscapeControls(utf8)); }
 
 }  // namespace
 

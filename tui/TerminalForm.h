@@ -137,7 +137,8 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   void ClearChanged() { changed_ = false; }
   // The status line's message: the latest Error event, failure or note.
   const Text& Status() const { return status_; }
-  void SetStatus(Text status) { status_ = std::move(status); }
+  // Control characters (an entry's, a file's) show escaped.
+  void SetStatus(TextView status) { status_ = EscapeControls(status); }
   // Where the form stands among its stored records ("Registro 3 de 12"),
   // shown at the status line's right; empty while no records are kept.
   const Text& RecordLine() const { return recordLine_; }

@@ -25,6 +25,8 @@ const QString kFilter = QStringLiteral("Form files (*.json);;All files (*)");
 
 }  // namespace
 
+QString Escaped(const QString& text) { return qt::ToQString(EscapeControls(qt::FromQString(text))); }
+
 FormWindow::FormWindow(RunnerPlatform& platform, QWidget* parent) : FormWindow(platform.Get(), parent) {
   formLocale_ = &platform.FormLocale();
 }
@@ -84,7 +86,7 @@ void FormWindow::TakeForm(FormView* view, const QString& file) {
   setWindowTitle(qt::ToQString(view->Caption()));
   connect(view, &FormView::edited, this, [this] { SetModified(true); });
   connect(view, &FormView::fieldError, this, [this](const QString& field, const QString& code, const QString& text) {
-    statusBar()->showMessage(QStringLiteral("%1: error %2: %3").arg(field, code, text));
+    statusBar()->showMessage(Escaped(QStringLiteral("%1: error %2: %3").arg(field, code, text)));
   });
   connect(view, &FormView::propertiesRequested, this, &FormWindow::editProperties);
   view->setDesignMode(designMode_->isChecked());
@@ -126,7 +128,7 @@ bool FormWindow::openFile(const QString& path) {
     TakeForm(view.release(), path);
     return true;
   } catch (const std::exception& e) {
-    Fail(QStringLiteral("open"), path, QString::fromUtf8(e.what()));
+    Fail(QStringLiteral("opened"), path, QString::fromUtf8(e.what()));
     return false;
   }
 }
@@ -166,19 +168,19 @@ bool FormWindow::saveTo(const QString& path) {
   try {
     persistence::WriteFormFile(form_->Capture(path.toStdString()), path.toStdString());
   } catch (const std::exception& e) {
-    Fail(QStringLiteral("save"), path, QString::fromUtf8(e.what()));
+    Fail(QStringLiteral("saved"), path, QString::fromUtf8(e.what()));
     return false;
   }
   file_ = path;
   SetModified(false);
-  statusBar()->showMessage(QStringLiteral("Saved %1").arg(path), 5000);
+  statusBar()->showMessage(Escaped(QStringLiteral("Saved %1").arg(path)), 5000);
   return true;
 }
 
 void FormWindow::Fail(const QString& what, const QString& file, const QString& why) {
   QMessageBox box(QMessageBox::Critical, QStringLiteral("kivinput-form"),
-                  QStringLiteral("The form could not be %1d: %2").arg(what, file), QMessageBox::Ok, this);
-  box.setInformativeText(why);
+                  Escaped(QStringLiteral("The form could not be %1: %2").arg(what, file)), QMessageBox::Ok, this);
+  box.setInformativeText(Escaped(why));
   box.exec();
 }
 

@@ -36,6 +36,11 @@ class QLabel;
 
 namespace kiv::formrunner {
 
+// A text that quotes a file, a script or the user (an error text, a file's
+// name, a field's message) as the runner shows it: its control characters
+// escaped as {U+XXXX}.
+QString Escaped(const QString& text);
+
 class FormWindow final : public QMainWindow {
   Q_OBJECT
 

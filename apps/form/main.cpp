@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options.error.isEmpty()) {
-    std::fprintf(stderr, "kivinput-form: %s\n%s", options.error.toLocal8Bit().constData(),
+    std::fprintf(stderr, "kivinput-form: %s\n%s", kiv::formrunner::Escaped(options.error).toLocal8Bit().constData(),
                  kiv::formrunner::RunnerUsage().toLocal8Bit().constData());
     return 2;
   }

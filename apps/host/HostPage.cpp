@@ -5,6 +5,7 @@
 #include <string>
 
 #include "apps/host/ValueLiterals.h"
+#include "platform/oleaut/Text.h"
 #include "headless/PageCommands.h"
 
 namespace kiv::host {
@@ -26,12 +27,12 @@ std::string PageFieldNamed(const Token& token, designer::FieldKind kind, std::st
     const std::string name = ToUtf8(f.name);
     if (AsciiLower(name) != wanted) continue;
     if (f.kind != kind) {
-      Malformed("the page's " + name + " is a " + std::string(designer::FieldKindName(f.kind)) + ", not a " +
+      Malformed("the page's " + Excerpt(name) + " is a " + std::string(designer::FieldKindName(f.kind)) + ", not a " +
                 std::string(designer::FieldKindName(kind)));
     }
     return name;
   }
-  Malformed("the page has no " + std::string(designer::FieldKindName(kind)) + " \"" + token.text + "\"");
+  Malformed("the page has no " + std::string(designer::FieldKindName(kind)) + " \"" + Excerpt(token.text) + "\"");
 }
 
 // A stream whose every line goes to the transcript as soon as it ends, so
@@ -84,8 +85,8 @@ void Open(ScriptHost& host, const CommandLine& line) {
     if (t.kind != Token::Word) Malformed("usage: " + std::string(kOpenUsage));
     FrontField* f = host.Front().FindField(t.text);
     if (f == nullptr) {
-      if (host.Front().HasControl(t.text)) Malformed(t.text + " is not a KivInput");
-      Malformed("unknown control \"" + t.text + "\"");
+      if (host.Front().HasControl(t.text)) Malformed(Excerpt(t.text) + " is not a KivInput");
+      Malformed("unknown control \"" + Excerpt(t.text) + "\"");
     }
     selection.push_back({ToUtf8(f->ControlName()), f->SharedDispatch()});
   }
@@ -111,7 +112,7 @@ void Check(ScriptHost& host, const CommandLine& line) {
   std::optional<int> value;
   if (t.size() == 3) {
     if (t[2].kind != Token::Word || (t[2].text != "0" && t[2].text != "1" && t[2].text != "2")) {
-      Malformed("a check box holds 0, 1 or 2, not " + t[2].text);
+      Malformed("a check box holds 0, 1 or 2, not " + Excerpt(t[2].text));
     }
     value = t[2].text[0] - '0';
   }
@@ -142,7 +143,7 @@ void RunPage(ScriptHost& host, const CommandLine& line) {
       }
     });
   } else {
-    Malformed("unknown page command \"" + line.tokens[0].text + "\": open, set, check, apply or show");
+    Malformed("unknown page command \"" + Excerpt(line.tokens[0].text) + "\": open, set, check, apply or show");
   }
 }
 

@@ -20,6 +20,7 @@
 #include "persistence/ControlName.h"
 #include "platform/oleaut/Conversions.h"
 #include "platform/oleaut/Errors.h"
+#include "platform/oleaut/Text.h"
 
 namespace kiv::host {
 
@@ -43,24 +44,24 @@ struct Dotted {
 };
 
 Dotted SplitDotted(const Token& t, bool memberRequired, std::string_view usage) {
-  if (t.kind != Token::Word) Malformed("expected " + std::string(usage) + ", found \"" + t.text + "\"");
+  if (t.kind != Token::Word) Malformed("expected " + std::string(usage) + ", found \"" + Excerpt(t.text) + "\"");
   Dotted d;
   const auto dot = t.text.find('.');
   d.control = t.text.substr(0, dot);
   if (dot != std::string::npos) {
     d.member = t.text.substr(dot + 1);
     d.hasMember = true;
-    if (d.member.empty()) Malformed("missing member name after \"" + d.control + ".\"");
+    if (d.member.empty()) Malformed("missing member name after \"" + Excerpt(d.control) + ".\"");
   }
-  if (d.control.empty()) Malformed("missing control name in \"" + t.text + "\"");
-  if (memberRequired && !d.hasMember) Malformed("expected " + std::string(usage) + ", found \"" + t.text + "\"");
+  if (d.control.empty()) Malformed("missing control name in \"" + Excerpt(t.text) + "\"");
+  if (memberRequired && !d.hasMember) Malformed("expected " + std::string(usage) + ", found \"" + Excerpt(t.text) + "\"");
   return d;
 }
 
 Variant ValueOf(const Token& t) {
   if (t.kind == Token::Equals) Malformed("expected a value, found \"=\"");
   auto v = ParseLiteral(t.text, t.kind == Token::Quoted);
-  if (!v) Malformed("not a value: " + t.text);
+  if (!v) Malformed("not a value: " + Excerpt(t.text));
   return *v;
 }
 
@@ -80,18 +81,18 @@ class Commands {
 
   FrontField& FieldNamed(const std::string& name) {
     if (FrontField* f = h_.Front().FindField(name)) return *f;
-    if (h_.Front().HasControl(name)) Malformed(name + " is not a KivInput");
-    Malformed("unknown control \"" + name + "\"");
+    if (h_.Front().HasControl(name)) Malformed(Excerpt(name) + " is not a KivInput");
+    Malformed("unknown control \"" + Excerpt(name) + "\"");
   }
 
   [[noreturn]] static void NoSuchProperty(const Dotted& d) {
-    if (!d.hasMember) Malformed(d.control + " has no default property");
-    Malformed(d.control + " has no property \"" + d.member + "\"");
+    if (!d.hasMember) Malformed(Excerpt(d.control) + " has no default property");
+    Malformed(Excerpt(d.control) + " has no property \"" + Excerpt(d.member) + "\"");
   }
 
   // Checks that `name` is a control of the form.
   void ControlNamed(const std::string& name) {
-    if (!h_.Front().HasControl(name)) Malformed("unknown control \"" + name + "\"");
+    if (!h_.Front().HasControl(name)) Malformed("unknown control \"" + Excerpt(name) + "\"");
   }
 
 
@@ -99,7 +100,7 @@ class Commands {
     if (!d.hasMember) return typelib::kDispidValue;
     std::int32_t dispid = 0;
     if (!IsValidUtf8(d.member) || f.Dispatch().GetIDOfName(FromUtf8(d.member), dispid) != hr::Ok) {
-      Malformed(control + " has no property or method \"" + d.member + "\"");
+      Malformed(Excerpt(control) + " has no property or method \"" + Excerpt(d.member) + "\"");
     }
     return dispid;
   }
@@ -116,7 +117,7 @@ class Commands {
     const std::string& name = line.tokens[0].text;
     RegionalSettings rs = RegionalSettings::ForLocale(name);
     if ((rs.localeName.empty() || rs.localeName == "root") && AsciiLower(name) != "root") {
-      Malformed("unknown locale \"" + name + "\"");
+      Malformed("unknown locale \"" + Excerpt(name) + "\"");
     }
     h_.Locale().Set(rs);
     h_.SetScriptChoseLocale();
@@ -138,7 +139,7 @@ class Commands {
     if (catalogue == nullptr) {
       std::string known;
       for (std::string_view l : messages::BuiltInLanguages()) known += (known.empty() ? "" : ", ") + std::string(l);
-      Malformed("no messages in \"" + language + "\": " + known);
+      Malformed("no messages in \"" + Excerpt(language) + "\": " + known);
     }
     h_.SetMessages(catalogue);
   }
@@ -146,7 +147,7 @@ class Commands {
   void Today(const CommandLine& line) {
     ExpectCount(line, 1, "today YYYY-MM-DD");
     auto v = ParseLiteral("#" + line.tokens[0].text + "#", false);
-    if (!v || v->type() != VarType::Date) Malformed("not a date: " + line.tokens[0].text);
+    if (!v || v->type() != VarType::Date) Malformed("not a date: " + Excerpt(line.tokens[0].text));
     h_.Clock().Set(std::trunc(v->AsDate()));
   }
 
@@ -163,7 +164,7 @@ class Commands {
     if (nameToken.kind != Token::Word || !IsValidUtf8(nameToken.text) ||
         !persistence::IsControlName(FromUtf8(nameToken.text))) {
       Malformed("not a control name (ASCII letters, digits and underscores, starting with a letter, at most " +
-                std::to_string(persistence::kMaxControlNameLength) + " characters): " + Quote(nameToken.text));
+                std::to_string(persistence::kMaxControlNameLength) + " characters): " + Quote(Excerpt(nameToken.text)));
     }
     Text tag;
     if (line.tokens.size() == 4) {
@@ -173,14 +174,14 @@ class Commands {
       if (!IsValidUtf8(line.tokens[3].text)) Malformed("the tag is not UTF-8");
       tag = FromUtf8(line.tokens[3].text);
     }
-    if (h_.Front().HasControl(nameToken.text)) Malformed("a control named " + nameToken.text + " exists");
+    if (h_.Front().HasControl(nameToken.text)) Malformed("a control named " + Excerpt(nameToken.text) + " exists");
     const Text name = FromUtf8(nameToken.text);
     if (kind == "kivinput") {
       h_.Front().AddKivInput(name, tag);
     } else if (kind == "button") {
       h_.Front().AddButton(name, tag);
     } else {
-      Malformed("cannot add a \"" + line.tokens[0].text + "\": kivinput or button");
+      Malformed("cannot add a \"" + Excerpt(line.tokens[0].text) + "\": kivinput or button");
     }
   }
 
@@ -222,7 +223,7 @@ class Commands {
         Malformed("usage: " + std::string(usage));
       }
       auto size = ParseLiteral(line.tokens[4].text, false);
-      if (!size || !size->IsNumber()) Malformed("not a font size: " + line.tokens[4].text);
+      if (!size || !size->IsNumber()) Malformed("not a font size: " + Excerpt(line.tokens[4].text));
       bool bold = false, italic = false;
       for (std::size_t i = 5; i < line.tokens.size(); ++i) {
         const std::string w = AsciiLower(line.tokens[i].text);
@@ -231,7 +232,7 @@ class Commands {
         } else if (w == "italic") {
           italic = true;
         } else {
-          Malformed("not a font style: " + line.tokens[i].text);
+          Malformed("not a font style: " + Excerpt(line.tokens[i].text));
         }
       }
       auto font = std::make_shared<Font>(FromUtf8(line.tokens[3].text), size->NumericValue(), bold, italic);
@@ -312,7 +313,7 @@ class Commands {
   void Key(const CommandLine& line) {
     ExpectCount(line, 1, "key [Ctrl+][Alt+][Shift+]KEY");
     const std::optional<KeyChord> k = ParseKeyChord(line.tokens[0].text);
-    if (!k) Malformed("unknown key \"" + line.tokens[0].text + "\"");
+    if (!k) Malformed("unknown key \"" + Excerpt(line.tokens[0].text) + "\"");
     h_.Front().PressKey(*k, h_.ToolkitDelivery());
   }
 
@@ -367,7 +368,7 @@ class Commands {
     const Dotted d = SplitDotted(line.tokens[0], true, "NAME.EVENT");
     FrontField& f = FieldNamed(d.control);
     const typelib::EventInfo* e = typelib::FindEvent(std::string_view(d.member));
-    if (e == nullptr) Malformed(d.control + " has no event \"" + d.member + "\"");
+    if (e == nullptr) Malformed(Excerpt(d.control) + " has no event \"" + Excerpt(d.member) + "\"");
     const std::string& arg = line.tokens[2].text;
     for (std::size_t i = 0; i < e->parameters.size(); ++i) {
       if (typelib::NamesEqual(std::string_view(arg), e->parameters[i].name)) {
@@ -375,7 +376,7 @@ class Commands {
         return;
       }
     }
-    Malformed("event " + std::string(e->name) + " has no argument \"" + arg + "\"");
+    Malformed("event " + std::string(e->name) + " has no argument \"" + Excerpt(arg) + "\"");
   }
 
   void MsgBox(const CommandLine& line) {
@@ -384,7 +385,7 @@ class Commands {
     if (AsciiLower(line.tokens[0].text) != "answer") Malformed("usage: " + std::string(usage));
     auto v = ParseLiteral(line.tokens[1].text, line.tokens[1].kind == Token::Quoted);
     if (!v || (v->type() != VarType::Integer && v->type() != VarType::Long)) {
-      Malformed("not a message box answer: " + line.tokens[1].text);
+      Malformed("not a message box answer: " + Excerpt(line.tokens[1].text));
     }
     h_.Front().SetAnswer(v->type() == VarType::Integer ? v->AsInteger() : v->AsLong());
   }
@@ -655,7 +656,7 @@ std::vector<std::string> ScriptHost::Help(std::string_view keyword) const {
     return out;
   }
   const auto it = commands_.find(AsciiLower(keyword));
-  if (it == commands_.end()) Malformed("unknown command \"" + std::string(keyword) + "\"");
+  if (it == commands_.end()) Malformed("unknown command \"" + Excerpt(keyword) + "\"");
   const Entry& e = it->second;
   std::string_view syntax = e.syntax.empty() ? std::string_view(it->first) : std::string_view(e.syntax);
   for (;;) {
@@ -683,7 +684,7 @@ void ScriptHost::RunLine(std::string_view text, int number) {
   cmd.keyword = AsciiLower(line.substr(0, end));
   cmd.rest = TrimBlanks(line.substr(end));
   auto it = commands_.find(cmd.keyword);
-  if (it == commands_.end()) Malformed("unknown command \"" + std::string(line.substr(0, end)) + "\"");
+  if (it == commands_.end()) Malformed("unknown command \"" + Excerpt(line.substr(0, end)) + "\"");
   cmd.tokens = Tokenize(cmd.rest);
   try {
     it->second.handler(*this, cmd);
@@ -702,8 +703,32 @@ void ScriptHost::WriteFailures() {
   }
 }
 
+namespace {
+
+// Reads a line of `in` into `line`, without its line feed, holding at most
+// `max` bytes of it: the rest of a longer line is read and dropped. `length`
+// is the whole line's length. False at the end of the input.
+bool ReadBoundedLine(std::istream& in, std::string& line, std::size_t max, std::size_t& length) {
+  line.clear();
+  length = 0;
+  std::streambuf* buffer = in.rdbuf();
+  if (buffer == nullptr || !in.good()) return false;
+  for (;;) {
+    const int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return length > 0;
+    }
+    if (c == '\n') return true;
+    if (length++ < max) line += static_cast<char>(c);
+  }
+}
+
+}  // namespace
+
 int ScriptHost::Run(std::istream& in, std::string_view label, std::ostream& err, bool interactive, bool keepGoing) {
   std::string line;
+  std::size_t length = 0;
   int number = 0;
   bool failed = false;
   for (;;) {
@@ -711,13 +736,18 @@ int ScriptHost::Run(std::istream& in, std::string_view label, std::ostream& err,
       out_.Stream() << "> ";
       out_.Stream().flush();
     }
-    if (!std::getline(in, line)) break;
+    if (!ReadBoundedLine(in, line, kMaxLineBytes, length)) break;
     ++number;
     if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);  // a UTF-8 byte order mark
     try {
+      if (length > kMaxLineBytes) {
+        Malformed("the line is " + std::to_string(length) + " bytes long, more than the " +
+                  std::to_string(kMaxLineBytes) + " a line may hold: " + Excerpt(line, 64, length));
+      }
       RunLine(line, number);
     } catch (const ScriptError& e) {
-      err << label << ", line " << number << ": " << e.what() << '\n';
+      // The message quotes the script: its control characters go out escaped.
+      err << EscapeControls(label) << ", line " << number << ": " << EscapeControls(e.what()) << '\n';
       if (!interactive && !keepGoing) return 2;
       failed = !interactive;
     }

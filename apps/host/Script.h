@@ -168,10 +168,16 @@ class ScriptHost {
   // there is none. A replacement can wrap the handler it replaces.
   Command Handler(std::string_view keyword) const;
 
+  // The longest line a script may have: a longer one is a bad line (read to
+  // its end without being held whole).
+  static constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+
   // Runs every line of `in`. A script stops at its first ScriptError, writes
-  // "LABEL, line N: MESSAGE" to `err` and returns 2; with `keepGoing` it
-  // writes each such message, goes on, and returns 2 at the end. An
-  // interactive session writes the message and goes on. Returns 0 otherwise.
+  // "LABEL, line N: MESSAGE" to `err` (control characters escaped) and
+  // returns 2; with `keepGoing` it writes each such message, goes on, and
+  // returns 2 at the end. An interactive session writes the message and
+  // goes on. Returns 0 otherwise. A line longer than kMaxLineBytes is such a
+  // bad line.
   int Run(std::istream& in, std::string_view label, std::ostream& err, bool interactive = false,
           bool keepGoing = false);
   // One line; ScriptError for a bad one. A member's failure is written as an

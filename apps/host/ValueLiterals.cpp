@@ -1,7 +1,5 @@
 #include "apps/host/ValueLiterals.h"
 
-#include <unicode/utf8.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -192,58 +190,12 @@ std::string FormatObject(const ObjectRef& obj) {
   return "Object " + ToUtf8(obj->ClassName());
 }
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
-bool IsControl(UChar32 cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
-
-std::string Escaped(UChar32 cp) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "{U+%04X}", static_cast<unsigned>(cp));
-  return buf;
-}
-
-// Appends `text` to `out`, each control character through `control`, each
-// byte that is not UTF-8 as U+FFFD and, when `doubleQuotes`, each quote twice.
-template <class Control>
-void AppendEscaped(std::string& out, std::string_view text, bool doubleQuotes, Control&& control) {
-  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
-  const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n;) {
-    const std::size_t at = i;
-    UChar32 cp = 0;
-    U8_NEXT(s, i, n, cp);
-    if (cp < 0) {  // a byte that begins no well-formed sequence: U+FFFD for it alone
-      out += kReplacement;
-      i = at + 1;
-      continue;
-    }
-    if (IsControl(cp)) {
-      control(cp);
-    } else {
-      out.append(text.substr(at, i - at));
-      if (doubleQuotes && cp == '"') out += '"';
-    }
-  }
-}
-
 }  // namespace
 
 std::string Quote(std::string_view utf8) {
   std::string out = "\"";
-  // Appended piece by piece: g++ 12 at -O3 warns falsely on "\"" + text.
-  AppendEscaped(out, utf8, true, [&](UChar32 cp) {
-    out += '"';
-    out += Escaped(cp);
-    out += '"';
-  });
+  AppendEscapedControls(out, utf8, "\"", "\"", true);
   out += '"';
-  return out;
-}
-
-std::string EscapeControls(std::string_view line) {
-  std::string out;
-  out.reserve(line.size());
-  AppendEscaped(out, line, false, [&](UChar32 cp) { out += Escaped(cp); });
   return out;
 }
 

@@ -47,8 +47,4 @@ std::string AsciiLower(std::string_view s);
 // feed alone ""{U+000A}"". A byte that is not UTF-8 is written as U+FFFD.
 std::string Quote(std::string_view utf8);
 
-// A transcript line as written: each control character as {U+XXXX}, each
-// byte that is not UTF-8 as U+FFFD; the rest as it is.
-std::string EscapeControls(std::string_view line);
-
 }  // namespace kiv::host

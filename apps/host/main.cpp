@@ -30,6 +30,7 @@
 
 #include "apps/host/LineEditor.h"
 #include "apps/host/Script.h"
+#include "platform/oleaut/Text.h"
 #ifdef KIVINPUT_HOST_QT
 #include "apps/host/qt/QtFront.h"
 #endif
@@ -77,7 +78,7 @@ int RunInteractive(kiv::host::ScriptHost& host) {
     try {
       host.RunLine(*line, number);
     } catch (const kiv::host::ScriptError& e) {
-      std::cerr << "stdin, line " << number << ": " << e.what() << '\n';
+      std::cerr << "stdin, line " << number << ": " << kiv::EscapeControls(e.what()) << '\n';
     }
     std::cout.flush();
   }
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--front" && i + 1 < argc) {
       front = argv[++i];
       if (front != "headless" && front != "qt" && front != "tui") {
-        std::cerr << "kivinput-host: unknown front end " << front << '\n' << kUsage;
+        std::cerr << "kivinput-host: unknown front end " << kiv::EscapeControls(front) << '\n' << kUsage;
         return 1;
       }
 #ifndef KIVINPUT_HOST_QT
@@ -122,7 +123,8 @@ int main(int argc, char** argv) {
       }
 #endif
     } else if ((arg.size() > 1 && arg[0] == '-') || script) {
-      std::cerr << "kivinput-host: " << (script ? "more than one script: " : "unknown option ") << arg << '\n'
+      std::cerr << "kivinput-host: " << (script ? "more than one script: " : "unknown option ") << kiv::EscapeControls(arg)
+                << '\n'
                 << kUsage;
       return 1;
     } else {
@@ -144,7 +146,7 @@ int main(int argc, char** argv) {
     if (script && *script != "-") {
       std::ifstream in(*script, std::ios::binary);
       if (!in) {
-        std::cerr << "kivinput-host: cannot read " << *script << '\n';
+        std::cerr << "kivinput-host: cannot read " << kiv::EscapeControls(*script) << '\n';
         return 1;
       }
       return host.Run(in, *script, std::cerr, false, keepGoing);
@@ -152,7 +154,7 @@ int main(int argc, char** argv) {
     if (isatty(0) != 0) return RunInteractive(host);
     return host.Run(std::cin, "stdin", std::cerr, false, keepGoing);
   } catch (const std::exception& e) {
-    std::cerr << "kivinput-host: " << e.what() << '\n';
+    std::cerr << "kivinput-host: " << kiv::EscapeControls(e.what()) << '\n';
     return 1;
   }
 }

@@ -27,6 +27,7 @@
 
 #include "headless/FormStorage.h"
 #include "messages/Catalogue.h"
+#include "platform/oleaut/Text.h"
 #include "platform/oleaut/CivilDate.h"
 #include "platform/oleaut/Clock.h"
 #include "platform/oleaut/RegionalSettings.h"
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
   if (localeName) {
     kiv::RegionalSettings rs = kiv::RegionalSettings::ForLocale(*localeName);
     if (rs.localeName.empty() || rs.localeName == "root") {
-      std::cerr << "kivinput-tui: unknown locale \"" << *localeName << "\"\n";
+      std::cerr << "kivinput-tui: unknown locale \"" << kiv::EscapeControls(*localeName) << "\"\n";
       return 2;
     }
     asked = rs;
@@ -112,7 +113,7 @@ int main(int argc, char** argv) {
   if (today) {
     const std::optional<double> day = ParseDay(*today);
     if (!day) {
-      std::cerr << "kivinput-tui: not a date (YYYY-MM-DD): " << *today << '\n';
+      std::cerr << "kivinput-tui: not a date (YYYY-MM-DD): " << kiv::EscapeControls(*today) << '\n';
       return 2;
     }
     fixedClock.emplace(*day);
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
   if (language) {
     messages = kiv::messages::BuiltInMessages(*language);
     if (messages == nullptr) {
-      std::cerr << "kivinput-tui: no messages in \"" << *language << "\" (";
+      std::cerr << "kivinput-tui: no messages in \"" << kiv::EscapeControls(*language) << "\" (";
       for (const std::string_view code : kiv::messages::BuiltInLanguages()) std::cerr << ' ' << code;
       std::cerr << " )\n";
       return 2;
@@ -161,8 +162,9 @@ int main(int argc, char** argv) {
     kiv::tui::TerminalSession session;
     app.Run();
   } catch (const std::exception& e) {
-    // The session, if it was started, has restored the terminal by now.
-    std::cerr << "kivinput-tui: " << e.what() << '\n';
+    // The session, if it was started, has restored the terminal by now. The
+    // message may quote the file: its control characters go out escaped.
+    std::cerr << "kivinput-tui: " << kiv::EscapeControls(e.what()) << '\n';
     return 1;
   }
   return 0;

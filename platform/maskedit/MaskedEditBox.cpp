@@ -51,7 +51,7 @@ void RefuseLoneSurrogate(const char* what, TextView text) {
     char code[8];
     std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(c));
     Raise(ErrorCode::InvalidPropertyValue, std::string("Invalid property value: the ") + what + " \"" +
-                                               ToUtf8(text) + "\" holds a lone surrogate U+" + code +
+                                               Excerpt(ToUtf8(text)) + "\" holds a lone surrogate U+" + code +
                                                " at position " + std::to_string(i + 1));
   }
 }
@@ -149,13 +149,15 @@ bool MaskedEditBox::Fits(const Text& text) const {
   return LoneSurrogateAt(text) == TextView::npos && (mask_.Empty() || mask_.Misfit(text, kPrompt) == EditMask::npos);
 }
 
+void MaskedEditBox::CheckUnmaskedText(const Text& text) const { RefuseLoneSurrogate("text", text); }
+
 void MaskedEditBox::PutText(const Text& text) {
-  RefuseLoneSurrogate("text", text);
+  CheckUnmaskedText(text);
   if (!mask_.Empty()) {
     const std::size_t at = mask_.Misfit(text, kPrompt);
     if (at != EditMask::npos) {
-      Raise(ErrorCode::InvalidPropertyValue, "Invalid property value: the text \"" + ToUtf8(text) +
-                                                 "\" does not fit the mask \"" + ToUtf8(mask_.Source()) +
+      Raise(ErrorCode::InvalidPropertyValue, "Invalid property value: the text \"" + Excerpt(ToUtf8(text)) +
+                                                 "\" does not fit the mask \"" + Excerpt(ToUtf8(mask_.Source())) +
                                                  "\" at position " + std::to_string(at + 1));
     }
   }

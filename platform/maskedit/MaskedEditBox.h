@@ -90,6 +90,7 @@ class KIVINPUT_MASKEDIT_EXPORT MaskedEditBox final : public IEditBox {
   void PutText(const Text& text) override;
   Text GetMask() override { return mask_.Source(); }
   bool Fits(const Text& text) const override;
+  void CheckUnmaskedText(const Text& text) const override;
   // A mask ending in a lone "\" is InvalidPropertyValue and changes nothing.
   // The current text stays when it fits the new layout; otherwise the box
   // shows the empty layout. Removing the mask keeps the text as shown.

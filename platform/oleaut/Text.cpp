@@ -3,7 +3,9 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/oleaut/Errors.h"
 
@@ -70,6 +72,60 @@ Text FromUtf8(std::string_view utf8) {
     U16_APPEND_UNSAFE(out.data(), j, c);
   }
   out.resize(j);
+  return out;
+}
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+bool IsControl(UChar32 cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+
+}  // namespace
+
+void AppendEscapedControls(std::string& out, std::string_view text, std::string_view open, std::string_view close,
+                           bool doubleQuotes) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n;) {
+    const std::size_t at = i;
+    UChar32 cp = 0;
+    U8_NEXT(s, i, n, cp);
+    if (cp < 0) {  // a byte that begins no well-formed sequence: U+FFFD for it alone
+      out += kReplacement;
+      i = at + 1;
+      continue;
+    }
+    if (IsControl(cp)) {
+      char code[16];
+      std::snprintf(code, sizeof code, "{U+%04X}", static_cast<unsigned>(cp));
+      out.append(open).append(code).append(close);
+    } else {
+      out.append(text.substr(at, i - at));
+      if (doubleQuotes && cp == '"') out += '"';
+    }
+  }
+}
+
+std::string EscapeControls(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  AppendEscapedControls(out, utf8, {}, {}, false);
+  return out;
+}
+
+Text EscapeControls(TextView text) { return FromUtf8(EscapeControls(std::string_view(ToUtf8(text)))); }
+
+std::string Excerpt(std::string_view utf8, std::size_t max, std::size_t length) {
+  if (length == std::string_view::npos) length = utf8.size();
+  if (utf8.size() <= max && length <= utf8.size()) return std::string(utf8);
+  max = std::min(max, utf8.size());
+  std::size_t end = max;
+  while (end > 0 && U8_IS_TRAIL(static_cast<std::uint8_t>(utf8[end]))) --end;
+  std::string out(utf8.substr(0, end));
+  out += "... (";
+  out += std::to_string(length);
+  out += " bytes)";
   return out;
 }
 

@@ -48,6 +48,9 @@ class RefusingBox final : public IEditBox {
   }
   Text GetMask() override { return inner_.GetMask(); }
   bool Fits(const Text& t) const override { return !(refuseText && refuseText(t)) && inner_.Fits(t); }
+  // The inner box's check only: `refuseText` stands for a refusal the check
+  // does not foresee.
+  void CheckUnmaskedText(const Text& t) const override { inner_.CheckUnmaskedText(t); }
   void PutMask(const Text& m) override {
     if (refuseMask && refuseMask(m)) Raise(ErrorCode::InvalidPropertyValue, "mask refused");
     inner_.PutMask(m);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+#include <vector>
 #include <string>
 #include <utility>
 
@@ -417,6 +419,60 @@ TEST_F(PropertySurface, AValueTheBoxRefusesIsNotAnnounced) {
   ExpectFailure([&] { field.PutSelLength(-1); }, ErrorCode::InvalidPropertyValue, "SelLength -1");
   ExpectFailure([&] { field.PutMaxLength(-1); }, ErrorCode::InvalidPropertyValue, "MaxLength -1");
   EXPECT_EQ(slot.Notifications(), Names{});
+}
+
+// What a read of the field and a view of its box see.
+struct Seen {
+  Text text, mask, selText;
+  std::int32_t selStart, selLength;
+  std::size_t anchor, caret;
+  bool canUndo;
+  bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& s, std::ostream* os) {
+  *os << '"' << ToUtf8(s.text) << "\" mask \"" << ToUtf8(s.mask) << "\" SelStart " << s.selStart << " SelLength "
+      << s.selLength << " anchor " << s.anchor << " caret " << s.caret << (s.canUndo ? " can undo" : " no undo");
+}
+
+struct RefusedPut {
+  const char* what;
+  Text mask;
+  std::function<void(KivInput&)> put;
+};
+
+// A put the box refuses changes nothing a read can see: not the text, not
+// the selection (a backward one here, so that its direction shows), and not
+// the history the user's typing made.
+TEST_F(PropertySurface, ARefusedPutChangesNothingAReadSees) {
+  const Text lone = u"12\xD800";
+  const std::vector<RefusedPut> cases{
+      {"Text with a lone surrogate, no mask", u"", [&](KivInput& f) { f.PutText(lone); }},
+      {"Text with a lone surrogate under a mask", u"##/##/####", [&](KivInput& f) { f.PutText(lone); }},
+      {"Text with a lone low surrogate", u"##/##/####", [](KivInput& f) { f.PutText(u"\xDC00"); }},
+      {"SelText with a lone surrogate", u"", [&](KivInput& f) { f.PutSelText(lone); }},
+      {"SelText with a lone surrogate under a mask", u"##/##/####", [&](KivInput& f) { f.PutSelText(lone); }},
+      {"Mask with a lone surrogate", u"##/##/####", [](KivInput& f) { f.PutMask(u"##\xD800"); }},
+      {"SelStart -1", u"##/##/####", [](KivInput& f) { f.PutSelStart(-1); }},
+  };
+  for (const RefusedPut& c : cases) {
+    SCOPED_TRACE(c.what);
+    field.PutText(Text());
+    field.PutMask(c.mask);
+    Type(u"1234");
+    box.Select(3, 1);
+    const auto seen = [&] {
+      return Seen{field.GetText(),  field.GetMask(), field.GetSelText(), field.GetSelStart(),
+                  field.GetSelLength(), box.Anchor(), box.Caret(),      box.CanUndo()};
+    };
+    const Seen before = seen();
+    ASSERT_TRUE(before.canUndo);
+    slot.ClearLogs();
+    ExpectFailure([&] { c.put(field); }, ErrorCode::InvalidPropertyValue, c.what);
+    EXPECT_EQ(seen(), before);
+    EXPECT_EQ(slot.Notifications(), Names{});
+    EXPECT_EQ(slot.Events(), Events{});
+  }
 }
 
 }  // namespace

@@ -64,7 +64,9 @@ TEST_F(TextPutView, TheViewIsToldOncePerPutWithTheMaskAndTheTextTogether) {
   }
 }
 
-TEST_F(TextPutView, ARefusedPutIsToldOnceWithTheMaskBack) {
+// A refused put is refused before the mask comes off: nothing changes, so
+// the view is told nothing and the box keeps its mask and its text.
+TEST_F(TextPutView, ARefusedPutLeavesTheViewUntold) {
   field.PutTypeInput(ccDate);
   field.PutText(u"10/03/1998");
   SnapshotObserver view(box);
@@ -72,9 +74,9 @@ TEST_F(TextPutView, ARefusedPutIsToldOnceWithTheMaskBack) {
   const Text lone{u'1', static_cast<char16_t>(0xD800)};
   ExpectFailure([&] { field.PutText(lone); }, ErrorCode::InvalidPropertyValue, "");
   box.SetObserver(nullptr);
-  ASSERT_EQ(view.seen.size(), 1u);
-  EXPECT_EQ(view.seen[0].mask, u"##/##/####");
-  EXPECT_EQ(view.seen[0].text, u"10/03/1998");
+  EXPECT_TRUE(view.seen.empty());
+  EXPECT_EQ(box.GetMask(), u"##/##/####");
+  EXPECT_EQ(box.GetText(), u"10/03/1998");
 }
 
 TEST_F(TextPutView, AnOperationAroundPutsEndsWithOneNotification) {

@@ -5,6 +5,7 @@
 // controls on layers.
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -505,6 +506,46 @@ class FormRunnerTest : public QObject {
     QCOMPARE(window.fileName(), Example("admision-v2.json"));
     QVERIFY(window.isModified());
     QCOMPARE(name->property("Text").toString(), QStringLiteral("LUIS"));
+  }
+
+  // A file's name and what its error quotes of it show in the message box
+  // with their control characters escaped.
+  void aFileAndItsErrorAreShownEscaped_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("text");  // the file's text; none: no such file
+    const QByteArray form = "{\"format\":\"kivinput-form\",\"version\":2,\"caption\":\"A\",\"controls\":[],"
+                            "\"\\u001b]0;title\\u0007\\u001b[2J\":1}";
+    QTest::newRow("a field name of the file") << QStringLiteral("bad.json") << form;
+    QTest::newRow("the file's name") << QStringLiteral("none\x1b]0;title\x07\x1b[2J.json") << QByteArray();
+    QTest::newRow("DEL in the name") << QStringLiteral("none\x7f.json") << QByteArray();
+  }
+  void aFileAndItsErrorAreShownEscaped() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, text);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    if (!text.isEmpty()) {
+      QFile out(path);
+      QVERIFY(out.open(QIODevice::WriteOnly));
+      QCOMPARE(out.write(text), text.size());
+    }
+    const RunnerPlatform platform(Pinned());
+    FormWindow window(platform.Get());
+    QString told;
+    kivtest::WhenMessageBoxOpens([&](QMessageBox* box) {
+      told = box->text() + "\n" + box->informativeText();
+      box->accept();
+    });
+    QVERIFY(!window.openFile(path));
+    QVERIFY2(told.startsWith(QStringLiteral("The form could not be opened: ")), qPrintable(told));
+    const bool hostile = name.contains(QChar(0x1b)) || !text.isEmpty();
+    if (hostile) QVERIFY2(told.contains(QStringLiteral("{U+001B}]0;title{U+0007}{U+001B}[2J")), qPrintable(told));
+    if (!hostile) QVERIFY2(told.contains(QStringLiteral("none{U+007F}.json")), qPrintable(told));
+    for (const QChar c : told) {
+      const char16_t u = c.unicode();
+      QVERIFY2(u == u'\n' || !(u < 0x20 || (u >= 0x7F && u <= 0x9F)), qPrintable(QString::number(u, 16)));
+    }
   }
 
   void anotherFormReplacesOneWhoseFocusedEntryIsRefused() {

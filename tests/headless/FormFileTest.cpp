@@ -466,6 +466,37 @@ TEST_F(FormFileTest, AParseErrorNamesTheControlAndThePropertyItIsIn) {
   }
 }
 
+// An error quotes what it read of the file with its control characters
+// escaped: neither the parser's excerpt nor a field's name carries a command
+// for the terminal that shows the message.
+TEST_F(FormFileTest, AnErrorQuotesTheFileWithItsControlCharactersEscaped) {
+  const std::string head = R"({"format":"kivinput-form","version":2,"caption":)";
+  struct Row {
+    const char* why;
+    std::string text;
+    std::string shown;  // what the message must hold
+  };
+  const Row rows[] = {
+      {"DEL in the parser's excerpt", head + "t\x7f}", "last read: '\"caption\":t{U+007F}'"},
+      {"a field name holding a title and a clear screen",
+       head + R"("A","controls":[],"\u001b]0;title\u0007\u001b[2J":1})",
+       "field \"{U+001B}]0;title{U+0007}{U+001B}[2J\": the field is not part of the format"},
+      {"a file name holding one", head + R"("A","controls":[],"colour":1})", "form file \"a{U+001B}[2J.json\""},
+  };
+  for (const Row& r : rows) {
+    try {
+      persistence::ReadFormDocument(r.text, "a\x1b[2J.json");
+      ADD_FAILURE() << r.why << ": read";
+    } catch (const FormFileError& e) {
+      const std::string what = e.what();
+      EXPECT_THAT(what, HasSubstr(r.shown)) << r.why;
+      for (const unsigned char c : what) {
+        EXPECT_TRUE(c >= 0x20 && c != 0x7F) << r.why << ": byte " << static_cast<int>(c) << " in " << what;
+      }
+    }
+  }
+}
+
 struct UnwritableCase {
   const char* why;
   Text name;

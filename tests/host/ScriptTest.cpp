@@ -147,8 +147,6 @@ TEST(ValueLiteralsTest, ControlCharactersAreWrittenEscaped) {
   };
   for (const auto& c : cases) EXPECT_EQ(Quote(c.utf8), c.quoted) << c.quoted;
   EXPECT_EQ(FormatValue(Variant::String(u"a\tb")), R"(String "a"{U+0009}"b")");
-  EXPECT_EQ(EscapeControls(std::string("echo \x01 \"q\" \xc3\xb1\0", 14)), "echo {U+0001} \"q\" \xc3\xb1{U+0000}");
-  EXPECT_EQ(EscapeControls("bad \xc3("), "bad \xef\xbf\xbd(");
 }
 
 TEST(TokenizeTest, SplitsWordsQuotesDatesAndEquals) {
@@ -283,6 +281,76 @@ TEST_F(ScriptHostTest, HandlersAssignByReferenceArgumentsAfterTheEventLine) {
   EXPECT_EQ(status, 0) << errors;
   EXPECT_NE(text.find("event f.KeyPress KeyAscii=97\n"), std::string::npos) << text;
   EXPECT_NE(text.find("get f.Text = String \"B\"\n"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace kiv::host
+
+namespace kiv::host {
+namespace {
+
+// A word of a megabyte is quoted in its error as a short excerpt with its
+// length, not whole; the message stays short whatever the script holds.
+TEST(LongLinesTest, AnOversizedWordIsQuotedAsAnExcerptWithItsLength) {
+  const std::string word(1000000, 'A');
+  struct Row {
+    const char* why;
+    std::string script;
+    std::string says;  // what the message starts with, after "t.kvs, line N: "
+  };
+  const Row rows[] = {
+      {"an unknown command", word + "\n", "unknown command \"AAAA"},
+      {"an unknown control", "get " + word + ".Text\n", "unknown control \"AAAA"},
+      {"an unknown property", "add kivinput f\nget f." + word + "\n", "f has no property or method \"AAAA"},
+      {"no value", "add kivinput f\nset f.Dec = " + word + "\n", "not a value: AAAA"},
+      {"an unknown key", "key " + word + "\n", "unknown key \"AAAA"},
+  };
+  for (const Row& r : rows) {
+    ScriptRun run;
+    run.Run(r.script);
+    EXPECT_EQ(run.status, 2) << r.why;
+    EXPECT_LT(run.errors.size(), 200u) << r.why;
+    const std::size_t colon = run.errors.find(": ");
+    ASSERT_NE(colon, std::string::npos) << r.why << ": " << run.errors;
+    EXPECT_EQ(run.errors.substr(colon + 2, r.says.size()), r.says) << r.why << ": " << run.errors;
+    EXPECT_NE(run.errors.find("... (1000000 bytes)"), std::string::npos) << r.why << ": " << run.errors;
+  }
+}
+
+// The longest line a script may hold: a longer one is a bad line with its
+// number (read through, not held), and reading goes on or stops as after
+// any other bad line.
+TEST(LongLinesTest, ALineOverTheBoundIsRefusedWithItsNumber) {
+  constexpr std::size_t kMax = ScriptHost::kMaxLineBytes;
+  const std::string atTheBound = "echo " + std::string(kMax - 5, 'b');    // kMax bytes: taken
+  const std::string overTheBound = "echo " + std::string(kMax - 4, 'c');  // one byte more
+  const std::string script = "echo one\n" + overTheBound + "\necho two\n" + atTheBound + "\n" + overTheBound;
+
+  std::ostringstream out, err;
+  ScriptHost host(out);
+  std::istringstream in(script);
+  EXPECT_EQ(host.Run(in, "t.kvs", err, false, true), 2);
+  EXPECT_EQ(out.str(), "one\ntwo\n" + atTheBound.substr(5) + "\n");
+  const std::string refusal = ": the line is " + std::to_string(kMax + 1) + " bytes long, more than the " +
+                              std::to_string(kMax) + " a line may hold: echo cccc";
+  const std::string length = "... (" + std::to_string(kMax + 1) + " bytes)\n";
+  const std::string errors = err.str();
+  EXPECT_LT(errors.size(), 400u) << "the line is not quoted whole";
+  EXPECT_EQ(errors.find("t.kvs, line 2" + refusal), 0u) << errors;
+  EXPECT_NE(errors.find("\nt.kvs, line 5" + refusal), std::string::npos) << "the last line, without a line feed";
+  EXPECT_NE(errors.find(length), std::string::npos) << "the whole line's length: " << errors;
+
+  ScriptRun stops;
+  EXPECT_EQ(stops.Run(script), "one\n");
+  EXPECT_EQ(stops.status, 2);
+  EXPECT_EQ(stops.errors.find("t.kvs, line 2" + refusal), 0u) << stops.errors;
+}
+
+// Errors go to standard error with the script's control characters escaped.
+TEST(LongLinesTest, AnErrorShowsTheScriptsControlCharactersEscaped) {
+  ScriptRun run;
+  run.Run("\x1b]0;title\x07\x1b[2J\n");
+  EXPECT_EQ(run.errors, "t.kvs, line 1: unknown command \"{U+001B}]0;title{U+0007}{U+001B}[2J\"\n");
 }
 
 }  // namespace

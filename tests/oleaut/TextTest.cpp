@@ -140,5 +140,55 @@ TEST(TextHelpersTest, InStrAndTrim) {
   EXPECT_EQ(Trim(u"   "), u"");
 }
 
+// A text quoted from a file or a user is shown with every control character
+// escaped, so that no terminal or dialog takes it for a command.
+TEST(TextHelpersTest, EscapeControlsEscapesEveryControlCharacterAndNothingElse) {
+  struct Row {
+    const char* why;
+    std::string utf8;
+    std::string shown;
+  };
+  const Row rows[] = {
+      {"a title and a clear screen", "\x1b]0;title\x07\x1b[2J", "{U+001B}]0;title{U+0007}{U+001B}[2J"},
+      {"the first and last of C0", std::string("\0a\x1f", 3), "{U+0000}a{U+001F}"},
+      {"space and tilde are printable", " ~", " ~"},
+      {"DEL", "x\x7fy", "x{U+007F}y"},
+      {"C1 from its first to its last", "\xc2\x80\xc2\x9b\xc2\x9f", "{U+0080}{U+009B}{U+009F}"},
+      {"a no-break space, right after C1, is kept", "\xc2\xa0\xc3\xb1", "\xc2\xa0\xc3\xb1"},
+      {"quotes are left alone", "echo \x01 \"q\"", "echo {U+0001} \"q\""},
+      {"a byte that is not UTF-8 is U+FFFD", "bad \xc3(", "bad \xef\xbf\xbd("},
+      {"an emoji stays whole", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(EscapeControls(r.utf8), r.shown) << r.why;
+    EXPECT_EQ(EscapeControls(r.shown), r.shown) << r.why << ": escaping twice changes nothing";
+  }
+  // A text: the same, a lone surrogate as U+FFFD.
+  EXPECT_EQ(EscapeControls(u"a\x1b[2J\xD800"), u"a{U+001B}[2J\xFFFD");
+}
+
+// An error quotes a long text by its start and its length.
+TEST(TextHelpersTest, ExcerptCutsALongTextOnACharacterBoundaryAndGivesItsLength) {
+  struct Row {
+    const char* why;
+    std::string text;
+    std::size_t max;
+    std::string shown;
+  };
+  const Row rows[] = {
+      {"at the limit: whole", "abcd", 4, "abcd"},
+      {"one byte over: cut", "abcde", 4, "abcd... (5 bytes)"},
+      {"the cut would split a character", "ab\xc3\xb1z", 3, "ab... (5 bytes)"},
+      {"the cut would split a four-byte character", "a\xf0\x9f\x98\x80", 3, "a... (5 bytes)"},
+      {"the cut falls after a whole character", "ab\xc3\xb1z", 4, "ab\xc3\xb1... (5 bytes)"},
+      {"empty", "", 4, ""},
+  };
+  for (const Row& r : rows) EXPECT_EQ(Excerpt(r.text, r.max), r.shown) << r.why;
+  // Only the start at hand: the whole text's length.
+  EXPECT_EQ(Excerpt("abcdef", 4, 250000000), "abcd... (250000000 bytes)");
+  EXPECT_EQ(Excerpt("ab", 4, 3), "ab... (3 bytes)");
+  EXPECT_EQ(Excerpt(std::string(1000000, 'x')), std::string(64, 'x') + "... (1000000 bytes)");
+}
+
 }  // namespace
 }  // namespace kiv
