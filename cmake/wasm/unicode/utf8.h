@@ -77,3 +77,5 @@ constexpr int Length8(UChar32 c) {
 #define U8_NEXT(s, i, length, c) ((c) = ::kiv::wasm_utf::Next8((s), (i), (length)))
 #define U8_APPEND_UNSAFE(s, i, c) (::kiv::wasm_utf::Append8((s), (i), (c)))
 #define U8_LENGTH(c) (::kiv::wasm_utf::Length8(c))
+// A trail byte of a sequence (10xxxxxx).
+#define U8_IS_TRAIL(c) ((static_cast<std::uint8_t>(c) & 0xC0u) == 0x80u)
