@@ -50,8 +50,12 @@ struct Arguments {
   bool bom = false;
 };
 
+// A text that quotes the user or the store, for the terminal: its control
+// characters escaped, so that none reaches the terminal raw.
+std::string Shown(std::string_view text) { return kiv::EscapeControls(text); }
+
 [[noreturn]] void Usage(const std::string& problem) {
-  std::cerr << "kivinput-records: " << problem << "\n" << kUsage;
+  std::cerr << "kivinput-records: " << Shown(problem) << "\n" << kUsage;
   std::exit(2);
 }
 
@@ -141,7 +145,7 @@ int Export(rec::Store& store, const std::string& table, const Arguments& args) {
     if (!out) {
       std::error_code ignored;
       std::filesystem::remove(partial, ignored);
-      std::cerr << "kivinput-records: cannot write \"" << *args.output << "\"\n";
+      std::cerr << "kivinput-records: cannot write \"" << Shown(*args.output) << "\"\n";
       return 1;
     }
   }
@@ -150,11 +154,11 @@ int Export(rec::Store& store, const std::string& table, const Arguments& args) {
   if (failed) {
     std::error_code ignored;
     std::filesystem::remove(partial, ignored);
-    std::cerr << "kivinput-records: cannot write \"" << *args.output << "\": " << failed.message() << "\n";
+    std::cerr << "kivinput-records: cannot write \"" << Shown(*args.output) << "\": " << failed.message() << "\n";
     return 1;
   }
-  std::cerr << records.size() << (records.size() == 1 ? " record" : " records") << " of table \"" << table
-            << "\" written to \"" << *args.output << "\"\n";
+  std::cerr << records.size() << (records.size() == 1 ? " record" : " records") << " of table \"" << Shown(table)
+            << "\" written to \"" << Shown(*args.output) << "\"\n";
   return 0;
 }
 
@@ -194,7 +198,7 @@ int main(int argc, char** argv) {
   // empty new store.
   const bool server = args.db->rfind("postgresql://", 0) == 0 || args.db->rfind("postgres://", 0) == 0;
   if (!server && !std::filesystem::exists(*args.db)) {
-    std::cerr << "kivinput-records: there is no records file \"" << *args.db << "\"\n";
+    std::cerr << "kivinput-records: there is no records file \"" << Shown(*args.db) << "\"\n";
     return 1;
   }
   try {
@@ -209,7 +213,7 @@ int main(int argc, char** argv) {
     }
     return Export(*store, args.words[1], args);
   } catch (const rec::RecordsError& e) {
-    std::cerr << "kivinput-records: " << e.what() << '\n';
+    std::cerr << "kivinput-records: " << Shown(e.what()) << '\n';
     return 1;
   }
 }

@@ -119,6 +119,9 @@ TEST_P(StoreTest, TheProgramSaysWhatIsWrong) {
       {"export t", 2, "--db names no store"},
       {db + " export t --sep ';'", 2, "unknown option --sep"},
       {"--db /nonexistent/records.db tables", 1, "there is no records file \"/nonexistent/records.db\""},
+      // A name holding a terminal's control sequence is quoted escaped, never raw.
+      {"--db '/nonexistent/re\x1b[2Jcords.db' tables", 1,
+       "there is no records file \"/nonexistent/re{U+001B}[2Jcords.db\""},
       {db + " export 'bad name'", 1, "the table name is refused"},
   };
   for (const auto& c : cases) {
