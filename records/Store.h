@@ -117,7 +117,7 @@ enum class StoreKind { SQLite, PostgreSQL };
 
 struct StoreOptions {
   // SQLite: how long a writer waits for another before failing with Busy.
-  std::chrono::milliseconds busyTimeout{5000};
+  std::chrono::milliseconds busyTimeout{30000};
   // PostgreSQL: how long connecting may take before failing with Connection.
   std::chrono::seconds connectTimeout{10};
 };
