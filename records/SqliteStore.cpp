@@ -69,9 +69,24 @@ class SqliteBackend final : public Store::Backend {
       if (rc != SQLITE_OK) Fail(rc);
     }
     std::vector<Row> rows;
+    std::chrono::steady_clock::time_point firstBusy{};
     for (;;) {
       const int rc = sqlite3_step(stmt);
       if (rc == SQLITE_DONE) break;
+      // Some waits SQLite does not hand to the busy handler (a journal mode
+      // switch while others open the file, a read while another recovers
+      // the log): a statement that is its own transaction and has given no
+      // row yet is run again after a short wait, up to the busy timeout.
+      if ((rc & 0xFF) == SQLITE_BUSY && rows.empty() && sqlite3_get_autocommit(db_) != 0) {
+        const auto now = std::chrono::steady_clock::now();
+        if (firstBusy == std::chrono::steady_clock::time_point{}) firstBusy = now;
+        if (now - firstBusy < options_.busyTimeout) {
+          sqlite3_reset(stmt);
+          std::uniform_int_distribution<int> pause(100, 2000);
+          std::this_thread::sleep_for(std::chrono::microseconds(pause(random_)));
+          continue;
+        }
+      }
       if (rc != SQLITE_ROW) Fail(rc);
       const int n = sqlite3_column_count(stmt);
       Row row;
