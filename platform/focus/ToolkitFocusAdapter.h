@@ -43,8 +43,10 @@ namespace kiv {
 class KIVINPUT_FOCUS_EXPORT IToolkitScheduler {
  public:
   virtual ~IToolkitScheduler() = default;
-  // Runs `call` on the next turn of the event loop, never inside Post. A
-  // call still waiting when the scheduler goes is dropped.
+  // Runs `call` on the next turn of the event loop, never inside Post; a
+  // call still waiting when the scheduler goes is dropped. A front end whose
+  // loop is its own caller (a terminal reading one key at a time, no
+  // toolkit focus events to wait for) may run it at once.
   virtual void Post(std::function<void()> call) = 0;
   // The form is closed and no call into the adapter is under way: the
   // adapter (and whatever owns it) may be freed now. Nothing of the adapter
@@ -60,6 +62,7 @@ class KIVINPUT_FOCUS_EXPORT ToolkitFocusAdapter {
   ToolkitFocusAdapter& operator=(const ToolkitFocusAdapter&) = delete;
 
   FocusCoordinator& Coordinator() { return focus_; }
+  const FocusCoordinator& Coordinator() const { return focus_; }
   bool Closed() const { return closed_; }
 
   // Holds the adapter for the length of a call (see Lifetime).
