@@ -64,7 +64,7 @@ FormSite& FormSite::For(QWidget* widget) {
 
 // Not a child of the window, which would delete it under a call still using
 // it: the window's destroyed() comes before its children go.
-FormSite::FormSite(QWidget* window) : window_(window), focus_(*this, *this, NameOf(window)) {
+FormSite::FormSite(QWidget* window) : window_(window), adapter_(*this, *this, *this, NameOf(window)) {
   setObjectName(QStringLiteral("kivinputFormSite"));
   window_->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, &FormSite::OnFocusChanged);
@@ -79,8 +79,11 @@ FormSite::~FormSite() {
 void FormSite::WindowGone() {
   Sites().remove(window_);
   window_ = nullptr;
-  pending_ = nullptr;
-  if (busy_ == 0) delete this;
+  adapter_.Close();  // deletes the site once no call into it is under way
+}
+
+void FormSite::Post(std::function<void()> call) {
+  QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
 }
 
 IFocusParticipant& FormSite::ParticipantOf(QWidget* widget) {
@@ -100,68 +103,25 @@ void FormSite::Detach(QWidget* widget) {
   if (Participant* p = participants_.take(widget)) {
     p->field = nullptr;
     p->widget = nullptr;
+    adapter_.Forget(*p);
   }
-  if (pending_ == widget) pending_ = nullptr;
 }
 
 void FormSite::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
   // Only moves inside this window are moves of the form; a popup, a message
   // box or another window taking the keyboard deactivates it instead.
   if (now == nullptr || window_ == nullptr || now->window() != window_) return;
-  pending_ = now;
-  if (hasPending_) return;  // one posted flush takes the latest move
-  hasPending_ = true;
-  QMetaObject::invokeMethod(this, [this] { FlushPendingFocus(); }, Qt::QueuedConnection);
-}
-
-void FormSite::FlushPendingFocus() {
-  if (!hasPending_) return;
-  hasPending_ = false;
-  QWidget* to = pending_;
-  pending_ = nullptr;
-  if (to == nullptr) return;  // gone meanwhile
-  const Busy busy(*this);
-  focus_.ToolkitMovedFocus(&ParticipantOf(to));
+  adapter_.ToolkitMoved(ParticipantOf(now));
 }
 
 void FormSite::SetFocus(QWidget* widget) {
-  const Busy busy(*this);
   if (window_ == nullptr) return;
-  focus_.SetFocus(ParticipantOf(widget));
-}
-
-void FormSite::PostIdle() {
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        const Busy busy(*this);
-        if (keyHeld_ || window_ == nullptr) return;  // the key's release runs them
-        FlushPendingFocus();
-        focus_.ToolkitIdle();
-      },
-      Qt::QueuedConnection);
+  adapter_.SetFocus(ParticipantOf(widget));
 }
 
 bool FormSite::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_ && (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)) {
-    const bool active = event->type() == QEvent::WindowActivate;
-    if (!active && fieldForms_ > 0) {
-      activationIgnored_ = true;
-      return QObject::eventFilter(watched, event);
-    }
-    if (active && activationIgnored_) {
-      activationIgnored_ = false;
-      return QObject::eventFilter(watched, event);
-    }
-    QMetaObject::invokeMethod(
-        this,
-        [this, active] {
-          const Busy busy(*this);
-          if (window_ == nullptr) return;
-          FlushPendingFocus();
-          focus_.ToolkitWindowActivated(active);
-        },
-        Qt::QueuedConnection);
+    adapter_.WindowActivated(event->type() == QEvent::WindowActivate);
   }
   return QObject::eventFilter(watched, event);
 }
@@ -202,7 +162,7 @@ std::int32_t FormSite::ShowMessage(const Text& prompt, std::int32_t style, const
   // The cancelling answer: the box closed by the window's close button or
   // Escape, or gone with its window.
   const std::int32_t cancelled = choices.size() > 1 ? choices.back().answer : choices.front().answer;
-  const Busy busy(*this);
+  const Busy busy(adapter_);
   if (window_ == nullptr) return cancelled;
   // On the heap: a window deleted while the box is open deletes its
   // children, the box among them, and the pointer then reads null.
@@ -234,11 +194,10 @@ std::int32_t FormSite::ShowMessage(const Text& prompt, std::int32_t style, const
 }
 
 void FormSite::SendKeys(const Text& keys, bool wait) {
-  const Busy busy(*this);
+  const Busy busy(adapter_);
   if (window_ == nullptr) return;
   const std::vector<KeyStroke> strokes = ParseKeys(keys);
-  focus_.SendKeys(strokes, wait);
-  if (!wait) PostIdle();
+  adapter_.SendKeys(strokes, wait);
 }
 
 IControlView& FormSite::ActiveControl() {

@@ -6,11 +6,13 @@
 // the window): then it goes when that call returns, and meanwhile does
 // nothing more for the window.
 //
-// Focus. The window's widgets are the participants of one FocusCoordinator.
-// Qt moves its focus first; the site hears of it (QApplication::focusChanged)
-// and posts the move, so the fields' LostFocus and GotFocus run after Qt's
-// focus events are done, never inside them. A field's key or mouse event
-// runs a move still pending first. A move to a widget outside the window (a
+// Focus. The window's widgets are the participants of one FocusCoordinator,
+// driven through a ToolkitFocusAdapter whose scheduler is Qt's event loop
+// (a queued call on the site). Qt moves its focus first; the site hears of
+// it (QApplication::focusChanged) and tells the adapter, which posts the
+// move, so the fields' LostFocus and GotFocus run after Qt's focus events are
+// done, never inside them. A field's key or mouse event runs a move still
+// pending first. A move to a widget outside the window (a
 // popup menu, a message box, another window) is no move of this form; the
 // window's activation and deactivation are (the focused field gets LostFocus
 // while it stays the ActiveControl, so no check runs). A focus set by the
@@ -37,6 +39,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +47,7 @@
 #include "platform/ControlSite.h"
 #include "platform/focus/FocusCoordinator.h"
 #include "platform/focus/FocusParticipant.h"
+#include "platform/focus/ToolkitFocusAdapter.h"
 
 namespace kiv::qt {
 
@@ -59,7 +63,8 @@ class KIVINPUT_QT_EXPORT ISiteField {
 class KIVINPUT_QT_EXPORT FormSite final : public QObject,
                                           public IFormView,
                                           public IFailureReport,
-                                          private IFocusFrontEnd {
+                                          private IFocusFrontEnd,
+                                          private IToolkitScheduler {
   Q_OBJECT
 
  public:
@@ -69,7 +74,7 @@ class KIVINPUT_QT_EXPORT FormSite final : public QObject,
 
   // The window; nullptr once it is gone.
   QWidget* Window() const { return window_; }
-  FocusCoordinator& Focus() { return focus_; }
+  FocusCoordinator& Focus() { return adapter_.Coordinator(); }
   IFocusParticipant& ParticipantOf(QWidget* widget);
   // A field of the window takes its focus events and keys through `field`.
   void Attach(QWidget* widget, ISiteField* field);
@@ -77,27 +82,24 @@ class KIVINPUT_QT_EXPORT FormSite final : public QObject,
   void Detach(QWidget* widget);
 
   // Runs a focus move Qt reported and the fields have not heard of yet.
-  void FlushPendingFocus();
+  void FlushPendingFocus() { adapter_.FlushPendingFocus(); }
   // SetFocus of the coordinator for `widget` (a field's SetFocus).
   void SetFocus(QWidget* widget);
   // A field's key went down or up (see Keys above).
-  void KeyHeld(bool held) { keyHeld_ = held; }
+  void KeyHeld(bool held) { adapter_.KeyHeld(held); }
   // Runs the queued keys when the event loop next runs with no key held.
-  void PostIdle();
+  void PostIdle() { adapter_.PostIdle(); }
   // A field's own modal form (its about box) opens (true) or closes: the
   // window's deactivation while one is open, and the activation that ends
   // it, are no focus moves of the form (the field keeps the focus as it
   // had it, and hears no LostFocus and GotFocus).
-  void FieldFormOpen(bool open) { fieldForms_ += open ? 1 : -1; }
+  void FieldFormOpen(bool open) { adapter_.FieldFormOpen(open); }
 
   // Runs a toolkit event through the coordinator (keys queued meanwhile run
   // after it); a failure is reported.
   template <class Event>
   void ToolkitEvent(Event&& event) noexcept {
-    const Busy busy(*this);
-    if (window_ == nullptr) return;
-    FlushPendingFocus();
-    focus_.ToolkitEvent(std::forward<Event>(event));
+    adapter_.ToolkitEvent(std::forward<Event>(event));
   }
   // Runs `event`, reporting a failure; queued keys stay queued.
   template <class Event>
@@ -145,18 +147,7 @@ class KIVINPUT_QT_EXPORT FormSite final : public QObject,
 
   // Holds the site for the length of a call into it: a window deleted
   // meanwhile takes its site only when the outermost call returns.
-  class Busy {
-   public:
-    explicit Busy(FormSite& site) : site_(site) { ++site_.busy_; }
-    ~Busy() {
-      if (--site_.busy_ == 0 && site_.window_ == nullptr) delete &site_;
-    }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-   private:
-    FormSite& site_;
-  };
+  using Busy = ToolkitFocusAdapter::Busy;
 
   explicit FormSite(QWidget* window);
   void OnFocusChanged(QWidget* old, QWidget* now);
@@ -166,20 +157,17 @@ class KIVINPUT_QT_EXPORT FormSite final : public QObject,
   IFocusParticipant* NextInTabOrder(const IFocusParticipant* from, bool backwards) override;
   void MoveToolkitFocus(IFocusParticipant& to) override;
   bool ToolkitHasKeyboard() const override { return window_ != nullptr && window_->isActiveWindow(); }
+  // IToolkitScheduler
+  void Post(std::function<void()> call) override;
+  void Release() override { delete this; }
 
   QWidget* window_;  // nullptr once the window is gone
-  FocusCoordinator focus_;
+  ToolkitFocusAdapter adapter_;
   QHash<QWidget*, Participant*> participants_;
   // Every participant ever made: the coordinator may still hold one of a
   // widget that is gone; it stays, inert, as long as the site.
   std::vector<std::unique_ptr<Participant>> owned_;
   WidgetView active_;
-  QPointer<QWidget> pending_;
-  bool hasPending_ = false;
-  bool keyHeld_ = false;
-  int busy_ = 0;  // calls into the site under way
-  int fieldForms_ = 0;            // fields' modal forms open
-  bool activationIgnored_ = false;  // a deactivation was ignored for one
 };
 
 }  // namespace kiv::qt

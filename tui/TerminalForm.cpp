@@ -178,7 +178,7 @@ const TerminalLabel* TerminalForm::LabelOf(const TerminalControl& control) const
 }
 
 IControlView& TerminalForm::ActiveControl() {
-  auto* active = static_cast<TerminalControl*>(focus_.Active());
+  auto* active = static_cast<TerminalControl*>(Focus().Active());
   if (active == nullptr) {
     Raise(ErrorCode::ObjectRequired, "Object required: no control of form \"" + ToUtf8(caption_) + "\" has the focus");
   }
@@ -186,24 +186,24 @@ IControlView& TerminalForm::ActiveControl() {
 }
 
 void TerminalForm::Start() {
-  focus_.ToolkitEvent([&] { focus_.Tab(false); });
+  adapter_.ToolkitEvent([&] { Focus().Tab(false); });
 }
 
 void TerminalForm::Key(const KeyStroke& key) {
-  focus_.ToolkitEvent([&] { focus_.PressKey(key); });
+  adapter_.ToolkitEvent([&] { Focus().PressKey(key); });
 }
 
 void TerminalForm::Paste(const Text& text) {
-  focus_.ToolkitEvent([&] {
+  adapter_.ToolkitEvent([&] {
     if (auto* slot = dynamic_cast<TerminalEditSlot*>(Focused())) slot->Box().Paste(text);
   });
 }
 
 void TerminalForm::Click(TerminalControl& control, std::optional<std::size_t> caret) {
   if (!control.CanFocus()) return;
-  focus_.ToolkitMovedFocus(&control);
+  adapter_.ToolkitMoved(control);  // posted: runs at once here
   if (Focused() != &control) return;  // a refused entry kept the focus
-  focus_.ToolkitEvent([&] {
+  adapter_.ToolkitEvent([&] {
     if (auto* slot = dynamic_cast<TerminalEditSlot*>(&control)) {
       if (caret) slot->Box().Click(*caret, false);
     } else if (auto* button = dynamic_cast<TerminalButton*>(&control)) {

@@ -4,7 +4,10 @@
 // rules, and the form file it was loaded from and is saved to. It draws
 // nothing (FormView does) and reads no keys (TerminalApp does): the front end
 // delivers each key and click through the entries below, which run as a
-// toolkit's events of the focus coordinator (FocusCoordinator.h): a Tab is a
+// toolkit's events of the focus coordinator (FocusCoordinator.h), through the
+// toolkit focus adapter (ToolkitFocusAdapter.h) over the terminal's own loop,
+// which runs a posted call at once (it has no focus events of its own to wait
+// for; the front end runs idle after each batch of keys): a Tab is a
 // focus move the coordinator makes, keys the fields send (the Enter of
 // Enter-as-Tab) run after the key, and a failure inside any of them goes to
 // the failure report, which shows it in the status line; none is thrown.
@@ -17,6 +20,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,6 +29,7 @@
 #include "persistence/FormFile.h"
 #include "platform/Clipboard.h"
 #include "platform/focus/FocusCoordinator.h"
+#include "platform/focus/ToolkitFocusAdapter.h"
 #include "platform/oleaut/Platform.h"
 #include "tui/TerminalControl.h"
 #include "tui/TerminalEditSlot.h"
@@ -59,7 +64,8 @@ struct KIVINPUT_TUI_EXPORT TerminalLabel {
   TwipsRect place;
 };
 
-class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusFrontEnd, private IFailureReport {
+class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusFrontEnd, private IFailureReport,
+                                             private IToolkitScheduler {
  public:
   // The caption of a message box shown without one.
   static constexpr std::u16string_view kDefaultCaption = u"KivInput";
@@ -100,7 +106,7 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   const Platform& PlatformServices() const { return platform_; }
   ITerminalDialogs& Dialogs() { return dialogs_; }
   IClipboard& Clipboard() { return *clipboard_; }
-  FocusCoordinator& Focus() { return focus_; }
+  FocusCoordinator& Focus() { return adapter_.Coordinator(); }
 
   // In tab order, and the labels in the file's order.
   const std::vector<TerminalControl*>& Controls() const { return tabOrder_; }
@@ -111,7 +117,7 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   // The control that has the focus as the screen shows it: the form's
   // ActiveControl (also while focus events are being delivered, and so
   // during a field's message box after it took the focus back); nullptr.
-  TerminalControl* Focused() const { return static_cast<TerminalControl*>(focus_.Active()); }
+  TerminalControl* Focused() const { return static_cast<TerminalControl*>(adapter_.Coordinator().Active()); }
   // IFormView: ObjectRequired when no control is active.
   IControlView& ActiveControl() override;
 
@@ -152,6 +158,8 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   IFocusParticipant* NextInTabOrder(const IFocusParticipant* from, bool backwards) override;
   // IFailureReport
   void Report(const PlatformError& failure) override;
+  // IToolkitScheduler: the call runs at once.
+  void Post(std::function<void()> call) override { call(); }
 
   // The file's entries in its order: labels, buttons and fields, each with
   // what the file held, so that saving writes every entry where it stood.
@@ -173,7 +181,7 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   std::vector<Entry> entries_;
   std::vector<std::unique_ptr<TerminalControl>> owned_;
   std::vector<TerminalControl*> tabOrder_;
-  FocusCoordinator focus_{*this, *this, caption_};
+  ToolkitFocusAdapter adapter_{*this, *this, *this, caption_};
   Text status_;
   Text recordLine_;
   bool changed_ = false;
