@@ -64,10 +64,20 @@ class KivInputElement extends HTMLElement {
     root.innerHTML = `<style>${STYLE}</style>
       <div class="box" part="box" contenteditable="true" spellcheck="false" autocapitalize="off"></div>
       <div class="live" role="status" aria-live="assertive"></div>
-      <dialog part="dialog"><p class="prompt"></p><form method="dialog"><button value="ok">OK</button></form></dialog>`;
+      <dialog part="dialog"><p class="prompt"></p><button class="ok">OK</button></dialog>`;
     this._box = root.querySelector('.box');
     this._live = root.querySelector('.live');
     this._dialog = root.querySelector('dialog');
+    // OK by click, Enter or Space; Escape closes the dialog as well.
+    const ok = root.querySelector('.ok');
+    ok.addEventListener('click', () => this._dialog.close());
+    this._dialog.addEventListener('keydown', (e) => {
+      e.stopPropagation();
+      if (e.key === 'Enter' || e.key === ' ') {
+        e.preventDefault();
+        this._dialog.close();
+      }
+    });
     this._index = -1;
     this._refusal = '';
     this._pendingBox = null;
