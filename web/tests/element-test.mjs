@@ -191,7 +191,7 @@ try {
   // Tab: a date long before this month is refused; the dialog shows.
   await press('Tab');
   s = await state();
-  check('the refusal opens the dialog, its OK focused', [s.dialogOpen, s.inner], [true, 'BUTTON']);
+  check('the refusal opens the dialog, its OK focused', [s.dialogOpen, s.inner], [true, 'ok']);
   check('the dialog has the refusal text', s.dialogText.length > 0, true);
   check('the live region announces it', s.live, s.dialogText);
   check('the field is marked invalid', s.invalid, 'true');
