@@ -140,9 +140,9 @@ try {
     Tab: { code: 'Tab', keyCode: 9 },
     Enter: { code: 'Enter', keyCode: 13, text: '\r' },
   };
-  async function press(key) {
+  async function press(key, modifiers = 0) {
     const k = KEYS[key] || { code: /\d/.test(key) ? `Digit${key}` : `Key${key.toUpperCase()}`, keyCode: key.toUpperCase().charCodeAt(0), text: key };
-    const common = { key, code: k.code, windowsVirtualKeyCode: k.keyCode, nativeVirtualKeyCode: k.keyCode };
+    const common = { key, code: k.code, windowsVirtualKeyCode: k.keyCode, nativeVirtualKeyCode: k.keyCode, modifiers };
     await send('Input.dispatchKeyEvent', { type: k.text ? 'keyDown' : 'rawKeyDown', text: k.text, ...common });
     await send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });
   }
@@ -219,6 +219,28 @@ try {
   s = await state();
   check('the second field has its own text', s.cantidad[0], '42');
   check('the date field keeps its text', s.fecha[0], '12/12/2030');
+
+  // A keypress listener changes the character: the control takes the new one.
+  await evaluate(`document.getElementById('txtCantidad').addEventListener('keypress', (e) => {
+    if (e.detail.keyAscii === 53) e.detail.keyAscii = 55; })`);
+  await press('5');
+  s = await state();
+  check('the keypress listener turned 5 into 7', s.cantidad[0], '427');
+
+  // Event mode: Shift+Tab back, a refused date is an error event whose
+  // listener sees the refusal; no dialog, and the focus moves on.
+  const SHIFT = 8;
+  await press('Tab', SHIFT);
+  s = await state();
+  check('Shift+Tab goes back to the date field', [s.focus, s.inner], ['txtFecha', 'box']);
+  await evaluate(`(() => { const f = document.getElementById('txtFecha');
+    f.setProperty('AllowMsgBox', 'false'); f.setProperty('Text', '12/01/1998');
+    window.errors = []; f.addEventListener('error', (e) => window.errors.push({ ...e.detail })); })()`);
+  await press('Tab');
+  s = await state();
+  const errors = await evaluate('window.errors');
+  check('the refusal is one error event with its text', [errors.length, errors.length && errors[0].sMsgErr.length > 0], [1, true]);
+  check('no dialog and the focus moves on', [s.dialogOpen, s.focus], [false, 'txtCantidad']);
   if (consoleLines.length) console.log(`page console:\n${consoleLines.join('\n')}`);
 } catch (e) {
   console.log(`FAIL ${e.message}`);
