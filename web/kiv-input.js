@@ -26,9 +26,21 @@ function sharedForm() {
     shared = globalThis.KivInputModule().then((module) => {
       const form = new module.WebForm();
       const state = { module, form, elements: [] };
+      // No exception goes back into the engine (dispatchEvent already keeps
+      // a listener's to the page): it is reported on the console and the
+      // event goes on as if it had none.
+      const guarded = (action, fallback) => {
+        try {
+          return action();
+        } catch (e) {
+          console.error('<kiv-input> listener:', e);
+          return fallback;
+        }
+      };
       form.setHandler({
-        event: (index, name, detail) => state.elements[index]._controlEvent(name, detail),
-        messageBox: (index, prompt, style, caption) => state.elements[index]._messageBox(prompt, style, caption),
+        event: (index, name, detail) => guarded(() => state.elements[index]._controlEvent(name, detail)),
+        messageBox: (index, prompt, style, caption) =>
+          guarded(() => state.elements[index]._messageBox(prompt, style, caption), OK),
       });
       return state;
     });

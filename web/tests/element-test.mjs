@@ -227,6 +227,12 @@ try {
   s = await state();
   check('the keypress listener turned 5 into 7', s.cantidad[0], '427');
 
+  // A listener that throws is reported; the key still reaches the control.
+  await evaluate(`document.getElementById('txtCantidad').addEventListener('keydown', () => { throw new Error('listener'); }, { once: true })`);
+  await press('1');
+  s = await state();
+  check('a throwing listener leaves the key to the control', s.cantidad[0], '4271');
+
   // Event mode: Shift+Tab back, a refused date is an error event whose
   // listener sees the refusal; no dialog, and the focus moves on.
   const SHIFT = 8;
@@ -241,7 +247,7 @@ try {
   const errors = await evaluate('window.errors');
   check('the refusal is one error event with its text', [errors.length, errors.length && errors[0].sMsgErr.length > 0], [1, true]);
   check('no dialog and the focus moves on', [s.dialogOpen, s.focus], [false, 'txtCantidad']);
-  if (consoleLines.length) console.log(`page console:\n${consoleLines.join('\n')}`);
+  check('the throwing listener was reported by the page', consoleLines.some((l) => l.includes('Error: listener')), true);
 } catch (e) {
   console.log(`FAIL ${e.message}`);
   failures += 1;
