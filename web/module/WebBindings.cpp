@@ -21,30 +21,31 @@ std::string& LastError() {
   return error;
 }
 
+// Runs a call of the form; a failure is kept for lastError().
+template <class Result, class Call>
+Result Catching(Call&& call) {
+  try {
+    return call();
+  } catch (const std::exception& e) {
+    LastError() = e.what();
+    if constexpr (!std::is_void_v<Result>) return Result{};
+  }
+}
+
 template <auto Member>
 struct Guard;
 
 template <class Result, class... Args, Result (WebForm::*Member)(Args...)>
 struct Guard<Member> {
   static Result Call(WebForm& form, Args... args) {
-    try {
-      return (form.*Member)(args...);
-    } catch (const std::exception& e) {
-      LastError() = e.what();
-      if constexpr (!std::is_void_v<Result>) return Result{};
-    }
+    return Catching<Result>([&]() -> Result { return (form.*Member)(args...); });
   }
 };
 
 template <class Result, class... Args, Result (WebForm::*Member)(Args...) const>
 struct Guard<Member> {
   static Result Call(const WebForm& form, Args... args) {
-    try {
-      return (form.*Member)(args...);
-    } catch (const std::exception& e) {
-      LastError() = e.what();
-      if constexpr (!std::is_void_v<Result>) return Result{};
-    }
+    return Catching<Result>([&]() -> Result { return (form.*Member)(args...); });
   }
 };
 
