@@ -54,7 +54,7 @@ const STYLE = `
 :host { display: inline-block; font: 16px monospace; border: 1px solid #767676; padding: 2px 4px;
         min-width: 10ch; background: Field; color: FieldText; cursor: text; }
 :host(:focus-within) { outline: 2px solid Highlight; }
-:host([aria-invalid="true"]), :host(.refused) { border-color: #c00; }
+:host(:state(refused)) { border-color: #c00; }
 .box { white-space: pre; outline: none; caret-color: transparent; min-height: 1.2em; }
 .box ::selection { background: transparent; }
 .sel { background: Highlight; color: HighlightText; }
@@ -163,8 +163,7 @@ class KivInputElement extends HTMLElement {
 
   formResetCallback() {
     this._form.put(this._index, 'Text', this._initialText);
-    this._refusal = '';
-    this._internals.ariaInvalid = 'false';
+    this._cleared();
     this._render();
   }
 
@@ -306,6 +305,7 @@ class KivInputElement extends HTMLElement {
   _refused(text) {
     this._refusal = text;
     this._internals.ariaInvalid = 'true';
+    if (this._internals.states) this._internals.states.add('refused');
     this._internals.setValidity({ customError: true }, text || ' ', this._box);
     this._live.textContent = '';
     this._live.textContent = text;
@@ -314,6 +314,7 @@ class KivInputElement extends HTMLElement {
   _cleared() {
     this._refusal = '';
     this._internals.ariaInvalid = 'false';
+    if (this._internals.states) this._internals.states.delete('refused');
     this._internals.setValidity({});
   }
 
