@@ -1,0 +1,96 @@
+#pragma once
+// The browser's form: the fields of one page on a form container (focus,
+// tab order, keys, message boxes), each with its control and the control's
+// dispatch binding. The page's script drives it through the module's
+// bindings (WebBindings.cpp) and receives the control's events and message
+// boxes through one handler object.
+//
+// Events reach the handler as handler.event(field, name, detail), detail an
+// object whose members the handler may change (keyCode and shift, keyAscii,
+// sCodErr and sMsgErr): what it leaves there goes back to the control, as a
+// host's by-reference arguments do. A message box is handler.messageBox(
+// field, prompt, style, caption) and answers with its return value (OK, 1,
+// when it returns none); the page shows its dialog from there.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <emscripten/val.h>
+
+#include "binding/KivInputDispatch.h"
+#include "control/KivInput.h"
+#include "platform/container/HeadlessForm.h"
+
+namespace kiv::web {
+
+class WebForm {
+ public:
+  WebForm();
+  ~WebForm();
+  WebForm(const WebForm&) = delete;
+  WebForm& operator=(const WebForm&) = delete;
+
+  void SetHandler(emscripten::val handler) { handler_ = std::move(handler); }
+
+  /// A new field at the end of the tab order; returns its index.
+  int AddField(const std::string& name);
+  int FieldCount() const { return static_cast<int>(fields_.size()); }
+
+  // --- focus -----------------------------------------------------------------
+  /// The index of the field that has the focus; -1 when none has.
+  int Active() const;
+  /// The user put the focus on the field (a click or the page's focus).
+  void FocusField(int field);
+  /// A Tab key as the form handles it.
+  void Tab(bool backwards);
+
+  // --- keys, as the page's keyboard events deliver them ---------------------
+  void KeyDown(int field, int keyCode, int shift);
+  void Char(int field, int unit);
+  void KeyUp(int field, int keyCode, int shift);
+  void Paste(int field, const std::string& text);
+  /// A command by name: "copy", "cut", "paste", "undo", "redo", "selectall",
+  /// "delete". Run returns false for a name it does not know.
+  bool Run(int field, const std::string& command);
+  bool CanRun(int field, const std::string& command) const;
+  void Click(int field, int pos, bool extend);
+  void DragTo(int field, int pos);
+
+  // --- what the page draws --------------------------------------------------
+  std::string FieldText(int field) const;
+  int Anchor(int field) const;
+  int Caret(int field) const;
+  bool Focused(int field) const;
+  bool Enabled(int field) const;
+  /// The text the clipboard of the page should take after a copy or cut.
+  std::string Clipboard() const { return clipboard_; }
+  void SetClipboard(const std::string& text) { clipboard_ = text; }
+
+  // --- properties by name through the control's dispatch binding ------------
+  /// The property as text (a Boolean as "true" or "false", an enumerated
+  /// value as its member's name); throws the dispatch's failure as text.
+  std::string Get(int field, const std::string& name);
+  /// Puts a property from text: an enumerated property takes a member's name,
+  /// with or without its prefix, in any letter case ("date" or "ccDate"), or
+  /// its number; a Boolean "true" or "false". Returns "" or the failure.
+  std::string Put(int field, const std::string& name, const std::string& value);
+  /// Whether the text is acceptable as the field stands (ValidateText's rules).
+  bool Acceptable(int field);
+  /// The last failure of a toolkit event (a key or focus move), "" when none.
+  std::string TakeFailure();
+
+ private:
+  struct Field;
+  Field& At(int field) const;
+  class ClipboardBridge;
+
+  HeadlessForm form_{u"WebForm"};
+  std::vector<std::unique_ptr<Field>> fields_;
+  std::unique_ptr<ClipboardBridge> clipboardBridge_;
+  emscripten::val handler_ = emscripten::val::undefined();
+  std::string clipboard_;
+};
+
+}  // namespace kiv::web
