@@ -37,23 +37,11 @@ HostForm::HostForm(Transcript& out, const Platform& platform)
 
 HostForm::~HostForm() { fields_.clear(); }
 
-namespace {
-// New controls stand in one column, a field's height and a gap apart.
-constexpr double kColumnLeft = 120;
-constexpr double kColumnTop = 120;
-constexpr double kRowStep = 420;
-constexpr double kButtonWidth = 1215;
-constexpr double kButtonHeight = 375;
-
-// The top of the control at that tab index in the column.
-double RowTop(std::size_t tabIndex) { return kColumnTop + kRowStep * static_cast<double>(tabIndex); }
-}  // namespace
-
 HostForm::Field& HostForm::AddKivInput(const Text& name, const Text& tag, bool creationDefaults) {
   HeadlessEditSlot& slot = form_->AddEdit(name, tag);
   fields_.push_back(std::make_unique<Field>(*this, slot, platform_));
   Field& f = *fields_.back();
-  places_.push_back({kColumnLeft, RowTop(places_.size()), slot.InnerWidth(), slot.InnerHeight()});
+  places_.push_back({kNewControlLeft, NewControlTop(places_.size()), slot.InnerWidth(), slot.InnerHeight()});
   if (creationDefaults) {
     f.control.UserControl_InitProperties();
     SetSize(f, slot.InnerWidth(), slot.InnerHeight());
@@ -74,7 +62,7 @@ void HostForm::SetDesignMode(bool design) {
 HeadlessButton& HostForm::AddButton(const Text& name, const Text& tag, const Placement* place) {
   HeadlessButton& b = form_->AddButton(name, tag);
   places_.push_back(place != nullptr ? *place
-                                     : Placement{kColumnLeft, RowTop(places_.size()), kButtonWidth, kButtonHeight});
+                                     : Placement{kNewControlLeft, NewControlTop(places_.size()), kNewButtonWidth, kNewButtonHeight});
   const std::string label = ToUtf8(name);
   b.onGotFocus = [this, label] { out_.Line("focus " + label); };
   b.onClick = [this, label] { out_.Line("event " + label + ".Click"); };

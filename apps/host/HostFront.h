@@ -4,6 +4,7 @@
 // widgets (apps/host/qt). Every front end writes the same transcript lines
 // (HostForm.h) for the same effects.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -94,6 +95,14 @@ class HostFront {
   // the last call.
   virtual std::vector<PlatformError> TakeFailures() = 0;
 };
+
+// Where a control that a script adds stands on a form, in twips: one column,
+// a row for each control in tab order. A field takes its creation size; a
+// button the size below.
+inline constexpr double kNewControlLeft = 120;
+inline constexpr double kNewButtonWidth = 1215;
+inline constexpr double kNewButtonHeight = 375;
+inline constexpr double NewControlTop(std::size_t tabIndex) { return 120 + 420 * static_cast<double>(tabIndex); }
 
 // The line "event NAME.EVENT ARG=VALUE ..." of an event with its arguments.
 std::string EventLine(const Text& control, std::int32_t dispid, std::span<const Variant> args);

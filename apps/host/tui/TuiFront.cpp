@@ -23,14 +23,9 @@ bool NameMatches(const Text& name, std::string_view wanted) {
   return IsValidUtf8(wanted) && EqualsIgnoringAsciiCase(name, FromUtf8(wanted));
 }
 
-// New controls stand in one column, as on the headless form (twips).
-constexpr double kColumnLeft = 120;
-constexpr double kColumnTop = 120;
-constexpr double kRowStep = 420;
+// A new field's size: the edit box's creation size (twips).
 constexpr double kFieldWidth = 1290;
 constexpr double kFieldHeight = 300;
-constexpr double kButtonWidth = 1215;
-constexpr double kButtonHeight = 375;
 
 tui::TerminalInput Char(std::uint32_t c) { return tui::TerminalInput::Char(static_cast<char32_t>(c)); }
 tui::TerminalInput Code(int code) { return tui::TerminalInput::Key(code); }
@@ -219,15 +214,15 @@ void TuiFront::Load(const persistence::FormDocument& doc, const std::string& fil
 }
 
 void TuiFront::AddKivInput(const Text& name, const Text& tag) {
-  const double top = kColumnTop + kRowStep * static_cast<double>(form_->form->Controls().size());
-  form_->form->AddField(name, {kColumnLeft, top, kFieldWidth, kFieldHeight}, tag);
+  const double top = NewControlTop(form_->form->Controls().size());
+  form_->form->AddField(name, {kNewControlLeft, top, kFieldWidth, kFieldHeight}, tag);
   form_->view->Invalidate();
   Paint();
 }
 
 void TuiFront::AddButton(const Text& name, const Text& tag) {
-  const double top = kColumnTop + kRowStep * static_cast<double>(form_->form->Controls().size());
-  form_->form->AddButton(name, {kColumnLeft, top, kButtonWidth, kButtonHeight}, tag);
+  const double top = NewControlTop(form_->form->Controls().size());
+  form_->form->AddButton(name, {kNewControlLeft, top, kNewButtonWidth, kNewButtonHeight}, tag);
   form_->view->Invalidate();
   Paint();
 }
