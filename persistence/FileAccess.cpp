@@ -135,7 +135,9 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::size_t maxByte
          "the file is " + std::to_string(st.st_size) + " bytes long, more than the limit of " + std::to_string(maxBytes));
   }
   std::string bytes;
-  bytes.resize(static_cast<std::size_t>(st.st_size));
+  // One byte more than the size: the read that finds the end needs no larger
+  // buffer (growing it would copy the whole file once more).
+  bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
   std::size_t have = 0;
   // Reads until the end, one byte beyond the limit at most: the file may grow
   // while it is read.

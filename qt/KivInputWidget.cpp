@@ -498,14 +498,18 @@ void KivInputWidget::SyncFromBox(EditChanges what) {
       const std::int32_t pointer = box_.GetMousePointer();
       // 0 is the default pointer of an edit field; 1 the arrow, 3 the I-beam,
       // 11 the hourglass.
+      Qt::CursorShape shape = Qt::IBeamCursor;
       switch (pointer) {
-        case 1: setCursor(Qt::ArrowCursor); break;
-        case 2: setCursor(Qt::CrossCursor); break;
-        case 11: setCursor(Qt::WaitCursor); break;
-        case 13: setCursor(Qt::BusyCursor); break;
-        case 12: setCursor(Qt::ForbiddenCursor); break;
-        default: setCursor(Qt::IBeamCursor); break;
+        case 1: shape = Qt::ArrowCursor; break;
+        case 2: shape = Qt::CrossCursor; break;
+        case 11: shape = Qt::WaitCursor; break;
+        case 13: shape = Qt::BusyCursor; break;
+        case 12: shape = Qt::ForbiddenCursor; break;
+        default: break;
       }
+      // Every change of the look comes here (a form's load makes many): the
+      // pointer is set only when it is another.
+      if (cursor().shape() != shape) setCursor(shape);
     }
     syncing_ = wasSyncing;
   }

@@ -389,6 +389,7 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   // the text's own (right to left for Arabic), the widget's when empty.
   Qt::LayoutDirection TextDirection() const;
   void BuildLayout(QTextLayout& layout) const;
+  void BuildLayout(QTextLayout& layout, const QString& text) const;
   int ScrollFor(const QTextLayout& layout, int caretIndex, int width) const;
   void RestartBlink();
   void SyncFromBox(EditChanges what);
@@ -460,6 +461,9 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   int userEdits_ = 0;            // the user's edits under way (keys, commands)
   bool designMode_ = false;
   mutable int hscroll_ = 0;      ///< pixels of the text scrolled out on the left
+  /// The layout of the text last drawn without the focus, shared with the
+  /// fields that show the same text (KivInputWidgetPaint.cpp).
+  std::shared_ptr<const QTextLayout> sharedLayout_;
   QPointer<QWidget> shownForm_;  ///< the dialog of ShowModal while it is shown
   /// The typed API's state: refusals announced so far; typed calls under
   /// way and the signals they hold back (TypedCall); the last value and

@@ -13,7 +13,9 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "qt/KivInputWidget.h"
 #include "qt/QtConversions.h"
@@ -92,6 +94,49 @@ void DrawPanel(QPainter& p, const QStyleOptionFrame& opt, const QWidget* w, OleC
   p.drawPixmap(opt.rect.topLeft(), panel);
 }
 
+// The laid-out texts of fields drawn without the focus, shared by the fields
+// that show the same text in the same font and direction: a form's fields
+// mostly show a few texts (empty masks, default values), and each field laid
+// out its text again at every paint (a window's first show, a repaint after
+// another window covered it). The focused field, whose text changes with
+// each key, lays out its own. A layout lives as long as a field that drew it
+// last (the list only points at it), so none outlives the fields and the
+// application. Widgets paint on the GUI thread alone.
+class SharedLayouts {
+ public:
+  template <class Build>
+  std::shared_ptr<const QTextLayout> Find(const QString& text, const QFont& font, Qt::LayoutDirection direction,
+                                          Build build) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+      std::shared_ptr<const QTextLayout> layout = it->layout.lock();
+      if (layout == nullptr) {
+        it = entries_.erase(it);
+        continue;
+      }
+      if (it->direction == direction && it->text == text && it->font == font) {
+        std::rotate(entries_.begin(), it, it + 1);  // the latest first
+        return layout;
+      }
+      ++it;
+    }
+    auto layout = std::make_shared<QTextLayout>();
+    build(*layout);
+    if (entries_.size() == kEntries) entries_.pop_back();
+    entries_.insert(entries_.begin(), Entry{text, font, direction, layout});
+    return layout;
+  }
+
+ private:
+  static constexpr std::size_t kEntries = 16;
+  struct Entry {
+    QString text;
+    QFont font;
+    Qt::LayoutDirection direction;
+    std::weak_ptr<const QTextLayout> layout;
+  };
+  std::vector<Entry> entries_;
+};
+
 }  // namespace
 
 using W = KivInputWidget;
@@ -111,8 +156,9 @@ Qt::LayoutDirection W::TextDirection() const {
   return text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
-void W::BuildLayout(QTextLayout& layout) const {
-  const QString text = ToQString(box_.TextRef());
+void W::BuildLayout(QTextLayout& layout) const { BuildLayout(layout, ToQString(box_.TextRef())); }
+
+void W::BuildLayout(QTextLayout& layout, const QString& text) const {
   const auto caret = static_cast<qsizetype>(box_.Caret());
   layout.setText(preedit_.isEmpty() ? text : text.left(caret) + preedit_ + text.mid(caret));
   layout.setFont(font());
@@ -161,8 +207,16 @@ void W::paintEvent(QPaintEvent* /*e*/) {
 
   const QRect r = ContentsRect();
   p.setClipRect(r);
-  QTextLayout layout;
-  BuildLayout(layout);
+  QTextLayout own;
+  if (!hasFocus() && preedit_.isEmpty()) {
+    static SharedLayouts layouts;
+    const QString text = ToQString(box_.TextRef());
+    sharedLayout_ = layouts.Find(text, font(), TextDirection(), [&](QTextLayout& l) { BuildLayout(l, text); });
+  } else {
+    sharedLayout_.reset();
+    BuildLayout(own);
+  }
+  const QTextLayout& layout = sharedLayout_ != nullptr ? *sharedLayout_ : own;
   const int caretIndex = static_cast<int>(box_.Caret()) + (preedit_.isEmpty() ? 0 : preeditCursor_);
   hscroll_ = ScrollFor(layout, caretIndex, r.width());
   const QFontMetrics fm(font());

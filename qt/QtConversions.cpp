@@ -5,6 +5,7 @@
 #include <QTime>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kiv::qt {
 
@@ -104,12 +105,27 @@ OleColor FromQColor(const QColor& c) {
 }
 
 QFont ToQFont(const Font& f) {
+  // The fields of a form mostly share one font: the last one made is kept,
+  // and a font like it is a copy of it (one shared QFont for them all).
+  struct Made {
+    Text name;
+    double size = 0;
+    std::int16_t weight = 0;
+    bool italic = false, underline = false, strikethrough = false;
+    QFont font;
+  };
+  thread_local std::optional<Made> last;
+  if (last && last->name == f.Name() && last->size == f.Size() && last->weight == f.Weight() &&
+      last->italic == f.Italic() && last->underline == f.Underline() && last->strikethrough == f.Strikethrough()) {
+    return last->font;
+  }
   QFont q(ToQString(f.Name()));
   q.setPointSizeF(f.Size() > 0 ? f.Size() : 8.25);
   q.setWeight(QFont::Weight(std::clamp(static_cast<int>(f.Weight()), 1, 1000)));
   q.setItalic(f.Italic());
   q.setUnderline(f.Underline());
   q.setStrikeOut(f.Strikethrough());
+  last = Made{f.Name(), f.Size(), f.Weight(), f.Italic(), f.Underline(), f.Strikethrough(), q};
   return q;
 }
 

@@ -7,9 +7,15 @@
 //   read (UserControl_ReadProperties), the window shown and painted;
 // - BM_UiLoaderWindow: QUiLoader::load of the .ui file, the window shown and
 //   painted.
-// Showing is show() and the events it posts: on the offscreen platform the
-// window's expose event paints every widget once. Deleting the window is not
-// timed.
+// - BM_RunnerWindow: the form runner's own load (ReadFormFile, then the
+//   runner's FormView: its fields on layers of 256, the tab order, the
+//   fields watched for edits), shown and painted;
+// - BM_BareWidgetsWindow: 1,000 plain QWidgets at the same places, shown:
+//   what Qt itself takes for as many widgets, the floor of both sides.
+// Showing is show(), the wait until the window is exposed and the events it
+// posts: the expose paints every widget once (on xcb it comes from the X
+// server, after the window manager mapped the window). Deleting the window
+// is not timed.
 // Target: the form file's window at most 0.35x QUiLoader's.
 
 #include <QDir>
@@ -21,6 +27,9 @@
 #include <string>
 
 #include "bench/qt/QtBench.h"
+#ifdef KIVINPUT_BENCH_RUNNER
+#include "apps/form/FormView.h"
+#endif
 #include "headless/FormStorage.h"
 #include "platform/container/HeadlessForm.h"
 #include "qt/KivInputWidget.h"
@@ -119,9 +128,14 @@ std::unique_ptr<QWidget> OpenFormWindow(const std::string& file) {
   return window;
 }
 
-void ShowAndPaint(QWidget& window) {
+// Shown, exposed and painted: on xcb the X server tells the window it is
+// exposed some time after show(), and Qt paints the window then; without
+// the wait a run would measure a window not painted yet.
+bool ShowAndPaint(QWidget& window) {
   window.show();
+  const bool exposed = QTest::qWaitForWindowExposed(&window);
   QCoreApplication::processEvents();
+  return exposed;
 }
 
 template <class Open>
@@ -129,9 +143,18 @@ void Measure(benchmark::State& state, Open open) {
   int fields = 0;
   for (auto _ : state) {
     std::unique_ptr<QWidget> window = open();
-    ShowAndPaint(*window);
+    const bool exposed = ShowAndPaint(*window);
     state.PauseTiming();
-    fields = static_cast<int>(window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size());
+    if (!exposed) {
+      state.SkipWithError("the window was not exposed");
+      state.ResumeTiming();
+      break;
+    }
+    // The widgets with none of their own: the fields (the runner's layers hold them).
+    fields = 0;
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+      if (w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) ++fields;
+    }
     window.reset();
     QCoreApplication::processEvents();
     state.ResumeTiming();
@@ -155,6 +178,33 @@ void BM_UiLoaderWindow(benchmark::State& state) {
   });
 }
 
+#ifdef KIVINPUT_BENCH_RUNNER
+void BM_RunnerWindow(benchmark::State& state) {
+  const std::string& file = TheFiles().form;
+  Measure(state, [&file]() -> std::unique_ptr<QWidget> {
+    const persistence::FormDocument doc = persistence::ReadFormFile(file);
+    auto view = std::make_unique<formrunner::FormView>(doc, kivbench::SpanishPlatform(), file, nullptr);
+    view->resize(view->sizeHint());
+    return view;
+  });
+}
+BENCHMARK(BM_RunnerWindow)->Unit(benchmark::kMillisecond);
+#endif
+
+void BM_BareWidgetsWindow(benchmark::State& state) {
+  Measure(state, [] {
+    auto window = std::make_unique<QWidget>();
+    for (int i = 0; i < kColumns * kRows; ++i) {
+      auto* w = new QWidget(window.get());
+      w->setGeometry(Pixels(kMargin + (i % kColumns) * kStepX, 96), Pixels(kMargin + (i / kColumns) * kStepY, 96),
+                     Pixels(kWidth, 96), Pixels(kHeight, 96));
+    }
+    window->resize(Pixels(2 * kMargin + kColumns * kStepX, 96), Pixels(2 * kMargin + kRows * kStepY, 96));
+    return window;
+  });
+}
+
+BENCHMARK(BM_BareWidgetsWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormFileWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UiLoaderWindow)->Unit(benchmark::kMillisecond);
 

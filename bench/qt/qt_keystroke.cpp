@@ -9,10 +9,18 @@
 // QT_QPA_PLATFORM=xcb), puts it on the X server. Each iteration types "1"
 // and takes it back with Backspace: two keys. Target, on xcb: the
 // KivInputWidget's key at most 0.35x the QLineEdit's.
+//
+// BM_Floor is what any widget pays for the same events on the platform: a
+// widget that keeps the key's text and paints only its background, so that
+// the backing store flushes the same area. On xcb that flush ends in a round
+// trip to the X server for each repaint (the shared-memory image must be read
+// before it is painted again), which neither side can avoid; a ratio cannot go
+// below BM_Floor's over the QLineEdit's.
 
 #include <QDoubleValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <memory>
 
 #include "bench/qt/QtBench.h"
@@ -82,6 +90,38 @@ void KivInputKeystroke(benchmark::State& state, kiv::eTypeInput type) {
 void BM_KivInputReal(benchmark::State& state) { KivInputKeystroke(state, kiv::ccReal); }
 void BM_KivInputDate(benchmark::State& state) { KivInputKeystroke(state, kiv::ccDate); }
 
+// Takes printable keys and Backspace into a text it does not draw; paints
+// its rectangle in the palette's base colour.
+class FloorWidget final : public QWidget {
+ public:
+  using QWidget::QWidget;
+  const QString& Text() const { return text_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Backspace) {
+      text_.chop(1);
+    } else {
+      text_ += e->text();
+    }
+    update();
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), palette().base());
+  }
+
+ private:
+  QString text_;
+};
+
+void BM_Floor(benchmark::State& state) {
+  QWidget window;
+  auto* field = new FloorWidget(&window);
+  field->setFocusPolicy(Qt::StrongFocus);
+  TypeAndTakeBack(state, window, field, [field] { return field->Text(); });
+}
+
 void BM_LineEditDoubleValidator(benchmark::State& state) {
   QWidget window;
   auto* field = new QLineEdit(&window);
@@ -97,6 +137,7 @@ void BM_LineEditDateMask(benchmark::State& state) {
   TypeAndTakeBack(state, window, field, [field] { return field->displayText(); });
 }
 
+BENCHMARK(BM_Floor);
 BENCHMARK(BM_KivInputReal);
 BENCHMARK(BM_LineEditDoubleValidator);
 BENCHMARK(BM_KivInputDate);

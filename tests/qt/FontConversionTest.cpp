@@ -1,0 +1,52 @@
+// The field's font as a QFont and back. ToQFont keeps the last font it made
+// for the next like it (the fields of a form share one): each case converts a
+// font and then one that differs from it in a single attribute, which must
+// come out with that attribute, not as a copy of the first.
+
+#include <QFont>
+#include <QTest>
+#include <functional>
+
+#include "platform/oleaut/Font.h"
+#include "qt/QtConversions.h"
+
+using kiv::Font;
+
+namespace {
+
+using Change = std::function<void(Font&)>;
+
+Font Tahoma() { return Font(u"Tahoma", 8.25); }
+
+}  // namespace
+
+class FontConversionTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aFontAfterAnotherKeepsItsOwnAttributes_data() {
+    QTest::addColumn<Change>("change");
+    QTest::newRow("name") << Change([](Font& f) { f = Font(u"Courier New", 8.25); });
+    QTest::newRow("size") << Change([](Font& f) { f = Font(u"Tahoma", 12); });
+    QTest::newRow("weight") << Change([](Font& f) { f.SetWeight(700); });
+    QTest::newRow("italic") << Change([](Font& f) { f.SetItalic(true); });
+    QTest::newRow("underline") << Change([](Font& f) { f.SetUnderline(true); });
+    QTest::newRow("strikethrough") << Change([](Font& f) { f.SetStrikethrough(true); });
+  }
+  void aFontAfterAnotherKeepsItsOwnAttributes() {
+    QFETCH(Change, change);
+    const Font first = Tahoma();
+    Font second = Tahoma();
+    change(second);
+    const QFont a = kiv::qt::ToQFont(first);
+    const QFont b = kiv::qt::ToQFont(second);
+    QVERIFY(kiv::qt::FromQFont(a).SameAs(first));
+    QVERIFY(kiv::qt::FromQFont(b).SameAs(second));
+    QVERIFY(a != b);
+    // And back to the first: not the second's QFont.
+    QVERIFY(kiv::qt::FromQFont(kiv::qt::ToQFont(first)).SameAs(first));
+  }
+};
+
+QTEST_MAIN(FontConversionTest)
+#include "FontConversionTest.moc"
