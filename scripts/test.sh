@@ -7,11 +7,21 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 jobs=${JOBS:-$(nproc)}
+# The build trees take about 4 GB together. Under CI (CI=true) each stage's
+# tree is removed once the stage has passed, so that at most one or two stand
+# at a time; elsewhere they are kept for the next run.
+df -h . | awk 'NR == 2 { print "disk: " $4 " free of " $2 " where the build trees go" }'
+done_with() {
+  if [ "${CI:-}" = true ]; then
+    rm -rf "$@"
+  fi
+}
 for preset in debug asan; do
   echo "== $preset =="
   cmake --preset "$preset" -DKIVINPUT_WERROR=ON >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
+  done_with "build/$preset"
 done
 
 # The core libraries and their unit tests built for WebAssembly (the wasm
@@ -21,6 +31,7 @@ if command -v em++ >/dev/null; then
   cmake --preset wasm -DKIVINPUT_WERROR=ON >/dev/null
   cmake --build --preset wasm -j "$jobs"
   ctest --preset wasm -j "$jobs"
+  done_with build/wasm
 else
   echo "em++ not found (Debian: emscripten): the WebAssembly build is not built or tested"
 fi
@@ -28,6 +39,7 @@ fi
 # Each fuzz target for 15 seconds on the committed corpus.
 echo "== fuzz =="
 JOBS=$jobs scripts/fuzz.sh --check 15
+done_with build/fuzz
 
 # Shared libraries: a release build of only the libraries, installed in a
 # scratch prefix, and the consumer project built against them.
@@ -47,6 +59,7 @@ front_ends=()
 [ -e build/shared/libkivinput_tui.so ] && front_ends+=(Tui)
 cmake -DBUILD_DIR=build/shared -DSOURCE_DIR="$PWD" -DWORK_DIR="$PWD/build/shared/consumer-check" -DCXX=g++ \
       -DLIBDIR=lib "-DFRONT_ENDS=$(IFS=,; echo "${front_ends[*]}")" -P tests/consumer/check.cmake
+done_with build/shared
 
 # Debian packages: a release build of the libraries and programs, cpack, the
 # packages installed on this machine, the consumer project built against
