@@ -12,6 +12,9 @@
 // "plain_table" loop, into a table with the form's columns alone, shows
 // what that table costs. The fields' texts are put before each submit,
 // outside the measured time: the bare loops bind texts made beforehand.
+// Each record's entry id is made in the measured time on both sides (the
+// session makes one per record, and so must any program storing into the
+// library's table).
 // Times are wall-clock, measured around each submit and around each bare
 // loop (a pause of the benchmark's timers per record would cost more than
 // a tenth of a record).
@@ -66,12 +69,12 @@ Patient PatientNumber(int i) {
           kiv::FromUtf8(std::to_string(1 + i % 999))};
 }
 struct Bound {
-  std::string entry, nombre, nacimiento, visita, importe, llegada, visitas;
+  std::string nombre, nacimiento, visita, importe, llegada, visitas;
 };
 std::vector<Bound> BoundRecords() {
   std::vector<Bound> rows;
   for (int i = 0; i < kRecords; ++i) {
-    rows.push_back({kiv::records::NewEntryId(), Printed("PACIENTE %d", i), Printed("1985-03-%02d", 1 + i % 28),
+    rows.push_back({Printed("PACIENTE %d", i), Printed("1985-03-%02d", 1 + i % 28),
                     Printed("1998-02-%02d", 1 + i % 28), Printed("%d.25", 40 + i % 60),
                     Printed("%02d:%02d:00", 8 + i % 10, i % 60), Printed("%d", 1 + i % 999)});
   }
@@ -174,7 +177,8 @@ void SQLiteBareInsert(benchmark::State& state, bool recordsTable) {
     const Clock::time_point start = Clock::now();
     for (const Bound& b : rows) {
       int n = 0;
-      if (recordsTable) sqlite3_bind_text(insert, ++n, b.entry.data(), static_cast<int>(b.entry.size()), SQLITE_STATIC);
+      const std::string entry = recordsTable ? kiv::records::NewEntryId() : std::string();
+      if (recordsTable) sqlite3_bind_text(insert, ++n, entry.data(), static_cast<int>(entry.size()), SQLITE_STATIC);
       for (const std::string* t : {&b.nombre, &b.nacimiento, &b.visita, &b.importe, &b.llegada, &b.visitas}) {
         sqlite3_bind_text(insert, ++n, t->data(), static_cast<int>(t->size()), SQLITE_STATIC);
       }
@@ -204,7 +208,8 @@ void PostgreSQLBareInsert(benchmark::State& state, bool recordsTable) {
     const std::vector<Bound> rows = BoundRecords();
     const Clock::time_point start = Clock::now();
     for (const Bound& b : rows) {
-      const char* values[] = {b.entry.c_str(),  b.nombre.c_str(),  b.nacimiento.c_str(), b.visita.c_str(),
+      const std::string entry = recordsTable ? kiv::records::NewEntryId() : std::string();
+      const char* values[] = {entry.c_str(),  b.nombre.c_str(),  b.nacimiento.c_str(), b.visita.c_str(),
                               b.importe.c_str(), b.llegada.c_str(), b.visitas.c_str()};
       PGresult* result =
           PQexecPrepared(conn, "insert", recordsTable ? 7 : 6, recordsTable ? values : values + 1, nullptr, nullptr, 0);
