@@ -47,16 +47,6 @@ std::string FirstLine(const char* message) {
 
 void IgnoreNotice(void*, const char*) {}
 
-// SQL's literal of a text: 'text', a single quote doubled.
-std::string QuoteText(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') out += '\'';
-    out += c;
-  }
-  return out + "'";
-}
-
 class PostgresBackend final : public Store::Backend {
  public:
   PostgresBackend(const std::string& uri, const StoreOptions& options)

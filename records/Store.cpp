@@ -65,14 +65,23 @@ std::string KeyText(Key key) { return std::to_string(key); }
 
 }  // namespace
 
-std::string QuoteName(std::string_view name) {
-  std::string out = "\"";
-  for (char c : name) {
-    if (c == '"') out += '"';
+namespace {
+
+// `text` between two `quote` characters, each one inside doubled.
+std::string Quoted(std::string_view text, char quote) {
+  std::string out(1, quote);
+  for (char c : text) {
+    if (c == quote) out += quote;
     out += c;
   }
-  return out + "\"";
+  return out + quote;
 }
+
+}  // namespace
+
+std::string QuoteName(std::string_view name) { return Quoted(name, '"'); }
+
+std::string QuoteText(std::string_view text) { return Quoted(text, '\''); }
 
 std::string Placeholders(std::size_t n) {
   std::string out;
