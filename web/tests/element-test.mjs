@@ -248,6 +248,7 @@ try {
   check('the refusal is one error event with its text', [errors.length, errors.length && errors[0].sMsgErr.length > 0], [1, true]);
   check('no dialog and the focus moves on', [s.dialogOpen, s.focus], [false, 'txtCantidad']);
   check('the throwing listener was reported by the page', consoleLines.some((l) => l.includes('Error: listener')), true);
+  if (failures > 0) console.log(`the page's console:\n${consoleLines.join('\n')}`);
 } catch (e) {
   console.log(`FAIL ${e.message}`);
   failures += 1;
