@@ -76,6 +76,7 @@ const STYLE = `
 dialog { font: 14px sans-serif; background: Canvas; color: CanvasText; border: 1px solid GrayText;
          border-radius: 4px; padding: 1em 1.2em; min-width: 16em; max-width: 30em; }
 dialog::backdrop { background: rgb(0 0 0 / 25%); }
+dialog .caption { margin: 0 0 .6em; font-weight: bold; }
 dialog .prompt { margin: 0 0 1em; white-space: pre-wrap; }
 dialog .ok { display: block; margin-left: auto; min-width: 6em; }
 .menu { position: absolute; z-index: 10; display: flex; flex-direction: column; min-width: 11em; padding: 4px 0;
@@ -94,12 +95,12 @@ class KivInputElement extends HTMLElement {
   constructor() {
     super();
     this._internals = this.attachInternals();
-    this._internals.role = 'textbox';
     const root = this.attachShadow({ mode: 'open', delegatesFocus: true });
     root.innerHTML = `<style>${STYLE}</style>
-      <div class="box" part="box" contenteditable="true" spellcheck="false" autocapitalize="off"></div>
+      <div class="box" part="box" role="textbox" aria-multiline="false" contenteditable="true" spellcheck="false"
+        autocapitalize="off"></div>
       <div class="live" role="status" aria-live="assertive"></div>
-      <dialog part="dialog"><p class="prompt"></p><button class="ok">OK</button></dialog>
+      <dialog part="dialog"><p class="caption"></p><p class="prompt"></p><button class="ok">OK</button></dialog>
       <div class="menu" part="menu" role="menu" tabindex="-1" hidden>${MENU.map((m) => (m
     ? `<button role="menuitem" tabindex="-1" data-command="${m[0]}">${m[1]}</button>`
     : '<hr role="separator">')).join('')}</div>`;
@@ -142,6 +143,7 @@ class KivInputElement extends HTMLElement {
           for (const r of records) this._putAttribute(r.attributeName);
           this._render();
         }).observe(this, { attributes: true });
+        this._aria('ariaInvalid', 'false');
         this._updateName();
         this._render();
         this.dispatchEvent(new Event('kiv-ready'));
@@ -227,7 +229,7 @@ class KivInputElement extends HTMLElement {
   _applyDisabled() {
     this._form.put(this._index, 'Enabled', this._disabled ? 'false' : 'true');
     this._box.contentEditable = this._disabled ? 'false' : 'true';
-    this._internals.ariaDisabled = this._disabled ? 'true' : 'false';
+    this._aria('ariaDisabled', this._disabled ? 'true' : 'false');
     if (this._disabled) this._closeMenu(false);
     this._render();
   }
@@ -235,11 +237,15 @@ class KivInputElement extends HTMLElement {
   get disabled() { return this.hasAttribute('disabled'); }
   set disabled(on) { this.toggleAttribute('disabled', Boolean(on)); }
 
+  // The textbox a screen reader meets is the box that takes the focus: it
+  // has the name, the description and the states (the element is its frame).
+  _aria(property, value) { this._box[property] = value; }
+
   _updateName() {
     const label = [...(this._internals.labels || [])].map((l) => l.textContent.trim()).join(' ');
-    if (label) this._internals.ariaLabel = label;
+    if (label) this._aria('ariaLabel', label);
     const accepts = this._form.accepts(this._index);
-    this._internals.ariaDescription = this._refusal ? `${accepts}. ${this._refusal}` : accepts;
+    this._aria('ariaDescription', this._refusal ? `${accepts}. ${this._refusal}` : accepts);
   }
 
   // --- input ---------------------------------------------------------------------
@@ -477,7 +483,6 @@ class KivInputElement extends HTMLElement {
   // --- the control's events and message boxes ------------------------------------
   _controlEvent(name, detail) {
     if (name === 'error') this._refused(detail.sMsgErr);
-    if (name === 'change' && this._refusal && this._form.acceptable(this._index)) this._cleared();
     this.dispatchEvent(new CustomEvent(name, { detail, bubbles: true, composed: true }));
   }
 
@@ -489,7 +494,8 @@ class KivInputElement extends HTMLElement {
 
   _refused(text) {
     this._refusal = text;
-    this._internals.ariaInvalid = 'true';
+    this._refusedText = this._form.text(this._index);
+    this._aria('ariaInvalid', 'true');
     if (this._internals.states) this._internals.states.add('refused');
     this._internals.setValidity({ customError: true }, text || ' ', this._box);
     this._live.textContent = '';
@@ -499,7 +505,7 @@ class KivInputElement extends HTMLElement {
 
   _cleared() {
     this._refusal = '';
-    this._internals.ariaInvalid = 'false';
+    this._aria('ariaInvalid', 'false');
     if (this._internals.states) this._internals.states.delete('refused');
     this._internals.setValidity({});
     this._updateName();
@@ -510,8 +516,10 @@ class KivInputElement extends HTMLElement {
   _showDialog() {
     const { prompt, caption } = this._pendingBox;
     this._pendingBox = null;
+    const title = caption || document.title || 'KivInput';
+    this._dialog.querySelector('.caption').textContent = title;
     this._dialog.querySelector('.prompt').textContent = prompt;
-    this._dialog.setAttribute('aria-label', caption || document.title || 'KivInput');
+    this._dialog.setAttribute('aria-label', title);
     this._dialog.addEventListener('close', () => {
       const active = this._state.elements[this._form.active()] || this;
       active._box.focus();
@@ -542,6 +550,7 @@ class KivInputElement extends HTMLElement {
       if (selection) selection.setBaseAndExtent(this._box, offset(anchor), this._box, offset(caret));
     }
     this._internals.setFormValue(text);
+    if (this._refusal && text !== this._refusedText) this._cleared();  // the refusal was of the text before
     if (!this._refusal) {
       if (this._form.acceptable(this._index)) this._internals.setValidity({});
       else this._internals.setValidity({ customError: true }, 'The entry is not acceptable yet.', this._box);

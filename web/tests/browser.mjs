@@ -119,9 +119,10 @@ export async function openPage(webDir, pageName, { ready = 'true', windowSize = 
     socket.on('message', (data) => {
       const msg = JSON.parse(data);
       if (msg.id && pending.has(msg.id)) {
-        const { resolve, reject } = pending.get(msg.id);
+        const { resolve, reject, method } = pending.get(msg.id);
+        const pendingMethod = () => `${method}: `;
         pending.delete(msg.id);
-        if (msg.error) reject(new Error(JSON.stringify(msg.error)));
+        if (msg.error) reject(new Error(`${pendingMethod(msg.id)}${JSON.stringify(msg.error)}`));
         else resolve(msg.result);
       } else if (msg.method) {
         for (const l of listeners) l(msg);
@@ -129,7 +130,7 @@ export async function openPage(webDir, pageName, { ready = 'true', windowSize = 
     });
     const call = (sessionId, method, params) => withTimeout(new Promise((resolve, reject) => {
       const id = nextId++;
-      pending.set(id, { resolve, reject });
+      pending.set(id, { resolve, reject, method });
       socket.send(JSON.stringify({ id, method, params, ...(sessionId ? { sessionId } : {}) }));
     }), method);
     page.sendBrowser = (method, params = {}) => call(null, method, params);
@@ -150,7 +151,8 @@ export async function openPage(webDir, pageName, { ready = 'true', windowSize = 
     // Waits, a bounded number of times, for `ready` to be true.
     page.waitFor = async (expression, what) => {
       for (let i = 0; i < 100; i += 1) {
-        if (await page.evaluate(expression)) return;
+        // While a navigation is under way the old page may be gone.
+        if (await page.evaluate(expression).catch(() => false)) return;
         await new Promise((r) => setTimeout(r, 50));
       }
       throw new Error(`${what || expression} never came: ${consoleLines.join('\n')}`);

@@ -31,7 +31,7 @@ await runChecks(page, async ({ evaluate, send, press, click, check, consoleLines
       fecha: el('txtFecha').editState, cantidad: el('txtCantidad').editState,
       dialogOpen: dialog.open, dialogText: dialog.querySelector('.prompt').textContent,
       live: el('txtFecha').shadowRoot.querySelector('.live').textContent,
-      invalid: el('txtFecha')._internals.ariaInvalid,
+      invalid: el('txtFecha').shadowRoot.querySelector('.box').ariaInvalid,
       acceptable: el('txtFecha').acceptable,
     };
   })()`);
