@@ -45,16 +45,19 @@ export function withTimeout(promise, what) {
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.wasm': 'application/wasm' };
 
 // The folder's files on 127.0.0.1 (nothing outside the folder).
-export async function serve(webDir) {
+// `extra` serves more files by name ({ '/page.html': '/its/path' }).
+export async function serve(webDir, extra = {}) {
   const root = normalize(webDir);
   const server = createServer((req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-    const file = join(root, path);
-    if (!file.startsWith(root) || !existsSync(file)) {
+    const file = extra[path] || join(root, path);
+    if ((!extra[path] && !file.startsWith(root)) || !existsSync(file)) {
       res.writeHead(404).end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+    // Isolated (same origin only): the page's clock has its fine resolution.
+    res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store',
+      'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' });
     res.end(readFileSync(file));
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -70,9 +73,9 @@ const KEYS = {
 export const MODIFIERS = { Alt: 1, Ctrl: 2, Meta: 4, Shift: 8 };
 
 // Opens `pageName` of webDir; resolves once `ready` (a page expression) is true.
-export async function openPage(webDir, pageName, { ready = 'true', windowSize = '640,360', args = [] } = {}) {
+export async function openPage(webDir, pageName, { ready = 'true', windowSize = '640,360', args = [], files = {} } = {}) {
   const { chromium, WebSocket } = skipUnlessBrowser();
-  const { server, origin } = await serve(webDir);
+  const { server, origin } = await serve(webDir, files);
   const profile = mkdtempSync(join(tmpdir(), 'kiv-chromium-'));
   const browser = spawn(chromium, ['--headless=new', '--no-sandbox', '--disable-gpu', '--lang=en-US',
     '--remote-debugging-address=127.0.0.1', '--remote-debugging-port=0', `--user-data-dir=${profile}`,
