@@ -106,5 +106,10 @@ await runChecks(page, async ({ send, evaluate, click, press, type, check }) => {
   await press('Home');
   await press('ArrowRight', 8);
   await press('ArrowRight', 8);
+  await click(field('txtFecha'), { button: 'right', dx: 60 });
+  check('the context menu is dark too', await evaluate(`(() => {
+    const c = getComputedStyle(${field('txtFecha')}.shadowRoot.querySelector('.menu')).backgroundColor;
+    const [r, g, b] = c.match(/\\d+/g).map(Number); return (r + g + b) / 3 < 96; })()`), true);
   await screenshot(darkShot);
+  await press('Escape');
 });
