@@ -110,13 +110,17 @@ class KivInputElement extends HTMLElement {
     this._menu = root.querySelector('.menu');
     // OK by click, Enter or Space; Escape closes the dialog as well.
     const ok = root.querySelector('.ok');
-    ok.addEventListener('click', () => this._dialog.close());
+    ok.addEventListener('click', () => this._closeDialog());
     this._dialog.addEventListener('keydown', (e) => {
       e.stopPropagation();
       if (e.key === 'Enter' || e.key === ' ') {
         e.preventDefault();
-        this._dialog.close();
+        this._closeDialog();
       }
+    });
+    this._dialog.addEventListener('cancel', (e) => {
+      e.preventDefault();
+      this._closeDialog();
     });
     this._index = -1;
     this._disabled = false;
@@ -520,12 +524,20 @@ class KivInputElement extends HTMLElement {
     this._dialog.querySelector('.caption').textContent = title;
     this._dialog.querySelector('.prompt').textContent = prompt;
     this._dialog.setAttribute('aria-label', title);
-    this._dialog.addEventListener('close', () => {
-      const active = this._state.elements[this._form.active()] || this;
+    this._dialog.showModal();
+  }
+
+  // OK: the focus goes back at once where the engine has it (the field that
+  // refused, its text selected), never later: the dialog's close event comes
+  // in a task of its own, after keys the user may have typed meanwhile.
+  _closeDialog() {
+    if (!this._dialog.open) return;
+    this._dialog.close();
+    const active = this._state.elements[this._form.active()];
+    if (active) {
       active._box.focus();
       active._render();
-    }, { once: true });
-    this._dialog.showModal();
+    }
   }
 
   // --- drawing -----------------------------------------------------------------

@@ -95,12 +95,18 @@ export async function openPage(webDir, pageName, { ready = 'true', windowSize = 
       failures += 1;
       console.log(`FAIL ${message}`);
     },
-    finish() {
+    // Closes the browser (waiting, a bounded time, for it to exit so that its
+    // profile folder can go), the server and the folder; exits.
+    async finish() {
       if (failures > 0) console.log(`the page's console:\n${consoleLines.join('\n')}`);
+      const exited = browser.exitCode !== null ? Promise.resolve() : new Promise((resolve) => browser.once('exit', resolve));
+      if (page.sendBrowser) await page.sendBrowser('Browser.close').catch(() => browser.kill());
+      else browser.kill();
       if (socket) socket.close();
-      browser.kill();
+      await withTimeout(exited, 'chromium exit').catch(() => browser.kill('SIGKILL'));
       server.close();
-      try { rmSync(profile, { recursive: true, force: true }); } catch { /* the browser may still hold it */ }
+      // Its last processes may still be writing there for a moment.
+      try { rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 }); } catch (e) { console.log(`the profile ${profile} stays: ${e.message}`); }
       process.exit(failures === 0 ? 0 : 1);
     },
   };
@@ -187,7 +193,7 @@ export async function openPage(webDir, pageName, { ready = 'true', windowSize = 
     await page.goto(pageName);
   } catch (e) {
     page.fail(e.message);
-    page.finish();
+    await page.finish();
   }
   return page;
 }
@@ -199,5 +205,5 @@ export async function runChecks(page, body) {
   } catch (e) {
     page.fail(e.stack || e.message);
   }
-  page.finish();
+  await page.finish();
 }
