@@ -321,7 +321,9 @@ class KivInputElement extends HTMLElement {
     // with the page's clipboard (see _clipboardEvent and _paste).
     const command = this._state.module.WebForm.commandForKey(e.keyCode, shift);
     this._keyCommand = CLIPBOARD_COMMANDS.has(command) ? command : null;
-    if (!this._keyCommand) e.preventDefault();
+    // The menu key and Shift+F10 keep theirs too: the browser's contextmenu.
+    const menuKey = e.key === 'ContextMenu' || (e.key === 'F10' && shift === SHIFT);
+    if (!this._keyCommand && !menuKey) e.preventDefault();
     this._form.takeClipboardWritten();
     this._form.takePasteAsked();
     this._engine(() => {
@@ -415,8 +417,10 @@ class KivInputElement extends HTMLElement {
     }
     menu.hidden = false;
     const r = this.getBoundingClientRect();
-    menu.style.left = `${x - r.left}px`;
-    menu.style.top = `${y - r.top}px`;
+    // Opened by a key the browser gives no pointer position: under the field.
+    const byKey = x === 0 && y === 0;
+    menu.style.left = `${byKey ? 0 : x - r.left}px`;
+    menu.style.top = `${byKey ? r.height : y - r.top}px`;
     const first = menu.querySelector('[data-command]:not([disabled])');
     (first || menu).focus();
   }

@@ -67,7 +67,7 @@ export async function serve(webDir, extra = {}) {
 // Trusted keys: [code, Windows key code, text]. Letters and digits are made.
 const KEYS = {
   Backspace: ['Backspace', 8], Tab: ['Tab', 9], Enter: ['Enter', 13, '\r'], Escape: ['Escape', 27],
-  Delete: ['Delete', 46], Insert: ['Insert', 45], Home: ['Home', 36], End: ['End', 35], ArrowLeft: ['ArrowLeft', 37], ArrowRight: ['ArrowRight', 39],
+  Delete: ['Delete', 46], Insert: ['Insert', 45], ContextMenu: ['ContextMenu', 93], F10: ['F10', 121], Home: ['Home', 36], End: ['End', 35], ArrowLeft: ['ArrowLeft', 37], ArrowRight: ['ArrowRight', 39],
   '/': ['Slash', 191, '/'], '-': ['Minus', 189, '-'], ' ': ['Space', 32, ' '],
 };
 export const MODIFIERS = { Alt: 1, Ctrl: 2, Meta: 4, Shift: 8 };

@@ -102,7 +102,12 @@ await runChecks(page, async ({ evaluate, send, sendBrowser, press, type, click, 
   await click(field('txtFecha'), { button: 'right', dx: 40 });
   await click(`${field('txtFecha')}.shadowRoot.querySelector('[data-command=undo]')`);
   check("Undo from the menu is the engine's", (await text('txtFecha'))[0], '12/__/____');
-  await click(field('txtFecha'), { button: 'right', dx: 40 });
+  const all = ['undo', 'redo', 'cut', 'copy', 'paste', 'delete', 'selectall'];
+  await press('ContextMenu');
+  check('the menu key opens the menu (the undo selected the text again)', await menu(), all);
+  await press('Escape');
+  await press('F10', Shift);
+  check('so does Shift+F10', await menu(), all);
   await press('Escape');
   check('Escape closes the menu, the focus back in the field', [await menu(),
     await evaluate(`document.activeElement.id + ' ' + document.activeElement.shadowRoot.activeElement.className`)], [null, 'txtFecha box']);
