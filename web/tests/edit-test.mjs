@@ -56,6 +56,10 @@ await runChecks(page, async ({ evaluate, send, sendBrowser, press, type, click, 
   await evaluate(`${field('txtCantidad')}.addEventListener('keydown', (e) => { e.detail.keyCode = 0; }, { once: true })`);
   await press('V', Ctrl);
   check('a paste key the listener cancelled pastes nothing', await text('txtCantidad'), ['427', 3, 3]);
+  await press('A', Ctrl);
+  await evaluate(`${field('txtCantidad')}.addEventListener('keydown', (e) => { e.detail.keyCode = 0; }, { once: true })`);
+  await press('C', Ctrl);
+  check('a copy key the listener cancelled leaves the page\'s clipboard', await clipboard(), '99');
 
   // Paste goes through the field's filter, as typing does: the integer
   // field keeps the digits of what the page's clipboard holds.
