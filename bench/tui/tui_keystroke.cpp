@@ -105,7 +105,8 @@ void LibformKeystroke(benchmark::State& state, bool likeOurs) {
   {
     tui::TerminalSession session(out, in, "xterm-256color", 30, 100);
     // As many fields as the intake form has controls, 30 columns wide, two
-    // to a row, underlined; the first one (a name) focused, as above.
+    // to a row, underlined (like ours: in our colour pair); the first one (a
+    // name) focused, as above.
     Pinned p;
     NoDialogs dialogs;
     const auto ours = tui::TerminalForm::Load(kForm, p.platform, dialogs);
@@ -167,11 +168,11 @@ void LibformKeystroke(benchmark::State& state, bool likeOurs) {
   std::fclose(in);
 }
 
-BENCHMARK(BM_HeadlessKeystroke);
-BENCHMARK(BM_TerminalKeystroke);
 void BM_LibformKeystroke(benchmark::State& state) { LibformKeystroke(state, false); }
 void BM_LibformKeystrokeLikeOurs(benchmark::State& state) { LibformKeystroke(state, true); }
 
+BENCHMARK(BM_HeadlessKeystroke);
+BENCHMARK(BM_TerminalKeystroke);
 BENCHMARK(BM_LibformKeystroke);
 BENCHMARK(BM_LibformKeystrokeLikeOurs);
 
