@@ -4,17 +4,15 @@
 #include <cctype>
 #include <charconv>
 #include <exception>
-#include <functional>
 #include <optional>
 #include <string_view>
 
+#include "control/EntryDescription.h"
 #include "binding/TypeLibrary.h"
 #include "platform/Clipboard.h"
 #include "platform/oleaut/Conversions.h"
 #include "platform/oleaut/Errors.h"
 #include "platform/oleaut/Text.h"
-#include "validation/BoundText.h"
-#include "values/DateOrder.h"
 
 namespace kiv::web {
 
@@ -295,47 +293,7 @@ std::string WebForm::Put(int field, const std::string& name, const std::string& 
 
 bool WebForm::Acceptable(int field) { return At(field).control.IsAcceptable(); }
 
-std::string WebForm::Accepts(int field) {
-  KivInput& control = At(field).control;
-  // A bound that cannot be read (one an integer field cannot hold) is left
-  // out: describing the field must not fail. Bounds are written as the
-  // refusal messages write them.
-  const RegionalSettings rs = control.PlatformServices().Settings();
-  const auto bound = [&](const char* word, const std::function<Variant()>& get) {
-    try {
-      const Variant value = get();
-      if (value.IsEmptyText()) return std::string();
-      std::string text = ToUtf8(validation::BoundText(value, rs));
-      const auto first = text.find_first_not_of(' ');
-      const auto last = text.find_last_not_of(' ');
-      return first == std::string::npos ? std::string() : word + text.substr(first, last - first + 1);
-    } catch (const PlatformError&) {
-      return std::string();
-    }
-  };
-  const auto range = [&] {
-    return bound(" desde ", [&] { return control.GetMinNum(); }) + bound(" hasta ", [&] { return control.GetMaxNum(); });
-  };
-  std::string what;
-  switch (control.GetTypeInput()) {
-    case ccInteger: what = "Número entero" + range(); break;
-    case ccReal: what = "Número con hasta " + std::to_string(control.GetDec()) + " decimales" + range(); break;
-    case ccDate: {
-      const std::string bounds =
-          bound(" desde ", [&] { return control.GetMinDate(); }) + bound(" hasta ", [&] { return control.GetMaxDate(); });
-      what = "Fecha, " + ToUtf8(values::DateOrderWords(rs)) + (bounds.empty() ? "" : "," + bounds);
-      break;
-    }
-    case ccTime: what = "Hora, horas:minutos"; break;
-    default:
-      what = "Texto";
-      if (control.GetLUCase() == toUpperCase) what += " en mayúsculas";
-      if (control.GetLUCase() == toLowerCase) what += " en minúsculas";
-      break;
-  }
-  if (!control.GetAllowEmpty()) what += ", obligatorio";
-  return what;
-}
+std::string WebForm::Accepts(int field) { return ToUtf8(DescribeEntry(At(field).control)); }
 
 std::string WebForm::TakeFailure() {
   if (form_.Failures().empty()) return {};
