@@ -21,11 +21,16 @@ const PAGE_ATTRIBUTES = new Set(['id', 'class', 'style', 'name', 'tabindex', 'di
 
 let shared = null;  // { module, form, elements: [] }
 
+// A page that serves the fields itself (the scripted host's page) sets
+// globalThis.kivInputPage = { module: a promise of its module, form(module,
+// state): the object the elements call in place of a WebForm }.
 function sharedForm() {
   if (!shared) {
-    shared = globalThis.KivInputModule().then((module) => {
-      const form = new module.WebForm();
-      const state = { module, form, elements: [] };
+    const page = globalThis.kivInputPage;
+    shared = (page ? page.module : globalThis.KivInputModule()).then((module) => {
+      const state = { module, form: null, elements: [] };
+      const form = page ? page.form(module, state) : new module.WebForm();
+      state.form = form;
       // No exception goes back into the engine (dispatchEvent already keeps
       // a listener's to the page): it is reported on the console and the
       // event goes on as if it had none.
@@ -207,6 +212,14 @@ class KivInputElement extends HTMLElement {
       this._engine(() => this._form.tab(e.shiftKey));
       return;
     }
+    // A form that takes whole keys (the scripted host's) has a clipboard of
+    // its own: Ctrl+C, Ctrl+V and Ctrl+X are keys like the others there.
+    if (this._form.pressKey) {
+      e.preventDefault();
+      const ch = e.key.length === 1 && !(shift & (CTRL | ALT)) ? e.key.charCodeAt(0) : (CHAR_KEYS[e.key] || 0);
+      this._engine(() => this._form.pressKey(this._index, e.keyCode, shift, ch));
+      return;
+    }
     // Paste comes from the page's clipboard, through beforeinput.
     if (((shift & CTRL) && e.code === 'KeyV') || ((shift & SHIFT) && e.key === 'Insert')) return;
     // Copy and cut also reach the page's clipboard, through their events.
@@ -225,7 +238,7 @@ class KivInputElement extends HTMLElement {
 
   _keyUp(e) {
     e.stopPropagation();
-    if (!this._state || e.isComposing || e.key === 'Tab') return;
+    if (!this._state || e.isComposing || e.key === 'Tab' || this._form.pressKey) return;
     this._engine(() => this._form.keyUp(this._index, e.keyCode, this._shift(e)));
   }
 
