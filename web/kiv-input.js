@@ -193,6 +193,11 @@ class KivInputElement extends HTMLElement {
     box.addEventListener('keypress', (e) => e.stopPropagation());
     box.addEventListener('beforeinput', (e) => this._beforeInput(e));
     box.addEventListener('compositionend', (e) => this._engine(() => this._form.paste(this._index, e.data || '')));
+    box.addEventListener('paste', (e) => {
+      if (!this._state || !this._form.pressKey) return;  // beforeinput has it
+      e.preventDefault();
+      this._engine(() => this._form.paste(this._index, e.clipboardData ? e.clipboardData.getData('text/plain') : ''));
+    });
     box.addEventListener('copy', (e) => this._clipboardEvent(e, 'copy'));
     box.addEventListener('cut', (e) => this._clipboardEvent(e, 'cut'));
     box.addEventListener('mousedown', (e) => this._mouseDown(e));

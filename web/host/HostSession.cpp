@@ -230,7 +230,20 @@ void HostSession::PressKey(int, int keyCode, int shift, int ch) {
   });
 }
 
+// The browser keeps Ctrl+C, Ctrl+X and Ctrl+V (and Shift+Insert) for its
+// clipboard: the field sees copy, cut and paste instead of the keys. When the
+// script asked for one of those keys, the form gets the key, as it gets it
+// on every other front end.
+bool HostSession::TakeClipboardKey(std::int16_t keyCode, std::int16_t shift) {
+  if (!pending_ || pending_->kind != Request::Keys || pending_->keys.empty()) return false;
+  const host::KeyChord k = pending_->keys.front();
+  if (k.keyCode != keyCode || k.shift != shift) return false;
+  PressKey(Active(), k.keyCode, k.shift, k.ch);
+  return true;
+}
+
 void HostSession::Paste(int field, const std::string& text) {
+  if (TakeClipboardKey(86, 2) || TakeClipboardKey(45, 1)) return;
   host::HostForm::Field& f = At(field);
   const Text t = FromUtf8(text);
   Deliver([&] { f.slot.Box().Paste(t); });
@@ -240,6 +253,10 @@ bool HostSession::Run(int field, const std::string& command) {
   host::HostForm::Field& f = At(field);
   const MaskedEditBox::Command c = EditCommandNamed(command);
   if (c == MaskedEditBox::Command::None) return false;
+  if ((c == MaskedEditBox::Command::Copy && (TakeClipboardKey(67, 2) || TakeClipboardKey(45, 2))) ||
+      (c == MaskedEditBox::Command::Cut && (TakeClipboardKey(88, 2) || TakeClipboardKey(46, 1)))) {
+    return true;
+  }
   Deliver([&] { f.slot.Box().Run(c); });
   return true;
 }

@@ -93,6 +93,7 @@ class HostSession {
   struct Request;
   host::HostForm::Field& At(int field);
   void HookMessageBoxes();
+  bool TakeClipboardKey(std::int16_t keyCode, std::int16_t shift);
   template <class Operation>
   void Deliver(Operation&& operation);
 

@@ -8,7 +8,8 @@
 //
 // Standard input: one request a line, {"line": TEXT, "number": N}.
 // Standard output: one answer a line: first {"ready": true} or
-// {"fatal": MESSAGE}; then for each request {"out": TRANSCRIPT, "error":
+// {"fatal": MESSAGE} (with "missing": true when what is missing is the
+// browser or the web module, not a fault of the page); then for each request {"out": TRANSCRIPT, "error":
 // MESSAGE or ""}. The files of `load` and `save` are carried between the
 // machine's working folder and the page's. The browser talks over a pipe
 // (--remote-debugging-pipe); the page is served on 127.0.0.1.
@@ -38,18 +39,19 @@ function cleanUp() {
     try { rmSync(profile, { recursive: true, force: true }); } catch { /* the browser may still hold it */ }
   }
 }
-function fatal(message) {
-  answer({ fatal: message });
+function fatal(message, missing = false) {
+  answer(missing ? { fatal: message, missing } : { fatal: message });
   cleanUp();
   process.exit(3);
 }
 
 if (!webDir || !existsSync(join(webDir, 'host-page.html')) || !existsSync(join(webDir, 'kivinput-host-web.wasm'))) {
-  fatal(`the web module is not built in ${webDir || '(no folder given)'}`);
+  fatal(`the web module is not built in ${webDir || '(no folder given)'}`, true);
 }
 const chromium = chromiumSetting ||
   ['chromium', 'chromium-browser'].find((c) => spawnSync('sh', ['-c', `command -v ${c}`]).status === 0);
-if (!chromium) fatal('chromium is not installed (Debian: chromium)');
+if (!chromium) fatal('chromium is not installed (Debian: chromium)', true);
+if (chromiumSetting && !existsSync(chromiumSetting)) fatal(`there is no ${chromiumSetting} (KIVINPUT_CHROMIUM)`, true);
 
 function withTimeout(promise, what) {
   let timer;
@@ -143,11 +145,16 @@ function keyEventOf({ keyCode, shift, ch }) {
   }
   let text = printable ? String.fromCharCode(ch) : '';
   if (keyCode === 13 && !(shift & 6)) text = '\r';
-  return { modifiers, key, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode, text };
+  let code;
+  if (keyCode >= 65 && keyCode <= 90) code = `Key${String.fromCharCode(keyCode)}`;
+  else if (keyCode >= 48 && keyCode <= 57) code = `Digit${keyCode - 48}`;
+  return { modifiers, key, code, windowsVirtualKeyCode: keyCode, text };
 }
 async function pressKey(k) {
   const e = keyEventOf(k);
-  await send('Input.dispatchKeyEvent', { type: e.text ? 'keyDown' : 'rawKeyDown', ...e });
+  // No editing commands with it: the page's field decides what the key does
+  // (without the empty list the browser keeps Ctrl+C, Ctrl+V and Ctrl+X).
+  await send('Input.dispatchKeyEvent', { type: e.text ? 'keyDown' : 'rawKeyDown', ...e, commands: [] });
   await send('Input.dispatchKeyEvent', { type: 'keyUp', ...e, text: undefined });
   await answerDialog();
 }
@@ -156,7 +163,7 @@ async function pressKey(k) {
 // with Enter on its focused button.
 async function answerDialog() {
   for (let tries = 0; tries < 3 && await evaluate('kivHost.dialogOpen()'); tries += 1) {
-    const enter = { key: 'Enter', windowsVirtualKeyCode: 13, nativeVirtualKeyCode: 13 };
+    const enter = { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 };
     await send('Input.dispatchKeyEvent', { type: 'keyDown', ...enter, text: '\r' });
     await send('Input.dispatchKeyEvent', { type: 'keyUp', ...enter });
   }
