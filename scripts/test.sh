@@ -28,7 +28,7 @@ if command -v em++ >/dev/null; then
   ctest --preset wasm -j "$jobs"
   rm -rf build/web-module
   mkdir -p build/web-module
-  cp build/wasm/web/*.html build/wasm/web/*.js build/wasm/web/*.wasm build/web-module/
+  (cd build/wasm/web && cp -r *.html *.js *.mjs *.wasm forms ../../web-module/)
   web_module=(-DKIVINPUT_WEB_MODULE_DIR="$PWD/build/web-module")
   done_with build/wasm
 else

@@ -8,7 +8,9 @@
 
 #include "apps/host/HeadlessFront.h"
 #include "apps/host/ValueLiterals.h"
+#include "platform/Keys.h"
 #include "platform/maskedit/MaskedEditBox.h"
+#include "platform/oleaut/CharConv.h"
 #include "platform/oleaut/Errors.h"
 #include "platform/oleaut/Text.h"
 #include "web/WebForm.h"
@@ -16,6 +18,48 @@
 namespace kiv::web {
 
 using emscripten::val;
+
+namespace {
+
+std::string JsonString(std::string_view utf8) {
+  std::string out = "\"";
+  for (const char c : utf8) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string JsonNumber(double v) {
+  char buf[64];
+  const auto r = ToChars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+std::string FontJson(const FontRef& font) {
+  if (!font) return "null";
+  const auto flag = [](bool b) { return b ? "true" : "false"; };
+  return "{\"name\":" + JsonString(ToUtf8(font->Name())) + ",\"size\":" + JsonNumber(font->Size()) +
+         ",\"bold\":" + flag(font->Bold()) + ",\"italic\":" + flag(font->Italic()) +
+         ",\"underline\":" + flag(font->Underline()) + ",\"strikethrough\":" + flag(font->Strikethrough()) + "}";
+}
+
+std::string PlaceJson(double left, double top, double width, double height) {
+  return ",\"left\":" + JsonNumber(left) + ",\"top\":" + JsonNumber(top) + ",\"width\":" + JsonNumber(width) +
+         ",\"height\":" + JsonNumber(height);
+}
+
+}  // namespace
 
 // What a command asks of the person at the page, waiting for the driver.
 struct HostSession::Request {
@@ -223,6 +267,8 @@ void HostSession::PressKey(int, int keyCode, int shift, int ch) {
       pending_->keys.front().keyCode == keyCode && pending_->keys.front().shift == shift) {
     ch = pending_->keys.front().ch;
     pending_->keys.pop_front();
+  } else if ((shift & keymod::Ctrl) != 0 && (shift & keymod::Alt) == 0 && vk::IsLetter(static_cast<std::int16_t>(keyCode))) {
+    ch = keyCode - 'A' + 1;  // a person's Ctrl+letter types its control code, as the host's key names have it
   }
   Deliver([&] {
     host_.Form().Form().PressKey(static_cast<std::int16_t>(keyCode), static_cast<std::int16_t>(shift),
@@ -292,5 +338,50 @@ bool HostSession::Acceptable(int field) { return At(field).control.IsAcceptable(
 std::string HostSession::TakeFailure() { return {}; }  // the transcript has them
 
 std::string HostSession::Caption() { return ToUtf8(host_.Form().Caption()); }
+
+std::string HostSession::Layout() {
+  host::HostForm& form = host_.Form();
+  HeadlessForm& controls = form.Form();
+  std::vector<std::string> rows;
+  const auto labelsBefore = [&](std::size_t count, std::size_t& next) {
+    const std::vector<host::HostForm::Label>& labels = form.Labels();
+    for (; next < labels.size() && labels[next].before <= count; ++next) {
+      const host::HostForm::Label& l = labels[next];
+      rows.push_back("{\"kind\":\"label\",\"name\":" + JsonString(ToUtf8(l.name)) + ",\"caption\":" +
+                     JsonString(ToUtf8(l.caption)) + ",\"font\":" + FontJson(l.font) +
+                     PlaceJson(l.place.left, l.place.top, l.place.width, l.place.height) + "}");
+    }
+  };
+  std::size_t nextLabel = 0;
+  int fieldIndex = 0;
+  for (std::size_t i = 0; i < controls.ControlCount(); ++i) {
+    labelsBefore(i, nextLabel);
+    const host::HostForm::Placement p = form.PlacementAt(i);
+    const std::string place = PlaceJson(p.left, p.top, p.width, p.height);
+    if (host::HostForm::Field* f = form.FieldAt(i)) {
+      KivInput& c = f->control;
+      rows.push_back("{\"kind\":\"field\",\"field\":" + std::to_string(fieldIndex++) + ",\"name\":" +
+                     JsonString(ToUtf8(f->Name())) + ",\"font\":" + FontJson(c.GetFont()) + ",\"foreColor\":" +
+                     std::to_string(c.GetForeColor()) + ",\"backColor\":" + std::to_string(c.GetBackColor()) +
+                     ",\"enabled\":" + (f->slot.Box().IsEnabled() ? "true" : "false") + place + "}");
+    } else {
+      const HeadlessControl& b = controls.ControlAt(i);
+      const auto* button = dynamic_cast<const HeadlessButton*>(&b);
+      rows.push_back("{\"kind\":\"button\",\"name\":" + JsonString(ToUtf8(b.StoredName())) + ",\"enabled\":" +
+                     (button == nullptr || button->enabled ? "true" : "false") + place + "}");
+    }
+  }
+  labelsBefore(controls.ControlCount(), nextLabel);
+  std::string out = "{\"caption\":" + JsonString(ToUtf8(form.Caption())) + ",\"locale\":" +
+                    JsonString(ToUtf8(form.Locale())) + ",\"controls\":[";
+  for (std::size_t i = 0; i < rows.size(); ++i) out += (i > 0 ? "," : "") + rows[i];
+  return out + "]}";
+}
+
+void HostSession::PressButton(const std::string& name) {
+  if (!front_->Press(name, host_.ToolkitDelivery()) && !front_->ButtonTag(name)) {
+    Raise(ErrorCode::InvalidProcedureCall, "no button " + name);
+  }
+}
 
 }  // namespace kiv::web

@@ -87,6 +87,16 @@ class HostSession {
   bool Acceptable(int field);
   std::string TakeFailure();
   std::string Caption();
+  /// The form as a page lays it out, as JSON: {"caption", "locale",
+  /// "controls": [{"kind": "field" (with "field": its index, "font",
+  /// "foreColor", "backColor", "enabled") | "button" (with "enabled") |
+  /// "label" (with "caption", "font"), "name", "left", "top", "width",
+  /// "height"}]}, in tab order with the labels where they stand; places in
+  /// twips, colours as the control stores them (OLE colours), fonts as
+  /// {"name","size","bold","italic","underline","strikethrough"}.
+  std::string Layout();
+  /// A click on the button `name` (the focus goes to it first).
+  void PressButton(const std::string& name);
 
  private:
   class Front;

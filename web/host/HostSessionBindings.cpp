@@ -44,7 +44,9 @@ EMSCRIPTEN_BINDINGS(kivinput_host_web) {
       .function("put", &Guard<&HostSession::Put>::Call)
       .function("acceptable", &Guard<&HostSession::Acceptable>::Call)
       .function("takeFailure", &HostSession::TakeFailure)
-      .function("caption", &Guard<&HostSession::Caption>::Call);
+      .function("caption", &Guard<&HostSession::Caption>::Call)
+      .function("layout", &Guard<&HostSession::Layout>::Call)
+      .function("pressButton", &Guard<&HostSession::PressButton>::Call);
 }
 
 }  // namespace kiv::web

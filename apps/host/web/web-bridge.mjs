@@ -16,28 +16,21 @@
 // Exit status 0 at the end of the input, 3 when the browser or the page
 // fails (a fatal answer says why).
 
-import { spawn, spawnSync } from 'node:child_process';
-import { createServer } from 'node:http';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { createInterface } from 'node:readline';
 
-const STEP_TIMEOUT_MS = 20000;
 const [webDir, chromiumSetting] = process.argv.slice(2);
 
 function answer(object) { process.stdout.write(`${JSON.stringify(object)}\n`); }
 
-let browser = null;
 let finished = false;
+let browser = null;
 let server = null;
-let profile = null;
 function cleanUp() {
-  if (browser && browser.exitCode === null) browser.kill('SIGKILL');
+  if (browser) browser.close();
   if (server) server.close();
-  if (profile) {
-    try { rmSync(profile, { recursive: true, force: true }); } catch { /* the browser may still hold it */ }
-  }
 }
 function fatal(message, missing = false) {
   answer(missing ? { fatal: message, missing } : { fatal: message });
@@ -45,87 +38,26 @@ function fatal(message, missing = false) {
   process.exit(3);
 }
 
-if (!webDir || !existsSync(join(webDir, 'host-page.html')) || !existsSync(join(webDir, 'kivinput-host-web.wasm'))) {
+if (!webDir || !['host-page.html', 'kivinput-host-web.wasm', 'static-server.mjs', 'devtools.mjs']
+  .every((f) => existsSync(join(webDir, f)))) {
   fatal(`the web module is not built in ${webDir || '(no folder given)'}`, true);
 }
-const chromium = chromiumSetting ||
-  ['chromium', 'chromium-browser'].find((c) => spawnSync('sh', ['-c', `command -v ${c}`]).status === 0);
+// The page's server and the browser's protocol come with the web folder.
+const load = (file) => import(pathToFileURL(join(resolve(webDir), file)).href);
+const { serveFolder } = await load('static-server.mjs');
+const devtools = await load('devtools.mjs');
+const chromium = chromiumSetting || devtools.findChromium();
 if (!chromium) fatal('chromium is not installed (Debian: chromium)', true);
 if (chromiumSetting && !existsSync(chromiumSetting)) fatal(`there is no ${chromiumSetting} (KIVINPUT_CHROMIUM)`, true);
 
-function withTimeout(promise, what) {
-  let timer;
-  return Promise.race([
-    promise.finally(() => clearTimeout(timer)),
-    new Promise((_, reject) => { timer = setTimeout(() => reject(new Error(`timed out: ${what}`)), STEP_TIMEOUT_MS); }),
-  ]);
+let url;
+({ server, url } = await serveFolder(webDir));
+try {
+  browser = await devtools.launch({ chromium, onExit: (why) => { if (!finished) fatal(why); } });
+} catch (e) {
+  fatal(e.message);
 }
-
-// --- the page's server: the wasm build's web folder, on 127.0.0.1 -----------
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.wasm': 'application/wasm' };
-const root = normalize(resolve(webDir) + sep);
-server = createServer((req, res) => {
-  const file = normalize(join(root, decodeURIComponent(new URL(req.url, 'http://x').pathname)));
-  if (!file.startsWith(root) || !existsSync(file)) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-  res.end(readFileSync(file));
-});
-await new Promise((done) => server.listen(0, '127.0.0.1', done));
-const pageUrl = `http://127.0.0.1:${server.address().port}/host-page.html`;
-
-// --- the browser, over its DevTools pipe (fd 3 to it, fd 4 from it) ----------
-profile = mkdtempSync(join(tmpdir(), 'kivinput-web-'));
-const flags = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-  '--disable-sync', '--no-first-run', '--no-default-browser-check', '--lang=en-US', '--window-size=800,600',
-  `--user-data-dir=${profile}`, '--remote-debugging-pipe'];
-if (typeof process.getuid === 'function' && process.getuid() === 0) flags.push('--no-sandbox');
-browser = spawn(chromium, [...flags, 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
-let browserErrors = '';
-browser.stderr.on('data', (d) => { browserErrors = (browserErrors + d).slice(-4000); });
-browser.on('error', (e) => fatal(`chromium (${chromium}) did not start: ${e.message}`));
-browser.on('exit', (code) => {
-  if (!finished) fatal(`chromium ended (status ${code}): ${browserErrors.trim().split('\n').slice(-3).join(' ')}`);
-});
-const toBrowser = browser.stdio[3];
-const fromBrowser = browser.stdio[4];
-let nextId = 1;
-const waiting = new Map();
-const listeners = [];
-let buffered = Buffer.alloc(0);
-fromBrowser.on('data', (chunk) => {
-  buffered = Buffer.concat([buffered, chunk]);
-  for (let end = buffered.indexOf(0); end !== -1; end = buffered.indexOf(0)) {
-    const message = JSON.parse(buffered.subarray(0, end).toString('utf8'));
-    buffered = buffered.subarray(end + 1);
-    if (message.id && waiting.has(message.id)) {
-      const { resolve: done, reject } = waiting.get(message.id);
-      waiting.delete(message.id);
-      if (message.error) reject(new Error(message.error.message));
-      else done(message.result);
-    } else if (message.method) {
-      for (const l of listeners) l(message);
-    }
-  }
-});
-let sessionId;
-function send(method, params = {}, toPage = true) {
-  const id = nextId++;
-  const message = { id, method, params };
-  if (toPage) message.sessionId = sessionId;
-  toBrowser.write(`${JSON.stringify(message)}\0`);
-  return withTimeout(new Promise((done, reject) => waiting.set(id, { resolve: done, reject })), method);
-}
-async function evaluate(expression) {
-  const r = await send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
-  if (r.exceptionDetails) {
-    const e = r.exceptionDetails;
-    throw new Error(e.exception?.description || e.text);
-  }
-  return r.result.value;
-}
+const evaluate = (expression) => browser.evaluate(expression);
 
 // --- trusted input -------------------------------------------------------------
 const NAMED = { 8: 'Backspace', 9: 'Tab', 13: 'Enter', 27: 'Escape', 32: ' ', 33: 'PageUp', 34: 'PageDown',
@@ -148,14 +80,10 @@ function keyEventOf({ keyCode, shift, ch }) {
   let code;
   if (keyCode >= 65 && keyCode <= 90) code = `Key${String.fromCharCode(keyCode)}`;
   else if (keyCode >= 48 && keyCode <= 57) code = `Digit${keyCode - 48}`;
-  return { modifiers, key, code, windowsVirtualKeyCode: keyCode, text };
+  return { modifiers, key, code, keyCode, text };
 }
 async function pressKey(k) {
-  const e = keyEventOf(k);
-  // No editing commands with it: the page's field decides what the key does
-  // (without the empty list the browser keeps Ctrl+C, Ctrl+V and Ctrl+X).
-  await send('Input.dispatchKeyEvent', { type: e.text ? 'keyDown' : 'rawKeyDown', ...e, commands: [] });
-  await send('Input.dispatchKeyEvent', { type: 'keyUp', ...e, text: undefined });
+  await devtools.pressKey(browser, keyEventOf(k));
   await answerDialog();
 }
 // A field's refusal shows its dialog: the engine has had its answer (the
@@ -163,17 +91,15 @@ async function pressKey(k) {
 // with Enter on its focused button.
 async function answerDialog() {
   for (let tries = 0; tries < 3 && await evaluate('kivHost.dialogOpen()'); tries += 1) {
-    const enter = { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 };
-    await send('Input.dispatchKeyEvent', { type: 'keyDown', ...enter, text: '\r' });
-    await send('Input.dispatchKeyEvent', { type: 'keyUp', ...enter });
+    await devtools.pressKey(browser, { key: 'Enter', code: 'Enter', keyCode: 13, text: '\r' });
   }
   if (await evaluate('kivHost.dialogOpen()')) throw new Error('the page\'s dialog did not close on Enter');
 }
 async function focusField(field) {
-  const r = await send('Runtime.evaluate', { expression: `kivHost.box(${field})` });
+  const r = await browser.send('Runtime.evaluate', { expression: `kivHost.box(${field})`, awaitPromise: true });
   if (!r.result.objectId) throw new Error(`the page has no field ${field}`);
-  await send('DOM.focus', { objectId: r.result.objectId });
-  await send('Runtime.releaseObject', { objectId: r.result.objectId });
+  await browser.send('DOM.focus', { objectId: r.result.objectId });
+  await browser.send('Runtime.releaseObject', { objectId: r.result.objectId });
 }
 async function give(pending) {
   if (pending.kind === 'tab') {
@@ -217,25 +143,14 @@ async function runLine(line, number) {
 }
 
 try {
-  const { targetInfos } = await send('Target.getTargets', {}, false);
-  const page = targetInfos.find((t) => t.type === 'page');
-  if (!page) throw new Error('the browser opened no page');
-  ({ sessionId } = await send('Target.attachToTarget', { targetId: page.targetId, flatten: true }, false));
-  listeners.push((m) => {
+  browser.on((m) => {
     if (m.method === 'Runtime.exceptionThrown') {
       process.stderr.write(`page: ${m.params.exceptionDetails.exception?.description || m.params.exceptionDetails.text}\n`);
     } else if (m.method === 'Runtime.consoleAPICalled' && m.params.type === 'error') {
       process.stderr.write(`page: ${m.params.args.map((a) => a.value ?? a.description).join(' ')}\n`);
     }
   });
-  await send('Runtime.enable');
-  await send('Page.enable');
-  await send('Page.navigate', { url: pageUrl });
-  for (let tries = 0; ; tries += 1) {
-    if (await evaluate('typeof kivHost !== "undefined"')) break;
-    if (tries >= 100) throw new Error('the page did not load');
-    await new Promise((done) => setTimeout(done, 100));
-  }
+  await devtools.openPage(browser, `${url}host-page.html`, 'globalThis.kivHost');
   await evaluate('kivHost.ready');
   await evaluate(`kivHost.setWorkingFolder(${JSON.stringify(process.cwd())})`);
 } catch (e) {
