@@ -8,6 +8,8 @@
 
 #include "apps/host/HeadlessFront.h"
 #include "apps/host/ValueLiterals.h"
+#include "binding/ConnectionPoint.h"
+#include "binding/TypeLibrary.h"
 #include "platform/Keys.h"
 #include "platform/maskedit/MaskedEditBox.h"
 #include "platform/oleaut/CharConv.h"
@@ -196,6 +198,15 @@ void HostSession::HookMessageBoxes() {
   structureChanged_ = true;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     auto& field = static_cast<host::HostForm::Field&>(*fields[i]);
+    // A Change reaches the page too (after the host's own handlers): a field
+    // shown as refused looks again at whether its entry is acceptable now.
+    if (auto* point = dynamic_cast<ConnectionPoint*>(&field.transcript.Events())) {
+      point->Advise([this, index = static_cast<int>(i)](std::int32_t dispid, std::span<Variant>) {
+        if (dispid == typelib::event_id::Change && !handler_.isUndefined() && !handler_.isNull()) {
+          handler_.call<val>("event", index, std::string("change"), val::object());
+        }
+      });
+    }
     if (field.slot.onMessageBox == nullptr) continue;
     field.slot.onMessageBox = [this, index = static_cast<int>(i), host = std::move(field.slot.onMessageBox)](
                                   const MessageBoxCall& call) -> std::int32_t {

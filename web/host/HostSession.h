@@ -102,6 +102,7 @@ class HostSession {
   class Front;
   struct Request;
   host::HostForm::Field& At(int field);
+  // Gives the page each new field's message boxes and Change events.
   void HookMessageBoxes();
   bool TakeClipboardKey(std::int16_t keyCode, std::int16_t shift);
   template <class Operation>
