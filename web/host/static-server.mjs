@@ -4,8 +4,9 @@
 //   import { serveFolder } from './static-server.mjs';
 //   const { server, url } = await serveFolder('/path/to/web', 0);  // any free port
 //
-//   node static-server.mjs FOLDER [PORT]   serves until stopped and prints the
-//                                          form runner's address
+//   node static-server.mjs FOLDER [PORT [FORM]]   serves until stopped and prints
+//                                                 the form runner's address, with
+//                                                 FORM (a path in FOLDER) open
 
 import { createServer } from 'node:http';
 import { existsSync, readFileSync, statSync } from 'node:fs';
@@ -40,11 +41,11 @@ export async function serveFolder(folder, port = 0) {
 }
 
 if (process.argv[1] && import.meta.url === pathToFileURL(resolve(process.argv[1])).href) {
-  const [folder, port] = process.argv.slice(2);
+  const [folder, port, form = 'forms/admision.json'] = process.argv.slice(2);
   if (!folder) {
-    console.error('usage: node static-server.mjs FOLDER [PORT]');
+    console.error('usage: node static-server.mjs FOLDER [PORT [FORM]]');
     process.exit(2);
   }
   const { url } = await serveFolder(folder, Number(port || 0));
-  console.log(`${url}form-runner.html?form=forms/admision.json`);
+  console.log(`${url}form-runner.html?form=${encodeURIComponent(form).replace(/%2F/g, '/')}`);
 }
