@@ -13,6 +13,8 @@
 // MESSAGE or ""}. The files of `load` and `save` are carried between the
 // machine's working folder and the page's. The browser talks over a pipe
 // (--remote-debugging-pipe); the page is served on 127.0.0.1.
+// With KIVINPUT_WEB_SCREENSHOT=FILE.png it writes a screenshot of the page
+// there at the end of the input, to see what the script left.
 // Exit status 0 at the end of the input, 3 when the browser or the page
 // fails (a fatal answer says why).
 
@@ -166,6 +168,14 @@ for await (const request of input) {
     answer(await runLine(line, number));
   } catch (e) {
     fatal(`the page failed at line ${number}: ${e.message}`);
+  }
+}
+if (process.env.KIVINPUT_WEB_SCREENSHOT) {
+  try {
+    const shot = await browser.send('Page.captureScreenshot', { format: 'png' });
+    writeFileSync(process.env.KIVINPUT_WEB_SCREENSHOT, Buffer.from(shot.data, 'base64'));
+  } catch (e) {
+    process.stderr.write(`no screenshot: ${e.message}\n`);
   }
 }
 finished = true;
