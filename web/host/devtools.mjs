@@ -1,15 +1,16 @@
 // Headless Chromium over its DevTools pipe (--remote-debugging-pipe: fd 3 to
 // the browser, fd 4 from it), with its one page attached: for the scripted
 // host's driver (web-bridge.mjs) and the pages' tests. Every call is bounded
-// in time; close() ends the browser and removes its fresh profile.
+// in time; close() ends the browser and, once it has gone, removes its fresh
+// profile.
 //
 //   const browser = await launch({ chromium: 'chromium' });
 //   await browser.send('Page.navigate', { url });
 //   await browser.evaluate('document.title');
-//   browser.close();
+//   await browser.close();
 
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
@@ -43,6 +44,7 @@ export async function launch({ chromium, windowSize = '800,600', onExit = () => 
     child.once('spawn', done);
     child.once('error', (e) => fail(new Error(`chromium (${chromium}) did not start: ${e.message}`)));
   });
+  const exited = new Promise((done) => child.once('exit', done));
   child.on('exit', (code) => {
     if (!closing) onExit(`chromium ended (status ${code}): ${errors.trim().split('\n').slice(-3).join(' ')}`);
   });
@@ -86,10 +88,20 @@ export async function launch({ chromium, windowSize = '800,600', onExit = () => 
     },
     // Every event of the browser: listener({ method, params }).
     on(listener) { listeners.push(listener); },
-    close() {
+    async close() {
       closing = true;
-      if (child.exitCode === null) child.kill('SIGKILL');
-      try { rmSync(profile, { recursive: true, force: true }); } catch { /* the browser may still hold it */ }
+      if (child.exitCode === null && child.signalCode === null && child.pid !== undefined) {
+        child.kill('SIGKILL');
+        await Promise.race([exited, new Promise((done) => setTimeout(done, 5000))]);
+      }
+      // Its helper processes may still write for a moment after it went.
+      for (let tries = 0; tries < 20; tries += 1) {
+        try {
+          rmSync(profile, { recursive: true, force: true });
+          if (!existsSync(profile)) break;
+        } catch { /* written to meanwhile: tried again */ }
+        await new Promise((done) => setTimeout(done, 50));
+      }
     },
   };
   try {
@@ -101,7 +113,7 @@ export async function launch({ chromium, windowSize = '800,600', onExit = () => 
     await browser.send('Runtime.enable');
     await browser.send('Page.enable');
   } catch (e) {
-    browser.close();
+    await browser.close();
     throw e;
   }
   return browser;

@@ -37,9 +37,9 @@ function check(ok, what, detail = '') {
     console.error(`FAILED: ${what}${detail ? `: ${detail}` : ''}`);
   }
 }
-function finish(code) {
-  if (browser) browser.close();
+async function finish(code) {
   server.close();
+  if (browser) await browser.close();
   rmSync(scratch, { recursive: true, force: true });
   process.exit(code);
 }
@@ -183,4 +183,4 @@ try {
   failures += 1;
 }
 console.log(failures === 0 ? 'form runner: all checks passed' : `form runner: ${failures} failed`);
-finish(failures === 0 ? 0 : 1);
+await finish(failures === 0 ? 0 : 1);

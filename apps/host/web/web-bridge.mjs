@@ -30,34 +30,34 @@ function answer(object) { process.stdout.write(`${JSON.stringify(object)}\n`); }
 let finished = false;
 let browser = null;
 let server = null;
-function cleanUp() {
-  if (browser) browser.close();
+async function cleanUp() {
   if (server) server.close();
+  if (browser) await browser.close();
 }
-function fatal(message, missing = false) {
+async function fatal(message, missing = false) {
   answer(missing ? { fatal: message, missing } : { fatal: message });
-  cleanUp();
+  await cleanUp();
   process.exit(3);
 }
 
 if (!webDir || !['host-page.html', 'kivinput-host-web.wasm', 'static-server.mjs', 'devtools.mjs']
   .every((f) => existsSync(join(webDir, f)))) {
-  fatal(`the web module is not built in ${webDir || '(no folder given)'}`, true);
+  await fatal(`the web module is not built in ${webDir || '(no folder given)'}`, true);
 }
 // The page's server and the browser's protocol come with the web folder.
 const load = (file) => import(pathToFileURL(join(resolve(webDir), file)).href);
 const { serveFolder } = await load('static-server.mjs');
 const devtools = await load('devtools.mjs');
 const chromium = chromiumSetting || devtools.findChromium();
-if (!chromium) fatal('chromium is not installed (Debian: chromium)', true);
-if (chromiumSetting && !existsSync(chromiumSetting)) fatal(`there is no ${chromiumSetting} (KIVINPUT_CHROMIUM)`, true);
+if (!chromium) await fatal('chromium is not installed (Debian: chromium)', true);
+if (chromiumSetting && !existsSync(chromiumSetting)) await fatal(`there is no ${chromiumSetting} (KIVINPUT_CHROMIUM)`, true);
 
 let url;
 ({ server, url } = await serveFolder(webDir));
 try {
   browser = await devtools.launch({ chromium, onExit: (why) => { if (!finished) fatal(why); } });
 } catch (e) {
-  fatal(e.message);
+  await fatal(e.message);
 }
 const evaluate = (expression) => browser.evaluate(expression);
 
@@ -156,7 +156,7 @@ try {
   await evaluate('kivHost.ready');
   await evaluate(`kivHost.setWorkingFolder(${JSON.stringify(process.cwd())})`);
 } catch (e) {
-  fatal(`the page did not start: ${e.message}`);
+  await fatal(`the page did not start: ${e.message}`);
 }
 answer({ ready: true });
 
@@ -167,7 +167,7 @@ for await (const request of input) {
   try {
     answer(await runLine(line, number));
   } catch (e) {
-    fatal(`the page failed at line ${number}: ${e.message}`);
+    await fatal(`the page failed at line ${number}: ${e.message}`);
   }
 }
 if (process.env.KIVINPUT_WEB_SCREENSHOT) {
@@ -179,5 +179,5 @@ if (process.env.KIVINPUT_WEB_SCREENSHOT) {
   }
 }
 finished = true;
-cleanUp();
+await cleanUp();
 process.exit(0);
