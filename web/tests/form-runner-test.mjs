@@ -164,16 +164,42 @@ try {
       `${text('txtNombre')} ${text('txtNacimiento')}`);
   }
 
+  // --- a file chosen with the picker: its colours and fonts -----------------
+  const pick = async (file) => {
+    const { root } = await browser.send('DOM.getDocument');
+    const { nodeId } = await browser.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#picker' });
+    await browser.send('DOM.setFileInputFiles', { nodeId, files: [file] });
+  };
+  const coloured = JSON.parse(readFileSync(join(formsDir, 'admision.json'), 'utf8'));
+  const nombre = coloured.controls.find((c) => c.name === 'txtNombre');
+  nombre.properties = nombre.properties.filter((p) => p.name !== 'ForeColor' && p.name !== 'BackColor');
+  // OLE colours are 0x00BBGGRR: 255 is red, 0xFFFF00 cyan; 0x80000012 the system's button text.
+  nombre.properties.push({ name: 'ForeColor', kind: 'Long', value: 255 }, { name: 'BackColor', kind: 'Long', value: 0xffff00 });
+  coloured.controls.find((c) => c.name === 'lblNombre').font = { name: 'Tahoma', size: 12, bold: true, italic: true,
+    underline: false, strikethrough: false, weight: 700, charset: 0 };
+  const colouredFile = join(scratch, 'coloured.json');
+  writeFileSync(colouredFile, JSON.stringify(coloured));
+  await pick(colouredFile);
+  await waitFor('document.getElementById("file").textContent === "coloured.json"', 'the picked form');
+  const looks = await browser.evaluate(`(() => {
+    const f = getComputedStyle(document.querySelector('[data-name=txtNombre]'));
+    const l = getComputedStyle(document.querySelector('[data-name=lblNombre]'));
+    return { color: f.color, background: f.backgroundColor, weight: l.fontWeight, style: l.fontStyle, size: l.fontSize };
+  })()`);
+  check(looks.color === 'rgb(255, 0, 0)' && looks.background === 'rgb(0, 255, 255)', 'a field in its file\'s colours',
+    JSON.stringify(looks));
+  check(looks.weight === '700' && looks.style === 'italic' && looks.size === '16px', 'a label in its file\'s bold italic 12 pt',
+    JSON.stringify(looks));
+  await typeText('luis');
+
   // --- a file that cannot be read: said, and the open form stays -------------
   const bad = join(scratch, 'broken.json');
   writeFileSync(bad, '{"format": "kivinput-form", "version": 3, "controls": [');
-  const { root } = await browser.send('DOM.getDocument');
-  const { nodeId } = await browser.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#picker' });
-  await browser.send('DOM.setFileInputFiles', { nodeId, files: [bad] });
+  await pick(bad);
   await waitFor('document.getElementById("status").textContent !== ""', 'the error of a broken file');
   s = await state();
   check(s.status.includes('broken.json'), 'the error names the file', s.status);
-  check(s.texts.txtNombre === 'ANA' && Object.keys(s.texts).length === 6, 'the open form stays as it was', JSON.stringify(s.texts));
+  check(s.texts.txtNombre === 'LUIS' && Object.keys(s.texts).length === 6, 'the open form stays as it was', JSON.stringify(s.texts));
   const missing = `${url}form-runner.html?form=forms/no-such-form.json`;
   await devtools.openPage(browser, missing, 'document.body.dataset.ready');
   s = await state();
