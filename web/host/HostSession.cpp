@@ -65,10 +65,11 @@ std::string PlaceJson(double left, double top, double width, double height) {
 
 // What a command asks of the person at the page, waiting for the driver.
 struct HostSession::Request {
-  enum Kind { TabKey, Keys, FocusMove } kind = Keys;
+  enum Kind { TabKey, Keys, FocusMove, ButtonClick } kind = Keys;
   bool backwards = false;
   std::deque<host::KeyChord> keys;
   int field = -1;
+  std::string button;
 };
 
 // The headless front end, except that a person's input stops at its request.
@@ -101,6 +102,16 @@ class HostSession::Front final : public host::HeadlessFront {
     r->keys.push_back(key);
     session_.pending_ = std::move(r);
   }
+  // A script's press is a click on the page's button; the page's click
+  // comes back through PressButton, outside any command, and is the form's.
+  bool Press(std::string_view name, bool toolkit) override {
+    if (!session_.inCommand_) return HeadlessFront::Press(name, toolkit);
+    auto r = std::make_unique<Request>();
+    r->kind = Request::ButtonClick;
+    r->button = std::string(name);
+    session_.pending_ = std::move(r);
+    return true;
+  }
   void Type(TextView text, bool) override {
     auto r = std::make_unique<Request>();
     for (const char16_t c : text) r->keys.push_back({MaskedEditBox::KeyCodeFor(c), 0, c});
@@ -121,6 +132,11 @@ HostSession::~HostSession() = default;
 
 std::string HostSession::RunLine(const std::string& line, int number) {
   pending_.reset();
+  struct InCommand {
+    bool& flag;
+    explicit InCommand(bool& f) : flag(f) { flag = true; }
+    ~InCommand() { flag = false; }
+  } inCommand(inCommand_);
   try {
     host_.RunLine(line, number);
   } catch (const host::ScriptError& e) {
@@ -143,6 +159,8 @@ std::string HostSession::Pending() const {
       return std::string("{\"kind\":\"tab\",\"back\":") + (pending_->backwards ? "true" : "false") + "}";
     case Request::FocusMove:
       return "{\"kind\":\"focus\",\"field\":" + std::to_string(pending_->field) + "}";
+    case Request::ButtonClick:
+      return "{\"kind\":\"click\",\"button\":" + JsonString(pending_->button) + "}";
     case Request::Keys:
       break;
   }
@@ -390,9 +408,9 @@ std::string HostSession::Layout() {
 }
 
 void HostSession::PressButton(const std::string& name) {
-  if (!front_->Press(name, host_.ToolkitDelivery()) && !front_->ButtonTag(name)) {
-    Raise(ErrorCode::InvalidProcedureCall, "no button " + name);
-  }
+  if (!front_->ButtonTag(name)) Raise(ErrorCode::InvalidProcedureCall, "no button " + name);
+  if (pending_ && pending_->kind == Request::ButtonClick) pending_.reset();
+  front_->Press(name, host_.ToolkitDelivery());
 }
 
 }  // namespace kiv::web

@@ -5,7 +5,7 @@
 // A driver outside the page (kivinput-host --front web, over the DevTools
 // protocol) hands it one script line at a time. Every command runs here as
 // it runs on the headless front end, except the input a person gives: focus
-// (delivered as a toolkit's), tab, key and type stop at their parsed request
+// (delivered as a toolkit's), tab, key, type and press stop at their request
 // (Pending), which the driver then gives the page as trusted input. The
 // elements hand that input back through the WebForm-like calls below
 // (pressKey, tab, focusField, ...), and Finish ends the command: the failures
@@ -115,6 +115,7 @@ class HostSession {
   std::vector<const void*> hooked_;
   emscripten::val handler_ = emscripten::val::undefined();
   bool structureChanged_ = true;
+  bool inCommand_ = false;  // a script line is running (RunLine)
 };
 
 }  // namespace kiv::web

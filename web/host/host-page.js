@@ -3,31 +3,12 @@
 // driver outside the page (web-bridge.mjs) calls globalThis.kivHost: run a
 // line, give the trusted input it asks for, finish it, read the transcript.
 
-import { openSession } from './host-session.js';
+import { layOutForm, openSession } from './host-session.js';
 
 const formDiv = document.getElementById('form');
 
-// One row for each field: its name and its element.
-async function layOut(host) {
-  formDiv.replaceChildren();
-  host.clearFields();
-  const ready = [];
-  for (let i = 0; i < host.session.fieldCount(); i += 1) {
-    const row = document.createElement('div');
-    row.className = 'row';
-    const label = document.createElement('label');
-    const name = host.session.fieldName(i);
-    label.textContent = name;
-    label.htmlFor = `field-${i}`;
-    const el = document.createElement('kiv-input');
-    el.id = `field-${i}`;
-    el.setAttribute('name', name);
-    row.append(label, el);
-    formDiv.append(row);
-    ready.push(el.ready);
-  }
-  await Promise.all(ready);
-}
+// The controls where the form places them, as the form runner shows them.
+const layOut = (host) => layOutForm(host, formDiv);
 
 async function sync(host) {
   await host.sync(layOut);
@@ -73,6 +54,16 @@ globalThis.kivHost = {
   async output() { return (await started).session.takeOutput(); },
   // The box of a field, for the driver's focus.
   async box(field) { return (await started).elements[field]?._box ?? null; },
+  // The middle of a button in the viewport, for the driver's click; null when
+  // the page shows no such button.
+  async buttonCenter(name) {
+    await started;
+    const b = [...formDiv.querySelectorAll('button')].find((e) => e.dataset.name.toLowerCase() === name.toLowerCase());
+    if (!b) return null;
+    b.scrollIntoView({ block: 'nearest' });
+    const r = b.getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  },
   async dialogOpen() { return (await started).openDialog() !== null; },
   // Files in and out of the module's file system, as base64 text.
   async writeFile(path, base64) {

@@ -7,6 +7,88 @@
 //   host.checked('runLine', () => host.session.runLine('add kivinput txtA', 1));
 //   await host.sync(layOut);   // layOut(host) makes the elements when the fields changed
 
+// --- the form's layout ----------------------------------------------------------
+const TWIPS_PER_PIXEL = 15;  // 1440 twips an inch at 96 pixels an inch
+function px(twips) { return `${Math.round(twips / TWIPS_PER_PIXEL)}px`; }
+
+// An OLE colour as CSS: a system colour (high bit set) as the page's own.
+const SYSTEM_COLOURS = { 5: 'Field', 8: 'FieldText', 15: 'ButtonFace', 18: 'ButtonText', 13: 'Highlight',
+  14: 'HighlightText', 17: 'GrayText', 0: 'Canvas', 1: 'Canvas', 2: 'Canvas', 4: 'Canvas', 7: 'CanvasText' };
+function cssColour(ole) {
+  const c = ole >>> 0;
+  if (c & 0x80000000) return SYSTEM_COLOURS[c & 0xff] || '';
+  return `rgb(${c & 0xff}, ${(c >>> 8) & 0xff}, ${(c >>> 16) & 0xff})`;
+}
+
+function cssFont(font) {
+  if (!font) return '';
+  return `${font.italic ? 'italic ' : ''}${font.bold ? 'bold ' : ''}${font.size}pt "${font.name}", Tahoma, sans-serif`;
+}
+
+function place(el, c) {
+  el.style.left = px(c.left);
+  el.style.top = px(c.top);
+  el.style.width = px(c.width);
+  el.style.height = px(c.height);
+}
+
+// A button's caption from its name: "cmdAceptar" shows "Aceptar".
+function buttonText(name) { return name.replace(/^(cmd|btn)(?=[A-Z0-9])/, ''); }
+
+// The elements where the form places its controls, in `formDiv` (positioned
+// relative; its children absolute): a label names the field after it, a
+// button's click is the form's. Returns the layout (HostSession::Layout).
+export async function layOutForm(host, formDiv) {
+  formDiv.replaceChildren();
+  host.clearFields();
+  const layout = JSON.parse(host.checked('layout', () => host.session.layout()));
+  let right = 0, bottom = 0, marginX = Infinity, marginY = Infinity;
+  let waitingLabel = null;
+  const ready = [];
+  for (const c of layout.controls) {
+    let el;
+    if (c.kind === 'label') {
+      el = document.createElement('label');
+      el.textContent = c.caption;
+      el.style.font = cssFont(c.font);
+      waitingLabel = el;
+    } else if (c.kind === 'field') {
+      el = document.createElement('kiv-input');
+      el.id = `field-${c.field}`;
+      el.setAttribute('name', c.name);
+      el.style.font = cssFont(c.font);
+      el.style.color = cssColour(c.foreColor);
+      el.style.background = cssColour(c.backColor);
+      if (waitingLabel) waitingLabel.htmlFor = el.id;
+      waitingLabel = null;
+      ready.push(el.ready);
+    } else {
+      el = document.createElement('button');
+      el.type = 'button';
+      el.textContent = buttonText(c.name);
+      el.disabled = !c.enabled;
+      el.addEventListener('click', () => {
+        host.checked('pressButton', () => host.session.pressButton(c.name));
+        host.afterInput?.();
+      });
+      waitingLabel = null;
+    }
+    el.dataset.name = c.name;
+    place(el, c);
+    formDiv.append(el);
+    right = Math.max(right, (c.left + c.width) / TWIPS_PER_PIXEL);
+    bottom = Math.max(bottom, (c.top + c.height) / TWIPS_PER_PIXEL);
+    marginX = Math.min(marginX, c.left / TWIPS_PER_PIXEL);
+    marginY = Math.min(marginY, c.top / TWIPS_PER_PIXEL);
+  }
+  // As much room on the right and below as on the left and above.
+  formDiv.style.width = `${Math.round(right + Math.max(Number.isFinite(marginX) ? marginX : 0, 8))}px`;
+  formDiv.style.height = `${Math.round(bottom + Math.max(Number.isFinite(marginY) ? marginY : 0, 8))}px`;
+  await Promise.all(ready);
+  return layout;
+}
+
+// --- the session -----------------------------------------------------------------
 let session = null;
 let elementState = null;
 let nextIndex = 0;

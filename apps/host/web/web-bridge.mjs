@@ -1,8 +1,9 @@
 // The web front end's driver: runs the scripted host's page (host-page.html
 // of the wasm build) in headless Chromium and gives it a script's lines, one
 // at a time, for kivinput-host --front web. A person's input (focus, tab,
-// key, type) reaches the page as trusted input over the DevTools protocol
-// (Input.dispatchKeyEvent, DOM.focus), never as events the page makes up.
+// key, type, press) reaches the page as trusted input over the DevTools
+// protocol (Input.dispatchKeyEvent, DOM.focus, Input.dispatchMouseEvent),
+// never as events the page makes up.
 //
 //   node web-bridge.mjs WEB_DIR [CHROMIUM]
 //
@@ -103,6 +104,14 @@ async function focusField(field) {
   await browser.send('DOM.focus', { objectId: r.result.objectId });
   await browser.send('Runtime.releaseObject', { objectId: r.result.objectId });
 }
+// A click of the left button in the middle of the page's button.
+async function click(button) {
+  const at = await evaluate(`kivHost.buttonCenter(${JSON.stringify(button)})`);
+  if (!at) throw new Error(`the page shows no button ${button}`);
+  await browser.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x: at.x, y: at.y });
+  await browser.send('Input.dispatchMouseEvent', { type: 'mousePressed', x: at.x, y: at.y, button: 'left', clickCount: 1 });
+  await browser.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x: at.x, y: at.y, button: 'left', clickCount: 1 });
+}
 async function give(pending) {
   if (pending.kind === 'tab') {
     await pressKey({ keyCode: 9, shift: pending.back ? 1 : 0, ch: 9 });
@@ -110,6 +119,9 @@ async function give(pending) {
     for (const k of pending.keys) await pressKey(k);
   } else if (pending.kind === 'focus') {
     await focusField(pending.field);
+    await answerDialog();
+  } else if (pending.kind === 'click') {
+    await click(pending.button);
     await answerDialog();
   }
 }
