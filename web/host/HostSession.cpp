@@ -9,6 +9,7 @@
 #include "apps/host/HeadlessFront.h"
 #include "apps/host/ValueLiterals.h"
 #include "binding/ConnectionPoint.h"
+#include "control/EntryDescription.h"
 #include "binding/TypeLibrary.h"
 #include "platform/Keys.h"
 #include "platform/maskedit/MaskedEditBox.h"
@@ -363,6 +364,8 @@ std::string HostSession::Put(int field, const std::string& name, const std::stri
 }
 
 bool HostSession::Acceptable(int field) { return At(field).control.IsAcceptable(); }
+
+std::string HostSession::Accepts(int field) { return ToUtf8(DescribeEntry(At(field).control)); }
 
 std::string HostSession::TakeFailure() { return {}; }  // the transcript has them
 

@@ -85,6 +85,12 @@ class HostSession {
   std::string Get(int field, const std::string& name);
   std::string Put(int field, const std::string& name, const std::string& value);
   bool Acceptable(int field);
+  /// What the field accepts, in words (its accessible description).
+  std::string Accepts(int field);
+  /// The page's clipboard is not the form's (the host's own, `clipboard`):
+  /// no copy writes it and no paste key asks it. Always false.
+  bool TakeClipboardWritten() { return false; }
+  bool TakePasteAsked() { return false; }
   std::string TakeFailure();
   std::string Caption();
   /// The form as a page lays it out, as JSON: {"caption", "locale",

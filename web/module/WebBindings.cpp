@@ -20,12 +20,14 @@ EMSCRIPTEN_BINDINGS(kivinput_web) {
       .function("active", &WebForm::Active)
       .function("focusField", &Guard<&WebForm::FocusField>::Call)
       .function("tab", &Guard<&WebForm::Tab>::Call)
+      .function("focusPage", &Guard<&WebForm::FocusPage>::Call)
       .function("keyDown", &Guard<&WebForm::KeyDown>::Call)
       .function("char", &Guard<&WebForm::Char>::Call)
       .function("keyUp", &Guard<&WebForm::KeyUp>::Call)
       .function("paste", &Guard<&WebForm::Paste>::Call)
       .function("run", &Guard<&WebForm::Run>::Call)
       .function("canRun", &Guard<&WebForm::CanRun>::Call)
+      .class_function("commandForKey", &WebForm::CommandForKey)
       .function("click", &Guard<&WebForm::Click>::Call)
       .function("dragTo", &Guard<&WebForm::DragTo>::Call)
       .function("text", &Guard<&WebForm::FieldText>::Call)
@@ -35,9 +37,12 @@ EMSCRIPTEN_BINDINGS(kivinput_web) {
       .function("enabled", &Guard<&WebForm::Enabled>::Call)
       .function("clipboard", &WebForm::Clipboard)
       .function("setClipboard", &WebForm::SetClipboard)
+      .function("takeClipboardWritten", &WebForm::TakeClipboardWritten)
+      .function("takePasteAsked", &WebForm::TakePasteAsked)
       .function("get", &Guard<&WebForm::Get>::Call)
       .function("put", &Guard<&WebForm::Put>::Call)
       .function("acceptable", &Guard<&WebForm::Acceptable>::Call)
+      .function("accepts", &Guard<&WebForm::Accepts>::Call)
       .function("takeFailure", &WebForm::TakeFailure);
 }
 
