@@ -62,13 +62,17 @@ constexpr NamedCommand kCommands[] = {
     {"delete", MaskedEditBox::Command::DeleteSelection},
 };
 
-MaskedEditBox::Command CommandNamed(const std::string& name) {
+}  // namespace
+
+MaskedEditBox::Command EditCommandNamed(const std::string& name) {
   const std::string n = Lower(name);
   for (const NamedCommand& c : kCommands) {
     if (c.name == n) return c.command;
   }
   return MaskedEditBox::Command::None;
 }
+
+namespace {
 
 std::string DispatchFailure(HResult r, const ExcepInfo& excep, const std::string& name) {
   if (r == hr::Exception) return ToUtf8(excep.description);
@@ -212,14 +216,14 @@ void WebForm::Paste(int field, const std::string& text) {
 
 bool WebForm::Run(int field, const std::string& command) {
   Field& f = At(field);
-  const MaskedEditBox::Command c = CommandNamed(command);
+  const MaskedEditBox::Command c = EditCommandNamed(command);
   if (c == MaskedEditBox::Command::None) return false;
   form_.ToolkitEvent([&] { f.slot.Box().Run(c); });
   return true;
 }
 
 bool WebForm::CanRun(int field, const std::string& command) const {
-  const MaskedEditBox::Command c = CommandNamed(command);
+  const MaskedEditBox::Command c = EditCommandNamed(command);
   return c != MaskedEditBox::Command::None && At(field).slot.Box().CanRun(c);
 }
 
@@ -247,13 +251,12 @@ int WebForm::Caret(int field) const { return static_cast<int>(At(field).slot.Box
 bool WebForm::Focused(int field) const { return At(field).slot.Box().Focused(); }
 bool WebForm::Enabled(int field) const { return At(field).slot.Box().IsEnabled(); }
 
-std::string WebForm::Get(int field, const std::string& name) {
-  Field& f = At(field);
+std::string GetByName(KivInputDispatch& dispatch, const std::string& name) {
   std::int32_t dispid = 0;
-  if (f.dispatch->GetIDOfName(FromUtf8(name), dispid) != hr::Ok) Raise(ErrorCode::MemberNotFound, "no property \"" + name + "\"");
+  if (dispatch.GetIDOfName(FromUtf8(name), dispid) != hr::Ok) Raise(ErrorCode::MemberNotFound, "no property \"" + name + "\"");
   Variant result;
   ExcepInfo excep;
-  const HResult r = f.dispatch->Invoke(dispid, dispatch::PropertyGet, {}, &result, &excep);
+  const HResult r = dispatch.Invoke(dispid, dispatch::PropertyGet, {}, &result, &excep);
   if (!hr::Succeeded(r)) Raise(ErrorCode::InvalidPropertyValue, DispatchFailure(r, excep, name));
   if (const typelib::MemberInfo* member = typelib::FindMember(FromUtf8(name))) {
     if (const typelib::EnumInfo* e = EnumerationOf(*member)) {
@@ -267,10 +270,9 @@ std::string WebForm::Get(int field, const std::string& name) {
   return ToUtf8(oleaut::ToText(result, DefaultPlatform().Settings()));
 }
 
-std::string WebForm::Put(int field, const std::string& name, const std::string& value) {
-  Field& f = At(field);
+std::string PutByName(KivInputDispatch& dispatch, const std::string& name, const std::string& value) {
   std::int32_t dispid = 0;
-  if (f.dispatch->GetIDOfName(FromUtf8(name), dispid) != hr::Ok) return "no property \"" + name + "\"";
+  if (dispatch.GetIDOfName(FromUtf8(name), dispid) != hr::Ok) return "no property \"" + name + "\"";
   Variant v = Variant::String(FromUtf8(value));
   if (const typelib::MemberInfo* member = typelib::FindMember(FromUtf8(name))) {
     if (const typelib::EnumInfo* e = EnumerationOf(*member)) {
@@ -287,8 +289,14 @@ std::string WebForm::Put(int field, const std::string& name, const std::string& 
     }
   }
   ExcepInfo excep;
-  const HResult r = f.dispatch->Invoke(dispid, dispatch::PropertyPut, std::span<Variant>(&v, 1), nullptr, &excep);
+  const HResult r = dispatch.Invoke(dispid, dispatch::PropertyPut, std::span<Variant>(&v, 1), nullptr, &excep);
   return hr::Succeeded(r) ? std::string() : DispatchFailure(r, excep, name);
+}
+
+std::string WebForm::Get(int field, const std::string& name) { return GetByName(*At(field).dispatch, name); }
+
+std::string WebForm::Put(int field, const std::string& name, const std::string& value) {
+  return PutByName(*At(field).dispatch, name, value);
 }
 
 bool WebForm::Acceptable(int field) { return At(field).control.IsAcceptable(); }

@@ -22,6 +22,7 @@
 
 #include "binding/KivInputDispatch.h"
 #include "control/KivInput.h"
+#include "platform/maskedit/MaskedEditBox.h"
 #include "platform/container/HeadlessForm.h"
 
 namespace kiv::web {
@@ -116,5 +117,11 @@ class WebForm {
   bool pasteAsked_ = false;
   bool inKey_ = false;
 };
+
+// What WebForm's calls of those names do, for any field's binding (the
+// scripted host's page serves its own fields with them).
+MaskedEditBox::Command EditCommandNamed(const std::string& name);
+std::string GetByName(KivInputDispatch& dispatch, const std::string& name);
+std::string PutByName(KivInputDispatch& dispatch, const std::string& name, const std::string& value);
 
 }  // namespace kiv::web

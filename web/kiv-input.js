@@ -28,11 +28,16 @@ const PAGE_ATTRIBUTES = new Set(['id', 'class', 'style', 'name', 'tabindex', 'di
 
 let shared = null;  // { module, form, elements: [] }
 
+// A page that serves the fields itself (the scripted host's page) sets
+// globalThis.kivInputPage = { module: a promise of its module, form(module,
+// state): the object the elements call in place of a WebForm }.
 function sharedForm() {
   if (!shared) {
-    shared = globalThis.KivInputModule().then((module) => {
-      const form = new module.WebForm();
-      const state = { module, form, elements: [] };
+    const page = globalThis.kivInputPage;
+    shared = (page ? page.module : globalThis.KivInputModule()).then((module) => {
+      const state = { module, form: null, elements: [] };
+      const form = page ? page.form(module, state) : new module.WebForm();
+      state.form = form;
       // No exception goes back into the engine (dispatchEvent already keeps
       // a listener's to the page): it is reported on the console and the
       // event goes on as if it had none.
@@ -279,7 +284,7 @@ class KivInputElement extends HTMLElement {
     // when the window loses the keyboard (the field keeps the focus).
     box.addEventListener('focusout', (e) => {
       const to = e.relatedTarget;
-      if (!this._state || this._pendingBox || this._dialog.open) return;
+      if (!this._state || this._pendingBox || this._dialog.open || this._form.pressKey) return;  // (its own focus)
       if (to && (this.shadowRoot.contains(to) || to instanceof KivInputElement)) return;
       if (!document.hasFocus()) return;
       if (this._form.active() === this._index) this._engine(() => this._form.focusPage());
@@ -312,6 +317,10 @@ class KivInputElement extends HTMLElement {
   _keyDown(e) {
     e.stopPropagation();
     if (!this._state || e.isComposing || e.keyCode === 229) return;  // the input method has the key
+    if (this._form.pressKey) {
+      this._wholeKey(e);
+      return;
+    }
     // Tab is the page's: the browser moves the focus in the page's order, and
     // the focus events tell the engine (a refusal brings the focus back).
     if (e.key === 'Tab') return;
@@ -337,9 +346,23 @@ class KivInputElement extends HTMLElement {
     });
   }
 
+  // A form that takes whole keys (the scripted host's, pressKey: KeyDown,
+  // the character and KeyUp at once) moves the focus itself on Tab, and its
+  // clipboard is its own: Ctrl+C, Ctrl+V and Ctrl+X are keys like the others.
+  _wholeKey(e) {
+    e.preventDefault();
+    const shift = this._shift(e);
+    if (e.key === 'Tab' && !(shift & (CTRL | ALT))) {
+      this._engine(() => this._form.tab(e.shiftKey));
+      return;
+    }
+    const ch = e.key.length === 1 && !(shift & (CTRL | ALT)) ? e.key.charCodeAt(0) : (CHAR_KEYS[e.key] || 0);
+    this._engine(() => this._form.pressKey(this._index, e.keyCode, shift, ch));
+  }
+
   _keyUp(e) {
     e.stopPropagation();
-    if (!this._state || e.isComposing || e.key === 'Tab') return;
+    if (!this._state || e.isComposing || e.key === 'Tab' || this._form.pressKey) return;
     this._engine(() => this._form.keyUp(this._index, e.keyCode, this._shift(e)));
   }
 

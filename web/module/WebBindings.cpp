@@ -1,57 +1,13 @@
 // The module's bindings: the page's script reaches a WebForm through these.
-// No exception leaves the module: a failure of a call is kept and the call
-// returns its type's empty value; lastError() reads it (and clears it), so
-// that the page's script can throw it as its own error.
-
-#include <exception>
-#include <string>
-#include <type_traits>
-#include <utility>
+// No exception leaves the module (Guard.h): lastError() reads a call's failure.
 
 #include <emscripten/bind.h>
 
 #include "platform/oleaut/Errors.h"
 #include "web/WebForm.h"
+#include "web/module/Guard.h"
 
 namespace kiv::web {
-namespace {
-
-std::string& LastError() {
-  static std::string error;
-  return error;
-}
-
-// Runs a call of the form; a failure is kept for lastError().
-template <class Result, class Call>
-Result Catching(Call&& call) {
-  try {
-    return call();
-  } catch (const std::exception& e) {
-    LastError() = e.what();
-    if constexpr (!std::is_void_v<Result>) return Result{};
-  }
-}
-
-template <auto Member>
-struct Guard;
-
-template <class Result, class... Args, Result (WebForm::*Member)(Args...)>
-struct Guard<Member> {
-  static Result Call(WebForm& form, Args... args) {
-    return Catching<Result>([&]() -> Result { return (form.*Member)(args...); });
-  }
-};
-
-template <class Result, class... Args, Result (WebForm::*Member)(Args...) const>
-struct Guard<Member> {
-  static Result Call(const WebForm& form, Args... args) {
-    return Catching<Result>([&]() -> Result { return (form.*Member)(args...); });
-  }
-};
-
-std::string TakeLastError() { return std::exchange(LastError(), std::string()); }
-
-}  // namespace
 
 EMSCRIPTEN_BINDINGS(kivinput_web) {
   using emscripten::class_;
