@@ -121,6 +121,11 @@ class KivInputElement extends HTMLElement {
       if (e.key === 'Enter' || e.key === ' ') {
         e.preventDefault();
         this._closeDialog();
+      } else if (e.key === 'Tab') {
+        // One button: Tab stays on OK, as in a message box (the browser
+        // would take the focus out of the page).
+        e.preventDefault();
+        ok.focus();
       }
     });
     this._dialog.addEventListener('cancel', (e) => {

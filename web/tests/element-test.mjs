@@ -64,6 +64,12 @@ await runChecks(page, async ({ evaluate, send, press, click, check, consoleLines
     writeFileSync(screenshotPath, Buffer.from(shot.data, 'base64'));
   }
 
+  // A clerk typing on while the box is up: Tab keeps the focus on OK (the
+  // browser would take it out of the page, and Enter would then do nothing).
+  await press('Tab');
+  s = await state();
+  check('Tab in the dialog stays on OK', [s.dialogOpen, s.inner], [true, 'ok']);
+
   // OK (Enter on the dialog's button): the focus is back, the text selected.
   await press('Enter');
   s = await state();
