@@ -7,27 +7,47 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 jobs=${JOBS:-$(nproc)}
-for preset in debug asan; do
-  echo "== $preset =="
-  cmake --preset "$preset" -DKIVINPUT_WERROR=ON >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
-done
-
+# The build trees take about 4 GB together. Under CI (CI=true) each stage's
+# tree is removed once the stage has passed, so that at most one or two stand
+# at a time; elsewhere they are kept for the next run.
+df -h . | awk 'NR == 2 { print "disk: " $4 " free of " $2 " where the build trees go" }'
+done_with() {
+  if [ "${CI:-}" = true ]; then
+    rm -rf "$@"
+  fi
+}
 # The core libraries and their unit tests built for WebAssembly (the wasm
-# preset) and run under Node.
+# preset) and run under Node. Its web module (the scripted host's page) is
+# kept for the native stages' kivinput-host --front web, which then build no
+# module of their own.
 echo "== wasm =="
+web_module=()
 if command -v em++ >/dev/null; then
   cmake --preset wasm -DKIVINPUT_WERROR=ON >/dev/null
   cmake --build --preset wasm -j "$jobs"
   ctest --preset wasm -j "$jobs"
+  rm -rf build/web-module
+  mkdir -p build/web-module
+  (cd build/wasm/web && cp -r *.html *.js *.mjs *.wasm forms ../../web-module/)
+  web_module=(-DKIVINPUT_WEB_MODULE_DIR="$PWD/build/web-module")
+  done_with build/wasm
 else
   echo "em++ not found (Debian: emscripten): the WebAssembly build is not built or tested"
 fi
 
+for preset in debug asan; do
+  echo "== $preset =="
+  cmake --preset "$preset" -DKIVINPUT_WERROR=ON "${web_module[@]}" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
+  done_with "build/$preset"
+done
+done_with build/web-module
+
 # Each fuzz target for 15 seconds on the committed corpus.
 echo "== fuzz =="
 JOBS=$jobs scripts/fuzz.sh --check 15
+done_with build/fuzz
 
 # Shared libraries: a release build of only the libraries, installed in a
 # scratch prefix, and the consumer project built against them.
@@ -47,6 +67,7 @@ front_ends=()
 [ -e build/shared/libkivinput_tui.so ] && front_ends+=(Tui)
 cmake -DBUILD_DIR=build/shared -DSOURCE_DIR="$PWD" -DWORK_DIR="$PWD/build/shared/consumer-check" -DCXX=g++ \
       -DLIBDIR=lib "-DFRONT_ENDS=$(IFS=,; echo "${front_ends[*]}")" -P tests/consumer/check.cmake
+done_with build/shared
 
 # Debian packages: a release build of the libraries and programs, cpack, the
 # packages installed on this machine, the consumer project built against
@@ -54,7 +75,7 @@ cmake -DBUILD_DIR=build/shared -DSOURCE_DIR="$PWD" -DWORK_DIR="$PWD/build/shared
 # they are installed already (left as they are) or without root.
 echo "== packages =="
 cmake -S . -B build/packages -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DKIVINPUT_WERROR=ON \
-      -DCMAKE_INSTALL_PREFIX=/usr -DKIVINPUT_BUILD_TESTS=OFF -DKIVINPUT_BUILD_BENCHMARKS=OFF >/dev/null
+      -DCMAKE_INSTALL_PREFIX=/usr -DKIVINPUT_BUILD_TESTS=OFF -DKIVINPUT_BUILD_BENCHMARKS=OFF -DKIVINPUT_WEB_MODULE=OFF >/dev/null
 cmake --build build/packages -j "$jobs"
 rm -f build/packages/*.deb
 (cd build/packages && cpack -G DEB >/dev/null)

@@ -52,8 +52,9 @@ struct Files {
 };
 
 const Files& TheFiles() {
-  static const Files* files = [] {
-    auto* f = new Files;
+  // Destroyed at exit, which removes the scratch folder.
+  static const std::unique_ptr<Files> files = [] {
+    auto f = std::make_unique<Files>();
     f->form = QDir(f->dir.path()).filePath(QStringLiteral("mil.json")).toStdString();
     f->ui = QDir(f->dir.path()).filePath(QStringLiteral("mil.ui"));
 
