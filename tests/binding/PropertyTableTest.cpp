@@ -174,7 +174,8 @@ TEST(PropertyTable, TheIdlDeclaresEveryRowAtItsDispidAndNothingElse) {
   }
   std::vector<std::string> expected;
   for (const Property& p : properties::kAll) {
-    const std::string tail = " " + Hex(p.dispid);
+    std::string tail = Hex(p.dispid);
+    tail.insert(tail.begin(), ' ');
     const std::string name(p.name);
     switch (p.access) {
       case Access::Method: expected.push_back(name + " method" + tail); break;

@@ -262,7 +262,7 @@ inline Action DecodeAction(ByteReader& in) {
       break;
     case 22: {  // ESC [ or ESC O, parameters, a final byte; well formed or cut short
       a.kind = Action::Kind::EscapeSequence;
-      a.text = u"\x1B";
+      a.text.assign(1, u'\x1B');
       if (in.Below(4) == 0) break;
       a.text += in.Bool() ? u'[' : u'O';
       for (std::uint32_t p = in.Below(4); p > 0; --p) {

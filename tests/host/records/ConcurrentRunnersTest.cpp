@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "records/Store.h"
@@ -116,7 +117,13 @@ class ConcurrentRunnersTest : public ::testing::Test {
     }
     std::set<std::string> expected;
     for (int r = 0; r < kRunners; ++r) {
-      for (int n = 0; n < kRecordsEach; ++n) expected.insert("R" + std::to_string(r) + " N" + std::to_string(n));
+      for (int n = 0; n < kRecordsEach; ++n) {
+        std::string name = "R";
+        name += std::to_string(r);
+        name += " N";
+        name += std::to_string(n);
+        expected.insert(std::move(name));
+      }
     }
     EXPECT_EQ(names, expected) << "every record once, none lost";
     EXPECT_EQ(entries.size(), all.size());
