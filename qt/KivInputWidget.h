@@ -56,6 +56,7 @@
 
 #include "platform/oleaut/Export.h"
 #include "control/KivInput.h"
+#include "platform/container/FieldHost.h"
 #include "platform/maskedit/MaskedEditBox.h"
 #include "qt/FieldAccessible.h"
 #include "qt/FieldEvents.h"
@@ -70,15 +71,9 @@ namespace kiv::qt {
 class FieldCore;
 
 class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
-                                          private IEditObserver,
                                           private ISiteField,
-                                          private IChangeNotifier,
-                                          private IControlEvents,
-                                          private IMessageBox,
-                                          private IKeystrokes,
-                                          private IExtender,
-                                          private IAmbient,
-                                          private IFormServices,
+                                          private IFieldFront,
+                                          private IControlView,
                                           private IFailureReport {
   Q_OBJECT
   Q_PROPERTY(QVariant TypeInput READ getTypeInput WRITE putTypeInput NOTIFY TypeInputChanged)
@@ -230,8 +225,8 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   /// Design time, as a form designer hosts the field: keys reach the handlers
   /// unfiltered and no entry is checked (the control's Ambient.UserMode is
   /// false). Run time unless set.
-  void setDesignMode(bool design) { designMode_ = design; }
-  bool designMode() const { return designMode_; }
+  void setDesignMode(bool design);
+  bool designMode() const;
 
   /// The context menu the right button opens (the caller owns it).
   QMenu* createContextMenu();
@@ -406,36 +401,26 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   void WriteDateRange(eMinMaxDateVar minVar, QDate min, eMinMaxDateVar maxVar, QDate max);
   class TypedCall;
 
-  /// IEditObserver
-  void EditChanged(EditChanges what) noexcept override;
   /// ISiteField
   void SiteFocusArrived() override;
   void SiteFocusLeft() override;
   void SiteKeyArrived(const KeyStroke& key) override;
-  /// IChangeNotifier
-  void PropertyChanged(TextView name) override;
-  /// IControlEvents
-  void KeyDown(std::int16_t& keyCode, std::int16_t& shift) override;
-  void KeyPress(std::int16_t& keyAscii) override;
-  void KeyUp(std::int16_t& keyCode, std::int16_t& shift) override;
-  void Change() override;
-  void Error(kiv::Text& sCodErr, kiv::Text& sMsgErr) override;
-  /// IMessageBox
-  std::int32_t Show(const kiv::Text& prompt, std::int32_t style, const kiv::Text& caption) override;
-  /// IKeystrokes
+  /// IFieldFront: the field's host (FieldHost.h) asks the widget for what
+  /// Qt does; the control's events and announcements become signals.
+  void Raised(RaisedEvent& event) override;
+  void Announced(TextView property) override;
+  void Redraw(EditChanges what) noexcept override;
+  std::int32_t ShowMessage(const kiv::Text& prompt, std::int32_t style, const kiv::Text& caption) override;
   void SendKeys(const kiv::Text& keys, bool wait) override;
-  /// IExtender
+  IControlView& ActiveControl() override { return Site().ActiveControl(); }
+  void ShowForm(IModalForm& form, std::int32_t style) override;
+  void UnloadForm(IModalForm& form) override;
+  FontRef AmbientFont() override;
+  float AmbientWidth() override;
+  float AmbientHeight() override;
+  /// IControlView: the field as the form sees it.
   kiv::Text Name() override { return FormSite::NameOf(this); }
   kiv::Text Tag() override { return FormSite::TagOf(this); }
-  IFormView& Parent() override { return Site(); }
-  /// IAmbient
-  FontRef Font() override;
-  float ScaleWidth() override;
-  float ScaleHeight() override;
-  bool UserMode() override { return !designMode_; }
-  /// IFormServices
-  void ShowModal(IModalForm& form, std::int32_t style) override;
-  void Unload(IModalForm& form) override;
   /// IFailureReport: the window's report, and failureReported.
   void Report(const PlatformError& failure) override;
 
@@ -458,7 +443,6 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   QString refusal_;
   FieldSpeech speech_;           // what assistive technology was told
   int userEdits_ = 0;            // the user's edits under way (keys, commands)
-  bool designMode_ = false;
   mutable int hscroll_ = 0;      ///< pixels of the text scrolled out on the left
   QPointer<QWidget> shownForm_;  ///< the dialog of ShowModal while it is shown
   /// The typed API's state: refusals announced so far; typed calls under

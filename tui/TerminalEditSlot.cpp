@@ -6,46 +6,29 @@
 namespace kiv::tui {
 
 TerminalEditSlot::TerminalEditSlot(TerminalForm& form, Text name, Text tag, TwipsRect place)
-    : TerminalControl(form, std::move(name), std::move(tag), place) {
-  box_.SetObserver(this);
-  box_.SetClipboard(&form.Clipboard());
-  box_.SetFocusRequester([this] { Form().Focus().SetFocus(*this); });
-  ControlSite site;
-  site.notifier = this;
-  site.events = this;
-  site.messageBox = this;
-  site.keystrokes = this;
-  site.extender = this;
-  site.ambient = this;
-  site.forms = this;
-  site.failures = &form;
-  field_ = std::make_unique<KivInput>(box_, site, form.PlatformServices());
+    : TerminalControl(form, std::move(name), std::move(tag), place), host_(*this, *this, form, &form.Clipboard()) {
+  host_.MakeControl(form.PlatformServices());
 }
 
-TerminalEditSlot::~TerminalEditSlot() {
-  field_.reset();
-  box_.SetObserver(nullptr);
-}
-
-IControlView& TerminalEditSlot::ParentView::ActiveControl() { return slot_.Form().ActiveControl(); }
-
-void TerminalEditSlot::PropertyChanged(TextView name) {
-  Form().MarkChanged();
-  if (hostNotifier_ != nullptr) hostNotifier_->PropertyChanged(name);
-}
-
-void TerminalEditSlot::Change() {
-  Form().MarkChanged();
-  if (hostEvents_ != nullptr) hostEvents_->Change();
-}
-
-void TerminalEditSlot::Error(Text& sCodErr, Text& sMsgErr) {
+void TerminalEditSlot::Raised(RaisedEvent& event) {
+  if (event.event == HostEvent::Change) Form().MarkChanged();
+  if (hostEvents_ != nullptr) Deliver(event, *hostEvents_);
   // The status line shows the error as the program's handler left it.
-  if (hostEvents_ != nullptr) hostEvents_->Error(sCodErr, sMsgErr);
-  Form().SetStatus(StoredName() + u": error " + sCodErr + u": " + sMsgErr);
+  if (event.event == HostEvent::Error) {
+    Form().SetStatus(StoredName() + u": error " + event.code + u": " + event.message);
+  }
 }
 
-std::int32_t TerminalEditSlot::Show(const Text& prompt, std::int32_t style, const Text& caption) {
+void TerminalEditSlot::Announced(TextView property) {
+  Form().MarkChanged();
+  if (hostNotifier_ != nullptr) hostNotifier_->PropertyChanged(property);
+}
+
+void TerminalEditSlot::RequestFocus() { Form().Focus().SetFocus(*this); }
+
+IControlView& TerminalEditSlot::ActiveControl() { return Form().ActiveControl(); }
+
+std::int32_t TerminalEditSlot::ShowMessage(const Text& prompt, std::int32_t style, const Text& caption) {
   return Form().Dialogs().MessageBox(prompt, style, caption.empty() ? Text(TerminalForm::kDefaultCaption) : caption);
 }
 
@@ -54,7 +37,7 @@ void TerminalEditSlot::SendKeys(const Text& keys, bool wait) {
   Form().Focus().SendKeys(strokes, wait);
 }
 
-void TerminalEditSlot::ShowModal(IModalForm& form, std::int32_t) {
+void TerminalEditSlot::ShowForm(IModalForm& form, std::int32_t) {
   if (!form.IsLoaded()) form.Load();
   Form().Dialogs().ModalFormShown(form);
   if (form.IsLoaded()) form.Unload();

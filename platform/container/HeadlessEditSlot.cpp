@@ -1,31 +1,12 @@
 #include "platform/container/HeadlessEditSlot.h"
 
-#include <string>
-
 #include "platform/container/HeadlessForm.h"
 
 namespace kiv {
 
 HeadlessEditSlot::HeadlessEditSlot(HeadlessForm& form, Text name, Text tag)
-    : HeadlessControl(form, std::move(name), std::move(tag)) {
-  box_.SetFocusRequester([this] {
-    Check(Service::Focus);
-    Form().Focus(*this);
-  });
-  box_.SetContainerCheck([this] { Check(Service::HeldControls); });
-}
-
-ControlSite HeadlessEditSlot::Site() {
-  ControlSite site;
-  site.notifier = this;
-  site.events = this;
-  site.messageBox = this;
-  site.keystrokes = this;
-  site.extender = this;
-  site.ambient = this;
-  site.forms = this;
-  site.failures = &Form().FailureReport();
-  return site;
+    : HeadlessControl(form, std::move(name), std::move(tag)), host_(*this, *this, form.FailureReport(), nullptr) {
+  host_.Box().SetContainerCheck([this] { Check(Service::HeldControls); });
 }
 
 void HeadlessEditSlot::ClearLogs() {
@@ -43,91 +24,45 @@ void HeadlessEditSlot::SetInnerSize(float width, float height) {
   if (onResize) onResize();
 }
 
-void HeadlessEditSlot::PropertyChanged(TextView name) {
-  Check(Service::ChangeNotifier);
-  notifications_.emplace_back(name);
+// The log holds the arguments as the control raised them, before the
+// handler ran.
+void HeadlessEditSlot::Raised(RaisedEvent& event) {
+  events_.push_back(event);
+  switch (event.event) {
+    case HostEvent::KeyDown:
+      if (onKeyDown) onKeyDown(event.keyCode, event.shift);
+      break;
+    case HostEvent::KeyPress:
+      if (onKeyPress) onKeyPress(event.keyAscii);
+      break;
+    case HostEvent::KeyUp:
+      if (onKeyUp) onKeyUp(event.keyCode, event.shift);
+      break;
+    case HostEvent::Change:
+      if (onChange) onChange();
+      break;
+    case HostEvent::Error:
+      if (onError) onError(event.code, event.message);
+      break;
+  }
 }
 
-void HeadlessEditSlot::KeyDown(std::int16_t& keyCode, std::int16_t& shift) {
-  Check(Service::Events);
-  events_.emplace_back(HostEvent::KeyDown, keyCode, shift, std::int16_t{0});
-  if (onKeyDown) onKeyDown(keyCode, shift);
-}
+void HeadlessEditSlot::RequestFocus() { Form().Focus(*this); }
 
-void HeadlessEditSlot::KeyPress(std::int16_t& keyAscii) {
-  Check(Service::Events);
-  events_.emplace_back(HostEvent::KeyPress, std::int16_t{0}, std::int16_t{0}, keyAscii);
-  if (onKeyPress) onKeyPress(keyAscii);
-}
-
-void HeadlessEditSlot::KeyUp(std::int16_t& keyCode, std::int16_t& shift) {
-  Check(Service::Events);
-  events_.emplace_back(HostEvent::KeyUp, keyCode, shift, std::int16_t{0});
-  if (onKeyUp) onKeyUp(keyCode, shift);
-}
-
-void HeadlessEditSlot::Change() {
-  Check(Service::Events);
-  events_.emplace_back();
-  if (onChange) onChange();
-}
-
-void HeadlessEditSlot::Error(Text& sCodErr, Text& sMsgErr) {
-  Check(Service::Events);
-  events_.push_back(RaisedEvent::Error(sCodErr, sMsgErr));
-  if (onError) onError(sCodErr, sMsgErr);
-}
-
-std::int32_t HeadlessEditSlot::Show(const Text& prompt, std::int32_t style, const Text& caption) {
-  Check(Service::MessageBox);
+std::int32_t HeadlessEditSlot::ShowMessage(const Text& prompt, std::int32_t style, const Text& caption) {
   const MessageBoxCall call{prompt, style, caption, caption.empty() ? Form().DefaultCaption() : caption};
   messageBoxes_.push_back(call);
   return onMessageBox ? onMessageBox(call) : msgbox::AnswerOk;
 }
 
 void HeadlessEditSlot::SendKeys(const Text& keys, bool wait) {
-  Check(Service::Keystrokes);
   sentKeys_.push_back(keys);
   Form().SendKeys(keys, wait);
 }
 
-IFormView& HeadlessEditSlot::Parent() {
-  Check(Service::Extender);
-  return parent_;
-}
+IControlView& HeadlessEditSlot::ActiveControl() { return Form().ActiveControl(); }
 
-IControlView& HeadlessEditSlot::ParentView::ActiveControl() {
-  slot_.Check(Service::ActiveControl);
-  return slot_.Form().ActiveControl();
-}
-
-FontRef HeadlessEditSlot::Font() {
-  Check(Service::Ambient);
-  return ambientFont_.Clone();
-}
-
-float HeadlessEditSlot::ScaleWidth() {
-  Check(Service::Ambient);
-  return innerWidth_;
-}
-
-float HeadlessEditSlot::ScaleHeight() {
-  Check(Service::Ambient);
-  return innerHeight_;
-}
-
-bool HeadlessEditSlot::UserMode() {
-  Check(Service::Ambient);
-  return userMode_;
-}
-
-void HeadlessEditSlot::ShowModal(IModalForm& form, std::int32_t style) {
-  Check(Service::Forms);
-  if (style != 0 && style != 1) {
-    Raise(ErrorCode::InvalidProcedureCall, "Invalid procedure call or argument: form \"" + ToUtf8(form.FormName()) +
-                                               "\" shown with style " + std::to_string(style) +
-                                               " (0 modeless, 1 modal)");
-  }
+void HeadlessEditSlot::ShowForm(IModalForm& form, std::int32_t style) {
   shows_.push_back({form.FormName(), style});
   if (!form.IsLoaded()) form.Load();
   if (style == 0) return;  // modeless: it stays shown
@@ -135,8 +70,7 @@ void HeadlessEditSlot::ShowModal(IModalForm& form, std::int32_t style) {
   if (form.IsLoaded()) form.Unload();
 }
 
-void HeadlessEditSlot::Unload(IModalForm& form) {
-  Check(Service::Forms);
+void HeadlessEditSlot::UnloadForm(IModalForm& form) {
   unloads_.push_back(form.FormName());
   form.Unload();
 }

@@ -1,0 +1,193 @@
+#include "platform/container/FieldHost.h"
+
+#include <string>
+#include <utility>
+
+namespace kiv {
+
+std::int32_t DefaultAnswer(std::int32_t style) {
+  switch (style & 0x7) {
+    case 2: return 3;  // Abort
+    case 3:
+    case 4: return 6;  // Yes
+    case 5: return 4;  // Retry
+    default: return msgbox::AnswerOk;
+  }
+}
+
+void Deliver(RaisedEvent& event, IControlEvents& handlers) {
+  switch (event.event) {
+    case HostEvent::KeyDown: handlers.KeyDown(event.keyCode, event.shift); break;
+    case HostEvent::KeyPress: handlers.KeyPress(event.keyAscii); break;
+    case HostEvent::KeyUp: handlers.KeyUp(event.keyCode, event.shift); break;
+    case HostEvent::Change: handlers.Change(); break;
+    case HostEvent::Error: handlers.Error(event.code, event.message); break;
+  }
+}
+
+FieldHost::FieldHost(IFieldFront& front, IControlView& self, IFailureReport& failures, IClipboard* clipboard)
+    : front_(&front), self_(&self), failures_(&failures) {
+  box_.SetObserver(this);
+  box_.SetClipboard(clipboard);
+  box_.SetFocusRequester([this] {
+    if (front_ == nullptr) return;
+    front_->Serving(Service::Focus);
+    front_->RequestFocus();
+  });
+}
+
+FieldHost::~FieldHost() {
+  control_.reset();  // before the engine and the services it uses
+  box_.SetObserver(nullptr);
+}
+
+ControlSite FieldHost::Site() {
+  ControlSite site;
+  site.notifier = this;
+  site.events = this;
+  site.messageBox = this;
+  site.keystrokes = this;
+  site.extender = this;
+  site.ambient = this;
+  site.forms = this;
+  site.failures = this;
+  return site;
+}
+
+KivInput& FieldHost::MakeControl(const Platform& platform) {
+  control_ = std::make_unique<KivInput>(box_, Site(), platform);
+  return *control_;
+}
+
+void FieldHost::Detach(IFailureReport& afterwards, FontRef font) {
+  if (front_ == nullptr) return;
+  gone_ = std::make_unique<Gone>();
+  gone_->name = self_->Name();
+  gone_->tag = self_->Tag();
+  gone_->font = std::move(font);
+  front_ = nullptr;
+  self_ = nullptr;
+  failures_ = &afterwards;
+}
+
+void FieldHost::PropertyChanged(TextView name) {
+  if (front_ == nullptr) return;
+  front_->Serving(Service::ChangeNotifier);
+  front_->Announced(name);
+}
+
+void FieldHost::Raise(RaisedEvent& event) {
+  if (front_ == nullptr) return;
+  front_->Serving(Service::Events);
+  front_->Raised(event);
+}
+
+void FieldHost::KeyDown(std::int16_t& keyCode, std::int16_t& shift) {
+  RaisedEvent e = RaisedEvent::KeyDown(keyCode, shift);
+  Raise(e);
+  keyCode = e.keyCode;
+  shift = e.shift;
+}
+
+void FieldHost::KeyPress(std::int16_t& keyAscii) {
+  RaisedEvent e = RaisedEvent::KeyPress(keyAscii);
+  Raise(e);
+  keyAscii = e.keyAscii;
+}
+
+void FieldHost::KeyUp(std::int16_t& keyCode, std::int16_t& shift) {
+  RaisedEvent e = RaisedEvent::KeyUp(keyCode, shift);
+  Raise(e);
+  keyCode = e.keyCode;
+  shift = e.shift;
+}
+
+void FieldHost::Change() {
+  RaisedEvent e = RaisedEvent::Change();
+  Raise(e);
+}
+
+void FieldHost::Error(Text& sCodErr, Text& sMsgErr) {
+  RaisedEvent e = RaisedEvent::Error(sCodErr, sMsgErr);
+  Raise(e);
+  sCodErr = std::move(e.code);
+  sMsgErr = std::move(e.message);
+}
+
+std::int32_t FieldHost::Show(const Text& prompt, std::int32_t style, const Text& caption) {
+  if (front_ == nullptr) return DefaultAnswer(style);
+  front_->Serving(Service::MessageBox);
+  return front_->ShowMessage(prompt, style, caption);
+}
+
+void FieldHost::SendKeys(const Text& keys, bool wait) {
+  if (front_ == nullptr) return;
+  front_->Serving(Service::Keystrokes);
+  front_->SendKeys(keys, wait);
+}
+
+Text FieldHost::Name() { return self_ != nullptr ? self_->Name() : gone_->name; }
+
+Text FieldHost::Tag() { return self_ != nullptr ? self_->Tag() : gone_->tag; }
+
+IFormView& FieldHost::Parent() {
+  if (front_ != nullptr) front_->Serving(Service::Extender);
+  return *this;
+}
+
+IControlView& FieldHost::ActiveControl() {
+  if (front_ == nullptr) kiv::Raise(ErrorCode::ObjectRequired, "Object required: the field is gone from its form");
+  front_->Serving(Service::ActiveControl);
+  return front_->ActiveControl();
+}
+
+FontRef FieldHost::Font() {
+  if (front_ == nullptr) return gone_->font != nullptr ? gone_->font->Clone() : MakeDefaultFont();
+  front_->Serving(Service::Ambient);
+  return front_->AmbientFont();
+}
+
+float FieldHost::ScaleWidth() {
+  if (front_ == nullptr) return 0.0F;
+  front_->Serving(Service::Ambient);
+  return front_->AmbientWidth();
+}
+
+float FieldHost::ScaleHeight() {
+  if (front_ == nullptr) return 0.0F;
+  front_->Serving(Service::Ambient);
+  return front_->AmbientHeight();
+}
+
+bool FieldHost::UserMode() {
+  if (front_ != nullptr) front_->Serving(Service::Ambient);
+  return userMode_;
+}
+
+void FieldHost::ShowModal(IModalForm& form, std::int32_t style) {
+  if (front_ == nullptr) return;
+  front_->Serving(Service::Forms);
+  if (style != 0 && style != 1) {
+    kiv::Raise(ErrorCode::InvalidProcedureCall, "Invalid procedure call or argument: form \"" +
+                                                    ToUtf8(form.FormName()) + "\" shown with style " +
+                                                    std::to_string(style) + " (0 modeless, 1 modal)");
+  }
+  front_->ShowForm(form, style);
+}
+
+void FieldHost::Unload(IModalForm& form) {
+  if (front_ == nullptr) {
+    form.Unload();
+    return;
+  }
+  front_->Serving(Service::Forms);
+  front_->UnloadForm(form);
+}
+
+void FieldHost::Report(const PlatformError& failure) { failures_->Report(failure); }
+
+void FieldHost::EditChanged(EditChanges what) noexcept {
+  if (front_ != nullptr) front_->Redraw(what);
+}
+
+}  // namespace kiv

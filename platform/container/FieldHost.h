@@ -1,0 +1,159 @@
+#pragma once
+// The host of one KivInput field on a form, whatever draws it: it owns the
+// field's masked edit box (and the control, when it makes it) and is every
+// service of the control's ControlSite. A front end gives it only what its
+// toolkit does, through IFieldFront: drawing, focus requests, message boxes,
+// keys sent to the form, modal forms, the ambient font and size, and what it
+// does with the control's events; and, when the host is made, the field as
+// the form sees it (its Name and Tag), the failure report and the clipboard.
+//
+// The host keeps what every front end would otherwise keep again: the design
+// time (UserMode), the check of a form's show style, the form the control
+// asks for (its ActiveControl the front's), and what the services answer
+// once the front end is gone (Detach): events, notifications, keys, focus
+// requests and drawing are dropped, a message box gives its style's first
+// answer, a modal form is not shown (one unloaded is unloaded), Name and Tag
+// are the last ones, the form has no ActiveControl (ObjectRequired), the
+// ambient size is 0 and its font the one given to Detach, and a failure goes
+// to the report given to Detach.
+//
+// Hosting a control:
+//   FieldHost host(front, self, failures, &clipboard);
+//   KivInput& field = host.MakeControl(platform);
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/oleaut/Export.h"
+#include "control/KivInput.h"
+#include "platform/ControlSite.h"
+#include "platform/container/HostRecords.h"
+#include "platform/container/ServiceFailure.h"
+#include "platform/maskedit/EditObserver.h"
+#include "platform/maskedit/MaskedEditBox.h"
+
+namespace kiv {
+
+// The answer of a message box style's first button (OK, Abort, Yes, Retry).
+KIVINPUT_CONTAINER_EXPORT std::int32_t DefaultAnswer(std::int32_t style);
+
+// Hands an event the control raised to a program's handlers; what they
+// leave in the arguments is in `event` afterwards.
+KIVINPUT_CONTAINER_EXPORT void Deliver(RaisedEvent& event, IControlEvents& handlers);
+
+// What a front end gives the host of a field.
+class KIVINPUT_INTERFACE IFieldFront {
+ public:
+  virtual ~IFieldFront() = default;
+  // Every service call passes here first (a test container makes some fail).
+  virtual void Serving(Service) {}
+  // The control raised an event: its arguments, for the handlers to change.
+  virtual void Raised(RaisedEvent& event) = 0;
+  // The control announced a changed property.
+  virtual void Announced(TextView property) = 0;
+  // The box changed what it shows.
+  virtual void Redraw(EditChanges) noexcept {}
+  // The box's SetFocus: the form's focus moves to this field.
+  virtual void RequestFocus() = 0;
+  // A modal message box; an empty caption is the form's default.
+  virtual std::int32_t ShowMessage(const Text& prompt, std::int32_t style, const Text& caption) = 0;
+  // Keys for the form ("{TAB}"), queued when wait is false.
+  virtual void SendKeys(const Text& keys, bool wait) = 0;
+  // The control of the form that has the focus.
+  virtual IControlView& ActiveControl() = 0;
+  // Shows a form, modally (style 1) or not (0); the style is checked.
+  virtual void ShowForm(IModalForm& form, std::int32_t style) = 0;
+  virtual void UnloadForm(IModalForm& form) { form.Unload(); }
+  // The ambient properties: the font proposed (a fresh object each call)
+  // and the inner size in twips.
+  virtual FontRef AmbientFont() { return MakeDefaultFont(); }
+  virtual float AmbientWidth() = 0;
+  virtual float AmbientHeight() = 0;
+};
+
+class KIVINPUT_CONTAINER_EXPORT FieldHost final : private IChangeNotifier,
+                                                  private IControlEvents,
+                                                  private IMessageBox,
+                                                  private IKeystrokes,
+                                                  private IExtender,
+                                                  private IAmbient,
+                                                  private IFormServices,
+                                                  private IFailureReport,
+                                                  private IFormView,
+                                                  private IEditObserver {
+ public:
+  // `self` gives the extender's Name and Tag; `failures` takes the reports
+  // of failures in toolkit events; the box pastes through `clipboard`.
+  FieldHost(IFieldFront& front, IControlView& self, IFailureReport& failures, IClipboard* clipboard);
+  ~FieldHost() override;
+  FieldHost(const FieldHost&) = delete;
+  FieldHost& operator=(const FieldHost&) = delete;
+
+  MaskedEditBox& Box() { return box_; }
+  const MaskedEditBox& Box() const { return box_; }
+  // The services; valid as long as the host.
+  ControlSite Site();
+  // Makes the control, not initialised, on this host's site (once).
+  KivInput& MakeControl(const Platform& platform);
+  // The control MakeControl made.
+  KivInput& Control() const { return *control_; }
+
+  // Run time (true) at first; false puts the control in design time.
+  void SetUserMode(bool userMode) { userMode_ = userMode; }
+  bool IsUserMode() const { return userMode_; }
+
+  // The front end is going away: from now on the host answers for it (see
+  // above), its failures going to `afterwards`, its ambient font `font`.
+  void Detach(IFailureReport& afterwards, FontRef font);
+  bool Detached() const { return front_ == nullptr; }
+
+ private:
+  // What the front end last had, once it is gone.
+  struct Gone {
+    Text name;
+    Text tag;
+    FontRef font;
+  };
+
+  // IChangeNotifier
+  void PropertyChanged(TextView name) override;
+  // IControlEvents
+  void KeyDown(std::int16_t& keyCode, std::int16_t& shift) override;
+  void KeyPress(std::int16_t& keyAscii) override;
+  void KeyUp(std::int16_t& keyCode, std::int16_t& shift) override;
+  void Change() override;
+  void Error(Text& sCodErr, Text& sMsgErr) override;
+  void Raise(RaisedEvent& event);
+  // IMessageBox
+  std::int32_t Show(const Text& prompt, std::int32_t style, const Text& caption) override;
+  // IKeystrokes
+  void SendKeys(const Text& keys, bool wait) override;
+  // IExtender
+  Text Name() override;
+  Text Tag() override;
+  IFormView& Parent() override;
+  // IFormView
+  IControlView& ActiveControl() override;
+  // IAmbient
+  FontRef Font() override;
+  float ScaleWidth() override;
+  float ScaleHeight() override;
+  bool UserMode() override;
+  // IFormServices
+  void ShowModal(IModalForm& form, std::int32_t style) override;
+  void Unload(IModalForm& form) override;
+  // IFailureReport
+  void Report(const PlatformError& failure) override;
+  // IEditObserver
+  void EditChanged(EditChanges what) noexcept override;
+
+  MaskedEditBox box_;
+  std::unique_ptr<KivInput> control_;
+  IFieldFront* front_;  // nullptr once detached
+  IControlView* self_;
+  IFailureReport* failures_;
+  std::unique_ptr<Gone> gone_;
+  bool userMode_ = true;
+};
+
+}  // namespace kiv
