@@ -101,8 +101,7 @@ void KivInputWidget::Report(const PlatformError& failure) {
 KivInputWidget::KivInputWidget(QWidget* parent, Creation creation, const Platform& platform)
     : QWidget(parent),
       core_(std::make_shared<FieldCore>(*this, platform)),
-      box_(core_->Box()),
-      clipboard_(core_->clipboard) {
+      box_(core_->Box()) {
   InstallFieldAccessibility();
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);

@@ -424,11 +424,10 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   /// IFailureReport: the window's report, and failureReported.
   void Report(const PlatformError& failure) override;
 
-  /// The parts; every call into them holds them too. box_, clipboard_ and
-  /// control_ are the core's, for the widget's own use while it exists.
+  /// The parts; every call into them holds them too. box_ and control_ are
+  /// the core's, for the widget's own use while it exists.
   std::shared_ptr<FieldCore> core_;
   MaskedEditBox& box_;
-  QtClipboard& clipboard_;
   KivInput* control_ = nullptr;
   QString messageLanguage_;
   QPointer<FormSite> site_;
