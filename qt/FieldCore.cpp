@@ -10,13 +10,11 @@
 
 namespace kiv::qt {
 
-// The widget is the host's front end, the field as the form sees it and its
-// failure report, each privately; this class is its friend.
+// The widget is the host's front end, privately; this class is its friend.
 FieldCore::FieldCore(KivInputWidget& widget, const Platform& given)
     : messages(given),
       platform(given),
-      host(static_cast<IFieldFront&>(widget), static_cast<IControlView&>(widget),
-           static_cast<IFailureReport&>(widget), &clipboard),
+      host(static_cast<IFieldFront&>(widget), &clipboard),
       widget_(&widget) {
   platform.messages = &messages;
 }

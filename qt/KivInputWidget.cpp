@@ -474,7 +474,7 @@ void KivInputWidget::changeEvent(QEvent* e) {
 
 // --- the engine tells ------------------------------------------------------------
 
-void KivInputWidget::Redraw(EditChanges what) noexcept {
+void KivInputWidget::EditChanged(EditChanges what) noexcept {
   try {
     SyncFromBox(what);
   } catch (...) {

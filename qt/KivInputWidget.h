@@ -72,9 +72,7 @@ class FieldCore;
 
 class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
                                           private ISiteField,
-                                          private IFieldFront,
-                                          private IControlView,
-                                          private IFailureReport {
+                                          private IFieldFront {
   Q_OBJECT
   Q_PROPERTY(QVariant TypeInput READ getTypeInput WRITE putTypeInput NOTIFY TypeInputChanged)
   Q_PROPERTY(QVariant MinNum READ getMinNum WRITE putMinNum NOTIFY MinNumChanged)
@@ -363,8 +361,6 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   friend class FieldCore;
 
   FormSite& Site();
-  /// The engine's SetFocus: the form's focus moves here.
-  void RequestFocus();
  protected:
   /// Runs `op`, reporting its failure as this field's.
   void Guard(const std::function<void()>& op) noexcept;
@@ -409,7 +405,9 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   /// Qt does; the control's events and announcements become signals.
   void Raised(RaisedEvent& event) override;
   void Announced(TextView property) override;
-  void Redraw(EditChanges what) noexcept override;
+  void EditChanged(EditChanges what) noexcept override;
+  /// The engine's SetFocus: the form's focus moves here.
+  void RequestFocus() override;
   std::int32_t ShowMessage(const kiv::Text& prompt, std::int32_t style, const kiv::Text& caption) override;
   void SendKeys(const kiv::Text& keys, bool wait) override;
   IControlView& ActiveControl() override { return Site().ActiveControl(); }
@@ -418,10 +416,10 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   FontRef AmbientFont() override;
   float AmbientWidth() override;
   float AmbientHeight() override;
-  /// IControlView: the field as the form sees it.
+  /// The field as the form sees it.
   kiv::Text Name() override { return FormSite::NameOf(this); }
   kiv::Text Tag() override { return FormSite::TagOf(this); }
-  /// IFailureReport: the window's report, and failureReported.
+  /// The window's report, and failureReported.
   void Report(const PlatformError& failure) override;
 
   /// The parts; every call into them holds them too. box_ and control_ are

@@ -6,7 +6,7 @@
 namespace kiv::tui {
 
 TerminalEditSlot::TerminalEditSlot(TerminalForm& form, Text name, Text tag, TwipsRect place)
-    : TerminalControl(form, std::move(name), std::move(tag), place), host_(*this, *this, form, &form.Clipboard()) {
+    : TerminalControl(form, std::move(name), std::move(tag), place), host_(*this, &form.Clipboard()) {
   host_.MakeControl(form.PlatformServices());
 }
 
@@ -36,6 +36,8 @@ void TerminalEditSlot::SendKeys(const Text& keys, bool wait) {
   const std::vector<KeyStroke> strokes = ParseKeys(keys);
   Form().Focus().SendKeys(strokes, wait);
 }
+
+void TerminalEditSlot::Report(const PlatformError& failure) { static_cast<IFailureReport&>(Form()).Report(failure); }
 
 void TerminalEditSlot::ShowForm(IModalForm& form, std::int32_t) {
   if (!form.IsLoaded()) form.Load();

@@ -50,7 +50,7 @@ class KIVINPUT_TUI_EXPORT TerminalEditSlot final : public TerminalControl, priva
   // its status line; a program's handlers get the rest.
   void Raised(RaisedEvent& event) override;
   void Announced(TextView property) override;
-  void Redraw(EditChanges) noexcept override { needsDrawing_ = true; }
+  void EditChanged(EditChanges) noexcept override { needsDrawing_ = true; }
   void RequestFocus() override;
   std::int32_t ShowMessage(const Text& prompt, std::int32_t style, const Text& caption) override;
   void SendKeys(const Text& keys, bool wait) override;
@@ -60,6 +60,10 @@ class KIVINPUT_TUI_EXPORT TerminalEditSlot final : public TerminalControl, priva
   void ShowForm(IModalForm& form, std::int32_t style) override;
   float AmbientWidth() override { return static_cast<float>(Place().width); }
   float AmbientHeight() override { return static_cast<float>(Place().height); }
+  Text Name() override { return TerminalControl::Name(); }
+  Text Tag() override { return TerminalControl::Tag(); }
+  // The form's status line.
+  void Report(const PlatformError& failure) override;
 
   FieldHost host_;
   IControlEvents* hostEvents_ = nullptr;

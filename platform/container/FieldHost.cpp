@@ -25,9 +25,8 @@ void Deliver(RaisedEvent& event, IControlEvents& handlers) {
   }
 }
 
-FieldHost::FieldHost(IFieldFront& front, IControlView& self, IFailureReport& failures, IClipboard* clipboard)
-    : front_(&front), self_(&self), failures_(&failures) {
-  box_.SetObserver(this);
+FieldHost::FieldHost(IFieldFront& front, IClipboard* clipboard) : front_(&front) {
+  box_.SetObserver(&front);
   box_.SetClipboard(clipboard);
   box_.SetFocusRequester([this] {
     if (front_ == nullptr) return;
@@ -61,13 +60,9 @@ KivInput& FieldHost::MakeControl(const Platform& platform) {
 
 void FieldHost::Detach(IFailureReport& afterwards, FontRef font) {
   if (front_ == nullptr) return;
-  gone_ = std::make_unique<Gone>();
-  gone_->name = self_->Name();
-  gone_->tag = self_->Tag();
-  gone_->font = std::move(font);
+  gone_ = std::make_unique<Gone>(Gone{front_->Name(), front_->Tag(), std::move(font), &afterwards});
+  box_.SetObserver(nullptr);
   front_ = nullptr;
-  self_ = nullptr;
-  failures_ = &afterwards;
 }
 
 void FieldHost::PropertyChanged(TextView name) {
@@ -126,9 +121,9 @@ void FieldHost::SendKeys(const Text& keys, bool wait) {
   front_->SendKeys(keys, wait);
 }
 
-Text FieldHost::Name() { return self_ != nullptr ? self_->Name() : gone_->name; }
+Text FieldHost::Name() { return front_ != nullptr ? front_->Name() : gone_->name; }
 
-Text FieldHost::Tag() { return self_ != nullptr ? self_->Tag() : gone_->tag; }
+Text FieldHost::Tag() { return front_ != nullptr ? front_->Tag() : gone_->tag; }
 
 IFormView& FieldHost::Parent() {
   if (front_ != nullptr) front_->Serving(Service::Extender);
@@ -184,10 +179,12 @@ void FieldHost::Unload(IModalForm& form) {
   front_->UnloadForm(form);
 }
 
-void FieldHost::Report(const PlatformError& failure) { failures_->Report(failure); }
-
-void FieldHost::EditChanged(EditChanges what) noexcept {
-  if (front_ != nullptr) front_->Redraw(what);
+void FieldHost::Report(const PlatformError& failure) {
+  if (front_ != nullptr) {
+    front_->Report(failure);
+  } else {
+    gone_->report->Report(failure);
+  }
 }
 
 }  // namespace kiv

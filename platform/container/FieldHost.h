@@ -2,10 +2,11 @@
 // The host of one KivInput field on a form, whatever draws it: it owns the
 // field's masked edit box (and the control, when it makes it) and is every
 // service of the control's ControlSite. A front end gives it only what its
-// toolkit does, through IFieldFront: drawing, focus requests, message boxes,
-// keys sent to the form, modal forms, the ambient font and size, and what it
-// does with the control's events; and, when the host is made, the field as
-// the form sees it (its Name and Tag), the failure report and the clipboard.
+// toolkit does, through IFieldFront: drawing (it is the box's view
+// observer), focus requests, message boxes, keys sent to the form, modal
+// forms, the ambient font and size, the field's Name and Tag, the failure
+// report, and what it does with the control's events; and, when the host is
+// made, the clipboard.
 //
 // The host keeps what every front end would otherwise keep again: the design
 // time (UserMode), the check of a form's show style, the form the control
@@ -18,7 +19,7 @@
 // to the report given to Detach.
 //
 // Hosting a control:
-//   FieldHost host(front, self, failures, &clipboard);
+//   FieldHost host(front, &clipboard);
 //   KivInput& field = host.MakeControl(platform);
 
 #include <cstdint>
@@ -41,18 +42,17 @@ KIVINPUT_CONTAINER_EXPORT std::int32_t DefaultAnswer(std::int32_t style);
 // leave in the arguments is in `event` afterwards.
 KIVINPUT_CONTAINER_EXPORT void Deliver(RaisedEvent& event, IControlEvents& handlers);
 
-// What a front end gives the host of a field.
-class KIVINPUT_INTERFACE IFieldFront {
+// What a front end gives the host of a field. It is the box's view
+// observer: EditChanged when the box has changed what it shows.
+class KIVINPUT_INTERFACE IFieldFront : public IEditObserver {
  public:
-  virtual ~IFieldFront() = default;
+  void EditChanged(EditChanges) noexcept override {}
   // Every service call passes here first (a test container makes some fail).
   virtual void Serving(Service) {}
   // The control raised an event: its arguments, for the handlers to change.
   virtual void Raised(RaisedEvent& event) = 0;
   // The control announced a changed property.
   virtual void Announced(TextView property) = 0;
-  // The box changed what it shows.
-  virtual void Redraw(EditChanges) noexcept {}
   // The box's SetFocus: the form's focus moves to this field.
   virtual void RequestFocus() = 0;
   // A modal message box; an empty caption is the form's default.
@@ -69,6 +69,11 @@ class KIVINPUT_INTERFACE IFieldFront {
   virtual FontRef AmbientFont() { return MakeDefaultFont(); }
   virtual float AmbientWidth() = 0;
   virtual float AmbientHeight() = 0;
+  // The field as the form sees it (the extender's Name and Tag).
+  virtual Text Name() = 0;
+  virtual Text Tag() = 0;
+  // A failure inside a toolkit event; never fails itself.
+  virtual void Report(const PlatformError& failure) = 0;
 };
 
 class KIVINPUT_CONTAINER_EXPORT FieldHost final : private IChangeNotifier,
@@ -79,12 +84,10 @@ class KIVINPUT_CONTAINER_EXPORT FieldHost final : private IChangeNotifier,
                                                   private IAmbient,
                                                   private IFormServices,
                                                   private IFailureReport,
-                                                  private IFormView,
-                                                  private IEditObserver {
+                                                  private IFormView {
  public:
-  // `self` gives the extender's Name and Tag; `failures` takes the reports
-  // of failures in toolkit events; the box pastes through `clipboard`.
-  FieldHost(IFieldFront& front, IControlView& self, IFailureReport& failures, IClipboard* clipboard);
+  // The box pastes through `clipboard`.
+  FieldHost(IFieldFront& front, IClipboard* clipboard);
   ~FieldHost() override;
   FieldHost(const FieldHost&) = delete;
   FieldHost& operator=(const FieldHost&) = delete;
@@ -113,6 +116,7 @@ class KIVINPUT_CONTAINER_EXPORT FieldHost final : private IChangeNotifier,
     Text name;
     Text tag;
     FontRef font;
+    IFailureReport* report;
   };
 
   // IChangeNotifier
@@ -144,14 +148,10 @@ class KIVINPUT_CONTAINER_EXPORT FieldHost final : private IChangeNotifier,
   void Unload(IModalForm& form) override;
   // IFailureReport
   void Report(const PlatformError& failure) override;
-  // IEditObserver
-  void EditChanged(EditChanges what) noexcept override;
 
   MaskedEditBox box_;
   std::unique_ptr<KivInput> control_;
   IFieldFront* front_;  // nullptr once detached
-  IControlView* self_;
-  IFailureReport* failures_;
   std::unique_ptr<Gone> gone_;
   bool userMode_ = true;
 };

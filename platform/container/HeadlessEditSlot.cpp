@@ -5,7 +5,7 @@
 namespace kiv {
 
 HeadlessEditSlot::HeadlessEditSlot(HeadlessForm& form, Text name, Text tag)
-    : HeadlessControl(form, std::move(name), std::move(tag)), host_(*this, *this, form.FailureReport(), nullptr) {
+    : HeadlessControl(form, std::move(name), std::move(tag)), host_(*this, nullptr) {
   host_.Box().SetContainerCheck([this] { Check(Service::HeldControls); });
 }
 
@@ -69,6 +69,8 @@ void HeadlessEditSlot::ShowForm(IModalForm& form, std::int32_t style) {
   if (whileShown) whileShown(form);
   if (form.IsLoaded()) form.Unload();
 }
+
+void HeadlessEditSlot::Report(const PlatformError& failure) { Form().FailureReport().Report(failure); }
 
 void HeadlessEditSlot::UnloadForm(IModalForm& form) {
   unloads_.push_back(form.FormName());

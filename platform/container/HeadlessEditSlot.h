@@ -90,6 +90,11 @@ class KIVINPUT_CONTAINER_EXPORT HeadlessEditSlot final : public HeadlessControl,
   FontRef AmbientFont() override { return ambientFont_.Clone(); }
   float AmbientWidth() override { return innerWidth_; }
   float AmbientHeight() override { return innerHeight_; }
+  // The extender's Name and Tag (fail while Service::Extender fails).
+  Text Name() override { return HeadlessControl::Name(); }
+  Text Tag() override { return HeadlessControl::Tag(); }
+  // The site's failure report is the form's.
+  void Report(const PlatformError& failure) override;
 
   FieldHost host_;
   std::vector<Text> notifications_;

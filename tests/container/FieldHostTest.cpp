@@ -18,14 +18,14 @@ namespace kiv {
 namespace {
 
 // A front end that writes down every call it gets.
-class RecordingFront final : public IFieldFront, public IControlView, public IFailureReport {
+class RecordingFront final : public IFieldFront, public IControlView {
  public:
   void Raised(RaisedEvent& event) override {
     log.push_back("event " + Describe(event));
     if (event.event == HostEvent::KeyPress && pressAs != 0) event.keyAscii = pressAs;
   }
   void Announced(TextView property) override { log.push_back("announced " + ToUtf8(Text(property))); }
-  void Redraw(EditChanges) noexcept override { ++redraws; }
+  void EditChanged(EditChanges) noexcept override { ++redraws; }
   void RequestFocus() override { log.emplace_back("focus"); }
   std::int32_t ShowMessage(const Text& prompt, std::int32_t style, const Text&) override {
     log.push_back("msgbox " + std::to_string(style) + " " + ToUtf8(prompt));
@@ -67,7 +67,7 @@ class FieldHostTest : public ::testing::Test {
  protected:
   RecordingFront front;
   TextClipboard clipboard;
-  FieldHost host{front, front, front, &clipboard};
+  FieldHost host{front, &clipboard};
   ControlSite site = host.Site();
   StandInForm about;
 };
