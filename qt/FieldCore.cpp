@@ -14,10 +14,11 @@ namespace kiv::qt {
 FieldCore::FieldCore(KivInputWidget& widget, const Platform& given)
     : messages(given),
       platform(given),
-      host(static_cast<IFieldFront&>(widget), &clipboard),
-      widget_(&widget) {
+      host(static_cast<IFieldFront&>(widget), &clipboard) {
   platform.messages = &messages;
 }
+
+KivInputWidget* FieldCore::Widget() const { return static_cast<KivInputWidget*>(host.Front()); }
 
 void FieldCore::MakeControl() {
   host.MakeControl(platform);
@@ -25,9 +26,7 @@ void FieldCore::MakeControl() {
 }
 
 void FieldCore::Detach() {
-  if (widget_ == nullptr) return;
   host.Detach(*this, std::make_shared<kiv::Font>(FromQFont(QApplication::font())));
-  widget_ = nullptr;
 }
 
 void FieldCore::Guard(const std::function<void()>& op) noexcept {
@@ -61,9 +60,8 @@ void FieldCore::OnKeyPress(std::int16_t& keyAscii) {
   ControlEvents().OnKeyPress(keyAscii);
   const bool filtered = !hostKeyPress_;
   hostKeyPress_ = outer;
-  if (widget_ != nullptr && (filtered || !EngineTakes(MaskedEditBox::FromKeyAscii(keyAscii)))) {
-    widget_->KeyRefused();
-  }
+  KivInputWidget* widget = Widget();
+  if (widget != nullptr && (filtered || !EngineTakes(MaskedEditBox::FromKeyAscii(keyAscii)))) widget->KeyRefused();
 }
 
 bool FieldCore::EngineTakes(char16_t ch) {

@@ -7,8 +7,8 @@
 // inside the field's message box or one of its signals leaves that call
 // running on live objects.
 //
-// The services go to the widget while it exists. Once it is gone the field
-// host answers for it without doing anything visible (FieldHost.h), and a
+// The services go to the widget, the host's front end, while it exists.
+// Once it is gone the field host answers for it without doing anything visible (FieldHost.h), and a
 // failure goes to Qt's warnings.
 
 #include <functional>
@@ -35,7 +35,7 @@ class FieldCore final : private IEditBoxEvents, private IFailureReport {
   FieldCore& operator=(const FieldCore&) = delete;
 
   // The widget, nullptr once it is gone.
-  KivInputWidget* Widget() const { return widget_; }
+  KivInputWidget* Widget() const;
   MaskedEditBox& Box() { return host.Box(); }
   KivInput& Control() { return host.Control(); }
   // Makes the control, not initialised, on the host's services.
@@ -88,7 +88,6 @@ class FieldCore final : private IEditBoxEvents, private IFailureReport {
   // IFailureReport: a failure once the widget is gone.
   void Report(const PlatformError& failure) override;
 
-  KivInputWidget* widget_;
   bool hostKeyPress_ = false;  // the host's KeyPress came during the engine's
 };
 

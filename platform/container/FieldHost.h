@@ -109,6 +109,8 @@ class KIVINPUT_CONTAINER_EXPORT FieldHost final : private IChangeNotifier,
   // above), its failures going to `afterwards`, its ambient font `font`.
   void Detach(IFailureReport& afterwards, FontRef font);
   bool Detached() const { return front_ == nullptr; }
+  // The front end, nullptr once detached.
+  IFieldFront* Front() const { return front_; }
 
  private:
   // What the front end last had, once it is gone.
