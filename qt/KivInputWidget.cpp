@@ -546,7 +546,7 @@ void KivInputWidget::Announce(const QString& name) {
   if (self != nullptr) TypedAnnounce(name);
 }
 
-void KivInputWidget::Raised(RaisedEvent& event) {
+void KivInputWidget::Raised(const FieldEvent& event) {
   const QPointer<KivInputWidget> self(this);
   switch (event.event) {
     case HostEvent::KeyDown: {
@@ -576,10 +576,10 @@ void KivInputWidget::Raised(RaisedEvent& event) {
       if (self != nullptr) TypedAnnounce(QString());
       break;
     case HostEvent::Error: {
-      ErrorArgs args{ToQString(event.code), ToQString(event.message)};
+      ErrorArgs args{ToQString(*event.code), ToQString(*event.message)};
       emit error(&args);
-      event.code = FromQString(args.code);
-      event.message = FromQString(args.message);
+      *event.code = FromQString(args.code);
+      *event.message = FromQString(args.message);
       if (self != nullptr) Refused(args.message);
       break;
     }

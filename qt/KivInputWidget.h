@@ -403,7 +403,7 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   void SiteKeyArrived(const KeyStroke& key) override;
   /// IFieldFront: the field's host (FieldHost.h) asks the widget for what
   /// Qt does; the control's events and announcements become signals.
-  void Raised(RaisedEvent& event) override;
+  void Raised(const FieldEvent& event) override;
   void Announced(TextView property) override;
   void EditChanged(EditChanges what) noexcept override;
   /// The engine's SetFocus: the form's focus moves here.

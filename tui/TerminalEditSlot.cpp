@@ -10,12 +10,12 @@ TerminalEditSlot::TerminalEditSlot(TerminalForm& form, Text name, Text tag, Twip
   host_.MakeControl(form.PlatformServices());
 }
 
-void TerminalEditSlot::Raised(RaisedEvent& event) {
+void TerminalEditSlot::Raised(const FieldEvent& event) {
   if (event.event == HostEvent::Change) Form().MarkChanged();
   if (hostEvents_ != nullptr) Deliver(event, *hostEvents_);
   // The status line shows the error as the program's handler left it.
   if (event.event == HostEvent::Error) {
-    Form().SetStatus(StoredName() + u": error " + event.code + u": " + event.message);
+    Form().SetStatus(StoredName() + u": error " + *event.code + u": " + *event.message);
   }
 }
 

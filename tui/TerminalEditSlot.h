@@ -48,7 +48,7 @@ class KIVINPUT_TUI_EXPORT TerminalEditSlot final : public TerminalControl, priva
   void KeyArrived(const KeyStroke& key) override { host_.Box().PressKey(key.keyCode, key.shift, key.ch); }
   // IFieldFront: the form marks itself changed and shows Error events in
   // its status line; a program's handlers get the rest.
-  void Raised(RaisedEvent& event) override;
+  void Raised(const FieldEvent& event) override;
   void Announced(TextView property) override;
   void EditChanged(EditChanges) noexcept override { needsDrawing_ = true; }
   void RequestFocus() override;

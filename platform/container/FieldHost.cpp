@@ -15,13 +15,18 @@ std::int32_t DefaultAnswer(std::int32_t style) {
   }
 }
 
-void Deliver(RaisedEvent& event, IControlEvents& handlers) {
+RaisedEvent FieldEvent::Record() const {
+  if (event == HostEvent::Error) return RaisedEvent::Error(*code, *message);
+  return {event, keyCode, shift, keyAscii};
+}
+
+void Deliver(const FieldEvent& event, IControlEvents& handlers) {
   switch (event.event) {
     case HostEvent::KeyDown: handlers.KeyDown(event.keyCode, event.shift); break;
     case HostEvent::KeyPress: handlers.KeyPress(event.keyAscii); break;
     case HostEvent::KeyUp: handlers.KeyUp(event.keyCode, event.shift); break;
     case HostEvent::Change: handlers.Change(); break;
-    case HostEvent::Error: handlers.Error(event.code, event.message); break;
+    case HostEvent::Error: handlers.Error(*event.code, *event.message); break;
   }
 }
 
@@ -29,9 +34,7 @@ FieldHost::FieldHost(IFieldFront& front, IClipboard* clipboard) : front_(&front)
   box_.SetObserver(&front);
   box_.SetClipboard(clipboard);
   box_.SetFocusRequester([this] {
-    if (front_ == nullptr) return;
-    front_->Serving(Service::Focus);
-    front_->RequestFocus();
+    if (front_ != nullptr) front_->RequestFocus();
   });
 }
 
@@ -66,59 +69,44 @@ void FieldHost::Detach(IFailureReport& afterwards, FontRef font) {
 }
 
 void FieldHost::PropertyChanged(TextView name) {
-  if (front_ == nullptr) return;
-  front_->Serving(Service::ChangeNotifier);
-  front_->Announced(name);
+  if (front_ != nullptr) front_->Announced(name);
 }
 
-void FieldHost::Raise(RaisedEvent& event) {
-  if (front_ == nullptr) return;
-  front_->Serving(Service::Events);
-  front_->Raised(event);
+inline void FieldHost::Raise(const FieldEvent& event) {
+  if (front_ != nullptr) front_->Raised(event);
 }
 
 void FieldHost::KeyDown(std::int16_t& keyCode, std::int16_t& shift) {
-  RaisedEvent e = RaisedEvent::KeyDown(keyCode, shift);
-  Raise(e);
-  keyCode = e.keyCode;
-  shift = e.shift;
+  std::int16_t none = 0;
+  Raise({HostEvent::KeyDown, keyCode, shift, none});
 }
 
 void FieldHost::KeyPress(std::int16_t& keyAscii) {
-  RaisedEvent e = RaisedEvent::KeyPress(keyAscii);
-  Raise(e);
-  keyAscii = e.keyAscii;
+  std::int16_t none[2] = {0, 0};
+  Raise({HostEvent::KeyPress, none[0], none[1], keyAscii});
 }
 
 void FieldHost::KeyUp(std::int16_t& keyCode, std::int16_t& shift) {
-  RaisedEvent e = RaisedEvent::KeyUp(keyCode, shift);
-  Raise(e);
-  keyCode = e.keyCode;
-  shift = e.shift;
+  std::int16_t none = 0;
+  Raise({HostEvent::KeyUp, keyCode, shift, none});
 }
 
 void FieldHost::Change() {
-  RaisedEvent e = RaisedEvent::Change();
-  Raise(e);
+  std::int16_t none[3] = {0, 0, 0};
+  Raise({HostEvent::Change, none[0], none[1], none[2]});
 }
 
 void FieldHost::Error(Text& sCodErr, Text& sMsgErr) {
-  RaisedEvent e = RaisedEvent::Error(sCodErr, sMsgErr);
-  Raise(e);
-  sCodErr = std::move(e.code);
-  sMsgErr = std::move(e.message);
+  std::int16_t none[3] = {0, 0, 0};
+  Raise({HostEvent::Error, none[0], none[1], none[2], &sCodErr, &sMsgErr});
 }
 
 std::int32_t FieldHost::Show(const Text& prompt, std::int32_t style, const Text& caption) {
-  if (front_ == nullptr) return DefaultAnswer(style);
-  front_->Serving(Service::MessageBox);
-  return front_->ShowMessage(prompt, style, caption);
+  return front_ != nullptr ? front_->ShowMessage(prompt, style, caption) : DefaultAnswer(style);
 }
 
 void FieldHost::SendKeys(const Text& keys, bool wait) {
-  if (front_ == nullptr) return;
-  front_->Serving(Service::Keystrokes);
-  front_->SendKeys(keys, wait);
+  if (front_ != nullptr) front_->SendKeys(keys, wait);
 }
 
 Text FieldHost::Name() { return front_ != nullptr ? front_->Name() : gone_->name; }
@@ -132,26 +120,20 @@ IFormView& FieldHost::Parent() {
 
 IControlView& FieldHost::ActiveControl() {
   if (front_ == nullptr) kiv::Raise(ErrorCode::ObjectRequired, "Object required: the field is gone from its form");
-  front_->Serving(Service::ActiveControl);
   return front_->ActiveControl();
 }
 
 FontRef FieldHost::Font() {
   if (front_ == nullptr) return gone_->font != nullptr ? gone_->font->Clone() : MakeDefaultFont();
-  front_->Serving(Service::Ambient);
   return front_->AmbientFont();
 }
 
 float FieldHost::ScaleWidth() {
-  if (front_ == nullptr) return 0.0F;
-  front_->Serving(Service::Ambient);
-  return front_->AmbientWidth();
+  return front_ != nullptr ? front_->AmbientWidth() : 0.0F;
 }
 
 float FieldHost::ScaleHeight() {
-  if (front_ == nullptr) return 0.0F;
-  front_->Serving(Service::Ambient);
-  return front_->AmbientHeight();
+  return front_ != nullptr ? front_->AmbientHeight() : 0.0F;
 }
 
 bool FieldHost::UserMode() {

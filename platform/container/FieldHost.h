@@ -38,19 +38,36 @@ namespace kiv {
 // The answer of a message box style's first button (OK, Abort, Yes, Retry).
 KIVINPUT_CONTAINER_EXPORT std::int32_t DefaultAnswer(std::int32_t style);
 
-// Hands an event the control raised to a program's handlers; what they
-// leave in the arguments is in `event` afterwards.
-KIVINPUT_CONTAINER_EXPORT void Deliver(RaisedEvent& event, IControlEvents& handlers);
+// One event the control raises, its arguments by reference: what a handler
+// leaves in them is what the control reads afterwards. The arguments an
+// event does not have read 0; code and message are Error's alone.
+struct KIVINPUT_CONTAINER_EXPORT FieldEvent {
+  HostEvent event;
+  std::int16_t& keyCode;
+  std::int16_t& shift;
+  std::int16_t& keyAscii;
+  Text* code = nullptr;
+  Text* message = nullptr;
+
+  // The event with its arguments as they are now.
+  RaisedEvent Record() const;
+};
+
+// Hands an event the control raised to a program's handlers.
+KIVINPUT_CONTAINER_EXPORT void Deliver(const FieldEvent& event, IControlEvents& handlers);
 
 // What a front end gives the host of a field. It is the box's view
 // observer: EditChanged when the box has changed what it shows.
 class KIVINPUT_INTERFACE IFieldFront : public IEditObserver {
  public:
   void EditChanged(EditChanges) noexcept override {}
-  // Every service call passes here first (a test container makes some fail).
+  // The services the host answers itself pass here first: the extender's
+  // Parent (Service::Extender), UserMode (Ambient) and a form's show or
+  // unload (Forms). A test container makes them fail; it checks the calls
+  // below in them.
   virtual void Serving(Service) {}
   // The control raised an event: its arguments, for the handlers to change.
-  virtual void Raised(RaisedEvent& event) = 0;
+  virtual void Raised(const FieldEvent& event) = 0;
   // The control announced a changed property.
   virtual void Announced(TextView property) = 0;
   // The box's SetFocus: the form's focus moves to this field.
@@ -129,7 +146,7 @@ class KIVINPUT_CONTAINER_EXPORT FieldHost final : private IChangeNotifier,
   void KeyUp(std::int16_t& keyCode, std::int16_t& shift) override;
   void Change() override;
   void Error(Text& sCodErr, Text& sMsgErr) override;
-  void Raise(RaisedEvent& event);
+  void Raise(const FieldEvent& event);
   // IMessageBox
   std::int32_t Show(const Text& prompt, std::int32_t style, const Text& caption) override;
   // IKeystrokes

@@ -26,8 +26,13 @@ void HeadlessEditSlot::SetInnerSize(float width, float height) {
 
 // The log holds the arguments as the control raised them, before the
 // handler ran.
-void HeadlessEditSlot::Raised(RaisedEvent& event) {
-  events_.push_back(event);
+void HeadlessEditSlot::Raised(const FieldEvent& event) {
+  Check(Service::Events);
+  if (event.event == HostEvent::Error) {
+    events_.push_back(event.Record());
+  } else {
+    events_.emplace_back(event.event, event.keyCode, event.shift, event.keyAscii);
+  }
   switch (event.event) {
     case HostEvent::KeyDown:
       if (onKeyDown) onKeyDown(event.keyCode, event.shift);
@@ -42,25 +47,33 @@ void HeadlessEditSlot::Raised(RaisedEvent& event) {
       if (onChange) onChange();
       break;
     case HostEvent::Error:
-      if (onError) onError(event.code, event.message);
+      if (onError) onError(*event.code, *event.message);
       break;
   }
 }
 
-void HeadlessEditSlot::RequestFocus() { Form().Focus(*this); }
+void HeadlessEditSlot::RequestFocus() {
+  Check(Service::Focus);
+  Form().Focus(*this);
+}
 
 std::int32_t HeadlessEditSlot::ShowMessage(const Text& prompt, std::int32_t style, const Text& caption) {
+  Check(Service::MessageBox);
   const MessageBoxCall call{prompt, style, caption, caption.empty() ? Form().DefaultCaption() : caption};
   messageBoxes_.push_back(call);
   return onMessageBox ? onMessageBox(call) : msgbox::AnswerOk;
 }
 
 void HeadlessEditSlot::SendKeys(const Text& keys, bool wait) {
+  Check(Service::Keystrokes);
   sentKeys_.push_back(keys);
   Form().SendKeys(keys, wait);
 }
 
-IControlView& HeadlessEditSlot::ActiveControl() { return Form().ActiveControl(); }
+IControlView& HeadlessEditSlot::ActiveControl() {
+  Check(Service::ActiveControl);
+  return Form().ActiveControl();
+}
 
 void HeadlessEditSlot::ShowForm(IModalForm& form, std::int32_t style) {
   shows_.push_back({form.FormName(), style});

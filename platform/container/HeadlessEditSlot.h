@@ -77,19 +77,31 @@ class KIVINPUT_CONTAINER_EXPORT HeadlessEditSlot final : public HeadlessControl,
   void FocusLeft() override { host_.Box().RaiseLostFocus(); }
   void KeyArrived(const KeyStroke& key) override { host_.Box().PressKey(key.keyCode, key.shift, key.ch); }
 
-  // IFieldFront: each call checked, and logged
+  // IFieldFront: each call checked (Check), and logged
   void Serving(Service s) override { Check(s); }
-  void Raised(RaisedEvent& event) override;
-  void Announced(TextView property) override { notifications_.emplace_back(property); }
+  void Raised(const FieldEvent& event) override;
+  void Announced(TextView property) override {
+    Check(Service::ChangeNotifier);
+    notifications_.emplace_back(property);
+  }
   void RequestFocus() override;
   std::int32_t ShowMessage(const Text& prompt, std::int32_t style, const Text& caption) override;
   void SendKeys(const Text& keys, bool wait) override;
   IControlView& ActiveControl() override;
   void ShowForm(IModalForm& form, std::int32_t style) override;
   void UnloadForm(IModalForm& form) override;
-  FontRef AmbientFont() override { return ambientFont_.Clone(); }
-  float AmbientWidth() override { return innerWidth_; }
-  float AmbientHeight() override { return innerHeight_; }
+  FontRef AmbientFont() override {
+    Check(Service::Ambient);
+    return ambientFont_.Clone();
+  }
+  float AmbientWidth() override {
+    Check(Service::Ambient);
+    return innerWidth_;
+  }
+  float AmbientHeight() override {
+    Check(Service::Ambient);
+    return innerHeight_;
+  }
   // The extender's Name and Tag (fail while Service::Extender fails).
   Text Name() override { return HeadlessControl::Name(); }
   Text Tag() override { return HeadlessControl::Tag(); }

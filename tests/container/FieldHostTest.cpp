@@ -20,8 +20,8 @@ namespace {
 // A front end that writes down every call it gets.
 class RecordingFront final : public IFieldFront, public IControlView {
  public:
-  void Raised(RaisedEvent& event) override {
-    log.push_back("event " + Describe(event));
+  void Raised(const FieldEvent& event) override {
+    log.push_back("event " + Describe(event.Record()));
     if (event.event == HostEvent::KeyPress && pressAs != 0) event.keyAscii = pressAs;
   }
   void Announced(TextView property) override { log.push_back("announced " + ToUtf8(Text(property))); }
