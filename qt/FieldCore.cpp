@@ -14,7 +14,7 @@ namespace kiv::qt {
 FieldCore::FieldCore(KivInputWidget& widget, const Platform& given)
     : messages(given),
       platform(given),
-      host(static_cast<IFieldFront&>(widget), &clipboard) {
+      host(static_cast<IFieldFront&>(widget), &clipboard, FieldHost::Lifetime::Detachable) {
   platform.messages = &messages;
 }
 

@@ -546,44 +546,42 @@ void KivInputWidget::Announce(const QString& name) {
   if (self != nullptr) TypedAnnounce(name);
 }
 
-void KivInputWidget::Raised(const FieldEvent& event) {
+void KivInputWidget::KeyDown(std::int16_t& keyCode, std::int16_t& shift) {
+  KeyArgs args{keyCode, shift};
   const QPointer<KivInputWidget> self(this);
-  switch (event.event) {
-    case HostEvent::KeyDown: {
-      KeyArgs args{event.keyCode, event.shift};
-      emit keyDown(&args);
-      event.keyCode = args.keyCode;
-      event.shift = args.shift;
-      if (self != nullptr) keyDownLeft_ = event.keyCode;
-      break;
-    }
-    case HostEvent::KeyPress: {
-      core_->HostKeyPress();
-      KeyPressArgs args{event.keyAscii};
-      emit keyPress(&args);
-      event.keyAscii = args.keyAscii;
-      break;
-    }
-    case HostEvent::KeyUp: {
-      KeyArgs args{event.keyCode, event.shift};
-      emit keyUp(&args);
-      event.keyCode = args.keyCode;
-      event.shift = args.shift;
-      break;
-    }
-    case HostEvent::Change:
-      emit changed();
-      if (self != nullptr) TypedAnnounce(QString());
-      break;
-    case HostEvent::Error: {
-      ErrorArgs args{ToQString(*event.code), ToQString(*event.message)};
-      emit error(&args);
-      *event.code = FromQString(args.code);
-      *event.message = FromQString(args.message);
-      if (self != nullptr) Refused(args.message);
-      break;
-    }
-  }
+  emit keyDown(&args);
+  keyCode = args.keyCode;
+  shift = args.shift;
+  if (self != nullptr) keyDownLeft_ = keyCode;
+}
+
+void KivInputWidget::KeyPress(std::int16_t& keyAscii) {
+  core_->HostKeyPress();
+  KeyPressArgs args{keyAscii};
+  emit keyPress(&args);
+  keyAscii = args.keyAscii;
+}
+
+void KivInputWidget::KeyUp(std::int16_t& keyCode, std::int16_t& shift) {
+  KeyArgs args{keyCode, shift};
+  emit keyUp(&args);
+  keyCode = args.keyCode;
+  shift = args.shift;
+}
+
+void KivInputWidget::Change() {
+  const QPointer<KivInputWidget> self(this);
+  emit changed();
+  if (self != nullptr) TypedAnnounce(QString());
+}
+
+void KivInputWidget::Error(kiv::Text& sCodErr, kiv::Text& sMsgErr) {
+  ErrorArgs args{ToQString(sCodErr), ToQString(sMsgErr)};
+  const QPointer<KivInputWidget> self(this);
+  emit error(&args);
+  sCodErr = FromQString(args.code);
+  sMsgErr = FromQString(args.message);
+  if (self != nullptr) Refused(args.message);
 }
 
 std::int32_t KivInputWidget::ShowMessage(const kiv::Text& prompt, std::int32_t style, const kiv::Text& caption) {

@@ -403,7 +403,11 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   void SiteKeyArrived(const KeyStroke& key) override;
   /// IFieldFront: the field's host (FieldHost.h) asks the widget for what
   /// Qt does; the control's events and announcements become signals.
-  void Raised(const FieldEvent& event) override;
+  void KeyDown(std::int16_t& keyCode, std::int16_t& shift) override;
+  void KeyPress(std::int16_t& keyAscii) override;
+  void KeyUp(std::int16_t& keyCode, std::int16_t& shift) override;
+  void Change() override;
+  void Error(kiv::Text& sCodErr, kiv::Text& sMsgErr) override;
   void Announced(TextView property) override;
   void EditChanged(EditChanges what) noexcept override;
   /// The engine's SetFocus: the form's focus moves here.

@@ -10,13 +10,15 @@ TerminalEditSlot::TerminalEditSlot(TerminalForm& form, Text name, Text tag, Twip
   host_.MakeControl(form.PlatformServices());
 }
 
-void TerminalEditSlot::Raised(const FieldEvent& event) {
-  if (event.event == HostEvent::Change) Form().MarkChanged();
-  if (hostEvents_ != nullptr) Deliver(event, *hostEvents_);
+void TerminalEditSlot::Change() {
+  Form().MarkChanged();
+  if (hostEvents_ != nullptr) hostEvents_->Change();
+}
+
+void TerminalEditSlot::Error(Text& sCodErr, Text& sMsgErr) {
   // The status line shows the error as the program's handler left it.
-  if (event.event == HostEvent::Error) {
-    Form().SetStatus(StoredName() + u": error " + *event.code + u": " + *event.message);
-  }
+  if (hostEvents_ != nullptr) hostEvents_->Error(sCodErr, sMsgErr);
+  Form().SetStatus(StoredName() + u": error " + sCodErr + u": " + sMsgErr);
 }
 
 void TerminalEditSlot::Announced(TextView property) {

@@ -48,7 +48,17 @@ class KIVINPUT_TUI_EXPORT TerminalEditSlot final : public TerminalControl, priva
   void KeyArrived(const KeyStroke& key) override { host_.Box().PressKey(key.keyCode, key.shift, key.ch); }
   // IFieldFront: the form marks itself changed and shows Error events in
   // its status line; a program's handlers get the rest.
-  void Raised(const FieldEvent& event) override;
+  void KeyDown(std::int16_t& keyCode, std::int16_t& shift) override {
+    if (hostEvents_ != nullptr) hostEvents_->KeyDown(keyCode, shift);
+  }
+  void KeyPress(std::int16_t& keyAscii) override {
+    if (hostEvents_ != nullptr) hostEvents_->KeyPress(keyAscii);
+  }
+  void KeyUp(std::int16_t& keyCode, std::int16_t& shift) override {
+    if (hostEvents_ != nullptr) hostEvents_->KeyUp(keyCode, shift);
+  }
+  void Change() override;
+  void Error(Text& sCodErr, Text& sMsgErr) override;
   void Announced(TextView property) override;
   void EditChanged(EditChanges) noexcept override { needsDrawing_ = true; }
   void RequestFocus() override;

@@ -15,22 +15,8 @@ std::int32_t DefaultAnswer(std::int32_t style) {
   }
 }
 
-RaisedEvent FieldEvent::Record() const {
-  if (event == HostEvent::Error) return RaisedEvent::Error(*code, *message);
-  return {event, keyCode, shift, keyAscii};
-}
-
-void Deliver(const FieldEvent& event, IControlEvents& handlers) {
-  switch (event.event) {
-    case HostEvent::KeyDown: handlers.KeyDown(event.keyCode, event.shift); break;
-    case HostEvent::KeyPress: handlers.KeyPress(event.keyAscii); break;
-    case HostEvent::KeyUp: handlers.KeyUp(event.keyCode, event.shift); break;
-    case HostEvent::Change: handlers.Change(); break;
-    case HostEvent::Error: handlers.Error(*event.code, *event.message); break;
-  }
-}
-
-FieldHost::FieldHost(IFieldFront& front, IClipboard* clipboard) : front_(&front) {
+FieldHost::FieldHost(IFieldFront& front, IClipboard* clipboard, Lifetime lifetime)
+    : front_(&front), detachable_(lifetime == Lifetime::Detachable) {
   box_.SetObserver(&front);
   box_.SetClipboard(clipboard);
   box_.SetFocusRequester([this] {
@@ -46,7 +32,9 @@ FieldHost::~FieldHost() {
 ControlSite FieldHost::Site() {
   ControlSite site;
   site.notifier = this;
-  site.events = this;
+  // A front end that lasts as long as the field takes the events at first
+  // hand; one that may go first has them through the host.
+  site.events = detachable_ ? static_cast<IControlEvents*>(this) : front_;
   site.messageBox = this;
   site.keystrokes = this;
   site.extender = this;
@@ -62,7 +50,7 @@ KivInput& FieldHost::MakeControl(const Platform& platform) {
 }
 
 void FieldHost::Detach(IFailureReport& afterwards, FontRef font) {
-  if (front_ == nullptr) return;
+  if (front_ == nullptr || !detachable_) return;
   gone_ = std::make_unique<Gone>(Gone{front_->Name(), front_->Tag(), std::move(font), &afterwards});
   box_.SetObserver(nullptr);
   front_ = nullptr;
@@ -72,33 +60,24 @@ void FieldHost::PropertyChanged(TextView name) {
   if (front_ != nullptr) front_->Announced(name);
 }
 
-inline void FieldHost::Raise(const FieldEvent& event) {
-  if (front_ != nullptr) front_->Raised(event);
-}
-
 void FieldHost::KeyDown(std::int16_t& keyCode, std::int16_t& shift) {
-  std::int16_t none = 0;
-  Raise({HostEvent::KeyDown, keyCode, shift, none});
+  if (front_ != nullptr) front_->KeyDown(keyCode, shift);
 }
 
 void FieldHost::KeyPress(std::int16_t& keyAscii) {
-  std::int16_t none[2] = {0, 0};
-  Raise({HostEvent::KeyPress, none[0], none[1], keyAscii});
+  if (front_ != nullptr) front_->KeyPress(keyAscii);
 }
 
 void FieldHost::KeyUp(std::int16_t& keyCode, std::int16_t& shift) {
-  std::int16_t none = 0;
-  Raise({HostEvent::KeyUp, keyCode, shift, none});
+  if (front_ != nullptr) front_->KeyUp(keyCode, shift);
 }
 
 void FieldHost::Change() {
-  std::int16_t none[3] = {0, 0, 0};
-  Raise({HostEvent::Change, none[0], none[1], none[2]});
+  if (front_ != nullptr) front_->Change();
 }
 
 void FieldHost::Error(Text& sCodErr, Text& sMsgErr) {
-  std::int16_t none[3] = {0, 0, 0};
-  Raise({HostEvent::Error, none[0], none[1], none[2], &sCodErr, &sMsgErr});
+  if (front_ != nullptr) front_->Error(sCodErr, sMsgErr);
 }
 
 std::int32_t FieldHost::Show(const Text& prompt, std::int32_t style, const Text& caption) {

@@ -38,27 +38,12 @@ namespace kiv {
 // The answer of a message box style's first button (OK, Abort, Yes, Retry).
 KIVINPUT_CONTAINER_EXPORT std::int32_t DefaultAnswer(std::int32_t style);
 
-// One event the control raises, its arguments by reference: what a handler
-// leaves in them is what the control reads afterwards. The arguments an
-// event does not have read 0; code and message are Error's alone.
-struct KIVINPUT_CONTAINER_EXPORT FieldEvent {
-  HostEvent event;
-  std::int16_t& keyCode;
-  std::int16_t& shift;
-  std::int16_t& keyAscii;
-  Text* code = nullptr;
-  Text* message = nullptr;
-
-  // The event with its arguments as they are now.
-  RaisedEvent Record() const;
-};
-
-// Hands an event the control raised to a program's handlers.
-KIVINPUT_CONTAINER_EXPORT void Deliver(const FieldEvent& event, IControlEvents& handlers);
-
 // What a front end gives the host of a field. It is the box's view
-// observer: EditChanged when the box has changed what it shows.
-class KIVINPUT_INTERFACE IFieldFront : public IEditObserver {
+// observer (EditChanged when the box has changed what it shows) and the sink
+// of the control's events (their arguments by reference, for the handlers
+// to change): the control raises them to it directly unless the front end
+// may go before the field (FieldHost::Detachable).
+class KIVINPUT_INTERFACE IFieldFront : public IEditObserver, public IControlEvents {
  public:
   void EditChanged(EditChanges) noexcept override {}
   // The services the host answers itself pass here first: the extender's
@@ -66,8 +51,6 @@ class KIVINPUT_INTERFACE IFieldFront : public IEditObserver {
   // unload (Forms). A test container makes them fail; it checks the calls
   // below in them.
   virtual void Serving(Service) {}
-  // The control raised an event: its arguments, for the handlers to change.
-  virtual void Raised(const FieldEvent& event) = 0;
   // The control announced a changed property.
   virtual void Announced(TextView property) = 0;
   // The box's SetFocus: the form's focus moves to this field.
@@ -103,8 +86,10 @@ class KIVINPUT_CONTAINER_EXPORT FieldHost final : private IChangeNotifier,
                                                   private IFailureReport,
                                                   private IFormView {
  public:
+  // Whether the front end may go before the field (Detach).
+  enum class Lifetime : std::uint8_t { AsLongAsTheField, Detachable };
   // The box pastes through `clipboard`.
-  FieldHost(IFieldFront& front, IClipboard* clipboard);
+  FieldHost(IFieldFront& front, IClipboard* clipboard, Lifetime lifetime = Lifetime::AsLongAsTheField);
   ~FieldHost() override;
   FieldHost(const FieldHost&) = delete;
   FieldHost& operator=(const FieldHost&) = delete;
@@ -124,6 +109,7 @@ class KIVINPUT_CONTAINER_EXPORT FieldHost final : private IChangeNotifier,
 
   // The front end is going away: from now on the host answers for it (see
   // above), its failures going to `afterwards`, its ambient font `font`.
+  // Only a Detachable host's front end goes; for any other this does nothing.
   void Detach(IFailureReport& afterwards, FontRef font);
   bool Detached() const { return front_ == nullptr; }
   // The front end, nullptr once detached.
@@ -146,7 +132,6 @@ class KIVINPUT_CONTAINER_EXPORT FieldHost final : private IChangeNotifier,
   void KeyUp(std::int16_t& keyCode, std::int16_t& shift) override;
   void Change() override;
   void Error(Text& sCodErr, Text& sMsgErr) override;
-  void Raise(const FieldEvent& event);
   // IMessageBox
   std::int32_t Show(const Text& prompt, std::int32_t style, const Text& caption) override;
   // IKeystrokes
@@ -173,6 +158,7 @@ class KIVINPUT_CONTAINER_EXPORT FieldHost final : private IChangeNotifier,
   IFieldFront* front_;  // nullptr once detached
   std::unique_ptr<Gone> gone_;
   bool userMode_ = true;
+  bool detachable_;
 };
 
 }  // namespace kiv

@@ -26,30 +26,34 @@ void HeadlessEditSlot::SetInnerSize(float width, float height) {
 
 // The log holds the arguments as the control raised them, before the
 // handler ran.
-void HeadlessEditSlot::Raised(const FieldEvent& event) {
+void HeadlessEditSlot::KeyDown(std::int16_t& keyCode, std::int16_t& shift) {
   Check(Service::Events);
-  if (event.event == HostEvent::Error) {
-    events_.push_back(event.Record());
-  } else {
-    events_.emplace_back(event.event, event.keyCode, event.shift, event.keyAscii);
-  }
-  switch (event.event) {
-    case HostEvent::KeyDown:
-      if (onKeyDown) onKeyDown(event.keyCode, event.shift);
-      break;
-    case HostEvent::KeyPress:
-      if (onKeyPress) onKeyPress(event.keyAscii);
-      break;
-    case HostEvent::KeyUp:
-      if (onKeyUp) onKeyUp(event.keyCode, event.shift);
-      break;
-    case HostEvent::Change:
-      if (onChange) onChange();
-      break;
-    case HostEvent::Error:
-      if (onError) onError(*event.code, *event.message);
-      break;
-  }
+  events_.emplace_back(HostEvent::KeyDown, keyCode, shift, std::int16_t{0});
+  if (onKeyDown) onKeyDown(keyCode, shift);
+}
+
+void HeadlessEditSlot::KeyPress(std::int16_t& keyAscii) {
+  Check(Service::Events);
+  events_.emplace_back(HostEvent::KeyPress, std::int16_t{0}, std::int16_t{0}, keyAscii);
+  if (onKeyPress) onKeyPress(keyAscii);
+}
+
+void HeadlessEditSlot::KeyUp(std::int16_t& keyCode, std::int16_t& shift) {
+  Check(Service::Events);
+  events_.emplace_back(HostEvent::KeyUp, keyCode, shift, std::int16_t{0});
+  if (onKeyUp) onKeyUp(keyCode, shift);
+}
+
+void HeadlessEditSlot::Change() {
+  Check(Service::Events);
+  events_.emplace_back();
+  if (onChange) onChange();
+}
+
+void HeadlessEditSlot::Error(Text& sCodErr, Text& sMsgErr) {
+  Check(Service::Events);
+  events_.push_back(RaisedEvent::Error(sCodErr, sMsgErr));
+  if (onError) onError(sCodErr, sMsgErr);
 }
 
 void HeadlessEditSlot::RequestFocus() {

@@ -79,7 +79,11 @@ class KIVINPUT_CONTAINER_EXPORT HeadlessEditSlot final : public HeadlessControl,
 
   // IFieldFront: each call checked (Check), and logged
   void Serving(Service s) override { Check(s); }
-  void Raised(const FieldEvent& event) override;
+  void KeyDown(std::int16_t& keyCode, std::int16_t& shift) override;
+  void KeyPress(std::int16_t& keyAscii) override;
+  void KeyUp(std::int16_t& keyCode, std::int16_t& shift) override;
+  void Change() override;
+  void Error(Text& sCodErr, Text& sMsgErr) override;
   void Announced(TextView property) override {
     Check(Service::ChangeNotifier);
     notifications_.emplace_back(property);

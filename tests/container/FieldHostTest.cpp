@@ -20,9 +20,19 @@ namespace {
 // A front end that writes down every call it gets.
 class RecordingFront final : public IFieldFront, public IControlView {
  public:
-  void Raised(const FieldEvent& event) override {
-    log.push_back("event " + Describe(event.Record()));
-    if (event.event == HostEvent::KeyPress && pressAs != 0) event.keyAscii = pressAs;
+  void KeyDown(std::int16_t& keyCode, std::int16_t& shift) override {
+    log.push_back("event " + Describe(RaisedEvent::KeyDown(keyCode, shift)));
+  }
+  void KeyPress(std::int16_t& keyAscii) override {
+    log.push_back("event " + Describe(RaisedEvent::KeyPress(keyAscii)));
+    if (pressAs != 0) keyAscii = pressAs;
+  }
+  void KeyUp(std::int16_t& keyCode, std::int16_t& shift) override {
+    log.push_back("event " + Describe(RaisedEvent::KeyUp(keyCode, shift)));
+  }
+  void Change() override { log.emplace_back("event Change"); }
+  void Error(Text& code, Text& message) override {
+    log.push_back("event " + Describe(RaisedEvent::Error(code, message)));
   }
   void Announced(TextView property) override { log.push_back("announced " + ToUtf8(Text(property))); }
   void EditChanged(EditChanges) noexcept override { ++redraws; }
@@ -67,7 +77,7 @@ class FieldHostTest : public ::testing::Test {
  protected:
   RecordingFront front;
   TextClipboard clipboard;
-  FieldHost host{front, &clipboard};
+  FieldHost host{front, &clipboard, FieldHost::Lifetime::Detachable};
   ControlSite site = host.Site();
   StandInForm about;
 };
@@ -181,6 +191,20 @@ TEST_F(FieldHostTest, TheControlItMakesRunsOnItsServices) {
   host.Box().SelectAll();
   host.Box().Run(MaskedEditBox::Command::Paste);
   EXPECT_EQ(field.GetText(), u"abc");
+}
+
+// A front end that lasts as long as its field (the headless and terminal
+// slots) takes the control's events at first hand, and stays.
+TEST(FieldHostLifetime, AFrontEndAsLongAsTheFieldTakesTheEventsAndStays) {
+  RecordingFront front;
+  FieldHost host(front, nullptr);
+  const ControlSite site = host.Site();
+  EXPECT_EQ(site.events, static_cast<IControlEvents*>(&front));
+  Failures afterwards;
+  host.Detach(afterwards, nullptr);
+  EXPECT_FALSE(host.Detached());
+  site.notifier->PropertyChanged(u"Text");
+  EXPECT_EQ(front.log, std::vector<std::string>{"announced Text"});
 }
 
 }  // namespace
