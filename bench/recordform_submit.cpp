@@ -10,8 +10,13 @@
 // bound by hand, into the table the session made for the form (the entry
 // id's unique index, the time of entry, keys never given twice); the
 // "plain_table" loop, into a table with the form's columns alone, shows
-// what that table costs. The fields' texts are put before each submit,
+// what that table costs; the PostgreSQL "counted_statement" loop runs the
+// library's own insert with the count's row (one statement, as the record
+// path sends), to show what the count costs the server. The fields' texts are put before each submit,
 // outside the measured time: the bare loops bind texts made beforehand.
+// Each record's entry id is made in the measured time on both sides (the
+// session makes one per record, and so must any program storing into the
+// library's table).
 // Times are wall-clock, measured around each submit and around each bare
 // loop (a pause of the benchmark's timers per record would cost more than
 // a tenth of a record).
@@ -66,12 +71,12 @@ Patient PatientNumber(int i) {
           kiv::FromUtf8(std::to_string(1 + i % 999))};
 }
 struct Bound {
-  std::string entry, nombre, nacimiento, visita, importe, llegada, visitas;
+  std::string nombre, nacimiento, visita, importe, llegada, visitas;
 };
 std::vector<Bound> BoundRecords() {
   std::vector<Bound> rows;
   for (int i = 0; i < kRecords; ++i) {
-    rows.push_back({kiv::records::NewEntryId(), Printed("PACIENTE %d", i), Printed("1985-03-%02d", 1 + i % 28),
+    rows.push_back({Printed("PACIENTE %d", i), Printed("1985-03-%02d", 1 + i % 28),
                     Printed("1998-02-%02d", 1 + i % 28), Printed("%d.25", 40 + i % 60),
                     Printed("%02d:%02d:00", 8 + i % 10, i % 60), Printed("%d", 1 + i % 999)});
   }
@@ -174,7 +179,8 @@ void SQLiteBareInsert(benchmark::State& state, bool recordsTable) {
     const Clock::time_point start = Clock::now();
     for (const Bound& b : rows) {
       int n = 0;
-      if (recordsTable) sqlite3_bind_text(insert, ++n, b.entry.data(), static_cast<int>(b.entry.size()), SQLITE_STATIC);
+      const std::string entry = recordsTable ? kiv::records::NewEntryId() : std::string();
+      if (recordsTable) sqlite3_bind_text(insert, ++n, entry.data(), static_cast<int>(entry.size()), SQLITE_STATIC);
       for (const std::string* t : {&b.nombre, &b.nacimiento, &b.visita, &b.importe, &b.llegada, &b.visitas}) {
         sqlite3_bind_text(insert, ++n, t->data(), static_cast<int>(t->size()), SQLITE_STATIC);
       }
@@ -189,7 +195,18 @@ void SQLiteBareInsert(benchmark::State& state, bool recordsTable) {
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
-void PostgreSQLBareInsert(benchmark::State& state, bool recordsTable) {
+// The library's own statement for a counted insert (records/PostgresStore.cpp):
+// what the record path's insert costs the server with the count's row.
+constexpr const char* kCountedInsert =
+    "WITH counted AS (UPDATE \"record_counts\" SET records = records + 1 WHERE table_name = 'admision' RETURNING "
+    "records) INSERT INTO \"admision\" (\"record_entry\", \"nombre\", \"nacimiento\", \"visita\", \"importe\", "
+    "\"llegada\", \"visitas\") SELECT $1, $2, $3, $4, $5, $6, $7 FROM counted RETURNING \"record_key\", (SELECT "
+    "records FROM counted)";
+
+enum class PgLoop { PlainTable, RecordsTable, CountedStatement };
+
+void PostgreSQLBareInsert(benchmark::State& state, PgLoop loop) {
+  const bool recordsTable = loop != PgLoop::PlainTable;
   if (ClusterUri().empty()) {
     state.SkipWithError("no PostgreSQL server programs (initdb, pg_ctl)");
     return;
@@ -198,13 +215,15 @@ void PostgreSQLBareInsert(benchmark::State& state, bool recordsTable) {
     ServerExec("DROP TABLE IF EXISTS admision");
     MakeTable(ClusterUri(), recordsTable, true);
     PGconn* conn = PQconnectdb(ClusterUri().c_str());
-    const std::string sql = recordsTable ? std::string(kRecordsInsert) + " RETURNING \"record_key\""
-                                         : std::string(kPlainInsert);
+    const std::string sql = loop == PgLoop::CountedStatement ? std::string(kCountedInsert)
+                            : recordsTable                   ? std::string(kRecordsInsert) + " RETURNING \"record_key\""
+                                                             : std::string(kPlainInsert);
     PQclear(PQprepare(conn, "insert", sql.c_str(), 0, nullptr));
     const std::vector<Bound> rows = BoundRecords();
     const Clock::time_point start = Clock::now();
     for (const Bound& b : rows) {
-      const char* values[] = {b.entry.c_str(),  b.nombre.c_str(),  b.nacimiento.c_str(), b.visita.c_str(),
+      const std::string entry = recordsTable ? kiv::records::NewEntryId() : std::string();
+      const char* values[] = {entry.c_str(),  b.nombre.c_str(),  b.nacimiento.c_str(), b.visita.c_str(),
                               b.importe.c_str(), b.llegada.c_str(), b.visitas.c_str()};
       PGresult* result =
           PQexecPrepared(conn, "insert", recordsTable ? 7 : 6, recordsTable ? values : values + 1, nullptr, nullptr, 0);
@@ -218,17 +237,30 @@ void PostgreSQLBareInsert(benchmark::State& state, bool recordsTable) {
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
-// One run: each store's bare loops and record path side by side.
+// One run: each store's bare loops and record path side by side, five
+// repetitions each, taken in a random order of all (unless the command line
+// says otherwise) so that a change of the machine's load weighs on every
+// side alike rather than on whichever ran in that second.
 void OneRun(benchmark::internal::Benchmark* b) {
-  b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+  b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 }
 BENCHMARK_CAPTURE(SQLiteBareInsert, plain_table, false)->Apply(OneRun);
 BENCHMARK_CAPTURE(SQLiteBareInsert, records_table, true)->Apply(OneRun);
 BENCHMARK_CAPTURE(RecordSessionSubmit, sqlite, kiv::records::StoreKind::SQLite)->Apply(OneRun);
-BENCHMARK_CAPTURE(PostgreSQLBareInsert, plain_table, false)->Apply(OneRun);
-BENCHMARK_CAPTURE(PostgreSQLBareInsert, records_table, true)->Apply(OneRun);
+BENCHMARK_CAPTURE(PostgreSQLBareInsert, plain_table, PgLoop::PlainTable)->Apply(OneRun);
+BENCHMARK_CAPTURE(PostgreSQLBareInsert, records_table, PgLoop::RecordsTable)->Apply(OneRun);
+BENCHMARK_CAPTURE(PostgreSQLBareInsert, counted_statement, PgLoop::CountedStatement)->Apply(OneRun);
 BENCHMARK_CAPTURE(RecordSessionSubmit, postgresql, kiv::records::StoreKind::PostgreSQL)->Apply(OneRun);
 
 }  // namespace
 
-int main(int argc, char** argv) { return kiv::bench::RunRecordsBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+  std::vector<char*> args(argv, argv + argc);
+  bool ordered = false;
+  for (const char* a : args) ordered = ordered || std::string(a).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  if (!ordered) args.insert(args.begin() + 1, interleave.data());
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  return kiv::bench::RunRecordsBenchmarks(count, args.data());
+}

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <cstdint>
 
 #include "platform/oleaut/Export.h"
@@ -180,6 +181,10 @@ class KIVINPUT_CONTROL_EXPORT KivInput final : public IEditBoxEvents {
   ///    included) where the check accepts the time; Empty where it refuses it.
 /// \endcode
   Variant Value();
+  /// Value() where IsAcceptable() is true, and nothing where it is false,
+  /// from one reading of the entry (a submit that checks every field and
+  /// collects their values reads each once). The same absence of effects.
+  std::optional<Variant> AcceptedValue();
 
   IEditBox& Box() { return box_; }
   const ControlSite& Site() const { return site_; }
@@ -212,6 +217,7 @@ class KIVINPUT_CONTROL_EXPORT KivInput final : public IEditBoxEvents {
   validation::Verdict EvaluateTime();
   Text DateAsShown(const Text& completed);
   Variant EntryNumber();
+  Variant NumberValue(const Variant& entryNumber) const;
   void Report(int code, Text message, bool& result, Text& sMsg);
   void RewriteInteger();
   Variant NumberBoundForCheck(const Variant& stored) const;

@@ -4,13 +4,11 @@
 #include <QRegularExpression>
 #include <QWindow>
 #include <algorithm>
-#include <functional>
 #include <utility>
 
+#include "control/EntryDescription.h"
 #include "qt/KivInputWidget.h"
 #include "qt/QtConversions.h"
-#include "validation/BoundText.h"
-#include "values/DateOrder.h"
 
 namespace kiv::qt {
 
@@ -325,44 +323,6 @@ void FieldAccessible::replaceText(int startOffset, int endOffset, const QString&
 
 // --- what the field accepts ---------------------------------------------------
 
-QString KivInputWidget::acceptsDescription() {
-  // A bound that cannot be read (one an integer field cannot hold) is left
-  // out: describing the field must not fail. Bounds are written as the
-  // refusal messages write them.
-  const RegionalSettings rs = control_->PlatformServices().Settings();
-  const auto bound = [&](const char* word, const std::function<kiv::Variant()>& get) {
-    try {
-      const kiv::Variant value = get();
-      if (value.IsEmptyText()) return QString();
-      return QString::fromUtf8(word) + ToQString(validation::BoundText(value, rs)).trimmed();
-    } catch (const PlatformError&) {
-      return QString();
-    }
-  };
-  const auto range = [&] {
-    return bound(" desde ", [&] { return control_->GetMinNum(); }) +
-           bound(" hasta ", [&] { return control_->GetMaxNum(); });
-  };
-  QString what;
-  switch (control_->GetTypeInput()) {
-    case kiv::ccInteger: what = QStringLiteral("Número entero") + range(); break;
-    case kiv::ccReal: what = QStringLiteral("Número con hasta %1 decimales").arg(control_->GetDec()) + range(); break;
-    case kiv::ccDate: {
-      const QString bounds = bound(" desde ", [&] { return control_->GetMinDate(); }) +
-                             bound(" hasta ", [&] { return control_->GetMaxDate(); });
-      what = QStringLiteral("Fecha, ") + ToQString(values::DateOrderWords(rs)) +
-             (bounds.isEmpty() ? QString() : QLatin1Char(',') + bounds);
-      break;
-    }
-    case kiv::ccTime: what = QStringLiteral("Hora, horas:minutos"); break;
-    default:
-      what = QStringLiteral("Texto");
-      if (control_->GetLUCase() == kiv::toUpperCase) what += QStringLiteral(" en mayúsculas");
-      if (control_->GetLUCase() == kiv::toLowerCase) what += QStringLiteral(" en minúsculas");
-      break;
-  }
-  if (!control_->GetAllowEmpty()) what += QStringLiteral(", obligatorio");
-  return what;
-}
+QString KivInputWidget::acceptsDescription() { return ToQString(DescribeEntry(*control_)); }
 
 }  // namespace kiv::qt

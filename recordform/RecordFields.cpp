@@ -27,8 +27,7 @@ records::TableSchema SchemaOf(const persistence::FormRecordSpec& record, std::sp
   return schema;
 }
 
-Variant StoredValueOf(KivInput& field) {
-  Variant value = field.Value();
+Variant StoredValueOf(KivInput& field, Variant value) {
   if (value.IsEmpty() || field.GetTypeInput() != ccReal) return value;
   const char16_t separator = field.PlatformServices().Settings().decimalSeparator;
   const std::string typed = ToUtf8(field.Box().GetText());

@@ -34,13 +34,14 @@ KIVINPUT_RECORDFORM_EXPORT records::ColumnType ColumnTypeOf(eTypeInput type);
 KIVINPUT_RECORDFORM_EXPORT records::TableSchema SchemaOf(const persistence::FormRecordSpec& record,
                                                          std::span<const RecordField> fields);
 
-// What a field stores: its typed value (KivInput::Value()), with two
+// What a field stores, given its typed value (KivInput::Value(), or
+// AcceptedValue()'s): that value, with two
 // differences. A real number is the text the clerk typed as an exact decimal
 // (records/Decimal.h), so that no digit is lost to a binary number on the
 // way; a text the decimal form cannot take (there is none the field's
 // filter lets through) gives the Double. An empty entry is Empty, which the
 // store keeps as NULL.
-KIVINPUT_RECORDFORM_EXPORT Variant StoredValueOf(KivInput& field);
+KIVINPUT_RECORDFORM_EXPORT Variant StoredValueOf(KivInput& field, Variant value);
 
 // Whether the field holds an entry that its type gives no value for: a
 // number field without bounds (which the check does not test) holding no

@@ -102,16 +102,19 @@ RecordOutcome RecordSession::ShownOutcome(RecordOutcome::Kind kind, const std::v
 }
 
 RecordOutcome RecordSession::Submit() {
-  // The check of every field, in tab order, as its focus loss would run it.
+  // The check of every field, in tab order, as its focus loss would run it,
+  // reading each entry once for its check and its value.
+  records::Values values;
+  values.reserve(fields_.size());
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     KivInput& field = *fields_[i].control;
-    bool acceptable = false;
+    std::optional<Variant> accepted;
     try {
-      acceptable = field.IsAcceptable();
+      accepted = field.AcceptedValue();
     } catch (const PlatformError&) {
       // A check that cannot run refuses; the check below reports it.
     }
-    if (!acceptable) {
+    if (!accepted) {
       FocusField(field);
       field.CheckAsOnFocusLoss();
       RecordOutcome out;
@@ -119,21 +122,20 @@ RecordOutcome RecordSession::Submit() {
       out.field = i;
       return out;
     }
+    values.push_back({schema_.columns[i].name, std::move(*accepted)});
   }
-  records::Values values;
   try {
-    // One pass reads each field's entry and value once. A form with nothing
-    // entered stores nothing: a record of NULLs is a submit by mistake, not
-    // an entry. Else the first entry with no value of its type refuses.
-    values.reserve(fields_.size());
+    // A form with nothing entered stores nothing: a record of NULLs is a
+    // submit by mistake, not an entry. Else the first entry with no value of
+    // its type refuses.
     bool blank = true;
     std::optional<std::size_t> valueless;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
       KivInput& field = *fields_[i].control;
       const bool entered = !field.Box().GetClipText().empty();
-      values.push_back({schema_.columns[i].name, StoredValueOf(field)});
+      values[i].value = StoredValueOf(field, std::move(values[i].value));
       blank = blank && !entered;
-      if (entered && !valueless && values.back().value.IsEmpty()) valueless = i;
+      if (entered && !valueless && values[i].value.IsEmpty()) valueless = i;
     }
     if (blank && !fields_.empty()) {
       RecordOutcome out;

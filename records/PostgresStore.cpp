@@ -108,19 +108,22 @@ class PostgresBackend final : public Store::Backend {
   // of the counts and every record stored before has a smaller key. Without
   // a count's row that inserts nothing, and the record goes in uncounted.
   Added InsertCounted(const std::string& table, const std::string& names, const std::vector<Field>& params) override {
-    const std::string values = Placeholders(params.size());
-    const std::string key = QuoteName(kKeyColumn);
-    std::vector<Field> all = params;
-    all.emplace_back(table);
-    std::vector<Row> rows =
-        Run("WITH counted AS (UPDATE " + QuoteName(kCountsTable) + " SET records = records + 1 WHERE table_name = $" +
-                std::to_string(all.size()) + " RETURNING records) INSERT INTO " + QuoteName(table) + " (" + names +
-                ") SELECT " + values + " FROM counted RETURNING " + key + ", (SELECT records FROM counted)",
-            all);
-    const bool counted = !rows.empty();
-    if (!counted) {
-      rows = Run("INSERT INTO " + QuoteName(table) + " (" + names + ") VALUES (" + values + ") RETURNING " + key, params);
+    Counted& c = counted_[table];
+    if (c.names != names || c.counted.empty() || c.size != params.size()) {
+      // The table's name is an identifier the Store checked: as a literal
+      // it needs no parameter (and no copy of the record's).
+      const std::string values = Placeholders(params.size());
+      const std::string key = QuoteName(kKeyColumn);
+      c.names = names;
+      c.size = params.size();
+      c.counted = "WITH counted AS (UPDATE " + QuoteName(kCountsTable) + " SET records = records + 1 WHERE table_name = " +
+                  QuoteText(table) + " RETURNING records) INSERT INTO " + QuoteName(table) + " (" + names + ") SELECT " +
+                  values + " FROM counted RETURNING " + key + ", (SELECT records FROM counted)";
+      c.uncounted = "INSERT INTO " + QuoteName(table) + " (" + names + ") VALUES (" + values + ") RETURNING " + key;
     }
+    std::vector<Row> rows = Run(c.counted, params);
+    const bool counted = !rows.empty();
+    if (!counted) rows = Run(c.uncounted, params);
     if (rows.size() != 1 || rows.front().empty() || !rows.front()[0] || (counted && !rows.front().at(1))) {
       throw RecordsError(ErrorKind::Storage, Where() + " gave no key for the new record");
     }
@@ -289,6 +292,15 @@ class PostgresBackend final : public Store::Backend {
   StoreOptions options_;
   PGconn* conn_ = nullptr;
   std::unordered_map<std::string, std::string> statements_;
+  // The counted insert of one table and column list, and the insert
+  // without its count.
+  struct Counted {
+    std::string names;
+    std::size_t size = 0;
+    std::string counted;
+    std::string uncounted;
+  };
+  std::unordered_map<std::string, Counted> counted_;
 };
 
 }  // namespace

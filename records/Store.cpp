@@ -2,6 +2,7 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -64,14 +65,23 @@ std::string KeyText(Key key) { return std::to_string(key); }
 
 }  // namespace
 
-std::string QuoteName(std::string_view name) {
-  std::string out = "\"";
-  for (char c : name) {
-    if (c == '"') out += '"';
+namespace {
+
+// `text` between two `quote` characters, each one inside doubled.
+std::string Quoted(std::string_view text, char quote) {
+  std::string out(1, quote);
+  for (char c : text) {
+    if (c == quote) out += quote;
     out += c;
   }
-  return out + "\"";
+  return out + quote;
 }
+
+}  // namespace
+
+std::string QuoteName(std::string_view name) { return Quoted(name, '"'); }
+
+std::string QuoteText(std::string_view text) { return Quoted(text, '\''); }
 
 std::string Placeholders(std::size_t n) {
   std::string out;
@@ -376,7 +386,15 @@ Added Store::Add(const std::string& table, const Values& values, const EntryId& 
   impl_->EnsureCounted(table);
   bool stored = false;
   Added added = impl_->Retrying([&](bool) {
-    const std::vector<const Column*> targets = impl_->Targets(table, values);
+    // A form stores the same columns every time: the last statement's
+    // columns serve while the names are the same (the table's columns not
+    // read again since).
+    const auto last = impl_->inserts.find(table);
+    const bool same = last != impl_->inserts.end() && !last->second.names.empty() &&
+                      std::equal(values.begin(), values.end(), last->second.targets.begin(),
+                                 last->second.targets.end(),
+                                 [](const Value& v, const Column* c) { return SameName(v.column, c->name); });
+    const std::vector<const Column*> targets = same ? last->second.targets : impl_->Targets(table, values);
     std::vector<Field> params;
     params.reserve(values.size() + 1);
     params.emplace_back(entry);

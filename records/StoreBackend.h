@@ -95,5 +95,7 @@ std::string Placeholders(std::size_t n);
 
 // SQL's quoted form of a name: "name", a double quote doubled.
 std::string QuoteName(std::string_view name);
+// SQL's literal of a text: 'text', a single quote doubled.
+std::string QuoteText(std::string_view text);
 
 }  // namespace kiv::records

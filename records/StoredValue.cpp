@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <exception>
 #include <limits>
 
@@ -43,10 +42,11 @@ std::string TextToStored(const Text& text, const Place& place, const Variant& va
   return ToUtf8(text);
 }
 
-std::string TwoDigits(int n) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%02d", n);
-  return buffer;
+// Appends n (0 <= n < 10^width) in `width` digits, zeros first.
+void AppendDigits(std::string& out, int n, int width) {
+  char digits[4];
+  for (int i = width - 1; i >= 0; --i, n /= 10) digits[i] = static_cast<char>('0' + n % 10);
+  out.append(digits, static_cast<std::size_t>(width));
 }
 
 // Reads `count` digits at `text[at]`.
@@ -93,14 +93,20 @@ std::optional<std::string> ToStored(const Variant& value, ColumnType type, const
       if (value.type() != VarType::Date) Refuse(place, value, type, "a date column takes a Date");
       const double serial = value.AsDate();
       if (!std::isfinite(serial) || std::floor(serial) != serial) Refuse(place, value, type, "it has a time of day");
+      int year = 0;
       try {
-        const int year = oleaut::Year(serial);
-        char buffer[16];
-        std::snprintf(buffer, sizeof buffer, "%04d-", year);
-        return buffer + TwoDigits(oleaut::Month(serial)) + "-" + TwoDigits(oleaut::Day(serial));
+        year = oleaut::Year(serial);
       } catch (const std::exception&) {
-        Refuse(place, value, type, "outside the years 100 to 9999");
       }
+      if (year < 100 || year > 9999) Refuse(place, value, type, "outside the years 100 to 9999");
+      std::string out;
+      out.reserve(10);
+      AppendDigits(out, year, 4);
+      out += '-';
+      AppendDigits(out, oleaut::Month(serial), 2);
+      out += '-';
+      AppendDigits(out, oleaut::Day(serial), 2);
+      return out;
     }
     case ColumnType::Time: {
       if (value.type() != VarType::Date) Refuse(place, value, type, "a time column takes a Date holding a time of day");
@@ -109,7 +115,14 @@ std::optional<std::string> ToStored(const Variant& value, ColumnType type, const
       long long seconds = std::llround(serial * kSecondsPerDay);
       if (seconds >= kSecondsPerDay) seconds = kSecondsPerDay - 1;
       const int s = static_cast<int>(seconds);
-      return TwoDigits(s / 3600) + ":" + TwoDigits(s / 60 % 60) + ":" + TwoDigits(s % 60);
+      std::string out;
+      out.reserve(8);
+      AppendDigits(out, s / 3600, 2);
+      out += ':';
+      AppendDigits(out, s / 60 % 60, 2);
+      out += ':';
+      AppendDigits(out, s % 60, 2);
+      return out;
     }
   }
   Refuse(place, value, type, "unknown column type");

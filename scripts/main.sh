@@ -9,12 +9,28 @@
 #     the transcript of the example script of a date field with a relative
 #     bound, everything the control does. A FILE ending in .kvs is always run
 #     as a script there.
+# With --web [FILE] it builds the web module (the wasm preset), serves it on
+# 127.0.0.1 (port $KIVINPUT_WEB_PORT, or a free one) and prints the address of
+# the form runner page with the form open; it serves until stopped.
 # With no FILE the intake form keeps what is entered: its records go to a SQLite file in
 # the user's data folder, $XDG_DATA_HOME/kivinput/admision.db
 # (~/.local/share/kivinput/admision.db by default), made when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+if [ "${1:-}" = "--web" ]; then
+  command -v em++ >/dev/null || { echo "em++ not found (Debian: emscripten): the web module cannot be built" >&2; exit 1; }
+  NODE_PATH=/usr/share/nodejs cmake --preset wasm >/dev/null
+  NODE_PATH=/usr/share/nodejs cmake --build --preset wasm -j "$(nproc)" --target kivinput_host_web_module >&2
+  web=build/wasm/web
+  served=forms/admision.json
+  if [ -n "${2:-}" ]; then
+    mkdir -p "$web/forms/opened"
+    cp "$2" "$web/forms/opened/"
+    served="forms/opened/$(basename "$2")"
+  fi
+  exec node "$web/static-server.mjs" "$web" "${KIVINPUT_WEB_PORT:-0}" "$served"
+fi
 file="${1:-}"
 form="${file:-examples/forms/admision.json}"
 records=()

@@ -16,25 +16,33 @@ done_with() {
     rm -rf "$@"
   fi
 }
-for preset in debug asan; do
-  echo "== $preset =="
-  cmake --preset "$preset" -DKIVINPUT_WERROR=ON >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
-  done_with "build/$preset"
-done
-
 # The core libraries and their unit tests built for WebAssembly (the wasm
-# preset) and run under Node.
+# preset) and run under Node. Its web module (the scripted host's page) is
+# kept for the native stages' kivinput-host --front web, which then build no
+# module of their own.
 echo "== wasm =="
+web_module=()
 if command -v em++ >/dev/null; then
   cmake --preset wasm -DKIVINPUT_WERROR=ON >/dev/null
   cmake --build --preset wasm -j "$jobs"
   ctest --preset wasm -j "$jobs"
+  rm -rf build/web-module
+  mkdir -p build/web-module
+  (cd build/wasm/web && cp -r *.html *.js *.mjs *.wasm forms ../../web-module/)
+  web_module=(-DKIVINPUT_WEB_MODULE_DIR="$PWD/build/web-module")
   done_with build/wasm
 else
   echo "em++ not found (Debian: emscripten): the WebAssembly build is not built or tested"
 fi
+
+for preset in debug asan; do
+  echo "== $preset =="
+  cmake --preset "$preset" -DKIVINPUT_WERROR=ON "${web_module[@]}" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
+  done_with "build/$preset"
+done
+done_with build/web-module
 
 # Each fuzz target for 15 seconds on the committed corpus.
 echo "== fuzz =="
@@ -67,7 +75,7 @@ done_with build/shared
 # they are installed already (left as they are) or without root.
 echo "== packages =="
 cmake -S . -B build/packages -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DKIVINPUT_WERROR=ON \
-      -DCMAKE_INSTALL_PREFIX=/usr -DKIVINPUT_BUILD_TESTS=OFF -DKIVINPUT_BUILD_BENCHMARKS=OFF >/dev/null
+      -DCMAKE_INSTALL_PREFIX=/usr -DKIVINPUT_BUILD_TESTS=OFF -DKIVINPUT_BUILD_BENCHMARKS=OFF -DKIVINPUT_WEB_MODULE=OFF >/dev/null
 cmake --build build/packages -j "$jobs"
 rm -f build/packages/*.deb
 (cd build/packages && cpack -G DEB >/dev/null)

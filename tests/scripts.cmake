@@ -32,6 +32,8 @@ function(kivinput_add_front_script_tests front not_yet)
                      -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/scripts-${front}/${_name} -P ${_run_script})
     if(front STREQUAL "qt")
       set_tests_properties(script-${front}.${_name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    elseif(front STREQUAL "web")
+      set_tests_properties(script-${front}.${_name} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped: " TIMEOUT 120)
     endif()
     list(FIND not_yet "${_name}" _at)
     if(NOT _at EQUAL -1)
@@ -58,6 +60,23 @@ if(TARGET kivinput_hosttui)
            COMMAND ${CMAKE_COMMAND} -P ${CMAKE_CURRENT_SOURCE_DIR}/host/TuiDifferencesTest.cmake)
 endif()
 
+# In headless Chromium, on <kiv-input> fields (tests/host/WebDifferences.cmake);
+# skipped, saying why, without chromium or the web module.
+if(TARGET kivinput_hostweb)
+  include("${CMAKE_CURRENT_SOURCE_DIR}/host/WebDifferences.cmake")
+  kivinput_add_front_script_tests(web "${KIVINPUT_WEB_NOT_YET}")
+  add_test(NAME script-web-differences
+           COMMAND ${CMAKE_COMMAND} -DEXAMPLES_DIR=${KIVINPUT_EXAMPLES_DIR}
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/host/WebDifferencesTest.cmake)
+  # Without the browser it names, the front end says it is unavailable (what
+  # the runs above skip on) instead of failing some other way.
+  add_test(NAME script-web.unavailable-without-chromium
+           COMMAND ${CMAKE_COMMAND} -E env KIVINPUT_CHROMIUM=${CMAKE_CURRENT_BINARY_DIR}/no-such-chromium
+                   $<TARGET_FILE:kivinput-host> --front web ${KIVINPUT_EXAMPLES_DIR}/values.kvs)
+  set_tests_properties(script-web.unavailable-without-chromium PROPERTIES
+    PASS_REGULAR_EXPRESSION "kivinput-host: the web front end is unavailable: there is no [^\n]*no-such-chromium")
+endif()
+
 file(GLOB _bad CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/host/bad-scripts/*.kvs")
 foreach(_script IN LISTS _bad)
   get_filename_component(_name "${_script}" NAME_WE)
@@ -67,6 +86,14 @@ foreach(_script IN LISTS _bad)
            COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:kivinput-host> -DSCRIPT=${_script}
                    "-DFAILURE=${_failure}" -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/bad-scripts/${_name}
                    -P ${_run_script})
+  # The page's host stops a bad script with the same message.
+  if(TARGET kivinput_hostweb)
+    add_test(NAME bad-script-web.${_name}
+             COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:kivinput-host> -DFRONT=web -DSCRIPT=${_script}
+                     "-DFAILURE=${_failure}" -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/bad-scripts-web/${_name}
+                     -P ${_run_script})
+    set_tests_properties(bad-script-web.${_name} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped: " TIMEOUT 120)
+  endif()
 endforeach()
 
 # The host's command language in-process: tests/host/*.cpp.

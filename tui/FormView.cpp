@@ -104,7 +104,7 @@ GridRect FormView::GridOf(const TerminalControl& control) const {
   return {};
 }
 
-void FormView::DrawField(Placed& p, bool focused) {
+void FormView::DrawField(Placed& p, bool focused, bool whole) {
   MaskedEditBox& box = p.slot->Box();
   const Cells text = ToCells(box.TextRef());
   const std::size_t caret = text.CellOf(box.Caret());
@@ -129,33 +129,56 @@ void FormView::DrawField(Placed& p, bool focused) {
   if (focused) attr |= A_BOLD;
   if (!box.IsEnabled()) attr |= A_DIM;
   const std::size_t selBegin = std::min(caret, anchor), selEnd = std::max(caret, anchor);
-  cchar_t cc;
-  const auto put = [&](char32_t c, bool selected) {
-    wchar_t wc[2] = {static_cast<wchar_t>(c), L'\0'};
-    setcchar(&cc, wc, selected ? (attr | A_REVERSE) : attr, pair, nullptr);
-    wadd_wch(pad_, &cc);
-  };
-  wmove(pad_, p.grid.row, p.grid.col);
-  std::size_t column = 0;  // columns drawn, from the offset
-  for (std::size_t i = 0; i < text.cells.size() && column < width; ++i) {
+
+  // The field's columns as they should show.
+  std::vector<FieldCell>& next = next_;
+  next.clear();
+  const auto put = [&](char32_t c, bool selected) { next.push_back({c, selected ? (attr | A_REVERSE) : attr, pair}); };
+  for (std::size_t i = 0; i < text.cells.size() && next.size() < width; ++i) {
     const std::size_t from = text.columns[i], to = text.columns[i + 1];
     if (to <= p.offset) continue;
     const bool selected = focused && i >= selBegin && i < selEnd;
     if (from < p.offset || to - p.offset > width) {
       // A wide character cut by an edge of the field: blanks for its part.
-      for (std::size_t c = std::max(from, p.offset); c < to && column < width; ++c, ++column) put(U' ', selected);
+      for (std::size_t c = std::max(from, p.offset); c < to && next.size() < width; ++c) put(U' ', selected);
       continue;
     }
     put(text.cells[i], selected);
-    column += to - from;
+    for (std::size_t c = from + 1; c < to; ++c) put(0, selected);  // the wide character's second column
   }
-  for (; column < width; ++column) put(U' ', false);
-  const auto mark = [&](int col, const wchar_t* ch) {
-    if (!Free(p.grid.row, col)) return;
-    mvwaddwstr(pad_, p.grid.row, col, focused ? ch : L" ");
-  };
-  mark(p.grid.col - 1, L"[");
-  mark(p.grid.Right(), L"]");
+  while (next.size() < width) put(U' ', false);
+
+  // The columns that differ from the pad's; none when nothing shows
+  // differently. The first is never a wide character's second column: that
+  // one differs only with its first.
+  std::size_t first = 0, end = width;
+  if (!whole && p.drawn.size() == width) {
+    while (first < width && next[first] == p.drawn[first]) ++first;
+    while (end > first && next[end - 1] == p.drawn[end - 1]) --end;
+  } else {
+    whole = true;
+  }
+  if (first < end) {
+    cchar_t cc;
+    wmove(pad_, p.grid.row, p.grid.col + static_cast<int>(first));
+    for (std::size_t c = first; c < end; ++c) {
+      if (next[c].ch == 0) continue;  // drawn with its first column
+      wchar_t wc[2] = {static_cast<wchar_t>(next[c].ch), L'\0'};
+      setcchar(&cc, wc, static_cast<attr_t>(next[c].attr), next[c].pair, nullptr);
+      wadd_wch(pad_, &cc);
+    }
+    touched_.push_back({p.grid.row, p.grid.col + static_cast<int>(first), p.grid.col + static_cast<int>(end) - 1});
+  }
+  if (whole) {
+    const auto mark = [&](int col, const wchar_t* ch) {
+      if (!Free(p.grid.row, col)) return;
+      mvwaddwstr(pad_, p.grid.row, col, focused ? ch : L" ");
+      touched_.push_back({p.grid.row, col, col});
+    };
+    mark(p.grid.col - 1, L"[");
+    mark(p.grid.Right(), L"]");
+  }
+  p.drawn.swap(next);
   p.slot->Drawn();
 }
 
@@ -189,7 +212,7 @@ void FormView::DrawForm() {
   const TerminalControl* focused = form_.Focused();
   for (Placed& p : placed_) {
     if (p.slot != nullptr) {
-      DrawField(p, p.control == focused);
+      DrawField(p, p.control == focused, true);
     } else {
       DrawButton(p, p.control == focused);
     }
@@ -257,7 +280,7 @@ void FormView::Compose() {
     DrawForm();
   } else {
     for (Placed& p : placed_) {
-      if (p.slot != nullptr && p.slot->NeedsDrawing()) DrawField(p, p.control == focused);
+      if (p.slot != nullptr && p.slot->NeedsDrawing()) DrawField(p, p.control == focused, false);
     }
   }
   DrawLines();
@@ -276,9 +299,11 @@ void FormView::Compose() {
       ScrollIntoView(p.grid.row, p.grid.col, p.grid.Right());
     }
   }
-  wnoutrefresh(stdscr);
   const int viewRows = std::min(rows - 2, rows_ - top_);
   const int viewCols = std::min(cols, cols_ - left_);
+  // The title and status lines when drawn (a key mostly changes neither);
+  // the screen's cursor then comes from the pad.
+  if (full_ || is_wintouched(stdscr) || viewRows <= 0 || viewCols <= 0) wnoutrefresh(stdscr);
   if (viewRows > 0 && viewCols > 0) {
     if (cursorRow >= 0) {
       wmove(pad_, cursorRow, cursorCol);
@@ -288,8 +313,9 @@ void FormView::Compose() {
     }
     CopyPad(full_ || top_ != paintedTop_ || left_ != paintedLeft_ || viewRows != paintedViewRows_ ||
                 viewCols != paintedViewCols_,
-            getcury(pad_), viewRows, viewCols);
+            getcury(pad_), getcurx(pad_), viewRows, viewCols);
   }
+  touched_.clear();
   paintedTop_ = top_;
   paintedLeft_ = left_;
   paintedViewRows_ = viewRows;
@@ -301,19 +327,39 @@ void FormView::Compose() {
 }
 
 // The pad's view onto the virtual screen. After a full draw, a scroll or a
-// resize every cell of the view is copied; otherwise only the pad's rows
-// drawn since (a key redraws one field: one row of the view, not all of
-// them), and last the row of the pad's cursor, which places the screen's.
-void FormView::CopyPad(bool whole, int cursorRow, int viewRows, int viewCols) {
+// resize every cell of the view is copied; otherwise only the cells drawn
+// since (a key redraws the columns of one field it changed, not the rows of
+// the view), and last the cell of the pad's cursor, which places the
+// screen's.
+void FormView::CopyPad(bool whole, int cursorRow, int cursorCol, int viewRows, int viewCols) {
   if (whole) {
     pnoutrefresh(pad_, top_, left_, 1, 0, viewRows, viewCols - 1);
     return;
   }
-  const auto copy = [&](int row) { pnoutrefresh(pad_, row, left_, 1 + row - top_, 0, 1 + row - top_, viewCols - 1); };
-  for (int row = top_; row < top_ + viewRows; ++row) {
-    if (row != cursorRow && is_linetouched(pad_, row)) copy(row);
+  const auto copy = [&](int row, int first, int last) {
+    first = std::max(first, left_);
+    last = std::min(last, left_ + viewCols - 1);
+    if (row < top_ || row >= top_ + viewRows || first > last) return;
+    pnoutrefresh(pad_, row, first, 1 + row - top_, first - left_, 1 + row - top_, last - left_);
+  };
+  // One copy a row (a copy takes the row's changes in the pad with it); the
+  // cursor's cell last, with the cells drawn on its row.
+  std::sort(touched_.begin(), touched_.end(), [](const Touched& a, const Touched& b) { return a.row < b.row; });
+  Touched last{cursorRow, cursorCol, cursorCol};
+  for (std::size_t i = 0; i < touched_.size();) {
+    Touched span = touched_[i];
+    for (++i; i < touched_.size() && touched_[i].row == span.row; ++i) {
+      span.first = std::min(span.first, touched_[i].first);
+      span.last = std::max(span.last, touched_[i].last);
+    }
+    if (span.row == cursorRow) {
+      last.first = std::min(last.first, span.first);
+      last.last = std::max(last.last, span.last);
+    } else {
+      copy(span.row, span.first, span.last);
+    }
   }
-  if (cursorRow >= top_ && cursorRow < top_ + viewRows) copy(cursorRow);
+  copy(last.row, last.first, last.last);
 }
 
 void FormView::Paint() {

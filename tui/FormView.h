@@ -18,10 +18,12 @@
 // shows fields underlined. A focused button is in reverse video.
 //
 // Paint draws what changed since the last paint (everything after
-// Invalidate, a resize or a focus move; otherwise the fields whose boxes
-// changed) and updates the terminal.
+// Invalidate, a resize or a focus move; otherwise, of the fields whose boxes
+// changed, the columns that show differently) and updates the terminal with
+// the cells drawn: a key costs the cells it changed, not the field's row.
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <utility>
@@ -66,6 +68,14 @@ class KIVINPUT_TUI_EXPORT FormView {
   int ScrollCol() const { return left_; }
 
  private:
+  // A column of a field as the pad holds it: the character (0 in the
+  // second column of a wide one), its attributes and colour pair.
+  struct FieldCell {
+    char32_t ch;
+    std::uint64_t attr;
+    short pair;
+    bool operator==(const FieldCell&) const = default;
+  };
   struct Placed {
     TerminalControl* control;
     TerminalEditSlot* slot;  // nullptr for a button
@@ -75,15 +85,24 @@ class KIVINPUT_TUI_EXPORT FormView {
     // nearest terminal colours cost more than the rest of a field's draw).
     OleColor fore = 0, back = 0;
     short pair = -1;
+    // What the pad holds of the field's columns since it was last drawn
+    // whole; empty when not known (before the first draw, after a full one).
+    std::vector<FieldCell> drawn{};
+  };
+  // Cells of a pad row drawn since the last copy to the virtual screen.
+  struct Touched {
+    int row, first, last;  // columns first..last
   };
 
   void Layout();
   void DrawForm();
-  void DrawField(Placed& p, bool focused);
+  // The field's columns that differ from what the pad holds (all of them,
+  // and its brackets, with `whole`).
+  void DrawField(Placed& p, bool focused, bool whole);
   void DrawButton(const Placed& p, bool focused);
   void DrawLines();
   void ScrollIntoView(int row, int firstCol, int endCol);
-  void CopyPad(bool whole, int cursorRow, int viewRows, int viewCols);
+  void CopyPad(bool whole, int cursorRow, int cursorCol, int viewRows, int viewCols);
   bool Free(int row, int col) const;
   short PairFor(int fg, int bg);
 
@@ -97,6 +116,8 @@ class KIVINPUT_TUI_EXPORT FormView {
   std::vector<std::pair<GridRect, Text>> labels_;
   std::vector<bool> occupied_;                 // rows_ x cols_
   std::map<std::pair<int, int>, short> pairs_;
+  std::vector<Touched> touched_;
+  std::vector<FieldCell> next_;  // a field's columns being drawn
   const TerminalControl* paintedFocus_ = nullptr;
   Text paintedStatus_;
   Text paintedRecordLine_;

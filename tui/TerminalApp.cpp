@@ -127,6 +127,7 @@ void TerminalApp::Run() {
       Deliver(e);
       if (quit_) break;
     }
+    if (!quit_) form_->Idle();
   }
 }
 
@@ -165,18 +166,18 @@ void TerminalApp::Deliver(const TerminalEvent& event) {
         const bool shift = (event.key.shift & keymod::Shift) != 0;
         const RecordMove move = event.key.keyCode == vk::PageUp ? (shift ? RecordMove::First : RecordMove::Previous)
                                                                 : (shift ? RecordMove::Last : RecordMove::Next);
-        form_->Focus().ToolkitEvent([&] { MoveRecord(move); });
+        form_->ToolkitEvent([&] { MoveRecord(move); });
         break;
       }
       form_->Key(event.key);
       break;
     case Command::Submit:
       form_->SetStatus({});
-      form_->Focus().ToolkitEvent([this] { SubmitRecord(); });
+      form_->ToolkitEvent([this] { SubmitRecord(); });
       break;
     case Command::DeleteRecord:
       form_->SetStatus({});
-      form_->Focus().ToolkitEvent([this] { DeleteRecord(); });
+      form_->ToolkitEvent([this] { DeleteRecord(); });
       break;
     case Command::Mouse: Click(); break;
     case Command::Help: ShowKeys(); break;

@@ -201,7 +201,7 @@ void TerminalForm::Paste(const Text& text) {
 
 void TerminalForm::Click(TerminalControl& control, std::optional<std::size_t> caret) {
   if (!control.CanFocus()) return;
-  adapter_.ToolkitMoved(control);  // posted: runs at once here
+  ToolkitMovedFocus(control);
   if (Focused() != &control) return;  // a refused entry kept the focus
   adapter_.ToolkitEvent([&] {
     if (auto* slot = dynamic_cast<TerminalEditSlot*>(&control)) {
@@ -210,6 +210,10 @@ void TerminalForm::Click(TerminalControl& control, std::optional<std::size_t> ca
       if (button->onClick) button->onClick();
     }
   });
+}
+
+void TerminalForm::ToolkitMovedFocus(TerminalControl& control) {
+  adapter_.ToolkitMoved(control);  // posted: runs at once here
 }
 
 IFocusParticipant* TerminalForm::NextInTabOrder(const IFocusParticipant* from, bool backwards) {

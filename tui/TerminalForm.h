@@ -7,7 +7,7 @@
 // toolkit's events of the focus coordinator (FocusCoordinator.h), through the
 // toolkit focus adapter (ToolkitFocusAdapter.h) over the terminal's own loop,
 // which runs a posted call at once (it has no focus events of its own to wait
-// for; the front end runs idle after each batch of keys): a Tab is a
+// for; the front end runs idle after each batch of input): a Tab is a
 // focus move the coordinator makes, keys the fields send (the Enter of
 // Enter-as-Tab) run after the key, and a failure inside any of them goes to
 // the failure report, which shows it in the status line; none is thrown.
@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/oleaut/Export.h"
@@ -135,6 +136,29 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   // Click: off a mask literal to the next input position), and a button is
   // clicked.
   void Click(TerminalControl& control, std::optional<std::size_t> caret);
+  // The terminal's focus went to `control` (a click's move, before the click
+  // itself): the move is posted, and runs at once here.
+  void ToolkitMovedFocus(TerminalControl& control);
+  // An event of the front end's own (a record command, a button pressed) run
+  // as the keys are: a failure goes to the failure report.
+  template <class Event>
+  void ToolkitEvent(Event&& event) noexcept {
+    adapter_.ToolkitEvent(std::forward<Event>(event));
+  }
+  // The terminal is idle (a batch of input handled): queued keys run.
+  void Idle() { adapter_.PostIdle(); }
+
+  // --- a program's calls in place of a person (a scripted host): a failure
+  // goes to the caller -------------------------------------------------------
+  // InvalidProcedureCall when the control cannot take the focus.
+  void SetFocus(TerminalControl& control) { adapter_.SetFocus(control); }
+  void Tab(bool backwards) {
+    adapter_.ProgramCall([&] { Focus().Tab(backwards); });
+  }
+  // InvalidProcedureCall with no control focused (a Tab excepted).
+  void PressKey(const KeyStroke& key) {
+    adapter_.ProgramCall([&] { Focus().PressKey(key); });
+  }
 
   // --- what the screen shows besides the controls ---------------------------
   // Whether anything changed since the form was loaded or saved.

@@ -42,19 +42,42 @@ Verdict Refused(int code, Text message) {
 
 bool KivInput::IsAcceptable() { return EvaluateEntry(false).Accepted(); }
 
+// The value of a number field's entry as EntryNumber read it.
+Variant KivInput::NumberValue(const Variant& n) const {
+  if (GetTypeInput() == ccInteger) return n.type() == VarType::Integer ? n : Variant();  // a Double beyond the range
+  return n.IsEmptyText() ? Variant() : n;
+}
+
 Variant KivInput::Value() {
   if (box_.GetClipText().empty()) return Variant();
   switch (GetTypeInput()) {
-    case ccInteger: {
-      const Variant n = EntryNumber();  // a Double beyond the Integer range
-      return n.type() == VarType::Integer ? n : Variant();
-    }
-    case ccReal: {
-      const Variant n = EntryNumber();
-      return n.IsEmptyText() ? Variant() : n;
-    }
+    case ccInteger:
+    case ccReal: return NumberValue(EntryNumber());
     case ccDate: return EvaluateDate(false).value;
     case ccTime: return EvaluateTime().value;
+    default: return Variant(box_.GetText());
+  }
+}
+
+std::optional<Variant> KivInput::AcceptedValue() {
+  if (box_.GetClipText().empty()) {
+    if (!GetAllowEmpty()) return std::nullopt;
+    return Variant();
+  }
+  switch (GetTypeInput()) {
+    case ccInteger:
+    case ccReal: {
+      const Verdict v = EvaluateNumberRange();
+      if (!v.Accepted()) return std::nullopt;
+      // Without bounds the range test read no number.
+      return NumberValue(v.value.IsEmpty() ? EntryNumber() : v.value);
+    }
+    case ccDate:
+    case ccTime: {
+      Verdict v = GetTypeInput() == ccDate ? EvaluateDate(false) : EvaluateTime();
+      if (!v.Accepted()) return std::nullopt;
+      return std::move(v.value);
+    }
     default: return Variant(box_.GetText());
   }
 }
@@ -124,6 +147,7 @@ Verdict KivInput::EvaluateNumberRange() {
                    {validation::BoundText(minNum, rs), validation::BoundText(maxNum, rs)}));
   }
   v.rewriteInteger = integer && !keepText;
+  v.value = entry;
   return v;
 }
 

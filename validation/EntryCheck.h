@@ -26,7 +26,9 @@ struct KIVINPUT_CONTROL_EXPORT Verdict {
   std::optional<Text> hourMinute;
   Text typed;
   // ccDate and ccTime: the Date the entry reads as, once it passed the test
-  // of a well-formed date or time; Empty otherwise.
+  // of a well-formed date or time; Empty otherwise. ccInteger and ccReal:
+  // the number the bounds were tested with (EntryNumber), when there are
+  // bounds; Empty otherwise.
   Variant value;
 
   bool Accepted() const { return !emptyRefused && code == 0; }

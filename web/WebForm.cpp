@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "control/EntryDescription.h"
 #include "binding/TypeLibrary.h"
 #include "platform/Clipboard.h"
 #include "platform/oleaut/Conversions.h"
@@ -49,18 +50,29 @@ std::optional<std::int32_t> EnumValue(const typelib::EnumInfo& e, const std::str
   return std::nullopt;
 }
 
-MaskedEditBox::Command CommandNamed(const std::string& name) {
-  using C = MaskedEditBox::Command;
+// The edit commands by the names the page uses.
+struct NamedCommand {
+  std::string_view name;
+  MaskedEditBox::Command command;
+};
+constexpr NamedCommand kCommands[] = {
+    {"copy", MaskedEditBox::Command::Copy},           {"cut", MaskedEditBox::Command::Cut},
+    {"paste", MaskedEditBox::Command::Paste},         {"undo", MaskedEditBox::Command::Undo},
+    {"redo", MaskedEditBox::Command::Redo},           {"selectall", MaskedEditBox::Command::SelectAll},
+    {"delete", MaskedEditBox::Command::DeleteSelection},
+};
+
+}  // namespace
+
+MaskedEditBox::Command EditCommandNamed(const std::string& name) {
   const std::string n = Lower(name);
-  if (n == "copy") return C::Copy;
-  if (n == "cut") return C::Cut;
-  if (n == "paste") return C::Paste;
-  if (n == "undo") return C::Undo;
-  if (n == "redo") return C::Redo;
-  if (n == "selectall") return C::SelectAll;
-  if (n == "delete") return C::DeleteSelection;
-  return C::None;
+  for (const NamedCommand& c : kCommands) {
+    if (c.name == n) return c.command;
+  }
+  return MaskedEditBox::Command::None;
 }
+
+namespace {
 
 std::string DispatchFailure(HResult r, const ExcepInfo& excep, const std::string& name) {
   if (r == hr::Exception) return ToUtf8(excep.description);
@@ -72,14 +84,25 @@ std::string DispatchFailure(HResult r, const ExcepInfo& excep, const std::string
 
 // The page's clipboard as the box sees it: what a copy or cut leaves is read
 // by the page (WebForm::Clipboard) and what the page pastes is put first.
+// During a key the box reads nothing: the page's clipboard comes with the
+// browser's paste event that follows the key.
 class WebForm::ClipboardBridge final : public IClipboard {
  public:
-  explicit ClipboardBridge(std::string& text) : text_(text) {}
-  kiv::Text GetText() override { return FromUtf8(text_); }
-  void SetText(const kiv::Text& text) override { text_ = ToUtf8(text); }
+  explicit ClipboardBridge(WebForm& form) : form_(form) {}
+  kiv::Text GetText() override {
+    if (form_.inKey_) {
+      form_.pasteAsked_ = true;
+      return {};
+    }
+    return FromUtf8(form_.clipboard_);
+  }
+  void SetText(const kiv::Text& text) override {
+    form_.clipboard_ = ToUtf8(text);
+    form_.clipboardWritten_ = true;
+  }
 
  private:
-  std::string& text_;
+  WebForm& form_;
 };
 
 struct WebForm::Field {
@@ -91,7 +114,7 @@ struct WebForm::Field {
   std::shared_ptr<KivInputDispatch> dispatch;
 };
 
-WebForm::WebForm() : clipboardBridge_(std::make_unique<ClipboardBridge>(clipboard_)) {}
+WebForm::WebForm() : page_(form_.AddButton(u"page")), clipboardBridge_(std::make_unique<ClipboardBridge>(*this)) {}
 WebForm::~WebForm() = default;
 
 WebForm::Field& WebForm::At(int field) const {
@@ -159,13 +182,20 @@ void WebForm::FocusField(int field) {
   form_.ToolkitMovedFocus(f.slot);
 }
 
+void WebForm::FocusPage() {
+  if (form_.Active() == &page_) return;
+  form_.ToolkitMovedFocus(page_);
+}
+
 void WebForm::Tab(bool backwards) {
   form_.ToolkitEvent([this, backwards] { form_.Tab(backwards); });
 }
 
 void WebForm::KeyDown(int field, int keyCode, int shift) {
   Field& f = At(field);
+  inKey_ = true;
   form_.ToolkitEvent([&] { f.slot.Box().KeyDown(static_cast<std::int16_t>(keyCode), static_cast<std::int16_t>(shift)); });
+  inKey_ = false;
 }
 
 void WebForm::Char(int field, int unit) {
@@ -186,15 +216,24 @@ void WebForm::Paste(int field, const std::string& text) {
 
 bool WebForm::Run(int field, const std::string& command) {
   Field& f = At(field);
-  const MaskedEditBox::Command c = CommandNamed(command);
+  const MaskedEditBox::Command c = EditCommandNamed(command);
   if (c == MaskedEditBox::Command::None) return false;
   form_.ToolkitEvent([&] { f.slot.Box().Run(c); });
   return true;
 }
 
 bool WebForm::CanRun(int field, const std::string& command) const {
-  const MaskedEditBox::Command c = CommandNamed(command);
+  const MaskedEditBox::Command c = EditCommandNamed(command);
   return c != MaskedEditBox::Command::None && At(field).slot.Box().CanRun(c);
+}
+
+std::string WebForm::CommandForKey(int keyCode, int shift) {
+  const MaskedEditBox::Command command =
+      MaskedEditBox::CommandForKey(static_cast<std::int16_t>(keyCode), static_cast<std::int16_t>(shift));
+  for (const NamedCommand& c : kCommands) {
+    if (c.command == command) return std::string(c.name);
+  }
+  return {};
 }
 
 void WebForm::Click(int field, int pos, bool extend) {
@@ -212,13 +251,12 @@ int WebForm::Caret(int field) const { return static_cast<int>(At(field).slot.Box
 bool WebForm::Focused(int field) const { return At(field).slot.Box().Focused(); }
 bool WebForm::Enabled(int field) const { return At(field).slot.Box().IsEnabled(); }
 
-std::string WebForm::Get(int field, const std::string& name) {
-  Field& f = At(field);
+std::string GetByName(KivInputDispatch& dispatch, const std::string& name) {
   std::int32_t dispid = 0;
-  if (f.dispatch->GetIDOfName(FromUtf8(name), dispid) != hr::Ok) Raise(ErrorCode::MemberNotFound, "no property \"" + name + "\"");
+  if (dispatch.GetIDOfName(FromUtf8(name), dispid) != hr::Ok) Raise(ErrorCode::MemberNotFound, "no property \"" + name + "\"");
   Variant result;
   ExcepInfo excep;
-  const HResult r = f.dispatch->Invoke(dispid, dispatch::PropertyGet, {}, &result, &excep);
+  const HResult r = dispatch.Invoke(dispid, dispatch::PropertyGet, {}, &result, &excep);
   if (!hr::Succeeded(r)) Raise(ErrorCode::InvalidPropertyValue, DispatchFailure(r, excep, name));
   if (const typelib::MemberInfo* member = typelib::FindMember(FromUtf8(name))) {
     if (const typelib::EnumInfo* e = EnumerationOf(*member)) {
@@ -232,10 +270,9 @@ std::string WebForm::Get(int field, const std::string& name) {
   return ToUtf8(oleaut::ToText(result, DefaultPlatform().Settings()));
 }
 
-std::string WebForm::Put(int field, const std::string& name, const std::string& value) {
-  Field& f = At(field);
+std::string PutByName(KivInputDispatch& dispatch, const std::string& name, const std::string& value) {
   std::int32_t dispid = 0;
-  if (f.dispatch->GetIDOfName(FromUtf8(name), dispid) != hr::Ok) return "no property \"" + name + "\"";
+  if (dispatch.GetIDOfName(FromUtf8(name), dispid) != hr::Ok) return "no property \"" + name + "\"";
   Variant v = Variant::String(FromUtf8(value));
   if (const typelib::MemberInfo* member = typelib::FindMember(FromUtf8(name))) {
     if (const typelib::EnumInfo* e = EnumerationOf(*member)) {
@@ -252,11 +289,19 @@ std::string WebForm::Put(int field, const std::string& name, const std::string& 
     }
   }
   ExcepInfo excep;
-  const HResult r = f.dispatch->Invoke(dispid, dispatch::PropertyPut, std::span<Variant>(&v, 1), nullptr, &excep);
+  const HResult r = dispatch.Invoke(dispid, dispatch::PropertyPut, std::span<Variant>(&v, 1), nullptr, &excep);
   return hr::Succeeded(r) ? std::string() : DispatchFailure(r, excep, name);
 }
 
+std::string WebForm::Get(int field, const std::string& name) { return GetByName(*At(field).dispatch, name); }
+
+std::string WebForm::Put(int field, const std::string& name, const std::string& value) {
+  return PutByName(*At(field).dispatch, name, value);
+}
+
 bool WebForm::Acceptable(int field) { return At(field).control.IsAcceptable(); }
+
+std::string WebForm::Accepts(int field) { return ToUtf8(DescribeEntry(At(field).control)); }
 
 std::string WebForm::TakeFailure() {
   if (form_.Failures().empty()) return {};

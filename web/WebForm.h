@@ -15,12 +15,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <emscripten/val.h>
 
 #include "binding/KivInputDispatch.h"
 #include "control/KivInput.h"
+#include "platform/maskedit/MaskedEditBox.h"
 #include "platform/container/HeadlessForm.h"
 
 namespace kiv::web {
@@ -45,6 +47,10 @@ class WebForm {
   void FocusField(int field);
   /// A Tab key as the form handles it.
   void Tab(bool backwards);
+  /// The page's focus went to something that is not a field (a native
+  /// element, or nothing after a click outside every field): the field that
+  /// had it loses it, and its checks run; a refusal brings it back (Active).
+  void FocusPage();
 
   // --- keys, as the page's keyboard events deliver them ---------------------
   void KeyDown(int field, int keyCode, int shift);
@@ -55,6 +61,10 @@ class WebForm {
   /// "delete". Run returns false for a name it does not know.
   bool Run(int field, const std::string& command);
   bool CanRun(int field, const std::string& command) const;
+  /// The command the key with these modifiers runs in KeyDown (the names of
+  /// Run; "" for none): the page lets the browser's clipboard event follow a
+  /// copy, cut or paste key.
+  static std::string CommandForKey(int keyCode, int shift);
   void Click(int field, int pos, bool extend);
   void DragTo(int field, int pos);
 
@@ -67,6 +77,13 @@ class WebForm {
   /// The text the clipboard of the page should take after a copy or cut.
   std::string Clipboard() const { return clipboard_; }
   void SetClipboard(const std::string& text) { clipboard_ = text; }
+  /// Whether the engine wrote the clipboard since the last call (a copy or
+  /// cut that had something selected); clears it.
+  bool TakeClipboardWritten() { return std::exchange(clipboardWritten_, false); }
+  /// Whether a key's paste asked for the clipboard since the last call;
+  /// clears it. A key never reads the page's clipboard (a page cannot read
+  /// it then): its text comes with the browser's paste event, through Paste.
+  bool TakePasteAsked() { return std::exchange(pasteAsked_, false); }
 
   // --- properties by name through the control's dispatch binding ------------
   /// The property as text (a Boolean as "true" or "false", an enumerated
@@ -78,6 +95,9 @@ class WebForm {
   std::string Put(int field, const std::string& name, const std::string& value);
   /// Whether the text is acceptable as the field stands (ValidateText's rules).
   bool Acceptable(int field);
+  /// What the field accepts, in words, for its accessible description:
+  /// "Fecha, día/mes/año, desde 01/12/2026, obligatorio".
+  std::string Accepts(int field);
   /// The last failure of a toolkit event (a key or focus move), "" when none.
   std::string TakeFailure();
 
@@ -87,10 +107,21 @@ class WebForm {
   class ClipboardBridge;
 
   HeadlessForm form_{u"WebForm"};
+  // Everything on the page that is not a field, first in the tab order.
+  HeadlessButton& page_;
   std::vector<std::unique_ptr<Field>> fields_;
   std::unique_ptr<ClipboardBridge> clipboardBridge_;
   emscripten::val handler_ = emscripten::val::undefined();
   std::string clipboard_;
+  bool clipboardWritten_ = false;
+  bool pasteAsked_ = false;
+  bool inKey_ = false;
 };
+
+// What WebForm's calls of those names do, for any field's binding (the
+// scripted host's page serves its own fields with them).
+MaskedEditBox::Command EditCommandNamed(const std::string& name);
+std::string GetByName(KivInputDispatch& dispatch, const std::string& name);
+std::string PutByName(KivInputDispatch& dispatch, const std::string& name, const std::string& value);
 
 }  // namespace kiv::web

@@ -15,17 +15,29 @@ const OK = 1;
 const SHIFT = 1, CTRL = 2, ALT = 4;
 // Keys whose keypress carries a character code of their own.
 const CHAR_KEYS = { Backspace: 8, Enter: 13, Escape: 27 };
+// The engine's commands whose key the browser follows with a clipboard event.
+const CLIPBOARD_COMMANDS = new Set(['copy', 'cut', 'paste']);
+// The context menu: the engine's commands, as the other front ends offer them.
+const MENU = [['undo', 'Undo'], ['redo', 'Redo'], null, ['cut', 'Cut'], ['copy', 'Copy'], ['paste', 'Paste'],
+  ['delete', 'Delete'], null, ['selectall', 'Select All']];
+// Keys a virtual keyboard sends as beforeinput only: [keyCode, character].
+const INPUT_KEYS = { deleteContentBackward: [8, 8], deleteContentForward: [46, 0] };
 // Attributes of every element, never a property of the control.
 const PAGE_ATTRIBUTES = new Set(['id', 'class', 'style', 'name', 'tabindex', 'disabled', 'role', 'slot',
   'hidden', 'title', 'lang', 'dir', 'form']);
 
 let shared = null;  // { module, form, elements: [] }
 
+// A page that serves the fields itself (the scripted host's page) sets
+// globalThis.kivInputPage = { module: a promise of its module, form(module,
+// state): the object the elements call in place of a WebForm }.
 function sharedForm() {
   if (!shared) {
-    shared = globalThis.KivInputModule().then((module) => {
-      const form = new module.WebForm();
-      const state = { module, form, elements: [] };
+    const page = globalThis.kivInputPage;
+    shared = (page ? page.module : globalThis.KivInputModule()).then((module) => {
+      const state = { module, form: null, elements: [] };
+      const form = page ? page.form(module, state) : new module.WebForm();
+      state.form = form;
       // No exception goes back into the engine (dispatchEvent already keeps
       // a listener's to the page): it is reported on the console and the
       // event goes on as if it had none.
@@ -50,19 +62,36 @@ function sharedForm() {
 
 function propertyOf(attribute) { return attribute.replace(/-/g, ''); }
 
+// System colours throughout: the field follows the page's colour scheme
+// (color-scheme: light dark and the reader's preference give the dark one).
 const STYLE = `
-:host { display: inline-block; font: 16px monospace; border: 1px solid #767676; padding: 2px 4px;
-        min-width: 10ch; background: Field; color: FieldText; cursor: text; }
-:host(:focus-within) { outline: 2px solid Highlight; }
-:host(:state(refused)) { border-color: #c00; }
-.box { white-space: pre; outline: none; caret-color: transparent; min-height: 1.2em; }
+:host { display: inline-block; position: relative; font: 16px monospace; border: 1px solid GrayText;
+        border-radius: 2px; padding: 2px 4px; min-width: 10ch; background: Field; color: FieldText; cursor: text;
+        vertical-align: middle; }
+:host(:focus-within) { outline: 2px solid Highlight; outline-offset: 1px; }
+:host(:state(refused)) { border-color: light-dark(#c00, #ff7b72); }
+:host(:disabled) { color: GrayText; cursor: default; background: light-dark(#f2f2f2, #2a2a2a); }
+.box { white-space: pre; outline: none; caret-color: transparent; min-height: 1.2em; line-height: 1.2em; }
 .box ::selection { background: transparent; }
 .sel { background: Highlight; color: HighlightText; }
 .caret { border-left: 2px solid currentColor; margin-left: -1px; margin-right: -1px; }
 :host(:not(:focus-within)) .caret { border-left-color: transparent; }
 :host(:not(:focus-within)) .sel { background: transparent; color: inherit; }
 .live { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0); }
-dialog { font: 14px sans-serif; }
+dialog { font: 14px sans-serif; background: Canvas; color: CanvasText; border: 1px solid GrayText;
+         border-radius: 4px; padding: 1em 1.2em; min-width: 16em; max-width: 30em; }
+dialog::backdrop { background: rgb(0 0 0 / 25%); }
+dialog .caption { margin: 0 0 .6em; font-weight: bold; }
+dialog .prompt { margin: 0 0 1em; white-space: pre-wrap; }
+dialog .ok { display: block; margin-left: auto; min-width: 6em; }
+.menu { position: absolute; z-index: 10; display: flex; flex-direction: column; min-width: 11em; padding: 4px 0;
+        font: 13px sans-serif; background: Canvas; color: CanvasText; border: 1px solid GrayText;
+        box-shadow: 0 2px 6px rgb(0 0 0 / 30%); cursor: default; }
+.menu[hidden] { display: none; }
+.menu button { all: unset; padding: 3px 16px; }
+.menu button:focus, .menu button:hover { background: Highlight; color: HighlightText; }
+.menu button[disabled] { color: GrayText; background: none; }
+.menu hr { border: none; border-top: 1px solid GrayText; margin: 3px 0; width: 100%; }
 `;
 
 class KivInputElement extends HTMLElement {
@@ -71,26 +100,38 @@ class KivInputElement extends HTMLElement {
   constructor() {
     super();
     this._internals = this.attachInternals();
-    this._internals.role = 'textbox';
     const root = this.attachShadow({ mode: 'open', delegatesFocus: true });
     root.innerHTML = `<style>${STYLE}</style>
-      <div class="box" part="box" contenteditable="true" spellcheck="false" autocapitalize="off"></div>
+      <div class="box" part="box" role="textbox" aria-multiline="false" contenteditable="true" spellcheck="false"
+        autocapitalize="off"></div>
       <div class="live" role="status" aria-live="assertive"></div>
-      <dialog part="dialog"><p class="prompt"></p><button class="ok">OK</button></dialog>`;
+      <dialog part="dialog"><p class="caption"></p><p class="prompt"></p><button class="ok">OK</button></dialog>
+      <div class="menu" part="menu" role="menu" tabindex="-1" hidden>${MENU.map((m) => (m
+    ? `<button role="menuitem" tabindex="-1" data-command="${m[0]}">${m[1]}</button>`
+    : '<hr role="separator">')).join('')}</div>`;
     this._box = root.querySelector('.box');
     this._live = root.querySelector('.live');
     this._dialog = root.querySelector('dialog');
+    this._menu = root.querySelector('.menu');
     // OK by click, Enter or Space; Escape closes the dialog as well.
     const ok = root.querySelector('.ok');
-    ok.addEventListener('click', () => this._dialog.close());
+    ok.addEventListener('click', () => this._closeDialog());
     this._dialog.addEventListener('keydown', (e) => {
       e.stopPropagation();
       if (e.key === 'Enter' || e.key === ' ') {
         e.preventDefault();
-        this._dialog.close();
+        this._closeDialog();
       }
     });
+    this._dialog.addEventListener('cancel', (e) => {
+      e.preventDefault();
+      this._closeDialog();
+    });
     this._index = -1;
+    this._disabled = false;
+    this._restored = null;
+    this._composing = false;
+    this._keyCommand = null;
     this._refusal = '';
     this._pendingBox = null;
     this._ready = null;
@@ -105,10 +146,13 @@ class KivInputElement extends HTMLElement {
         state.elements[this._index] = this;
         for (const a of this.getAttributeNames()) this._putAttribute(a);
         this._initialText = this._form.text(this._index);
+        if (this._disabled) this._applyDisabled();
+        this._applyRestored();
         new MutationObserver((records) => {
           for (const r of records) this._putAttribute(r.attributeName);
           this._render();
         }).observe(this, { attributes: true });
+        this._aria('ariaInvalid', 'false');
         this._updateName();
         this._render();
         this.dispatchEvent(new Event('kiv-ready'));
@@ -162,22 +206,55 @@ class KivInputElement extends HTMLElement {
   }
 
   formResetCallback() {
+    if (!this._state) return;
     this._form.put(this._index, 'Text', this._initialText);
     this._cleared();
     this._render();
   }
 
-  formDisabledCallback(disabled) {
-    if (!this._state) return;
-    this._form.put(this._index, 'Enabled', disabled ? 'false' : 'true');
-    this._box.contentEditable = disabled ? 'false' : 'true';
+  // The browser gives back the text a history navigation or an autofill
+  // left (the form value is the text): put as the control's Text, so the
+  // control's own rules apply. Kept until the engine holds the field.
+  formStateRestoreCallback(state) {
+    this._restored = typeof state === 'string' ? state : null;
+    if (this._state) this._applyRestored();
+  }
+
+  _applyRestored() {
+    if (this._restored === null || this._restored === undefined) return;
+    const failure = this._form.put(this._index, 'Text', this._restored);
+    if (failure) console.warn(`<kiv-input> restoring "${this._restored}": ${failure}`);
+    this._restored = null;
     this._render();
   }
 
+  // Disabled (its own attribute or a disabled fieldset): the engine's
+  // Enabled, and out of the page's tab order.
+  formDisabledCallback(disabled) {
+    this._disabled = disabled;
+    if (this._state) this._applyDisabled();
+  }
+
+  _applyDisabled() {
+    this._form.put(this._index, 'Enabled', this._disabled ? 'false' : 'true');
+    this._box.contentEditable = this._disabled ? 'false' : 'true';
+    this._aria('ariaDisabled', this._disabled ? 'true' : 'false');
+    if (this._disabled) this._closeMenu(false);
+    this._render();
+  }
+
+  get disabled() { return this.hasAttribute('disabled'); }
+  set disabled(on) { this.toggleAttribute('disabled', Boolean(on)); }
+
+  // The textbox a screen reader meets is the box that takes the focus: it
+  // has the name, the description and the states (the element is its frame).
+  _aria(property, value) { this._box[property] = value; }
+
   _updateName() {
     const label = [...(this._internals.labels || [])].map((l) => l.textContent.trim()).join(' ');
-    if (label) this._internals.ariaLabel = label;
-    this._internals.ariaDescription = `${this._form.get(this._index, 'TypeInput')} ${this._form.get(this._index, 'Mask')}`.trim();
+    if (label) this._aria('ariaLabel', label);
+    const accepts = this._form.accepts(this._index);
+    this._aria('ariaDescription', this._refusal ? `${accepts}. ${this._refusal}` : accepts);
   }
 
   // --- input ---------------------------------------------------------------------
@@ -187,12 +264,51 @@ class KivInputElement extends HTMLElement {
     box.addEventListener('keyup', (e) => this._keyUp(e));
     box.addEventListener('keypress', (e) => e.stopPropagation());
     box.addEventListener('beforeinput', (e) => this._beforeInput(e));
-    box.addEventListener('compositionend', (e) => this._engine(() => this._form.paste(this._index, e.data || '')));
+    box.addEventListener('compositionstart', () => { this._composing = true; });
+    box.addEventListener('compositionend', (e) => this._compositionEnd(e));
     box.addEventListener('copy', (e) => this._clipboardEvent(e, 'copy'));
     box.addEventListener('cut', (e) => this._clipboardEvent(e, 'cut'));
+    box.addEventListener('paste', (e) => this._paste(e));
     box.addEventListener('mousedown', (e) => this._mouseDown(e));
+    box.addEventListener('contextmenu', (e) => {
+      e.preventDefault();
+      if (this._state && !this._disabled) this._openMenu(e.clientX, e.clientY);
+    });
     box.addEventListener('focus', () => {
       if (this._state && this._form.active() !== this._index) this._engine(() => this._form.focusField(this._index));
+      else this._render();
+    });
+    // The focus leaves the page's fields: to a native element, or to nothing
+    // (a click outside every field). Not when it goes into this field's own
+    // dialog or menu, into another field (its focus tells the engine), or
+    // when the window loses the keyboard (the field keeps the focus).
+    box.addEventListener('focusout', (e) => {
+      const to = e.relatedTarget;
+      if (!this._state || this._pendingBox || this._dialog.open || this._form.pressKey) return;  // (its own focus)
+      if (to && (this.shadowRoot.contains(to) || to instanceof KivInputElement)) return;
+      if (!document.hasFocus()) return;
+      if (this._form.active() === this._index) this._engine(() => this._form.focusPage());
+    });
+    const menu = this._menu;
+    menu.addEventListener('click', (e) => {
+      const item = e.target.closest('[data-command]');
+      if (item && !item.disabled) this._menuCommand(item.dataset.command);
+    });
+    menu.addEventListener('keydown', (e) => {
+      e.stopPropagation();
+      const items = [...menu.querySelectorAll('[data-command]:not([disabled])')];
+      const at = items.indexOf(this.shadowRoot.activeElement);
+      if (e.key === 'Escape' || e.key === 'Tab') {
+        e.preventDefault();
+        this._closeMenu(true);
+      } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
+        e.preventDefault();
+        const next = items[(at + (e.key === 'ArrowDown' ? 1 : items.length - 1)) % items.length];
+        if (next) next.focus();
+      }
+    });
+    menu.addEventListener('focusout', (e) => {
+      if (!e.relatedTarget || !menu.contains(e.relatedTarget)) this._closeMenu(false);
     });
   }
 
@@ -201,17 +317,24 @@ class KivInputElement extends HTMLElement {
   _keyDown(e) {
     e.stopPropagation();
     if (!this._state || e.isComposing || e.keyCode === 229) return;  // the input method has the key
-    const shift = this._shift(e);
-    if (e.key === 'Tab' && !(shift & (CTRL | ALT))) {
-      e.preventDefault();
-      this._engine(() => this._form.tab(e.shiftKey));
+    if (this._form.pressKey) {
+      this._wholeKey(e);
       return;
     }
-    // Paste comes from the page's clipboard, through beforeinput.
-    if (((shift & CTRL) && e.code === 'KeyV') || ((shift & SHIFT) && e.key === 'Insert')) return;
-    // Copy and cut also reach the page's clipboard, through their events.
-    if ((shift & CTRL) && (e.code === 'KeyC' || e.code === 'KeyX')) return;
-    e.preventDefault();
+    // Tab is the page's: the browser moves the focus in the page's order, and
+    // the focus events tell the engine (a refusal brings the focus back).
+    if (e.key === 'Tab') return;
+    const shift = this._shift(e);
+    // The engine runs its shortcuts in KeyDown. A copy, cut or paste key
+    // keeps its default, so that the browser's clipboard event follows
+    // with the page's clipboard (see _clipboardEvent and _paste).
+    const command = this._state.module.WebForm.commandForKey(e.keyCode, shift);
+    this._keyCommand = CLIPBOARD_COMMANDS.has(command) ? command : null;
+    // The menu key and Shift+F10 keep theirs too: the browser's contextmenu.
+    const menuKey = e.key === 'ContextMenu' || (e.key === 'F10' && shift === SHIFT);
+    if (!this._keyCommand && !menuKey) e.preventDefault();
+    this._form.takeClipboardWritten();
+    this._form.takePasteAsked();
     this._engine(() => {
       this._form.keyDown(this._index, e.keyCode, shift);
       const unit = e.key.length === 1 && !(shift & (CTRL | ALT)) ? e.key : null;
@@ -223,29 +346,129 @@ class KivInputElement extends HTMLElement {
     });
   }
 
+  // A form that takes whole keys (the scripted host's, pressKey: KeyDown,
+  // the character and KeyUp at once) moves the focus itself on Tab, and its
+  // clipboard is its own: Ctrl+C, Ctrl+V and Ctrl+X are keys like the others.
+  _wholeKey(e) {
+    e.preventDefault();
+    const shift = this._shift(e);
+    if (e.key === 'Tab' && !(shift & (CTRL | ALT))) {
+      this._engine(() => this._form.tab(e.shiftKey));
+      return;
+    }
+    const ch = e.key.length === 1 && !(shift & (CTRL | ALT)) ? e.key.charCodeAt(0) : (CHAR_KEYS[e.key] || 0);
+    this._engine(() => this._form.pressKey(this._index, e.keyCode, shift, ch));
+  }
+
   _keyUp(e) {
     e.stopPropagation();
-    if (!this._state || e.isComposing || e.key === 'Tab') return;
+    if (!this._state || e.isComposing || e.key === 'Tab' || this._form.pressKey) return;
     this._engine(() => this._form.keyUp(this._index, e.keyCode, this._shift(e)));
   }
 
+  // What the browser would edit itself goes to the engine instead: text
+  // (a virtual keyboard, a drop, a spelling replacement) through its paste,
+  // undo and redo as its own commands. Composition text is drawn by the
+  // browser while it lasts; compositionend commits it.
   _beforeInput(e) {
-    if (e.inputType === 'insertCompositionText') return;  // compositionend commits it
+    if (e.inputType === 'insertCompositionText') return;
     e.preventDefault();
-    if (!this._state) return;
+    if (!this._state || this._composing) return;
+    const type = e.inputType;
+    if (type === 'historyUndo' || type === 'historyRedo') {
+      this._engine(() => this._form.run(this._index, type === 'historyUndo' ? 'undo' : 'redo'));
+      return;
+    }
+    if (INPUT_KEYS[type]) {
+      const [keyCode, unit] = INPUT_KEYS[type];
+      this._engine(() => {
+        this._form.keyDown(this._index, keyCode, 0);
+        if (unit) this._form.char(this._index, unit);
+        this._form.keyUp(this._index, keyCode, 0);
+      });
+      return;
+    }
     let text = null;
-    if (e.inputType === 'insertFromPaste' || e.inputType === 'insertFromDrop' || e.inputType === 'insertReplacementText') {
+    if (type === 'insertFromPaste' || type === 'insertFromDrop' || type === 'insertReplacementText') {
       text = e.dataTransfer ? e.dataTransfer.getData('text/plain') : e.data;
-    } else if (e.inputType === 'insertText') {
+    } else if (type === 'insertText') {
       text = e.data;
     }
     if (text) this._engine(() => this._form.paste(this._index, text));
   }
 
+  _compositionEnd(e) {
+    this._composing = false;
+    if (!this._state) return;
+    if (e.data) this._engine(() => this._form.paste(this._index, e.data));
+    else this._render();  // a cancelled composition: the engine's text again
+  }
+
+  // Copy and cut: after their key the engine has run them already (or its
+  // KeyDown listener took the key away); from the browser's menu they run
+  // now. The page's clipboard gets what the engine wrote, if it wrote.
   _clipboardEvent(e, command) {
     e.preventDefault();
+    if (!this._state) return;
+    if (this._keyCommand === command) this._keyCommand = null;
+    else this._engine(() => this._form.run(this._index, command));
+    if (this._form.takeClipboardWritten() && e.clipboardData) {
+      e.clipboardData.setData('text/plain', this._form.clipboard());
+    }
+  }
+
+  // The page's clipboard text, through the engine's paste (its filter and
+  // KeyPress for every character): after a paste key only when the engine's
+  // KeyDown ran the paste.
+  _paste(e) {
+    e.preventDefault();
+    if (!this._state) return;
+    const fromKey = this._keyCommand === 'paste';
+    this._keyCommand = null;
+    if (fromKey && !this._form.takePasteAsked()) return;
+    const text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
+    if (text) this._engine(() => this._form.paste(this._index, text));
+  }
+
+  // --- the context menu: the engine's commands, enabled as CanRun says -----------
+  _openMenu(x, y) {
+    const menu = this._menu;
+    for (const item of menu.querySelectorAll('[data-command]')) {
+      const on = this._form.canRun(this._index, item.dataset.command);
+      item.setAttribute('aria-disabled', on ? 'false' : 'true');
+      item.disabled = !on;
+    }
+    menu.hidden = false;
+    const r = this.getBoundingClientRect();
+    // Opened by a key the browser gives no pointer position: under the field.
+    const byKey = x === 0 && y === 0;
+    menu.style.left = `${byKey ? 0 : x - r.left}px`;
+    menu.style.top = `${byKey ? r.height : y - r.top}px`;
+    const first = menu.querySelector('[data-command]:not([disabled])');
+    (first || menu).focus();
+  }
+
+  _closeMenu(refocus) {
+    if (this._menu.hidden) return;
+    this._menu.hidden = true;
+    if (refocus) this._box.focus();
+  }
+
+  async _menuCommand(command) {
+    this._closeMenu(true);
+    if (command === 'copy' || command === 'cut') {
+      // Through the browser's clipboard event, which runs the engine's command.
+      if (document.execCommand(command)) return;
+      this._engine(() => this._form.run(this._index, command));
+      if (this._form.takeClipboardWritten() && navigator.clipboard) await navigator.clipboard.writeText(this._form.clipboard());
+      return;
+    }
+    if (command === 'paste') {
+      const text = navigator.clipboard ? await navigator.clipboard.readText().catch(() => '') : '';
+      if (text) this._engine(() => this._form.paste(this._index, text));
+      return;
+    }
     this._engine(() => this._form.run(this._index, command));
-    if (e.clipboardData) e.clipboardData.setData('text/plain', this._form.clipboard());
   }
 
   _mouseDown(e) {
@@ -280,19 +503,17 @@ class KivInputElement extends HTMLElement {
     const failure = this._form.takeFailure();
     if (failure) console.error(`<kiv-input>: ${failure}`);
     for (const el of this._state.elements) el._render();
+    // The page's focus where the engine has it (back on a field that refused
+    // to let it go), before the dialog opens: closing it comes back there.
     const active = this._state.elements[this._form.active()];
+    if (active && active.shadowRoot.activeElement !== active._box && !active._dialog.open) active._box.focus();
     const pending = this._state.elements.find((el) => el._pendingBox);
-    if (pending) {
-      pending._showDialog();
-    } else if (active && active.shadowRoot.activeElement !== active._box) {
-      active._box.focus();
-    }
+    if (pending) pending._showDialog();
   }
 
   // --- the control's events and message boxes ------------------------------------
   _controlEvent(name, detail) {
     if (name === 'error') this._refused(detail.sMsgErr);
-    if (name === 'change' && this._refusal && this._form.acceptable(this._index)) this._cleared();
     this.dispatchEvent(new CustomEvent(name, { detail, bubbles: true, composed: true }));
   }
 
@@ -304,18 +525,21 @@ class KivInputElement extends HTMLElement {
 
   _refused(text) {
     this._refusal = text;
-    this._internals.ariaInvalid = 'true';
+    this._refusedText = this._form.text(this._index);
+    this._aria('ariaInvalid', 'true');
     if (this._internals.states) this._internals.states.add('refused');
     this._internals.setValidity({ customError: true }, text || ' ', this._box);
     this._live.textContent = '';
     this._live.textContent = text;
+    this._updateName();
   }
 
   _cleared() {
     this._refusal = '';
-    this._internals.ariaInvalid = 'false';
+    this._aria('ariaInvalid', 'false');
     if (this._internals.states) this._internals.states.delete('refused');
     this._internals.setValidity({});
+    this._updateName();
   }
 
   // The message box the control asked for, shown now that the engine has
@@ -323,14 +547,24 @@ class KivInputElement extends HTMLElement {
   _showDialog() {
     const { prompt, caption } = this._pendingBox;
     this._pendingBox = null;
+    const title = caption || document.title || 'KivInput';
+    this._dialog.querySelector('.caption').textContent = title;
     this._dialog.querySelector('.prompt').textContent = prompt;
-    this._dialog.setAttribute('aria-label', caption || document.title || 'KivInput');
-    this._dialog.addEventListener('close', () => {
-      const active = this._state.elements[this._form.active()] || this;
+    this._dialog.setAttribute('aria-label', title);
+    this._dialog.showModal();
+  }
+
+  // OK: the focus goes back at once where the engine has it (the field that
+  // refused, its text selected), never later: the dialog's close event comes
+  // in a task of its own, after keys the user may have typed meanwhile.
+  _closeDialog() {
+    if (!this._dialog.open) return;
+    this._dialog.close();
+    const active = this._state.elements[this._form.active()];
+    if (active) {
       active._box.focus();
       active._render();
-    }, { once: true });
-    this._dialog.showModal();
+    }
   }
 
   // --- drawing -----------------------------------------------------------------
@@ -347,7 +581,15 @@ class KivInputElement extends HTMLElement {
       }
     }
     this._box.innerHTML = parts.join('') || '<span class="caret"></span>';
+    // The page's selection follows the engine's while the field has the
+    // focus: the browser's copy and cut see it, and so do screen readers.
+    if (this.shadowRoot.activeElement === this._box && !this._composing) {
+      const offset = (i) => i + (i > caret ? 1 : 0);
+      const selection = document.getSelection();
+      if (selection) selection.setBaseAndExtent(this._box, offset(anchor), this._box, offset(caret));
+    }
     this._internals.setFormValue(text);
+    if (this._refusal && text !== this._refusedText) this._cleared();  // the refusal was of the text before
     if (!this._refusal) {
       if (this._form.acceptable(this._index)) this._internals.setValidity({});
       else this._internals.setValidity({ customError: true }, 'The entry is not acceptable yet.', this._box);

@@ -10,7 +10,7 @@ namespace kiv::host {
 
 class ScriptHost;
 
-class HeadlessFront final : public HostFront {
+class HeadlessFront : public HostFront {
  public:
   explicit HeadlessFront(ScriptHost& host) : host_(host) {}
 

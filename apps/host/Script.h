@@ -216,9 +216,12 @@ class ScriptHost {
   // (the default) for the Spanish originals.
   void SetMessages(const IMessageCatalogue* catalogue) { platform_.messages = catalogue; }
 
- private:
-  // Writes the failures the form has recorded since the last command.
+  // Writes the failures the form has recorded since the last command (each
+  // command ends with it; a front end whose input arrives after its command
+  // returned calls it when that input has been handled).
   void WriteFailures();
+
+ private:
 
   Transcript out_;
   FixedLocaleProvider locale_;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "binding/TypeLibrary.h"
+#include "platform/oleaut/CharConv.h"
 #include "platform/oleaut/CivilDate.h"
 #include "platform/oleaut/DateText.h"
 #include "platform/oleaut/NumberText.h"
@@ -118,7 +119,7 @@ std::optional<Variant> ParseNumber(std::string_view s) {
   const char* first = s.data() + (s[0] == '+' ? 1 : 0);
   const char* last = s.data() + s.size();
   double d = 0;
-  if (auto r = std::from_chars(first, last, d); r.ec != std::errc() || r.ptr != last) return {};
+  if (auto r = FromChars(first, last, d); r.ec != std::errc() || r.ptr != last) return {};
 
   if (isInteger && (suffix == 0 || suffix == '&' || suffix == '%')) {
     std::int64_t n = 0;
@@ -157,10 +158,9 @@ std::optional<Variant> ParseEnumMember(std::string_view word) {
   return {};
 }
 
-template <typename T>
-std::string Shortest(T value) {
+std::string Shortest(double value) {
   char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  auto r = ToChars(buf, buf + sizeof buf, value);
   return std::string(buf, r.ptr);
 }
 

@@ -12,6 +12,8 @@
 //                                         window (offscreen without a display)
 //   kivinput-host --front tui ...         the same on the terminal front end's
 //                                         form, on a screen of its own
+//   kivinput-host --front web ...         the same on <kiv-input> fields in
+//                                         headless Chromium (apps/host/web)
 //   kivinput-host --help | --version      usage and the commands, or the version,
 //                                         on standard output
 //
@@ -30,6 +32,7 @@
 
 #include "apps/host/LineEditor.h"
 #include "apps/host/Script.h"
+#include "apps/host/web/WebFront.h"
 #include "platform/oleaut/Text.h"
 #ifdef KIVINPUT_HOST_QT
 #include "apps/host/qt/QtFront.h"
@@ -41,7 +44,7 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: kivinput-host [--keep-going] [--front headless|qt|tui] [SCRIPT | -]\n"
+    "usage: kivinput-host [--keep-going] [--front headless|qt|tui|web] [SCRIPT | -]\n"
     "       kivinput-host --help | --version\n";
 
 void WriteHelp(std::ostream& out) {
@@ -49,7 +52,8 @@ void WriteHelp(std::ostream& out) {
       << "\n"
          "Builds a form of KivInput fields on the headless container (or, with\n"
          "--front qt, of real Qt widgets in a real window; with --front tui, of the\n"
-         "terminal front end's controls on a screen of its own), drives it as a\n"
+         "terminal front end's controls on a screen of its own; with --front web, of\n"
+         "<kiv-input> elements in headless Chromium), drives it as a\n"
          "person and a host program would, and writes one transcript line for every\n"
          "observable effect. With no SCRIPT, or \"-\", it reads standard input: with line\n"
          "editing, history and completion (Tab) when that is a terminal.\n"
@@ -57,7 +61,9 @@ void WriteHelp(std::ostream& out) {
          "options:\n"
          "  --keep-going  after a bad line, report it and go on (exit status 2 at the end)\n"
          "  --front NAME  headless (the default), qt (real Qt widgets in a real window)\n"
-         "                or tui (the terminal front end; no terminal needed)\n"
+         "                tui (the terminal front end; no terminal needed) or web\n"
+         "                (headless Chromium; KIVINPUT_CHROMIUM, KIVINPUT_NODE and\n"
+         "                KIVINPUT_WEB_DIR say where chromium, node and the module are)\n"
          "  --help        this text\n"
          "  --version     the program's version\n"
          "\n"
@@ -106,7 +112,7 @@ int main(int argc, char** argv) {
       keepGoing = true;
     } else if (arg == "--front" && i + 1 < argc) {
       front = argv[++i];
-      if (front != "headless" && front != "qt" && front != "tui") {
+      if (front != "headless" && front != "qt" && front != "tui" && front != "web") {
         std::cerr << "kivinput-host: unknown front end " << kiv::EscapeControls(front) << '\n' << kUsage;
         return 1;
       }
@@ -143,6 +149,7 @@ int main(int argc, char** argv) {
 #ifdef KIVINPUT_HOST_TUI
     if (front == "tui") host.UseFront(std::make_unique<kiv::host::TuiFront>(host.Out(), host.PlatformServices()));
 #endif
+    if (front == "web") kiv::host::UseWebFront(host, kiv::host::WebFrontSettings::FromEnvironment());
     if (script && *script != "-") {
       std::ifstream in(*script, std::ios::binary);
       if (!in) {
@@ -153,6 +160,9 @@ int main(int argc, char** argv) {
     }
     if (isatty(0) != 0) return RunInteractive(host);
     return host.Run(std::cin, "stdin", std::cerr, false, keepGoing);
+  } catch (const kiv::host::WebFrontUnavailable& e) {
+    std::cerr << "kivinput-host: the web front end is unavailable: " << kiv::EscapeControls(e.what()) << '\n';
+    return 1;
   } catch (const std::exception& e) {
     std::cerr << "kivinput-host: " << kiv::EscapeControls(e.what()) << '\n';
     return 1;

@@ -5,6 +5,15 @@
 // through the headless form, which draws nothing. Both on the intake form,
 // in its name field; each iteration types a letter and takes it back with
 // Backspace: two keys.
+//
+// And a libform field on two screens. Bare: its fields underlined, nothing
+// else on the screen; the rows below the form are blank, and on such a
+// screen ncurses looks, on every update, whether it may clear the rest of the
+// screen from the bottom up, at the cost of reading those rows (most of this
+// variant's time). Like ours: what our view draws around and in the field
+// (the title and status lines in reverse video, the fields in the colour
+// pair of the boxes' colours, the focused one bold), so that both update the
+// same screen and write the same cell per key.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +26,7 @@
 #include "headless/FormStorage.h"
 #include "platform/oleaut/CivilDate.h"
 #include "tui/FormView.h"
+#include "tui/TerminalColors.h"
 #include "tui/TerminalForm.h"
 #include "tui/TerminalKeys.h"
 #include "tui/TerminalSession.h"
@@ -89,20 +99,34 @@ void BM_TerminalKeystroke(benchmark::State& state) {
   std::fclose(in);
 }
 
-void BM_LibformKeystroke(benchmark::State& state) {
+void LibformKeystroke(benchmark::State& state, bool likeOurs) {
   std::FILE* out = std::fopen("/dev/null", "w");
   std::FILE* in = std::fopen("/dev/null", "r");
   {
     tui::TerminalSession session(out, in, "xterm-256color", 30, 100);
     // As many fields as the intake form has controls, 30 columns wide, two
-    // to a row, underlined; the first one (a name) focused, as above.
+    // to a row, underlined (like ours: in our colour pair); the first one (a
+    // name) focused, as above.
     Pinned p;
     NoDialogs dialogs;
-    const std::size_t count = tui::TerminalForm::Load(kForm, p.platform, dialogs)->Controls().size();
+    const auto ours = tui::TerminalForm::Load(kForm, p.platform, dialogs);
+    const std::size_t count = ours->Controls().size();
+    chtype look = A_UNDERLINE;
+    if (likeOurs) {
+      MaskedEditBox& box = static_cast<tui::TerminalEditSlot&>(*ours->Controls()[0]).Box();
+      init_pair(1, static_cast<short>(tui::NearestTerminalColor(box.GetForeColor(), COLORS)),
+                static_cast<short>(tui::NearestTerminalColor(box.GetBackColor(), COLORS)));
+      look = COLOR_PAIR(1);
+      attron(A_REVERSE);
+      mvhline(0, 0, ' ', COLS);
+      mvhline(LINES - 1, 0, ' ', COLS);
+      attroff(A_REVERSE);
+      wnoutrefresh(stdscr);
+    }
     std::vector<FIELD*> fields;
     for (std::size_t i = 0; i < count; ++i) {
       FIELD* f = new_field(1, 30, 2 + static_cast<int>(i / 2) * 2, 2 + static_cast<int>(i % 2) * 40, 0, 0);
-      set_field_back(f, A_UNDERLINE);
+      set_field_back(f, likeOurs && i == 0 ? (look | A_BOLD) : look);
       field_opts_off(f, O_AUTOSKIP);
       fields.push_back(f);
     }
@@ -144,8 +168,12 @@ void BM_LibformKeystroke(benchmark::State& state) {
   std::fclose(in);
 }
 
+void BM_LibformKeystroke(benchmark::State& state) { LibformKeystroke(state, false); }
+void BM_LibformKeystrokeLikeOurs(benchmark::State& state) { LibformKeystroke(state, true); }
+
 BENCHMARK(BM_HeadlessKeystroke);
 BENCHMARK(BM_TerminalKeystroke);
 BENCHMARK(BM_LibformKeystroke);
+BENCHMARK(BM_LibformKeystrokeLikeOurs);
 
 }  // namespace

@@ -29,9 +29,7 @@ void ToolkitFocusAdapter::FlushPendingFocus() {
 }
 
 void ToolkitFocusAdapter::SetFocus(IFocusParticipant& target) {
-  const Busy busy(*this);
-  if (closed_) return;
-  focus_.SetFocus(target);
+  ProgramCall([&] { focus_.SetFocus(target); });
 }
 
 void ToolkitFocusAdapter::WindowActivated(bool active) {

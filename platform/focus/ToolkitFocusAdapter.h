@@ -88,6 +88,15 @@ class KIVINPUT_FOCUS_EXPORT ToolkitFocusAdapter {
   // The coordinator's SetFocus (a field's own SetFocus); a failure is the
   // caller's.
   void SetFocus(IFocusParticipant& target);
+  // Runs a program's call into the coordinator (its SetFocus, Tab or
+  // PressKey, which a scripted host calls in place of a person): held Busy,
+  // nothing once closed; a failure is the caller's.
+  template <class Call>
+  void ProgramCall(Call&& call) {
+    const Busy busy(*this);
+    if (closed_) return;
+    std::forward<Call>(call)();
+  }
   // The toolkit's window was activated or deactivated.
   void WindowActivated(bool active);
   // A field's own modal form opens (true) or closes.

@@ -1,6 +1,6 @@
 // Typed access for host programs: Value gives the entry as the check reads
-// it, and IsAcceptable says what the check would decide, without any of the
-// check's effects. Today is 20/02/1998.
+// it, IsAcceptable says what the check would decide, and AcceptedValue gives
+// both at once, without any of the check's effects. Today is 20/02/1998.
 
 #include <gtest/gtest.h>
 
@@ -195,6 +195,9 @@ TEST_P(Entries, ValueAndAcceptabilityInBothReportingModes) {
     f.Prepare(e.setup, msgBox, e.shown);
     EXPECT_EQ(f.control.Value(), e.value) << (msgBox ? "message box mode" : "event mode");
     EXPECT_EQ(f.control.IsAcceptable(), e.acceptable) << (msgBox ? "message box mode" : "event mode");
+    // Both at once: the value exactly where the entry is acceptable.
+    EXPECT_EQ(f.control.AcceptedValue(), e.acceptable ? std::optional<Variant>(e.value) : std::nullopt)
+        << (msgBox ? "message box mode" : "event mode");
   }
 }
 
@@ -210,6 +213,7 @@ TEST_P(Entries, IsAcceptableAgreesWithTheCheckAndLeavesNoTrace) {
     const Trace before = TraceOf(quiet);
     const bool acceptable = quiet.control.IsAcceptable();
     (void)quiet.control.Value();
+    (void)quiet.control.AcceptedValue();
     EXPECT_EQ(TraceOf(quiet), before) << (msgBox ? "message box mode" : "event mode");
 
     Field checked(platform);
@@ -281,6 +285,7 @@ TEST_F(RefusingFieldTest, ABoxThatCannotBeReadFailsTypedAccessAsAPlatformError) 
   box.refuseClipText = true;
   ExpectFailure([&] { (void)field.IsAcceptable(); }, ErrorCode::AutomationError, "IsAcceptable");
   ExpectFailure([&] { (void)field.Value(); }, ErrorCode::AutomationError, "Value");
+  ExpectFailure([&] { (void)field.AcceptedValue(); }, ErrorCode::AutomationError, "AcceptedValue");
 }
 
 }  // namespace

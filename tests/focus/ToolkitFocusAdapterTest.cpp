@@ -215,5 +215,31 @@ TEST(AdapterLifetime, ClosedAdapterDeliversNothing) {
   EXPECT_EQ(loop.adapter->Coordinator().QueuedKeyCount(), 0U);
 }
 
+// A program's call in place of a person (a scripted host's SetFocus, Tab or
+// key): its failure is thrown to it, never reported; a form closed during it
+// is released when it returns; a closed adapter runs none.
+TEST(AdapterProgramCall, FailsToTheCallerHoldsTheAdapterAndRunsNothingOnceClosed) {
+  Loop loop;
+  const KeyStroke key{0, 0, u'x'};
+  EXPECT_THROW(loop.adapter->ProgramCall([&] { loop.adapter->Coordinator().PressKey(key); }), PlatformError)
+      << "a key with no control focused";
+  EXPECT_EQ(loop.log, std::vector<std::string>{});
+
+  loop.onGotFocus = [&loop](char) {
+    loop.adapter->Close();
+    loop.log.push_back(loop.adapter != nullptr ? "still there" : "gone");
+  };
+  loop.adapter->ProgramCall([&] { loop.adapter->Coordinator().SetFocus(loop['A']); });
+  EXPECT_EQ(loop.log, (std::vector<std::string>{"toolkit to A", "Got A", "still there", "released"}));
+  EXPECT_EQ(loop.adapter, nullptr);
+
+  Loop kept;
+  kept.freeOnRelease = false;
+  kept.adapter->Close();
+  bool ran = false;
+  kept.adapter->ProgramCall([&] { ran = true; });
+  EXPECT_FALSE(ran);
+}
+
 }  // namespace
 }  // namespace kiv

@@ -10,6 +10,9 @@
 #                   the expected one only as QtDifferences.cmake allows
 #   -DFRONT=tui     runs it on the terminal front end; likewise as
 #                   TuiDifferences.cmake allows
+#   -DFRONT=web     runs it on <kiv-input> fields in headless Chromium; likewise
+#                   as WebDifferences.cmake allows. Without chromium or the web
+#                   module it writes "skipped: ..." (the test's skip expression)
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -27,6 +30,11 @@ execute_process(COMMAND "${HOST}" ${front_args} "${SCRIPT}"
                 RESULT_VARIABLE status
                 OUTPUT_VARIABLE transcript
                 ERROR_VARIABLE errors)
+
+if(FRONT STREQUAL "web" AND NOT status EQUAL 0 AND errors MATCHES "the web front end is unavailable: ([^\n]*)")
+  message("skipped: ${CMAKE_MATCH_1}")
+  return()
+endif()
 
 if(DEFINED FAILURE)
   if(status EQUAL 0)
@@ -51,6 +59,9 @@ if(FRONT STREQUAL "qt")
 elseif(FRONT STREQUAL "tui")
   include("${CMAKE_CURRENT_LIST_DIR}/TuiDifferences.cmake")
   tui_allowed_differences(transcript)
+elseif(FRONT STREQUAL "web")
+  include("${CMAKE_CURRENT_LIST_DIR}/WebDifferences.cmake")
+  web_allowed_differences(transcript)
 endif()
 if(NOT transcript STREQUAL expected)
   # Name the first line that differs.

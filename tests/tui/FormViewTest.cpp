@@ -1,11 +1,15 @@
 // The view on a screen of ncurses' own (on /dev/null), read back from its
 // pad: where things are drawn, the focused field's selection, and a form
-// larger than the screen.
+// larger than the screen; and the screen after keys drawn one by one, the
+// same as drawn anew.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/Keys.h"
 #include "platform/oleaut/CivilDate.h"
@@ -93,6 +97,67 @@ TEST_F(View, AFormLargerThanTheScreenScrollsToTheFocusedControlAndDrawsNothingOu
   getyx(curscr, y, x);
   EXPECT_EQ(y, 6);
   EXPECT_LT(x, 30);
+}
+
+// A key draws only the columns of its field that changed, and copies only
+// those to the screen: after any run of keys the screen (ncurses' own record
+// of what the terminal shows, and its cursor) must be that of a full draw.
+// Random keys from fixed seeds on two fields sharing a row and one below:
+// a narrow one that scrolls sideways, wide characters that an edge cuts,
+// selections, Backspace and Delete, the focus moving, and between runs a
+// changed colour, a disabled field and a text put by the program.
+TEST_F(View, KeysDrawnOneByOneLeaveTheScreenOfAFullDraw) {
+  using Screen = std::vector<std::tuple<int, int, wchar_t, attr_t, short>>;
+  const auto screen = [] {
+    Screen s;
+    for (int y = 0; y < getmaxy(curscr); ++y) {
+      for (int x = 0; x < getmaxx(curscr); ++x) {
+        cchar_t cc;
+        wchar_t wc[CCHARW_MAX + 1] = {};
+        attr_t attr = 0;
+        short pair = 0;
+        mvwin_wch(curscr, y, x, &cc);
+        getcchar(&cc, wc, &attr, &pair, nullptr);
+        s.emplace_back(y, x, wc[0], attr, pair);
+      }
+    }
+    int y = 0, x = 0;
+    getyx(curscr, y, x);
+    s.emplace_back(y, x, L'@', 0, 0);  // the cursor
+    return s;
+  };
+  TerminalEditSlot& narrow = form->AddField(u"txtCorto", {180, 210, 900, 300});     // 6 columns
+  TerminalEditSlot& wide = form->AddField(u"txtLargo", {2700, 210, 2400, 300});     // 16 columns, same row
+  TerminalEditSlot& below = form->AddField(u"txtAbajo", {180, 840, 1800, 300});
+  below.Field().PutText(u"abajo");
+  Open(10, 50);
+  const KeyStroke keys[] = {
+      {'A', 0, u'a'}, {'B', 0, u'b'}, {'7', 0, u'7'}, {0, 0, u'\u6F22'}, {0, 0, u'\u5B57'},  // 漢字: two columns each
+      {vk::Back, 0, u'\b'}, {vk::Delete, 0, 0}, {vk::Left, 0, 0}, {vk::Right, 0, 0},
+      {vk::Home, 0, 0}, {vk::End, 0, 0}, {vk::Left, keymod::Shift, 0}, {vk::Home, keymod::Shift, 0},
+      {vk::Tab, 0, keychar::Tab}, {vk::Tab, keymod::Shift, keychar::Tab}};
+  for (const unsigned seed : {1U, 2U, 3U, 4U, 5U}) {
+    std::mt19937 rng(seed);
+    for (int run = 0; run < 12; ++run) {
+      const int length = std::uniform_int_distribution<int>(1, 8)(rng);
+      for (int k = 0; k < length; ++k) {
+        form->Key(keys[std::uniform_int_distribution<std::size_t>(0, std::size(keys) - 1)(rng)]);
+        view->Paint();
+      }
+      switch (run % 4) {
+        case 1: wide.Field().PutBackColor(run % 8 == 1 ? 0x00FFFF : 0xFFFFFF); break;
+        case 2: below.Field().PutEnabled(!below.Field().GetEnabled()); break;
+        case 3: narrow.Field().PutText(run % 8 == 3 ? u"\u6F22x\u5B57y" : u""); break;
+        default: break;
+      }
+      view->Paint();
+      const Screen drawn = screen();
+      view->Invalidate();
+      view->Paint();
+      ASSERT_EQ(drawn, screen()) << "seed " << seed << ", run " << run << ": " << ToUtf8(narrow.Box().TextRef())
+                                 << " | " << ToUtf8(wide.Box().TextRef());
+    }
+  }
 }
 
 // The table every front end runs (tests/support/ClickCases.h): a click on

@@ -1,152 +1,26 @@
-// The <kiv-input> element in headless Chromium: a page with two fields served
-// from the build tree on 127.0.0.1, typed into with trusted key events over
-// the DevTools protocol.
+// The <kiv-input> element in headless Chromium: typing with a mistake, a
+// refused date and its dialog, the focus in the page's order (Tab out of the
+// last field to a native button, Shift+Tab out of the first, a click outside
+// every field), listeners that change or throw, and event mode.
 //
 //   node element-test.mjs WEB_DIR [SCREENSHOT.png]
 //
 // Exits 77 (skipped) when chromium is not installed, 1 on a failed check.
 
-import { spawn, spawnSync } from 'node:child_process';
-import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
-import { createRequire } from 'node:module';
-
-const require = createRequire(import.meta.url);
-const STEP_TIMEOUT_MS = 15000;
+import { writeFileSync } from 'node:fs';
+import { openPage, runChecks, MODIFIERS } from './browser.mjs';
 
 const [webDir, screenshotPath] = process.argv.slice(2);
 if (!webDir) {
   console.error('usage: element-test.mjs WEB_DIR [SCREENSHOT.png]');
   process.exit(2);
 }
-const chromium = ['chromium', 'chromium-browser'].find((c) => spawnSync('which', [c]).status === 0);
-if (!chromium) {
-  console.log('skipped: chromium is not installed (Debian: chromium)');
-  process.exit(77);
-}
-let WebSocket;
-try {
-  WebSocket = require('/usr/share/nodejs/ws');
-} catch {
-  console.log('skipped: the ws module is not installed (Debian: node-ws)');
-  process.exit(77);
-}
+const FIELDS_READY = `(() => { const f = [...document.querySelectorAll('kiv-input')];
+  return f.length === 2 && f.every((e) => e._state); })()`;
+const page = await openPage(webDir, 'test-page.html', { ready: FIELDS_READY });
 
-function withTimeout(promise, what) {
-  let timer;
-  return Promise.race([
-    promise.finally(() => clearTimeout(timer)),
-    new Promise((_, reject) => { timer = setTimeout(() => reject(new Error(`timed out: ${what}`)), STEP_TIMEOUT_MS); }),
-  ]);
-}
-
-// --- the page's server: the build tree's web folder, on 127.0.0.1 ------------
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.wasm': 'application/wasm' };
-const server = createServer((req, res) => {
-  const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-  const file = join(webDir, path);
-  if (!file.startsWith(normalize(webDir)) || !existsSync(file)) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream' });
-  res.end(readFileSync(file));
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const pageUrl = `http://127.0.0.1:${server.address().port}/test-page.html`;
-
-// --- the browser ------------------------------------------------------------
-const profile = mkdtempSync(join(tmpdir(), 'kiv-chromium-'));
-const browser = spawn(chromium, ['--headless=new', '--no-sandbox', '--disable-gpu', '--lang=en-US',
-  '--remote-debugging-address=127.0.0.1', '--remote-debugging-port=0', `--user-data-dir=${profile}`,
-  '--window-size=640,360', 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
-let failures = 0;
-let socket;
-function finish(code) {
-  if (socket) socket.close();
-  browser.kill();
-  server.close();
-  try { rmSync(profile, { recursive: true, force: true }); } catch { /* the browser may still hold it */ }
-  process.exit(code);
-}
-
-try {
-  const wsUrl = await withTimeout(new Promise((resolve, reject) => {
-    let err = '';
-    browser.stderr.on('data', (d) => {
-      err += d;
-      const m = /DevTools listening on (ws:\/\/\S+)/.exec(err);
-      if (m) resolve(m[1]);
-    });
-    browser.on('exit', (code) => reject(new Error(`chromium exited (${code}): ${err}`)));
-  }), 'chromium start');
-
-  socket = new WebSocket(wsUrl);
-  await withTimeout(new Promise((resolve, reject) => { socket.on('open', resolve); socket.on('error', reject); }), 'DevTools connection');
-  let nextId = 1;
-  const pending = new Map();
-  const listeners = [];
-  socket.on('message', (data) => {
-    const msg = JSON.parse(data);
-    if (msg.id && pending.has(msg.id)) {
-      const { resolve, reject } = pending.get(msg.id);
-      pending.delete(msg.id);
-      if (msg.error) reject(new Error(JSON.stringify(msg.error)));
-      else resolve(msg.result);
-    } else if (msg.method) {
-      for (const l of listeners) l(msg);
-    }
-  });
-  let sessionId;
-  const send = (method, params = {}) => withTimeout(new Promise((resolve, reject) => {
-    const id = nextId++;
-    pending.set(id, { resolve, reject });
-    socket.send(JSON.stringify({ id, method, params, ...(sessionId ? { sessionId } : {}) }));
-  }), method);
-
-  const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
-  ({ sessionId } = await send('Target.attachToTarget', { targetId, flatten: true }));
-  const consoleLines = [];
-  listeners.push((m) => {
-    if (m.method === 'Runtime.consoleAPICalled') consoleLines.push(m.params.args.map((a) => a.value).join(' '));
-    if (m.method === 'Runtime.exceptionThrown') consoleLines.push(JSON.stringify(m.params.exceptionDetails));
-  });
-  await send('Runtime.enable');
-  await send('Page.enable');
-  await send('Page.navigate', { url: pageUrl });
-
-  const evaluate = async (expression) => {
-    const r = await send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
-    if (r.exceptionDetails) throw new Error(`${expression}: ${JSON.stringify(r.exceptionDetails)}`);
-    return r.result.value;
-  };
-  // Waits, a bounded number of times, for the page to load its fields.
-  let ready = false;
-  for (let i = 0; i < 100 && !ready; i += 1) {
-    ready = await evaluate(`(async () => { const f = [...document.querySelectorAll('kiv-input')];
-      if (f.length !== 2 || !f.every((e) => e.ready)) return false; await Promise.all(f.map((e) => e.ready)); return true; })()`);
-    if (!ready) await new Promise((r) => setTimeout(r, 100));
-  }
-  if (!ready) {
-    const seen = await evaluate(`JSON.stringify({ url: location.href, module: typeof KivInputModule, element: !!customElements.get('kiv-input'), fields: document.querySelectorAll('kiv-input').length })`);
-    throw new Error(`the fields did not load: ${seen} ${consoleLines.join('\n')}`);
-  }
-
-  // Trusted keys: keyDown (with its text for a character) and keyUp.
-  const KEYS = {
-    Backspace: { code: 'Backspace', keyCode: 8 },
-    Tab: { code: 'Tab', keyCode: 9 },
-    Enter: { code: 'Enter', keyCode: 13, text: '\r' },
-  };
-  async function press(key, modifiers = 0) {
-    const k = KEYS[key] || { code: /\d/.test(key) ? `Digit${key}` : `Key${key.toUpperCase()}`, keyCode: key.toUpperCase().charCodeAt(0), text: key };
-    const common = { key, code: k.code, windowsVirtualKeyCode: k.keyCode, nativeVirtualKeyCode: k.keyCode, modifiers };
-    await send('Input.dispatchKeyEvent', { type: k.text ? 'keyDown' : 'rawKeyDown', text: k.text, ...common });
-    await send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });
-  }
-  const typeKeys = async (keys) => { for (const k of keys) await press(k); };
+await runChecks(page, async ({ evaluate, send, press, click, check, consoleLines }) => {
+  const typeKeys = page.type;
   const state = () => evaluate(`(() => {
     const el = (id) => document.getElementById(id);
     const dialog = el('txtFecha').shadowRoot.querySelector('dialog');
@@ -157,23 +31,13 @@ try {
       fecha: el('txtFecha').editState, cantidad: el('txtCantidad').editState,
       dialogOpen: dialog.open, dialogText: dialog.querySelector('.prompt').textContent,
       live: el('txtFecha').shadowRoot.querySelector('.live').textContent,
-      invalid: el('txtFecha')._internals.ariaInvalid,
+      invalid: el('txtFecha').shadowRoot.querySelector('.box').ariaInvalid,
       acceptable: el('txtFecha').acceptable,
     };
   })()`);
 
-  function check(what, actual, expected) {
-    const ok = JSON.stringify(actual) === JSON.stringify(expected);
-    if (!ok) failures += 1;
-    console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}: ${JSON.stringify(actual)}${ok ? '' : ` (expected ${JSON.stringify(expected)})`}`);
-  }
-
   // A click into the first field gives it the focus, as a person would.
-  const box = await evaluate(`(() => { const r = document.getElementById('txtFecha').getBoundingClientRect();
-    return { x: r.left + 4, y: r.top + r.height / 2 }; })()`);
-  for (const type of ['mousePressed', 'mouseReleased']) {
-    await send('Input.dispatchMouseEvent', { type, x: box.x, y: box.y, button: 'left', clickCount: 1 });
-  }
+  await click(`document.getElementById('txtFecha')`);
   let s = await state();
   check('the click gives the date field the focus', [s.focus, s.inner], ['txtFecha', 'box']);
 
@@ -235,7 +99,7 @@ try {
 
   // Event mode: Shift+Tab back, a refused date is an error event whose
   // listener sees the refusal; no dialog, and the focus moves on.
-  const SHIFT = 8;
+  const SHIFT = MODIFIERS.Shift;
   await press('Tab', SHIFT);
   s = await state();
   check('Shift+Tab goes back to the date field', [s.focus, s.inner], ['txtFecha', 'box']);
@@ -248,8 +112,46 @@ try {
   check('the refusal is one error event with its text', [errors.length, errors.length && errors[0].sMsgErr.length > 0], [1, true]);
   check('no dialog and the focus moves on', [s.dialogOpen, s.focus], [false, 'txtCantidad']);
   check('the throwing listener was reported by the page', consoleLines.some((l) => l.includes('Error: listener')), true);
-} catch (e) {
-  console.log(`FAIL ${e.message}`);
-  failures += 1;
-}
-finish(failures === 0 ? 0 : 1);
+
+  // The focus in the page's order: Tab out of the last field goes to the
+  // native button after it, Shift+Tab out of the first to the one before.
+  await evaluate(`document.getElementById('txtFecha').setProperty('Text', '12/12/2030')`);
+  await press('Tab');
+  s = await state();
+  check('Tab out of the last field goes to the page\'s next button', [s.focus, s.dialogOpen], ['save', false]);
+  await press('Tab', SHIFT);
+  await press('Tab', SHIFT);
+  s = await state();
+  check('Shift+Tab back through both fields', [s.focus, s.inner], ['txtFecha', 'box']);
+  await press('Tab', SHIFT);
+  s = await state();
+  check('Shift+Tab out of the first field goes to the button before it', s.focus, 'help');
+
+  // A click outside every field is the focus leaving: a refused entry shows
+  // its dialog and the focus comes back, as for Tab.
+  await evaluate(`document.getElementById('txtFecha').setProperty('AllowMsgBox', 'true')`);
+  await click(`document.getElementById('txtFecha')`);
+  await press('Home');
+  await typeKeys(['0', '1', '0', '1', '2', '0', '0', '0']);
+  await click(`document.getElementById('outside')`);
+  s = await state();
+  check('a click outside the fields runs the check: the dialog', [s.fecha[0], s.dialogOpen, s.inner], ['01/01/2000', true, 'ok']);
+  await press('Enter');
+  s = await state();
+  check('OK brings the focus back, the text selected', [s.focus, s.inner, s.fecha], ['txtFecha', 'box', ['01/01/2000', 0, 10]]);
+  // Tab out of the last field with a refused entry: the native button had
+  // the focus for a moment; the check brings it back with the dialog.
+  await typeKeys(['1', '2', '1', '2', '2', '0', '3', '0']);
+  await press('Tab');
+  await evaluate(`document.getElementById('txtCantidad').setProperty('MaxNum', '10')`);
+  await press('End');
+  await typeKeys(['9']);
+  await press('Tab');
+  const quantity = () => evaluate(`(() => { const f = document.getElementById('txtCantidad');
+    return [document.activeElement.id, f.shadowRoot.querySelector('dialog').open, f.editState[0]]; })()`);
+  check('a refused entry in the last field takes the focus back from the button', await quantity(), ['txtCantidad', true, '42719']);
+  await press('Enter');
+  await press('7');  // the selected text replaced
+  await press('Tab');
+  check('once acceptable, Tab leaves it for the button', await quantity(), ['save', false, '7']);
+});

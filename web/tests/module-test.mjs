@@ -50,4 +50,59 @@ for (const [name, value, failure, readBack] of PUTS) {
   check('a property read that fails', [form.get(field, 'NoSuchProperty'), m.lastError()], ['', 'no property "NoSuchProperty"']);
   form.delete();
 }
+// The engine's shortcut table, as the page asks it which key runs what
+// (modifiers: 1 Shift, 2 Ctrl, 4 Alt).
+// [key code, modifiers, command]
+const SHORTCUTS = [
+  [67, 2, 'copy'], [45, 2, 'copy'],     // Ctrl+C, Ctrl+Insert
+  [88, 2, 'cut'], [46, 1, 'cut'],       // Ctrl+X, Shift+Delete
+  [86, 2, 'paste'], [45, 1, 'paste'],   // Ctrl+V, Shift+Insert
+  [90, 2, 'undo'], [89, 2, 'redo'], [90, 3, 'redo'], [65, 2, 'selectall'],
+  [67, 6, ''],                          // Ctrl+Alt+C (AltGr) is a character, no shortcut
+  [67, 0, ''], [46, 0, ''],             // C and Delete alone
+];
+for (const [keyCode, shift, command] of SHORTCUTS) {
+  check(`commandForKey(${keyCode}, ${shift})`, m.WebForm.commandForKey(keyCode, shift), command);
+}
+
+// A key never reads the page's clipboard: a paste key says it asked, and
+// its text comes with the browser's paste event. A copy says whether it
+// wrote.
+{
+  const form = new m.WebForm();
+  const field = form.addField('txtCantidad');
+  form.put(field, 'TypeInput', 'integer');
+  form.focusField(field);
+  form.setClipboard('999');
+  form.keyDown(field, 86, 2);
+  check('a paste key pastes nothing itself and says it asked', [form.text(field), form.takePasteAsked(), form.takePasteAsked()], ['', true, false]);
+  form.paste(field, '4a2');
+  check('the page\'s text then goes through the filter', form.text(field), '42');
+  form.keyDown(field, 67, 2);
+  check('a copy with nothing selected writes nothing', [form.takeClipboardWritten(), form.clipboard()], [false, '999']);
+  form.run(field, 'selectall');
+  form.keyDown(field, 67, 2);
+  check('a copy of the selection writes it', [form.takeClipboardWritten(), form.clipboard()], [true, '42']);
+  form.setClipboard('7');
+  form.run(field, 'paste');
+  check('a command (the menu) pastes the clipboard it has over the selection', form.text(field), '7');
+  form.delete();
+}
+
+// The focus leaving the fields for the page: the check runs, a refusal
+// keeps the focus on the field.
+{
+  const form = new m.WebForm();
+  const date = form.addField('txtFecha');
+  form.put(date, 'TypeInput', 'date');
+  form.focusField(date);
+  form.paste(date, '12');
+  form.focusPage();
+  check('a date half typed keeps the focus', form.active(), date);
+  form.paste(date, '122030');
+  form.focusPage();
+  check('an acceptable one lets it go to the page', [form.active(), form.focused(date)], [-1, false]);
+  check('what a date field accepts', form.accepts(date), 'Fecha, mes/día/año');
+  form.delete();
+}
 process.exit(failures === 0 ? 0 : 1);

@@ -274,9 +274,9 @@ IClipboard& TuiFront::Clipboard() { return form_->form->Clipboard(); }
 void TuiFront::Focus(std::string_view name, bool toolkit) {
   tui::TerminalControl& target = *form_->Find(name);
   if (toolkit) {
-    form_->form->Focus().ToolkitMovedFocus(&target);
+    form_->form->ToolkitMovedFocus(target);
   } else {
-    form_->form->Focus().SetFocus(target);
+    form_->form->SetFocus(target);
   }
   Paint();
 }
@@ -287,7 +287,7 @@ bool TuiFront::Press(std::string_view name, bool toolkit) {
   Focus(name, toolkit);
   if (form_->form->Focused() != button) return false;
   if (toolkit) {
-    form_->form->Focus().ToolkitEvent([&] {
+    form_->form->ToolkitEvent([&] {
       if (button->onClick) button->onClick();
     });
   } else if (button->onClick) {
@@ -318,14 +318,14 @@ void TuiFront::Deliver(const std::vector<tui::TerminalInput>& input, bool toolki
     if (toolkit) {
       form_->form->Key(e.key);
     } else {
-      form_->form->Focus().PressKey(e.key);
+      form_->form->PressKey(e.key);
     }
   }
 }
 
 void TuiFront::Tab(bool backwards, bool toolkit) {
   if (!toolkit) {
-    form_->form->Focus().Tab(backwards);
+    form_->form->Tab(backwards);
     Paint();
     return;
   }
@@ -348,7 +348,7 @@ void TuiFront::Type(TextView text, bool toolkit) {
 }
 
 void TuiFront::Idle() {
-  form_->form->Focus().ToolkitIdle();
+  form_->form->Idle();
   Paint();
 }
 

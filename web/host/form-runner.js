@@ -1,0 +1,103 @@
+// The form runner in the browser: opens a form file (by ?form=URL or the
+// file picker), lays its controls out where the file places them, as the
+// desktop runner does, and saves the form back as a download. The form is
+// built by the scripted host's form (HostSession: its `load`, through the one
+// form builder) with the form's own locale; its fields are <kiv-input>
+// elements, the user's keys and clicks the toolkit's events.
+
+import { layOutForm, openSession } from './host-session.js';
+
+const FOLDER = '/runner';
+const formDiv = document.getElementById('form');
+const status = document.getElementById('status');
+const saveButton = document.getElementById('save');
+let fileName = 'form.json';
+
+async function layOut(host) {
+  const layout = await layOutForm(host, formDiv);
+  document.getElementById('caption').textContent = layout.caption;
+  document.title = `${layout.caption} - KivInput form runner`;
+  if (layout.locale) document.documentElement.lang = layout.locale;
+  document.getElementById('window').hidden = false;
+}
+
+// What the form wrote since the last look: an error line is shown.
+function report(host) {
+  const lines = host.session.takeOutput().split('\n').filter((l) => /^(error|failure) /.test(l));
+  if (lines.length) status.textContent = lines.join('\n');
+}
+
+async function afterInput(host) {
+  report(host);
+  await host.sync(layOut);
+}
+
+let lineNumber = 0;
+function run(host, line) {
+  lineNumber += 1;
+  const error = host.checked('runLine', () => host.session.runLine(line, lineNumber));
+  if (error) throw new Error(error);
+}
+
+function quoted(text) { return `"${text.replace(/"/g, '""')}"`; }
+
+async function open(host, name, bytes) {
+  status.textContent = '';
+  fileName = name.split('/').pop() || 'form.json';
+  const path = `${FOLDER}/${fileName}`;
+  host.writeFile(path, bytes);
+  run(host, `load ${quoted(path)}`);
+  const lines = host.session.takeOutput().split('\n').filter((l) => l.startsWith('error '));
+  if (lines.length) {
+    status.textContent = lines.join('\n');
+    return;
+  }
+  document.getElementById('file').textContent = name;
+  saveButton.disabled = false;
+  await host.sync(layOut);
+  // The first field in tab order takes the focus, as a shown form gives it.
+  if (host.session.fieldCount() > 0 && host.session.active() < 0) {
+    host.session.focusField(0);
+    await afterInput(host);
+  }
+}
+
+async function save(host) {
+  const path = `${FOLDER}/saved-${fileName}`;
+  run(host, `save ${quoted(path)}`);
+  const lines = host.session.takeOutput().split('\n').filter((l) => l.startsWith('error '));
+  if (lines.length) {
+    status.textContent = lines.join('\n');
+    return;
+  }
+  const bytes = host.readFile(path);
+  const a = document.createElement('a');
+  a.href = URL.createObjectURL(new Blob([bytes], { type: 'application/json' }));
+  a.download = fileName;
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+}
+
+const host = await openSession();
+host.afterInput = () => afterInput(host);
+// The user's keys and clicks are the toolkit's events.
+run(host, 'deliver toolkit');
+host.session.takeOutput();
+document.getElementById('picker').addEventListener('change', async (e) => {
+  const file = e.target.files[0];
+  if (file) await open(host, file.name, new Uint8Array(await file.arrayBuffer())).catch((err) => { status.textContent = err.message; });
+});
+saveButton.addEventListener('click', () => save(host).catch((err) => { status.textContent = err.message; }));
+const wanted = new URLSearchParams(location.search).get('form');
+if (wanted) {
+  try {
+    const response = await fetch(wanted);
+    if (!response.ok) throw new Error(`${wanted}: ${response.status} ${response.statusText}`);
+    await open(host, wanted, new Uint8Array(await response.arrayBuffer()));
+  } catch (err) {
+    status.textContent = `cannot open ${wanted}: ${err.message}`;
+  }
+}
+document.body.dataset.ready = 'true';

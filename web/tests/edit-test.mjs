@@ -1,0 +1,133 @@
+// Editing <kiv-input> in headless Chromium as a person does: the edit
+// shortcuts (the control's KeyDown sees them, the page's clipboard gets and
+// gives the text), paste through the field's filter, the engine's undo and
+// redo, an input-method composition, the context menu and a disabled field.
+//
+//   node edit-test.mjs WEB_DIR
+//
+// Exits 77 (skipped) when chromium is not installed, 1 on a failed check.
+
+import { openPage, runChecks, MODIFIERS } from './browser.mjs';
+
+const webDir = process.argv[2];
+if (!webDir) {
+  console.error('usage: edit-test.mjs WEB_DIR');
+  process.exit(2);
+}
+const READY = `[...document.querySelectorAll('kiv-input')].every((e) => e._state)`;
+const page = await openPage(webDir, 'test-page.html', { ready: READY });
+const { Ctrl, Shift } = MODIFIERS;
+
+await runChecks(page, async ({ evaluate, send, sendBrowser, press, type, click, check }) => {
+  await sendBrowser('Browser.grantPermissions', { origin: page.origin, permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
+  const field = (id) => `document.getElementById('${id}')`;
+  const text = (id) => evaluate(`${field(id)}.editState`);
+  const clipboard = () => evaluate('navigator.clipboard.readText()');
+  // What the control's KeyDown saw: [keyCode, shift] of each key.
+  await evaluate(`window.keys = []; ${field('txtCantidad')}.addEventListener('keydown',
+    (e) => window.keys.push([e.detail.keyCode, e.detail.shift]))`);
+  const keysSeen = () => evaluate('window.keys.splice(0)');
+
+  await click(field('txtCantidad'));
+  await type(['4', '2', '7']);
+  await keysSeen();
+
+  // [keys, the field's text and selection after, the page's clipboard after, KeyDown saw]
+  const SHORTCUTS = [
+    ['Ctrl+A selects all', ['A', Ctrl], ['427', 0, 3], null, [[65, 2]]],
+    ['Ctrl+C copies the selection', ['C', Ctrl], ['427', 0, 3], '427', [[67, 2]]],
+    ['Ctrl+X cuts it', ['X', Ctrl], ['', 0, 0], '427', [[88, 2]]],
+    ['Ctrl+V pastes it back', ['V', Ctrl], ['427', 3, 3], '427', [[86, 2]]],
+    ['Ctrl+Z undoes the paste', ['Z', Ctrl], ['', 0, 0], '427', [[90, 2]]],
+    ['Ctrl+Z again undoes the cut', ['Z', Ctrl], ['427', 0, 3], '427', [[90, 2]]],
+    ['Ctrl+Y redoes the cut', ['Y', Ctrl], ['', 0, 0], '427', [[89, 2]]],
+    ['Ctrl+Shift+Z redoes the paste', ['Z', Ctrl | Shift], ['427', 3, 3], '427', [[90, 3]]],
+    ['Shift+Home selects back to the start', ['Home', Shift], ['427', 3, 0], '427', [[36, 1]]],
+    ['Shift+Delete cuts', ['Delete', Shift], ['', 0, 0], '427', [[46, 1]]],
+    ['Shift+Insert pastes', ['Insert', Shift], ['427', 3, 3], '427', [[45, 1]]],
+  ];
+  for (const [what, [key, modifiers], after, clip, seen] of SHORTCUTS) {
+    await press(key, modifiers);
+    check(what, [await text('txtCantidad'), clip === null ? null : await clipboard(), await keysSeen()], [after, clip, seen]);
+  }
+
+  // A KeyDown listener that takes the key away: no copy, no paste.
+  await evaluate(`navigator.clipboard.writeText('99')`);
+  await evaluate(`${field('txtCantidad')}.addEventListener('keydown', (e) => { e.detail.keyCode = 0; }, { once: true })`);
+  await press('V', Ctrl);
+  check('a paste key the listener cancelled pastes nothing', await text('txtCantidad'), ['427', 3, 3]);
+  await press('A', Ctrl);
+  await evaluate(`${field('txtCantidad')}.addEventListener('keydown', (e) => { e.detail.keyCode = 0; }, { once: true })`);
+  await press('C', Ctrl);
+  check('a copy key the listener cancelled leaves the page\'s clipboard', await clipboard(), '99');
+
+  // Paste goes through the field's filter, as typing does: the integer
+  // field keeps the digits of what the page's clipboard holds.
+  await press('A', Ctrl);
+  await evaluate(`navigator.clipboard.writeText('1a2 b3')`);
+  await press('V', Ctrl);
+  check('paste keeps what the integer field accepts', await text('txtCantidad'), ['123', 3, 3]);
+  await click(field('txtFecha'));
+  await press('Home');
+  await evaluate(`navigator.clipboard.writeText('1x2/31-2030')`);
+  await press('V', Ctrl);
+  check('paste into the date mask fills its places', (await text('txtFecha'))[0], '12/31/2030');
+  await press('Z', Ctrl);
+  check('and Ctrl+Z takes the paste back whole', (await text('txtFecha'))[0], '__/__/____');
+
+  // An input-method composition: the browser draws it while it lasts, the
+  // engine gets its text when it is committed, and a cancelled one leaves
+  // the engine's text.
+  await press('Home');
+  await send('Input.imeSetComposition', { text: '1', selectionStart: 1, selectionEnd: 1 });
+  await send('Input.imeSetComposition', { text: '12', selectionStart: 2, selectionEnd: 2 });
+  check('the engine has nothing of a composition under way', (await text('txtFecha'))[0], '__/__/____');
+  await send('Input.insertText', { text: '12' });
+  check('the committed text is typed into the mask', await text('txtFecha'), ['12/__/____', 3, 3]);
+  await send('Input.imeSetComposition', { text: '3', selectionStart: 1, selectionEnd: 1 });
+  await send('Input.imeSetComposition', { text: '', selectionStart: 0, selectionEnd: 0 });
+  check('a cancelled composition types nothing', [await text('txtFecha'),
+    await evaluate(`${field('txtFecha')}.shadowRoot.querySelector('.box').textContent`)], [['12/__/____', 3, 3], '12/__/____']);
+
+  // The context menu: the engine's commands, enabled as the engine says.
+  const menu = () => evaluate(`(() => { const m = ${field('txtFecha')}.shadowRoot.querySelector('.menu');
+    return m.hidden ? null : [...m.querySelectorAll('[data-command]')].filter((b) => !b.disabled).map((b) => b.dataset.command); })()`);
+  await click(field('txtFecha'), { button: 'right', dx: 40 });
+  check('with nothing selected the menu offers undo, paste and select all', await menu(), ['undo', 'paste', 'selectall']);
+  await click(`${field('txtFecha')}.shadowRoot.querySelector('[data-command=selectall]')`);
+  check('Select All from the menu selects the text, the menu closed', [await text('txtFecha'), await menu()], [['12/__/____', 0, 10], null]);
+  await click(field('txtFecha'), { button: 'right', dx: 40 });
+  check('with a selection cut, copy and delete are offered', await menu(), ['undo', 'cut', 'copy', 'paste', 'delete', 'selectall']);
+  await click(`${field('txtFecha')}.shadowRoot.querySelector('[data-command=copy]')`);
+  check("Copy from the menu reaches the page's clipboard", await clipboard(), '12/__/____');
+  await click(field('txtFecha'), { button: 'right', dx: 40 });
+  await click(`${field('txtFecha')}.shadowRoot.querySelector('[data-command=delete]')`);
+  check('Delete from the menu clears the places', (await text('txtFecha'))[0], '__/__/____');
+  await click(field('txtFecha'), { button: 'right', dx: 40 });
+  await click(`${field('txtFecha')}.shadowRoot.querySelector('[data-command=undo]')`);
+  check("Undo from the menu is the engine's", (await text('txtFecha'))[0], '12/__/____');
+  const all = ['undo', 'redo', 'cut', 'copy', 'paste', 'delete', 'selectall'];
+  await press('ContextMenu');
+  check('the menu key opens the menu (the undo selected the text again)', await menu(), all);
+  await press('Escape');
+  await press('F10', Shift);
+  check('so does Shift+F10', await menu(), all);
+  await press('Escape');
+  check('Escape closes the menu, the focus back in the field', [await menu(),
+    await evaluate(`document.activeElement.id + ' ' + document.activeElement.shadowRoot.activeElement.className`)], [null, 'txtFecha box']);
+
+  // Disabled: no keys, no focus by Tab, no menu; enabled again, it edits.
+  await evaluate(`${field('txtCantidad')}.disabled = true`);
+  await evaluate(`${field('txtFecha')}.value = '12/12/2030'`);  // a date the field lets go
+  await press('Tab');
+  check('Tab passes over a disabled field', await evaluate('document.activeElement.id'), 'save');
+  await click(field('txtCantidad'));
+  await press('5');
+  check('a disabled field takes no keys', [(await text('txtCantidad'))[0],
+    await evaluate(`${field('txtCantidad')}.getProperty('Enabled')`)], ['123', 'false']);
+  await evaluate(`${field('txtCantidad')}.disabled = false`);
+  await click(field('txtCantidad'));
+  await press('End');
+  await press('5');
+  check('enabled again it edits', (await text('txtCantidad'))[0], '1235');
+});
