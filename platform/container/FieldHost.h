@@ -11,7 +11,7 @@
 // The host keeps what every front end would otherwise keep again: the design
 // time (UserMode), the check of a form's show style, the form the control
 // asks for (its ActiveControl the front's), and what the services answer
-// once the front end is gone (Detach): events, notifications, keys, focus
+// once the front end of a Detachable host is gone (Detach): events, notifications, keys, focus
 // requests and drawing are dropped, a message box gives its style's first
 // answer, a modal form is not shown (one unloaded is unloaded), Name and Tag
 // are the last ones, the form has no ActiveControl (ObjectRequired), the
@@ -28,7 +28,6 @@
 #include "platform/oleaut/Export.h"
 #include "control/KivInput.h"
 #include "platform/ControlSite.h"
-#include "platform/container/HostRecords.h"
 #include "platform/container/ServiceFailure.h"
 #include "platform/maskedit/EditObserver.h"
 #include "platform/maskedit/MaskedEditBox.h"
@@ -42,7 +41,7 @@ KIVINPUT_CONTAINER_EXPORT std::int32_t DefaultAnswer(std::int32_t style);
 // observer (EditChanged when the box has changed what it shows) and the sink
 // of the control's events (their arguments by reference, for the handlers
 // to change): the control raises them to it directly unless the front end
-// may go before the field (FieldHost::Detachable).
+// may go before the field (FieldHost::Lifetime::Detachable).
 class KIVINPUT_INTERFACE IFieldFront : public IEditObserver, public IControlEvents {
  public:
   void EditChanged(EditChanges) noexcept override {}
