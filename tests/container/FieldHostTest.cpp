@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/container/FieldHost.h"
+#include "platform/container/HostRecords.h"
 #include "platform/container/TextClipboard.h"
 #include "platform/oleaut/Clock.h"
 #include "platform/oleaut/Conversions.h"
