@@ -155,8 +155,6 @@ std::vector<Choice> ChoicesOf(std::int32_t style) {
 
 }  // namespace
 
-std::int32_t FormSite::DefaultAnswer(std::int32_t style) { return ChoicesOf(style).front().answer; }
-
 std::int32_t FormSite::ShowMessage(const Text& prompt, std::int32_t style, const Text& caption) {
   const std::vector<Choice> choices = ChoicesOf(style);
   // The cancelling answer: the box closed by the window's close button or

@@ -119,8 +119,6 @@ class KIVINPUT_QT_EXPORT FormSite final : public QObject,
   // "KivInput" when it has none. Returns the answer (1 OK, 2 Cancel, ...);
   // the cancelling one when the box is closed or goes with its window.
   std::int32_t ShowMessage(const Text& prompt, std::int32_t style, const Text& caption);
-  // The answer of the style's default button (its first).
-  static std::int32_t DefaultAnswer(std::int32_t style);
   void SendKeys(const Text& keys, bool wait);
   // IFormView: the window's focus widget; ObjectRequired when it has none.
   IControlView& ActiveControl() override;

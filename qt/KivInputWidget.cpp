@@ -101,8 +101,7 @@ void KivInputWidget::Report(const PlatformError& failure) {
 KivInputWidget::KivInputWidget(QWidget* parent, Creation creation, const Platform& platform)
     : QWidget(parent),
       core_(std::make_shared<FieldCore>(*this, platform)),
-      box_(core_->box),
-      clipboard_(core_->clipboard) {
+      box_(core_->Box()) {
   InstallFieldAccessibility();
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
@@ -112,7 +111,7 @@ KivInputWidget::KivInputWidget(QWidget* parent, Creation creation, const Platfor
   // The field draws with the widget's font; the engine's Font is that font.
   box_.PutRefFont(std::make_shared<kiv::Font>(FromQFont(font())));
   core_->MakeControl();
-  control_ = core_->control.get();
+  control_ = &core_->Control();
   if (creation == Creation::NewControl) control_->UserControl_InitProperties();
   // A flash time of 0 is a caret that does not blink.
   blinkInterval_ = std::max(QApplication::cursorFlashTime() / 2, 1);
@@ -128,21 +127,25 @@ KivInputWidget::~KivInputWidget() {
 
 void KivInputWidget::RequestFocus() { Site().SetFocus(this); }
 
+void KivInputWidget::setDesignMode(bool design) { core_->host.SetUserMode(!design); }
+
+bool KivInputWidget::designMode() const { return !core_->host.IsUserMode(); }
+
 void KivInputWidget::SiteFocusArrived() {
   const std::shared_ptr<FieldCore> core = core_;
-  core->box.RaiseGotFocus();
+  core->Box().RaiseGotFocus();
 }
 
 void KivInputWidget::SiteFocusLeft() {
   const std::shared_ptr<FieldCore> core = core_;
   const int refusals = refusals_;
-  core->box.RaiseLostFocus();
+  core->Box().RaiseLostFocus();
   if (core->Widget() != nullptr) FocusLeftTyped(refusals);
 }
 
 void KivInputWidget::SiteKeyArrived(const KeyStroke& key) {
   const std::shared_ptr<FieldCore> core = core_;
-  core->box.PressKey(key.keyCode, key.shift, key.ch);
+  core->Box().PressKey(key.keyCode, key.shift, key.ch);
 }
 
 FormSite& KivInputWidget::Site() {
@@ -163,29 +166,29 @@ bool KivInputWidget::hasAcceptableInput() {
 }
 
 void KivInputWidget::showAboutBox() {
-  Run([](FieldCore& c) { c.control->ShowAboutBox(); });
+  Run([](FieldCore& c) { c.Control().ShowAboutBox(); });
 }
 
 void KivInputWidget::undo() {
-  Run([](FieldCore& c) { c.box.Run(MaskedEditBox::Command::Undo); });
+  Run([](FieldCore& c) { c.Box().Run(MaskedEditBox::Command::Undo); });
 }
 void KivInputWidget::redo() {
-  Run([](FieldCore& c) { c.box.Run(MaskedEditBox::Command::Redo); });
+  Run([](FieldCore& c) { c.Box().Run(MaskedEditBox::Command::Redo); });
 }
 void KivInputWidget::cut() {
-  Run([](FieldCore& c) { c.box.Run(MaskedEditBox::Command::Cut); });
+  Run([](FieldCore& c) { c.Box().Run(MaskedEditBox::Command::Cut); });
 }
 void KivInputWidget::copy() {
-  Run([](FieldCore& c) { c.box.Run(MaskedEditBox::Command::Copy); });
+  Run([](FieldCore& c) { c.Box().Run(MaskedEditBox::Command::Copy); });
 }
 void KivInputWidget::paste() {
-  Run([](FieldCore& c) { c.box.Run(MaskedEditBox::Command::Paste); });
+  Run([](FieldCore& c) { c.Box().Run(MaskedEditBox::Command::Paste); });
 }
 void KivInputWidget::deleteSelection() {
-  Run([](FieldCore& c) { c.box.Run(MaskedEditBox::Command::DeleteSelection); });
+  Run([](FieldCore& c) { c.Box().Run(MaskedEditBox::Command::DeleteSelection); });
 }
 void KivInputWidget::selectAll() {
-  Run([](FieldCore& c) { c.box.Run(MaskedEditBox::Command::SelectAll); });
+  Run([](FieldCore& c) { c.Box().Run(MaskedEditBox::Command::SelectAll); });
 }
 
 QMenu* KivInputWidget::createContextMenu() {
@@ -278,7 +281,7 @@ void KivInputWidget::keyPressEvent(QKeyEvent* e) {
   Site().KeyHeld(true);
   // The press runs outside the coordinator's ToolkitEvent: keys it queues
   // ("{TAB}" after Enter) wait for the key's release.
-  MaskedEditBox& box = core->box;
+  MaskedEditBox& box = core->Box();
   ++userEdits_;
   core->Guard([&] {
     keyDownLeft_ = code;
@@ -312,7 +315,7 @@ void KivInputWidget::keyReleaseEvent(QKeyEvent* e) {
   const std::int16_t shift = ShiftBitsOf(e->modifiers());
   site.KeyHeld(false);
   // KeyUp, then the keys queued during the key.
-  site.ToolkitEvent([&] { core->box.KeyUp(code, shift); });
+  site.ToolkitEvent([&] { core->Box().KeyUp(code, shift); });
   e->accept();
 }
 
@@ -323,7 +326,7 @@ void KivInputWidget::inputMethodEvent(QInputMethodEvent* e) {
     Run([&](FieldCore& c) {
       for (const QChar unit : commit) {
         if (c.Widget() == nullptr) return;
-        c.box.Char(unit.unicode());
+        c.Box().Char(unit.unicode());
       }
     });
     if (core->Widget() == nullptr) return;
@@ -533,7 +536,7 @@ void KivInputWidget::timerEvent(QTimerEvent* e) {
 
 // --- container services of this field ---------------------------------------
 
-void KivInputWidget::PropertyChanged(TextView name) { Announce(ToQString(name)); }
+void KivInputWidget::Announced(TextView property) { Announce(ToQString(property)); }
 
 void KivInputWidget::Announce(const QString& name) {
   const QPointer<KivInputWidget> self(this);
@@ -557,6 +560,7 @@ void KivInputWidget::KeyDown(std::int16_t& keyCode, std::int16_t& shift) {
 }
 
 void KivInputWidget::KeyPress(std::int16_t& keyAscii) {
+  core_->HostKeyPress();
   KeyPressArgs args{keyAscii};
   emit keyPress(&args);
   keyAscii = args.keyAscii;
@@ -584,7 +588,7 @@ void KivInputWidget::Error(kiv::Text& sCodErr, kiv::Text& sMsgErr) {
   if (self != nullptr) Refused(args.message);
 }
 
-std::int32_t KivInputWidget::Show(const kiv::Text& prompt, std::int32_t style, const kiv::Text& caption) {
+std::int32_t KivInputWidget::ShowMessage(const kiv::Text& prompt, std::int32_t style, const kiv::Text& caption) {
   // The check's message box is a refusal: announce it before the box opens.
   Refused(ToQString(prompt));
   return Site().ShowMessage(prompt, style, caption);
@@ -598,16 +602,16 @@ void KivInputWidget::Refused(const QString& text) {
 
 void KivInputWidget::SendKeys(const kiv::Text& keys, bool wait) { Site().SendKeys(keys, wait); }
 
-FontRef KivInputWidget::Font() {
+FontRef KivInputWidget::AmbientFont() {
   const QWidget* parent = parentWidget();
   return std::make_shared<kiv::Font>(FromQFont(parent != nullptr ? parent->font() : QApplication::font()));
 }
 
-float KivInputWidget::ScaleWidth() {
+float KivInputWidget::AmbientWidth() {
   return static_cast<float>(width() * 1440.0 / std::max(logicalDpiX(), 1));
 }
 
-float KivInputWidget::ScaleHeight() {
+float KivInputWidget::AmbientHeight() {
   return static_cast<float>(height() * 1440.0 / std::max(logicalDpiY(), 1));
 }
 

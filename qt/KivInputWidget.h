@@ -56,6 +56,7 @@
 
 #include "platform/oleaut/Export.h"
 #include "control/KivInput.h"
+#include "platform/container/FieldHost.h"
 #include "platform/maskedit/MaskedEditBox.h"
 #include "qt/FieldAccessible.h"
 #include "qt/FieldEvents.h"
@@ -70,16 +71,8 @@ namespace kiv::qt {
 class FieldCore;
 
 class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
-                                          private IEditObserver,
                                           private ISiteField,
-                                          private IChangeNotifier,
-                                          private IControlEvents,
-                                          private IMessageBox,
-                                          private IKeystrokes,
-                                          private IExtender,
-                                          private IAmbient,
-                                          private IFormServices,
-                                          private IFailureReport {
+                                          private IFieldFront {
   Q_OBJECT
   Q_PROPERTY(QVariant TypeInput READ getTypeInput WRITE putTypeInput NOTIFY TypeInputChanged)
   Q_PROPERTY(QVariant MinNum READ getMinNum WRITE putMinNum NOTIFY MinNumChanged)
@@ -230,8 +223,8 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   /// Design time, as a form designer hosts the field: keys reach the handlers
   /// unfiltered and no entry is checked (the control's Ambient.UserMode is
   /// false). Run time unless set.
-  void setDesignMode(bool design) { designMode_ = design; }
-  bool designMode() const { return designMode_; }
+  void setDesignMode(bool design);
+  bool designMode() const;
 
   /// The context menu the right button opens (the caller owns it).
   QMenu* createContextMenu();
@@ -368,8 +361,6 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   friend class FieldCore;
 
   FormSite& Site();
-  /// The engine's SetFocus: the form's focus moves here.
-  void RequestFocus();
  protected:
   /// Runs `op`, reporting its failure as this field's.
   void Guard(const std::function<void()>& op) noexcept;
@@ -407,44 +398,39 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   void WriteDateRange(eMinMaxDateVar minVar, QDate min, eMinMaxDateVar maxVar, QDate max);
   class TypedCall;
 
-  /// IEditObserver
-  void EditChanged(EditChanges what) noexcept override;
   /// ISiteField
   void SiteFocusArrived() override;
   void SiteFocusLeft() override;
   void SiteKeyArrived(const KeyStroke& key) override;
-  /// IChangeNotifier
-  void PropertyChanged(TextView name) override;
-  /// IControlEvents
+  /// IFieldFront: the field's host (FieldHost.h) asks the widget for what
+  /// Qt does; the control's events and announcements become signals.
   void KeyDown(std::int16_t& keyCode, std::int16_t& shift) override;
   void KeyPress(std::int16_t& keyAscii) override;
   void KeyUp(std::int16_t& keyCode, std::int16_t& shift) override;
   void Change() override;
   void Error(kiv::Text& sCodErr, kiv::Text& sMsgErr) override;
-  /// IMessageBox
-  std::int32_t Show(const kiv::Text& prompt, std::int32_t style, const kiv::Text& caption) override;
-  /// IKeystrokes
+  void Announced(TextView property) override;
+  void EditChanged(EditChanges what) noexcept override;
+  /// The engine's SetFocus: the form's focus moves here.
+  void RequestFocus() override;
+  std::int32_t ShowMessage(const kiv::Text& prompt, std::int32_t style, const kiv::Text& caption) override;
   void SendKeys(const kiv::Text& keys, bool wait) override;
-  /// IExtender
+  IControlView& ActiveControl() override { return Site().ActiveControl(); }
+  void ShowForm(IModalForm& form, std::int32_t style) override;
+  void UnloadForm(IModalForm& form) override;
+  FontRef AmbientFont() override;
+  float AmbientWidth() override;
+  float AmbientHeight() override;
+  /// The field as the form sees it.
   kiv::Text Name() override { return FormSite::NameOf(this); }
   kiv::Text Tag() override { return FormSite::TagOf(this); }
-  IFormView& Parent() override { return Site(); }
-  /// IAmbient
-  FontRef Font() override;
-  float ScaleWidth() override;
-  float ScaleHeight() override;
-  bool UserMode() override { return !designMode_; }
-  /// IFormServices
-  void ShowModal(IModalForm& form, std::int32_t style) override;
-  void Unload(IModalForm& form) override;
-  /// IFailureReport: the window's report, and failureReported.
+  /// The window's report, and failureReported.
   void Report(const PlatformError& failure) override;
 
-  /// The parts; every call into them holds them too. box_, clipboard_ and
-  /// control_ are the core's, for the widget's own use while it exists.
+  /// The parts; every call into them holds them too. box_ and control_ are
+  /// the core's, for the widget's own use while it exists.
   std::shared_ptr<FieldCore> core_;
   MaskedEditBox& box_;
-  QtClipboard& clipboard_;
   KivInput* control_ = nullptr;
   QString messageLanguage_;
   QPointer<FormSite> site_;
@@ -459,7 +445,6 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   QString refusal_;
   FieldSpeech speech_;           // what assistive technology was told
   int userEdits_ = 0;            // the user's edits under way (keys, commands)
-  bool designMode_ = false;
   mutable int hscroll_ = 0;      ///< pixels of the text scrolled out on the left
   /// The layout of the text last drawn without the focus, shared with the
   /// fields that show the same text (KivInputWidgetPaint.cpp).

@@ -136,12 +136,8 @@ Qt::WindowFlags AboutFlags(const designer::AboutWindow& window) {
 
 }  // namespace
 
-void KivInputWidget::ShowModal(IModalForm& form, std::int32_t style) {
-  if (style != 0 && style != 1) {
-    Raise(ErrorCode::InvalidProcedureCall, "Invalid procedure call or argument: form \"" + ToUtf8(form.FormName()) +
-                                               "\" shown with style " + std::to_string(style) +
-                                               " (0 modeless, 1 modal)");
-  }
+// The style is checked (FieldHost).
+void KivInputWidget::ShowForm(IModalForm& form, std::int32_t style) {
   auto* about = dynamic_cast<designer::AboutBox*>(&form);
   if (about == nullptr || style == 0) {
     Raise(ErrorCode::InvalidProcedureCall,
@@ -180,7 +176,7 @@ void KivInputWidget::ShowModal(IModalForm& form, std::int32_t style) {
   if (form.IsLoaded()) form.Unload();
 }
 
-void KivInputWidget::Unload(IModalForm& form) {
+void KivInputWidget::UnloadForm(IModalForm& form) {
   form.Unload();
   if (auto* dialog = qobject_cast<QDialog*>(shownForm_.data())) dialog->done(QDialog::Accepted);
 }

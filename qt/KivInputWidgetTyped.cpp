@@ -230,7 +230,7 @@ void W::setValue(const QVariant& value) {
 QVariant W::ValueQuietly() {
   const std::shared_ptr<FieldCore> core = core_;
   try {
-    return TypedValue(core->control->Value(), core->control->GetTypeInput());
+    return TypedValue(core->Control().Value(), core->Control().GetTypeInput());
   } catch (...) {
     return {};
   }
@@ -239,7 +239,7 @@ QVariant W::ValueQuietly() {
 bool W::AcceptableQuietly() {
   const std::shared_ptr<FieldCore> core = core_;
   try {
-    return core->control->IsAcceptable();
+    return core->Control().IsAcceptable();
   } catch (...) {
     return false;
   }
@@ -302,7 +302,7 @@ void W::TypedAnnounce(const QString& announced) {
 void W::KeyRefused() { emit inputRejected(); }
 
 void W::FocusLeftTyped(int refusalsBefore) {
-  if (designMode_ || refusals_ != refusalsBefore || !AcceptableQuietly()) return;
+  if (designMode() || refusals_ != refusalsBefore || !AcceptableQuietly()) return;
   emit editingFinished();
 }
 

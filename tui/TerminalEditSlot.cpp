@@ -6,32 +6,8 @@
 namespace kiv::tui {
 
 TerminalEditSlot::TerminalEditSlot(TerminalForm& form, Text name, Text tag, TwipsRect place)
-    : TerminalControl(form, std::move(name), std::move(tag), place) {
-  box_.SetObserver(this);
-  box_.SetClipboard(&form.Clipboard());
-  box_.SetFocusRequester([this] { Form().Focus().SetFocus(*this); });
-  ControlSite site;
-  site.notifier = this;
-  site.events = this;
-  site.messageBox = this;
-  site.keystrokes = this;
-  site.extender = this;
-  site.ambient = this;
-  site.forms = this;
-  site.failures = &form;
-  field_ = std::make_unique<KivInput>(box_, site, form.PlatformServices());
-}
-
-TerminalEditSlot::~TerminalEditSlot() {
-  field_.reset();
-  box_.SetObserver(nullptr);
-}
-
-IControlView& TerminalEditSlot::ParentView::ActiveControl() { return slot_.Form().ActiveControl(); }
-
-void TerminalEditSlot::PropertyChanged(TextView name) {
-  Form().MarkChanged();
-  if (hostNotifier_ != nullptr) hostNotifier_->PropertyChanged(name);
+    : TerminalControl(form, std::move(name), std::move(tag), place), host_(*this, &form.Clipboard()) {
+  host_.MakeControl(form.PlatformServices());
 }
 
 void TerminalEditSlot::Change() {
@@ -45,7 +21,16 @@ void TerminalEditSlot::Error(Text& sCodErr, Text& sMsgErr) {
   Form().SetStatus(StoredName() + u": error " + sCodErr + u": " + sMsgErr);
 }
 
-std::int32_t TerminalEditSlot::Show(const Text& prompt, std::int32_t style, const Text& caption) {
+void TerminalEditSlot::Announced(TextView property) {
+  Form().MarkChanged();
+  if (hostNotifier_ != nullptr) hostNotifier_->PropertyChanged(property);
+}
+
+void TerminalEditSlot::RequestFocus() { Form().Focus().SetFocus(*this); }
+
+IControlView& TerminalEditSlot::ActiveControl() { return Form().ActiveControl(); }
+
+std::int32_t TerminalEditSlot::ShowMessage(const Text& prompt, std::int32_t style, const Text& caption) {
   return Form().Dialogs().MessageBox(prompt, style, caption.empty() ? Text(TerminalForm::kDefaultCaption) : caption);
 }
 
@@ -54,7 +39,9 @@ void TerminalEditSlot::SendKeys(const Text& keys, bool wait) {
   Form().Focus().SendKeys(strokes, wait);
 }
 
-void TerminalEditSlot::ShowModal(IModalForm& form, std::int32_t) {
+void TerminalEditSlot::Report(const PlatformError& failure) { static_cast<IFailureReport&>(Form()).Report(failure); }
+
+void TerminalEditSlot::ShowForm(IModalForm& form, std::int32_t) {
   if (!form.IsLoaded()) form.Load();
   Form().Dialogs().ModalFormShown(form);
   if (form.IsLoaded()) form.Unload();

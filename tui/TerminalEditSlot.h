@@ -11,34 +11,21 @@
 #include <memory>
 
 #include "platform/oleaut/Export.h"
-#include "control/KivInput.h"
-#include "platform/maskedit/MaskedEditBox.h"
+#include "platform/container/FieldHost.h"
 #include "tui/TerminalControl.h"
 
 namespace kiv::tui {
 
-class KIVINPUT_TUI_EXPORT TerminalEditSlot final : public TerminalControl,
-                                                   private IChangeNotifier,
-                                                   private IControlEvents,
-                                                   private IMessageBox,
-                                                   private IKeystrokes,
-                                                   private IExtender,
-                                                   private IAmbient,
-                                                   private IFormServices,
-                                                   private IEditObserver {
+class KIVINPUT_TUI_EXPORT TerminalEditSlot final : public TerminalControl, private IFieldFront {
  public:
   // The field's inner size is the place's size.
   TerminalEditSlot(TerminalForm& form, Text name, Text tag, TwipsRect place);
-  ~TerminalEditSlot() override;
 
-  MaskedEditBox& Box() { return box_; }
-  const MaskedEditBox& Box() const { return box_; }
-  KivInput& Field() { return *field_; }
+  MaskedEditBox& Box() { return host_.Box(); }
+  const MaskedEditBox& Box() const { return host_.Box(); }
+  KivInput& Field() { return host_.Control(); }
 
-  // The extender's Name and Tag are the control's.
-  Text Name() override { return TerminalControl::Name(); }
-  Text Tag() override { return TerminalControl::Tag(); }
-  bool CanFocus() override { return box_.IsEnabled(); }
+  bool CanFocus() override { return host_.Box().IsEnabled(); }
 
   // A program's own handlers of the field's events and change notifications
   // (the scripted host's), called after the slot has taken them; nullptr for
@@ -48,29 +35,19 @@ class KIVINPUT_TUI_EXPORT TerminalEditSlot final : public TerminalControl,
     hostNotifier_ = notifier;
   }
   // Design time (false): keys reach the field unfiltered, entries are not checked.
-  void SetUserMode(bool userMode) { userMode_ = userMode; }
+  void SetUserMode(bool userMode) { host_.SetUserMode(userMode); }
 
   // Set when the box has changed what it shows; the view clears it.
   bool NeedsDrawing() const { return needsDrawing_; }
   void Drawn() { needsDrawing_ = false; }
 
  private:
-  class ParentView final : public IFormView {
-   public:
-    explicit ParentView(TerminalEditSlot& slot) : slot_(slot) {}
-    IControlView& ActiveControl() override;
-
-   private:
-    TerminalEditSlot& slot_;
-  };
-
   // IFocusParticipant
-  void FocusArrived() override { box_.RaiseGotFocus(); }
-  void FocusLeft() override { box_.RaiseLostFocus(); }
-  void KeyArrived(const KeyStroke& key) override { box_.PressKey(key.keyCode, key.shift, key.ch); }
-  // IChangeNotifier
-  void PropertyChanged(TextView name) override;
-  // IControlEvents: the front end handles no key events; a program's handlers may.
+  void FocusArrived() override { host_.Box().RaiseGotFocus(); }
+  void FocusLeft() override { host_.Box().RaiseLostFocus(); }
+  void KeyArrived(const KeyStroke& key) override { host_.Box().PressKey(key.keyCode, key.shift, key.ch); }
+  // IFieldFront: the form marks itself changed and shows Error events in
+  // its status line; a program's handlers get the rest.
   void KeyDown(std::int16_t& keyCode, std::int16_t& shift) override {
     if (hostEvents_ != nullptr) hostEvents_->KeyDown(keyCode, shift);
   }
@@ -82,30 +59,25 @@ class KIVINPUT_TUI_EXPORT TerminalEditSlot final : public TerminalControl,
   }
   void Change() override;
   void Error(Text& sCodErr, Text& sMsgErr) override;
-  // IMessageBox
-  std::int32_t Show(const Text& prompt, std::int32_t style, const Text& caption) override;
-  // IKeystrokes
-  void SendKeys(const Text& keys, bool wait) override;
-  // IExtender
-  IFormView& Parent() override { return parent_; }
-  // IAmbient
-  FontRef Font() override { return MakeDefaultFont(); }
-  float ScaleWidth() override { return static_cast<float>(Place().width); }
-  float ScaleHeight() override { return static_cast<float>(Place().height); }
-  bool UserMode() override { return userMode_; }
-  // IFormServices: the terminal shows no other forms; one shown modally is
-  // loaded and closed at once.
-  void ShowModal(IModalForm& form, std::int32_t style) override;
-  void Unload(IModalForm& form) override { form.Unload(); }
-  // IEditObserver
+  void Announced(TextView property) override;
   void EditChanged(EditChanges) noexcept override { needsDrawing_ = true; }
+  void RequestFocus() override;
+  std::int32_t ShowMessage(const Text& prompt, std::int32_t style, const Text& caption) override;
+  void SendKeys(const Text& keys, bool wait) override;
+  IControlView& ActiveControl() override;
+  // The terminal shows no other forms; one shown modally is loaded and
+  // closed at once.
+  void ShowForm(IModalForm& form, std::int32_t style) override;
+  float AmbientWidth() override { return static_cast<float>(Place().width); }
+  float AmbientHeight() override { return static_cast<float>(Place().height); }
+  Text Name() override { return TerminalControl::Name(); }
+  Text Tag() override { return TerminalControl::Tag(); }
+  // The form's status line.
+  void Report(const PlatformError& failure) override;
 
-  MaskedEditBox box_;
-  ParentView parent_{*this};
-  std::unique_ptr<KivInput> field_;
+  FieldHost host_;
   IControlEvents* hostEvents_ = nullptr;
   IChangeNotifier* hostNotifier_ = nullptr;
-  bool userMode_ = true;
   bool needsDrawing_ = true;
 };
 

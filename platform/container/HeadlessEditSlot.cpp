@@ -1,31 +1,12 @@
 #include "platform/container/HeadlessEditSlot.h"
 
-#include <string>
-
 #include "platform/container/HeadlessForm.h"
 
 namespace kiv {
 
 HeadlessEditSlot::HeadlessEditSlot(HeadlessForm& form, Text name, Text tag)
-    : HeadlessControl(form, std::move(name), std::move(tag)) {
-  box_.SetFocusRequester([this] {
-    Check(Service::Focus);
-    Form().Focus(*this);
-  });
-  box_.SetContainerCheck([this] { Check(Service::HeldControls); });
-}
-
-ControlSite HeadlessEditSlot::Site() {
-  ControlSite site;
-  site.notifier = this;
-  site.events = this;
-  site.messageBox = this;
-  site.keystrokes = this;
-  site.extender = this;
-  site.ambient = this;
-  site.forms = this;
-  site.failures = &Form().FailureReport();
-  return site;
+    : HeadlessControl(form, std::move(name), std::move(tag)), host_(*this, nullptr) {
+  host_.Box().SetContainerCheck([this] { Check(Service::HeldControls); });
 }
 
 void HeadlessEditSlot::ClearLogs() {
@@ -43,11 +24,8 @@ void HeadlessEditSlot::SetInnerSize(float width, float height) {
   if (onResize) onResize();
 }
 
-void HeadlessEditSlot::PropertyChanged(TextView name) {
-  Check(Service::ChangeNotifier);
-  notifications_.emplace_back(name);
-}
-
+// The log holds the arguments as the control raised them, before the
+// handler ran.
 void HeadlessEditSlot::KeyDown(std::int16_t& keyCode, std::int16_t& shift) {
   Check(Service::Events);
   events_.emplace_back(HostEvent::KeyDown, keyCode, shift, std::int16_t{0});
@@ -78,7 +56,12 @@ void HeadlessEditSlot::Error(Text& sCodErr, Text& sMsgErr) {
   if (onError) onError(sCodErr, sMsgErr);
 }
 
-std::int32_t HeadlessEditSlot::Show(const Text& prompt, std::int32_t style, const Text& caption) {
+void HeadlessEditSlot::RequestFocus() {
+  Check(Service::Focus);
+  Form().Focus(*this);
+}
+
+std::int32_t HeadlessEditSlot::ShowMessage(const Text& prompt, std::int32_t style, const Text& caption) {
   Check(Service::MessageBox);
   const MessageBoxCall call{prompt, style, caption, caption.empty() ? Form().DefaultCaption() : caption};
   messageBoxes_.push_back(call);
@@ -91,43 +74,12 @@ void HeadlessEditSlot::SendKeys(const Text& keys, bool wait) {
   Form().SendKeys(keys, wait);
 }
 
-IFormView& HeadlessEditSlot::Parent() {
-  Check(Service::Extender);
-  return parent_;
+IControlView& HeadlessEditSlot::ActiveControl() {
+  Check(Service::ActiveControl);
+  return Form().ActiveControl();
 }
 
-IControlView& HeadlessEditSlot::ParentView::ActiveControl() {
-  slot_.Check(Service::ActiveControl);
-  return slot_.Form().ActiveControl();
-}
-
-FontRef HeadlessEditSlot::Font() {
-  Check(Service::Ambient);
-  return ambientFont_.Clone();
-}
-
-float HeadlessEditSlot::ScaleWidth() {
-  Check(Service::Ambient);
-  return innerWidth_;
-}
-
-float HeadlessEditSlot::ScaleHeight() {
-  Check(Service::Ambient);
-  return innerHeight_;
-}
-
-bool HeadlessEditSlot::UserMode() {
-  Check(Service::Ambient);
-  return userMode_;
-}
-
-void HeadlessEditSlot::ShowModal(IModalForm& form, std::int32_t style) {
-  Check(Service::Forms);
-  if (style != 0 && style != 1) {
-    Raise(ErrorCode::InvalidProcedureCall, "Invalid procedure call or argument: form \"" + ToUtf8(form.FormName()) +
-                                               "\" shown with style " + std::to_string(style) +
-                                               " (0 modeless, 1 modal)");
-  }
+void HeadlessEditSlot::ShowForm(IModalForm& form, std::int32_t style) {
   shows_.push_back({form.FormName(), style});
   if (!form.IsLoaded()) form.Load();
   if (style == 0) return;  // modeless: it stays shown
@@ -135,8 +87,9 @@ void HeadlessEditSlot::ShowModal(IModalForm& form, std::int32_t style) {
   if (form.IsLoaded()) form.Unload();
 }
 
-void HeadlessEditSlot::Unload(IModalForm& form) {
-  Check(Service::Forms);
+void HeadlessEditSlot::Report(const PlatformError& failure) { Form().FailureReport().Report(failure); }
+
+void HeadlessEditSlot::UnloadForm(IModalForm& form) {
   unloads_.push_back(form.FormName());
   form.Unload();
 }

@@ -21,31 +21,22 @@
 #include <vector>
 
 #include "platform/oleaut/Export.h"
+#include "platform/container/FieldHost.h"
 #include "platform/container/HeadlessControl.h"
 #include "platform/container/HostRecords.h"
 #include "platform/maskedit/MaskedEditBox.h"
 
 namespace kiv {
 
-class KIVINPUT_CONTAINER_EXPORT HeadlessEditSlot final : public HeadlessControl,
-                                                         private IChangeNotifier,
-                                                         private IControlEvents,
-                                                         private IMessageBox,
-                                                         private IKeystrokes,
-                                                         private IExtender,
-                                                         private IAmbient,
-                                                         private IFormServices {
+class KIVINPUT_CONTAINER_EXPORT HeadlessEditSlot final : public HeadlessControl, private IFieldFront {
  public:
   HeadlessEditSlot(HeadlessForm& form, Text name, Text tag);
 
-  MaskedEditBox& Box() { return box_; }
+  MaskedEditBox& Box() { return host_.Box(); }
   // The services of this slot; valid as long as the slot.
-  ControlSite Site();
+  ControlSite Site() { return host_.Site(); }
 
-  // The extender's Name and Tag (fail while Service::Extender fails).
-  Text Name() override { return HeadlessControl::Name(); }
-  Text Tag() override { return HeadlessControl::Tag(); }
-  bool CanFocus() override { return box_.IsEnabled(); }
+  bool CanFocus() override { return host_.Box().IsEnabled(); }
 
   // --- the host's event handlers ------------------------------------------
   std::function<void(std::int16_t& keyCode, std::int16_t& shift)> onKeyDown;
@@ -79,47 +70,49 @@ class KIVINPUT_CONTAINER_EXPORT HeadlessEditSlot final : public HeadlessControl,
   float InnerWidth() const { return innerWidth_; }
   float InnerHeight() const { return innerHeight_; }
   // Run time (true) at first; false puts the control in design time.
-  void SetUserMode(bool userMode) { userMode_ = userMode; }
+  void SetUserMode(bool userMode) { host_.SetUserMode(userMode); }
 
  private:
-  class ParentView final : public IFormView {
-   public:
-    explicit ParentView(HeadlessEditSlot& slot) : slot_(slot) {}
-    IControlView& ActiveControl() override;
+  void FocusArrived() override { host_.Box().RaiseGotFocus(); }
+  void FocusLeft() override { host_.Box().RaiseLostFocus(); }
+  void KeyArrived(const KeyStroke& key) override { host_.Box().PressKey(key.keyCode, key.shift, key.ch); }
 
-   private:
-    HeadlessEditSlot& slot_;
-  };
-
-  void FocusArrived() override { box_.RaiseGotFocus(); }
-  void FocusLeft() override { box_.RaiseLostFocus(); }
-  void KeyArrived(const KeyStroke& key) override { box_.PressKey(key.keyCode, key.shift, key.ch); }
-
-  // IChangeNotifier
-  void PropertyChanged(TextView name) override;
-  // IControlEvents
+  // IFieldFront: each call checked (Check), and logged
+  void Serving(Service s) override { Check(s); }
   void KeyDown(std::int16_t& keyCode, std::int16_t& shift) override;
   void KeyPress(std::int16_t& keyAscii) override;
   void KeyUp(std::int16_t& keyCode, std::int16_t& shift) override;
   void Change() override;
   void Error(Text& sCodErr, Text& sMsgErr) override;
-  // IMessageBox
-  std::int32_t Show(const Text& prompt, std::int32_t style, const Text& caption) override;
-  // IKeystrokes
+  void Announced(TextView property) override {
+    Check(Service::ChangeNotifier);
+    notifications_.emplace_back(property);
+  }
+  void RequestFocus() override;
+  std::int32_t ShowMessage(const Text& prompt, std::int32_t style, const Text& caption) override;
   void SendKeys(const Text& keys, bool wait) override;
-  // IExtender
-  IFormView& Parent() override;
-  // IAmbient
-  FontRef Font() override;
-  float ScaleWidth() override;
-  float ScaleHeight() override;
-  bool UserMode() override;
-  // IFormServices
-  void ShowModal(IModalForm& form, std::int32_t style) override;
-  void Unload(IModalForm& form) override;
+  IControlView& ActiveControl() override;
+  void ShowForm(IModalForm& form, std::int32_t style) override;
+  void UnloadForm(IModalForm& form) override;
+  FontRef AmbientFont() override {
+    Check(Service::Ambient);
+    return ambientFont_.Clone();
+  }
+  float AmbientWidth() override {
+    Check(Service::Ambient);
+    return innerWidth_;
+  }
+  float AmbientHeight() override {
+    Check(Service::Ambient);
+    return innerHeight_;
+  }
+  // The extender's Name and Tag (fail while Service::Extender fails).
+  Text Name() override { return HeadlessControl::Name(); }
+  Text Tag() override { return HeadlessControl::Tag(); }
+  // The site's failure report is the form's.
+  void Report(const PlatformError& failure) override;
 
-  MaskedEditBox box_;
-  ParentView parent_{*this};
+  FieldHost host_;
   std::vector<Text> notifications_;
   std::vector<RaisedEvent> events_;
   std::vector<MessageBoxCall> messageBoxes_;
@@ -129,7 +122,6 @@ class KIVINPUT_CONTAINER_EXPORT HeadlessEditSlot final : public HeadlessControl,
   kiv::Font ambientFont_;
   float innerWidth_ = 1290.0F;
   float innerHeight_ = 300.0F;
-  bool userMode_ = true;
 };
 
 }  // namespace kiv

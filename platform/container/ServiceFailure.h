@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -33,20 +34,28 @@ class KIVINPUT_CONTAINER_EXPORT ServiceFailures {
  public:
   // While set, every call of the service throws PlatformError(code).
   void Set(Service s, bool fail, ErrorCode code = ErrorCode::AutomationError) {
-    slots_[static_cast<std::size_t>(s)] = fail ? std::optional<ErrorCode>(code) : std::nullopt;
+    if (slots_ == nullptr) {
+      if (!fail) return;
+      slots_ = std::make_unique<Slots>();
+    }
+    (*slots_)[static_cast<std::size_t>(s)] = fail ? std::optional<ErrorCode>(code) : std::nullopt;
   }
   // Throws when the service is set to fail; `who` names the control. The
   // name is made only then: every service call passes here.
   template <class Who>
   void Check(Service s, const Who& who) const {
-    const std::optional<ErrorCode>& slot = slots_[static_cast<std::size_t>(s)];
+    if (slots_ == nullptr) return;
+    const std::optional<ErrorCode>& slot = (*slots_)[static_cast<std::size_t>(s)];
     if (slot) Fail(s, *slot, who());
   }
 
  private:
   [[noreturn]] static void Fail(Service s, ErrorCode code, std::string_view who);
 
-  std::array<std::optional<ErrorCode>, kServiceCount> slots_{};
+  // Made when a service is first set to fail: a control of a form that
+  // fails no service keeps a pointer, not a slot for each service.
+  using Slots = std::array<std::optional<ErrorCode>, kServiceCount>;
+  std::unique_ptr<Slots> slots_;
 };
 
 }  // namespace kiv

@@ -78,8 +78,8 @@ class KIVINPUT_QTUI_EXPORT KivInputUiField : public KivInputWidget {
   QString settings();
   void setSettings(const QString& json);
 
-  bool designTime() const { return designTime_; }
-  void setDesignTime(bool on) { designTime_ = on; }
+  bool designTime() const { return designMode(); }
+  void setDesignTime(bool on) { setDesignMode(on); }
 
   // The typed properties (above); the setters are named as uic calls them.
   eTypeInput typeInput() { return getTypeInput().value<eTypeInput>(); }
@@ -124,11 +124,7 @@ class KIVINPUT_QTUI_EXPORT KivInputUiField : public KivInputWidget {
   void setText(const QString& v) { putText(v); }
 
  private:
-  // IAmbient (KivInputWidget's): false at design time.
-  bool UserMode() override { return !designTime_; }
-
   const Platform& platform_;
-  bool designTime_ = false;
 };
 
 }  // namespace kiv::qt
