@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/oleaut/Export.h"
-#include "platform/ControlSite.h"
+#include "platform/interfaces/ControlSite.h"
 #include "platform/oleaut/RegionalSettings.h"
 #include "platform/oleaut/Variant.h"
 

@@ -21,7 +21,7 @@
 // Nothing throws out of Invoke.
 
 #include "platform/oleaut/Export.h"
-#include "platform/Dispatch.h"
+#include "platform/interfaces/Dispatch.h"
 
 namespace kiv {
 

@@ -12,7 +12,7 @@ install(EXPORT KivInputTargets NAMESPACE KivInput:: DESTINATION ${CMAKE_INSTALL_
         COMPONENT dev)
 # The front ends' libraries, when built: each an export set of its own, read
 # by the package's configuration only when its component is asked for. QtUi
-# (the field of .ui forms) has its headers in the Qt folder (qt/designer/).
+# (the field of .ui forms) has its headers in the Qt folder (qtui/).
 foreach(front_end Qt QtUi tui)
   if(TARGET kivinput_${front_end})
     get_target_property(export_name kivinput_${front_end} EXPORT_NAME)

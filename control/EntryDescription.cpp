@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/oleaut/Errors.h"
-#include "validation/BoundText.h"
+#include "control/validation/BoundText.h"
 #include "values/DateOrder.h"
 
 namespace kiv {

@@ -16,8 +16,8 @@
 
 #include "platform/oleaut/Export.h"
 #include "values/Enums.h"
-#include "platform/ControlSite.h"
-#include "platform/EditBox.h"
+#include "platform/interfaces/ControlSite.h"
+#include "platform/interfaces/EditBox.h"
 #include "platform/oleaut/Platform.h"
 #include "platform/oleaut/Variant.h"
 
@@ -141,7 +141,7 @@ class KIVINPUT_CONTROL_EXPORT KivInput final : public IEditBoxEvents {
   /// Message slots 1..8 of the latest refusal with each code.
   const Text& ErrorMessage(int code) const;
 
-  // --- typed access for host programs (validation/EntryCheck.cpp) ----------
+  // --- typed access for host programs (control/validation/EntryCheck.cpp) ----------
   /// Both read the box, the settings, the locale and today at the moment of
   /// the call, as the check does, and have no effect at all: no event, no
   /// message box, no write of the box, no change of the message slots or of

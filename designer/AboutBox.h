@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "platform/oleaut/Export.h"
-#include "platform/ControlSite.h"
+#include "platform/interfaces/ControlSite.h"
 #include "platform/oleaut/Font.h"
 
 namespace kiv::designer {

@@ -23,7 +23,7 @@
 
 #include "platform/oleaut/Export.h"
 #include "designer/CustomPageLayout.h"
-#include "platform/PropertyPage.h"
+#include "platform/interfaces/PropertyPage.h"
 #include "platform/oleaut/RegionalSettings.h"
 #include "platform/oleaut/Text.h"
 #include "platform/oleaut/Variant.h"

@@ -37,7 +37,7 @@
 #include "apps/host/HostForm.h"
 #include "binding/TypeLibrary.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/Keys.h"
+#include "platform/interfaces/Keys.h"
 #include "platform/container/TextClipboard.h"
 #include "platform/oleaut/Errors.h"
 #include "tests/support/EditBoxChecks.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/oleaut/Export.h"
-#include "platform/ControlSite.h"
+#include "platform/interfaces/ControlSite.h"
 #include "platform/oleaut/Errors.h"
 
 namespace kiv {

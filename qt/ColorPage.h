@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "platform/oleaut/Export.h"
-#include "platform/Dispatch.h"
+#include "platform/interfaces/Dispatch.h"
 
 class QComboBox;
 class QLabel;

@@ -20,7 +20,7 @@
 
 namespace kiv::qt {
 
-// KeyDown and KeyUp: the virtual-key number (platform/Keys.h) and the
+// KeyDown and KeyUp: the virtual-key number (platform/interfaces/Keys.h) and the
 // Shift (1), Ctrl (2) and Alt (4) bits. KeyDown's keyCode 0 cancels the
 // key's own handling (arrows, Delete, the editing shortcuts).
 struct KIVINPUT_QT_EXPORT KeyArgs {

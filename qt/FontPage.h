@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "platform/oleaut/Export.h"
-#include "platform/Dispatch.h"
+#include "platform/interfaces/Dispatch.h"
 #include "platform/oleaut/Font.h"
 
 class QCheckBox;

@@ -44,7 +44,7 @@
 #include <vector>
 
 #include "platform/oleaut/Export.h"
-#include "platform/ControlSite.h"
+#include "platform/interfaces/ControlSite.h"
 #include "platform/focus/FocusCoordinator.h"
 #include "platform/focus/FocusParticipant.h"
 #include "platform/focus/ToolkitFocusAdapter.h"

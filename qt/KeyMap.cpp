@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/Keys.h"
+#include "platform/interfaces/Keys.h"
 
 namespace kiv::qt {
 

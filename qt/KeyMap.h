@@ -1,5 +1,5 @@
 #pragma once
-// Qt's keys in the field's terms: virtual-key numbers (platform/Keys.h), the
+// Qt's keys in the field's terms: virtual-key numbers (platform/interfaces/Keys.h), the
 // Shift/Ctrl/Alt bits, the characters a key event types, and the platform's
 // editing shortcuts.
 

@@ -26,7 +26,7 @@
 #include <memory>
 
 #include "platform/oleaut/Export.h"
-#include "platform/PropertyPage.h"
+#include "platform/interfaces/PropertyPage.h"
 
 class QDialogButtonBox;
 class QLabel;

@@ -3,7 +3,7 @@
 // clipboard: plain text in and out.
 
 #include "platform/oleaut/Export.h"
-#include "platform/Clipboard.h"
+#include "platform/interfaces/Clipboard.h"
 
 namespace kiv::qt {
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/ControlSite.h"
+#include "platform/interfaces/ControlSite.h"
 #include "tui/TerminalText.h"
 
 #include <curses.h>

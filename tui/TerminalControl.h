@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "platform/oleaut/Export.h"
-#include "platform/ControlSite.h"
+#include "platform/interfaces/ControlSite.h"
 #include "platform/focus/FocusParticipant.h"
 
 namespace kiv::tui {

@@ -28,7 +28,7 @@
 
 #include "platform/oleaut/Export.h"
 #include "persistence/FormFile.h"
-#include "platform/Clipboard.h"
+#include "platform/interfaces/Clipboard.h"
 #include "platform/focus/FocusCoordinator.h"
 #include "platform/focus/ToolkitFocusAdapter.h"
 #include "platform/oleaut/Platform.h"

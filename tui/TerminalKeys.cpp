@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/Keys.h"
+#include "platform/interfaces/Keys.h"
 
 namespace kiv::tui {
 

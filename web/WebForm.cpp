@@ -9,7 +9,7 @@
 
 #include "control/EntryDescription.h"
 #include "binding/TypeLibrary.h"
-#include "platform/Clipboard.h"
+#include "platform/interfaces/Clipboard.h"
 #include "platform/oleaut/Conversions.h"
 #include "platform/oleaut/Errors.h"
 #include "platform/oleaut/Text.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "binding/ConnectionPoint.h"
-#include "platform/EditBox.h"
+#include "platform/interfaces/EditBox.h"
 #include "platform/oleaut/Variant.h"
 
 namespace kiv::host {

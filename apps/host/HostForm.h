@@ -25,7 +25,7 @@
 #include "apps/host/FieldTranscript.h"
 #include "apps/host/HostFront.h"
 #include "binding/KivInputDispatch.h"
-#include "platform/Clipboard.h"
+#include "platform/interfaces/Clipboard.h"
 #include "platform/container/HeadlessForm.h"
 
 namespace kiv::host {

@@ -17,7 +17,7 @@
 #include "binding/KivInputDispatch.h"
 #include "control/KivInput.h"
 #include "persistence/FormFile.h"
-#include "platform/Clipboard.h"
+#include "platform/interfaces/Clipboard.h"
 #include "platform/maskedit/MaskedEditBox.h"
 #include "platform/oleaut/Errors.h"
 #include "platform/oleaut/Variant.h"

@@ -9,7 +9,7 @@
 //   the member failed                 the member's own error number and description
 
 #include "platform/oleaut/Export.h"
-#include "platform/Dispatch.h"
+#include "platform/interfaces/Dispatch.h"
 
 namespace kiv {
 

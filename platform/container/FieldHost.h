@@ -27,7 +27,7 @@
 
 #include "platform/oleaut/Export.h"
 #include "control/KivInput.h"
-#include "platform/ControlSite.h"
+#include "platform/interfaces/ControlSite.h"
 #include "platform/container/ServiceFailure.h"
 #include "platform/maskedit/EditObserver.h"
 #include "platform/maskedit/MaskedEditBox.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/oleaut/Export.h"
-#include "platform/ControlSite.h"
+#include "platform/interfaces/ControlSite.h"
 #include "platform/container/ServiceFailure.h"
 #include "platform/focus/FocusParticipant.h"
 

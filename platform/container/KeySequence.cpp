@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "platform/Keys.h"
+#include "platform/interfaces/Keys.h"
 #include "platform/maskedit/MaskedEditBox.h"
 #include "platform/oleaut/Errors.h"
 

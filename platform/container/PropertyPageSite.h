@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/oleaut/Export.h"
-#include "platform/Dispatch.h"
-#include "platform/PropertyPage.h"
+#include "platform/interfaces/Dispatch.h"
+#include "platform/interfaces/PropertyPage.h"
 #include "platform/oleaut/Errors.h"
 
 namespace kiv {

@@ -3,7 +3,7 @@
 // last set, never failing.
 
 #include "platform/oleaut/Export.h"
-#include "platform/Clipboard.h"
+#include "platform/interfaces/Clipboard.h"
 
 namespace kiv {
 

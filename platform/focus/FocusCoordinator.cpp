@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "platform/EditBox.h"
+#include "platform/interfaces/EditBox.h"
 #include "platform/oleaut/Errors.h"
 
 namespace kiv {

@@ -55,7 +55,7 @@
 #include <span>
 
 #include "platform/oleaut/Export.h"
-#include "platform/ControlSite.h"
+#include "platform/interfaces/ControlSite.h"
 #include "platform/focus/FocusParticipant.h"
 
 namespace kiv {

@@ -33,7 +33,7 @@
 #include <utility>
 
 #include "platform/oleaut/Export.h"
-#include "platform/ControlSite.h"
+#include "platform/interfaces/ControlSite.h"
 #include "platform/focus/FocusCoordinator.h"
 
 namespace kiv {

@@ -62,8 +62,8 @@
 #include <memory>
 
 #include "platform/oleaut/Export.h"
-#include "platform/Clipboard.h"
-#include "platform/EditBox.h"
+#include "platform/interfaces/Clipboard.h"
+#include "platform/interfaces/EditBox.h"
 #include "platform/maskedit/EditHistory.h"
 #include "platform/maskedit/EditMask.h"
 #include "platform/maskedit/EditObserver.h"

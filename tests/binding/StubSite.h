@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ControlSite.h"
+#include "platform/interfaces/ControlSite.h"
 #include "platform/oleaut/Text.h"
 
 namespace kiv::testing_binding {

@@ -8,7 +8,7 @@
 
 #include "platform/oleaut/RegionalSettings.h"
 #include "platform/oleaut/Text.h"
-#include "validation/BoundText.h"
+#include "control/validation/BoundText.h"
 
 namespace kiv::testing {
 namespace {

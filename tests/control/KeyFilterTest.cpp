@@ -2,7 +2,7 @@
 // and a decimal point, the sign flip, Enter, and host handlers that change
 // the keys.
 
-#include "input/KeyFilter.h"
+#include "control/input/KeyFilter.h"
 
 #include <gtest/gtest.h>
 

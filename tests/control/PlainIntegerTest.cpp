@@ -1,7 +1,7 @@
 // The plain form of an integer entry: digits kept exactly, however many,
 // other numbers rounded first.
 
-#include "validation/PlainInteger.h"
+#include "control/validation/PlainInteger.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Dispatch.h"
+#include "platform/interfaces/Dispatch.h"
 #include "platform/oleaut/Errors.h"
 
 namespace kiv::testing_designer {

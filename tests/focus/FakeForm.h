@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "focus/FocusScenarios.h"
-#include "platform/EditBox.h"
+#include "platform/interfaces/EditBox.h"
 #include "platform/focus/FocusCoordinator.h"
 #include "platform/focus/TabOrder.h"
 

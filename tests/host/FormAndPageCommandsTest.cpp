@@ -12,7 +12,7 @@
 #include "apps/host/Script.h"
 #include "tests/host/ScriptRun.h"
 #include "headless/FormStorage.h"
-#include "platform/Dispatch.h"
+#include "platform/interfaces/Dispatch.h"
 #include "platform/automation/DispatchCalls.h"
 
 namespace kiv::host {

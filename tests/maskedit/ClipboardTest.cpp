@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "RecordingSink.h"
-#include "platform/Clipboard.h"
+#include "platform/interfaces/Clipboard.h"
 #include "platform/maskedit/MaskedEditBox.h"
 
 namespace kiv {

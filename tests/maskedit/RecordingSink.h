@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/EditBox.h"
+#include "platform/interfaces/EditBox.h"
 #include "platform/oleaut/Errors.h"
 
 namespace kiv::testing_maskedit {

@@ -15,7 +15,7 @@
 #include "messages/Catalogue.h"
 #include "platform/container/HeadlessForm.h"
 #include "platform/oleaut/Conversions.h"
-#include "validation/Messages.h"
+#include "control/validation/Messages.h"
 
 namespace kiv::messages {
 namespace {

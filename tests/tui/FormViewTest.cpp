@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/Keys.h"
+#include "platform/interfaces/Keys.h"
 #include "platform/oleaut/CivilDate.h"
 #include "support/ClickCases.h"
 #include "tui/FormView.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Keys.h"
+#include "platform/interfaces/Keys.h"
 #include "platform/oleaut/CivilDate.h"
 #include "support/EditBoxChecks.h"
 #include "support/EventDecoder.h"

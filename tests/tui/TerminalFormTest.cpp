@@ -12,7 +12,7 @@
 
 #include "headless/FormStorage.h"
 #include "persistence/FormFileError.h"
-#include "platform/Keys.h"
+#include "platform/interfaces/Keys.h"
 #include "platform/oleaut/CivilDate.h"
 #include "tui/TerminalForm.h"
 

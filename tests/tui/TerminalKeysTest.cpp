@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Keys.h"
+#include "platform/interfaces/Keys.h"
 #include "tui/TerminalKeys.h"
 
 #include <curses.h>

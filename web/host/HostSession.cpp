@@ -11,7 +11,7 @@
 #include "binding/ConnectionPoint.h"
 #include "control/EntryDescription.h"
 #include "binding/TypeLibrary.h"
-#include "platform/Keys.h"
+#include "platform/interfaces/Keys.h"
 #include "platform/maskedit/MaskedEditBox.h"
 #include "platform/oleaut/CharConv.h"
 #include "platform/oleaut/Errors.h"

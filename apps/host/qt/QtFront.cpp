@@ -20,7 +20,7 @@
 #include "binding/ConnectionPoint.h"
 #include "headless/FormBuilder.h"
 #include "headless/FormStorage.h"
-#include "platform/Keys.h"
+#include "platform/interfaces/Keys.h"
 #include "qt/KivInputWidget.h"
 #include "qt/QtClipboard.h"
 #include "qt/QtConversions.h"
@@ -460,7 +460,7 @@ void QtFront::Tab(bool backwards, bool toolkit) {
 
 namespace {
 
-// The Qt key of a virtual-key number (platform/Keys.h).
+// The Qt key of a virtual-key number (platform/interfaces/Keys.h).
 int QtKeyOf(std::int16_t vk) {
   if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
   if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');

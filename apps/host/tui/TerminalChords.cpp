@@ -2,7 +2,7 @@
 
 #include <curses.h>
 
-#include "platform/Keys.h"
+#include "platform/interfaces/Keys.h"
 
 namespace kiv::host {
 

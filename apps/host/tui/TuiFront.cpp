@@ -10,7 +10,7 @@
 #include "apps/host/ValueLiterals.h"
 #include "persistence/FormFile.h"
 #include "headless/FormStorage.h"
-#include "platform/Keys.h"
+#include "platform/interfaces/Keys.h"
 #include "tui/FormView.h"
 #include "tui/TerminalForm.h"
 #include "tui/TerminalSession.h"

@@ -1,4 +1,4 @@
-# The field of .ui forms (qt/designer/) and, when it is built, the Qt
+# The field of .ui forms (qtui/) and, when it is built, the Qt
 # Designer plugin with QUiLoader and a program whose form uic compiles.
 # PropertyTableTest holds the widget's and the field's properties against
 # the control's property table.

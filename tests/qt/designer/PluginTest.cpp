@@ -83,7 +83,7 @@ class PluginTest : public QObject {
     QCOMPARE(factory->name(), QString::fromLatin1(kFieldClass));
     QCOMPARE(factory->group(), QStringLiteral("KivInput"));
     // uic writes #include <kivinput/...>, the header as installed.
-    QCOMPARE(factory->includeFile(), QStringLiteral("<kivinput/qt/designer/KivInputUiField.h>"));
+    QCOMPARE(factory->includeFile(), QStringLiteral("<kivinput/qtui/KivInputUiField.h>"));
     QVERIFY(!factory->icon().isNull());
     QVERIFY(!factory->toolTip().isEmpty() && !factory->whatsThis().isEmpty());
     QVERIFY(factory->domXml().contains(QLatin1String("class=\"kiv::qt::KivInputUiField\"")));

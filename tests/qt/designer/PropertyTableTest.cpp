@@ -11,7 +11,7 @@
 
 #include "QtFixture.h"
 #include "control/PropertyTable.h"
-#include "qt/designer/KivInputUiField.h"
+#include "qtui/KivInputUiField.h"
 
 using kiv::properties::Property;
 using kiv::properties::QtExposure;

@@ -68,7 +68,7 @@ class TaskMenuTest : public QObject {
       QVERIFY2(index >= 0 && sheet->isVisible(index), typed);
     }
     const QString saved = form_->contents();
-    QVERIFY2(saved.contains(QLatin1String(R"(<header location="global">kivinput/qt/designer/KivInputUiField.h</header>)")),
+    QVERIFY2(saved.contains(QLatin1String(R"(<header location="global">kivinput/qtui/KivInputUiField.h</header>)")),
              qPrintable(saved));
     QXmlStreamReader xml(saved);
     QString stored;

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "QtFixture.h"
-#include "qt/designer/KivInputUiField.h"
+#include "qtui/KivInputUiField.h"
 
 using kiv::qt::KivInputUiField;
 using kiv::qt::KivInputWidget;

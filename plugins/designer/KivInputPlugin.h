@@ -6,7 +6,7 @@
 //
 // The class a .ui names is kiv::qt::KivInputUiField, shown as "KivInput" in
 // the widget box; the code uic writes includes it as installed,
-// <kivinput/qt/designer/KivInputUiField.h> (the QtUi component). Its
+// <kivinput/qtui/KivInputUiField.h> (the QtUi component). Its
 // `settings` property is what Designer saves; it is not designable, so the
 // property editor does not show its JSON text. An edit of a typed property
 // in Designer's property editor marks `settings` as changed too, so the form

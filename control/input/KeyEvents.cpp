@@ -3,7 +3,7 @@
 // its keys unfiltered).
 
 #include "control/KivInput.h"
-#include "input/KeyFilter.h"
+#include "control/input/KeyFilter.h"
 
 namespace kiv {
 

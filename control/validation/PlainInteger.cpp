@@ -1,4 +1,4 @@
-#include "validation/PlainInteger.h"
+#include "control/validation/PlainInteger.h"
 
 #include <algorithm>
 

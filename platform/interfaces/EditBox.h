@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/oleaut/Export.h"
-#include "platform/Keys.h"
+#include "platform/interfaces/Keys.h"
 #include "platform/oleaut/Font.h"
 #include "platform/oleaut/Text.h"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "platform/oleaut/Export.h"
-#include "platform/Dispatch.h"
+#include "platform/interfaces/Dispatch.h"
 
 namespace kiv {
 

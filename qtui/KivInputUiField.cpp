@@ -1,6 +1,6 @@
 // The field of a .ui form: its settings as one property (the bag's JSON),
 // and its design-time answer to UserMode.
-#include "qt/designer/KivInputUiField.h"
+#include "qtui/KivInputUiField.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "input/KeyFilter.h"
+#include "control/input/KeyFilter.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "platform/Keys.h"
+#include "platform/interfaces/Keys.h"
 #include "platform/oleaut/Conversions.h"
 #include "values/NumberText.h"
 

@@ -10,7 +10,7 @@
 
 #include "KivInputTaskMenu.h"
 #include "KivInputToolbox.xpm"
-#include "qt/designer/KivInputUiField.h"
+#include "qtui/KivInputUiField.h"
 
 namespace kiv::qt {
 
@@ -28,7 +28,7 @@ QString KivInputPlugin::whatsThis() const {
 // The header as installed (uic writes #include <...>); the build tree
 // resolves the same include (the QtUi library's build-tree include folder).
 QString KivInputPlugin::includeFile() const {
-  return QStringLiteral("<kivinput/qt/designer/KivInputUiField.h>");
+  return QStringLiteral("<kivinput/qtui/KivInputUiField.h>");
 }
 QIcon KivInputPlugin::icon() const { return QIcon(QPixmap(kivinput_toolbox_xpm)); }
 

@@ -4,12 +4,12 @@
 // contain, the write of a completed date before its test, happens only when
 // the caller asks for it.
 
-#include "validation/EntryCheck.h"
+#include "control/validation/EntryCheck.h"
 
 #include "control/KivInput.h"
 #include "platform/oleaut/Conversions.h"
-#include "validation/BoundText.h"
-#include "validation/Messages.h"
+#include "control/validation/BoundText.h"
+#include "control/validation/Messages.h"
 #include "values/DateBounds.h"
 #include "values/NumberText.h"
 

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "qt/PropertySheet.h"
-#include "qt/designer/KivInputUiField.h"
+#include "qtui/KivInputUiField.h"
 
 namespace kiv::qt {
 

@@ -5,7 +5,7 @@
 #include "control/KivInput.h"
 #include "platform/oleaut/Conversions.h"
 #include "platform/oleaut/Errors.h"
-#include "validation/Messages.h"
+#include "control/validation/Messages.h"
 
 namespace kiv {
 

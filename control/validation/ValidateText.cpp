@@ -5,9 +5,9 @@
 
 #include "control/KivInput.h"
 #include "platform/oleaut/Conversions.h"
-#include "validation/EntryCheck.h"
-#include "validation/Messages.h"
-#include "validation/PlainInteger.h"
+#include "control/validation/EntryCheck.h"
+#include "control/validation/Messages.h"
+#include "control/validation/PlainInteger.h"
 
 namespace kiv {
 

@@ -1,4 +1,4 @@
-#include "validation/BoundText.h"
+#include "control/validation/BoundText.h"
 
 #include <charconv>
 
