@@ -6,7 +6,7 @@
 #include "control/KivInput.h"
 #include "platform/automation/DispatchCalls.h"
 #include "binding/KivInputDispatch.h"
-#include "platform/container/HeadlessForm.h"
+#include "platform/container/FormRuntime.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ struct Fixture {
   kiv::FixedLocaleProvider locale{kiv::RegionalSettings::ForLocale("es_ES")};
   kiv::FixedClock clock{35846};
   kiv::Platform platform{&locale, &clock};
-  kiv::HeadlessForm form;
+  kiv::FormRuntime form;
   kiv::HeadlessEditSlot& slot = form.AddEdit(u"txtImporte");
   kiv::KivInput control{slot.Box(), slot.Site(), platform};
   kiv::KivInputDispatch disp{control};

@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "control/KivInput.h"
-#include "platform/container/HeadlessForm.h"
+#include "platform/container/FormRuntime.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ struct Field {
   FixedLocaleProvider locale{RegionalSettings::ForLocale("es_ES")};
   FixedClock clock{35846.0};  // 20/02/1998
   Platform platform{&locale, &clock};
-  HeadlessForm form;
+  FormRuntime form;
   HeadlessEditSlot& slot;
   HeadlessButton& next;
   KivInput field;

@@ -9,7 +9,7 @@
 #include "designer/PropertyPageCustom.h"
 #include "platform/container/PropertyPageSite.h"
 #include "binding/KivInputDispatch.h"
-#include "platform/container/HeadlessForm.h"
+#include "platform/container/FormRuntime.h"
 #include "platform/oleaut/Conversions.h"
 
 namespace {
@@ -20,7 +20,7 @@ struct Bench {
   FixedLocaleProvider locale{RegionalSettings::ForLocale("es_ES")};
   FixedClock clock{oleaut::DateSerial(1998, 2, 20)};
   Platform platform{&locale, &clock};
-  HeadlessForm form;
+  FormRuntime form;
   HeadlessEditSlot& slot = form.AddEdit(u"KivInput1");
   KivInput control{slot.Box(), slot.Site(), platform};
   DispatchRef dispatch = std::make_shared<KivInputDispatch>(control);

@@ -18,7 +18,7 @@
 
 #include "bench/HeapCounter.h"
 #include "control/KivInput.h"
-#include "platform/container/HeadlessForm.h"
+#include "platform/container/FormRuntime.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ struct Settings {
 void BM_HeapPerField(benchmark::State& state) {
   Settings s;
   struct Held {
-    std::unique_ptr<HeadlessForm> form = std::make_unique<HeadlessForm>();
+    std::unique_ptr<FormRuntime> form = std::make_unique<FormRuntime>();
     std::vector<std::unique_ptr<KivInput>> fields;
   };
   Measure(

@@ -28,10 +28,10 @@ struct Setup {
   Platform platform{&locale, &clock};
   std::filesystem::path file = std::filesystem::temp_directory_path() / "kivinput-bench-form.json";
 
-  std::unique_ptr<HostedForm> MakeForm() {
-    auto form = std::make_unique<HostedForm>(platform, u"Mil campos");
+  std::unique_ptr<PlacedForm> MakeForm() {
+    auto form = std::make_unique<PlacedForm>(platform, u"Mil campos");
     for (int i = 0; i < kFields; ++i) {
-      HostedControl& c = form->AddKivInput(u"txtCampo" + FromUtf8(std::to_string(i)), u"", 120, 120 + 330.0 * i);
+      PlacedControl& c = form->AddKivInput(u"txtCampo" + FromUtf8(std::to_string(i)), u"", 120, 120 + 330.0 * i);
       KivInput& f = *c.field;
       switch (i % 4) {
         case 0:

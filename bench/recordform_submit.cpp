@@ -88,7 +88,7 @@ struct IntakeForm {
   kiv::FixedLocaleProvider locale{kiv::RegionalSettings::ForLocale("es_ES")};
   kiv::FixedClock clock{kiv::oleaut::DateSerial(1998, 2, 20)};
   kiv::Platform platform{&locale, &clock};
-  std::unique_ptr<kiv::persistence::HostedForm> form;
+  std::unique_ptr<kiv::persistence::PlacedForm> form;
   std::vector<kiv::KivInput*> inputs;
   std::unique_ptr<kiv::recordform::RecordSession> session;
 

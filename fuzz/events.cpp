@@ -34,7 +34,7 @@
 #include <utility>
 #include <vector>
 
-#include "apps/host/HostForm.h"
+#include "apps/host/ScriptedForm.h"
 #include "binding/TypeLibrary.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/interfaces/Keys.h"
@@ -46,7 +46,7 @@
 namespace {
 
 using namespace kiv;
-using kiv::host::HostForm;
+using kiv::host::ScriptedForm;
 
 constexpr std::size_t kMaxActions = 200;
 constexpr std::size_t kMaxTranscriptPerAction = 1 << 20;
@@ -132,15 +132,15 @@ class Harness {
   }
 
  private:
-  HostForm::Field& FieldOf(const Action& a) { return *fields_[a.field % 2]; }
-  HeadlessForm& Form() { return form_.Form(); }
+  ScriptedForm::Field& FieldOf(const Action& a) { return *fields_[a.field % 2]; }
+  FormRuntime& Form() { return form_.Form(); }
 
   HeadlessControl& ControlOf(const Action& a) {
     const unsigned i = a.control % 3;
     return i == 2 ? static_cast<HeadlessControl&>(*button_) : static_cast<HeadlessControl&>(fields_[i]->slot);
   }
 
-  void Invoke(HostForm::Field& f, const Action& a) {
+  void Invoke(ScriptedForm::Field& f, const Action& a) {
     const auto functions = typelib::Functions();
     const typelib::FunctionInfo& fn = functions[a.selector % functions.size()];
     Variant result;
@@ -178,7 +178,7 @@ class Harness {
   // Every readable property of every control, in a fixed order.
   Snapshot Read() {
     Snapshot out;
-    for (HostForm::Field* f : fields_) {
+    for (ScriptedForm::Field* f : fields_) {
       const std::string field = ToUtf8(f->slot.StoredName()) + ".";
       for (const typelib::FunctionInfo& fn : typelib::Functions()) {
         if (fn.accessor != typelib::Accessor::Get) continue;
@@ -229,8 +229,8 @@ class Harness {
   }
 
   void MoveFocus(const Action& a) {
-    HostForm::Field* from = nullptr;
-    for (HostForm::Field* f : fields_) {
+    ScriptedForm::Field* from = nullptr;
+    for (ScriptedForm::Field* f : fields_) {
       if (Form().Active() == &f->slot) from = f;
     }
     const bool quiet = Form().PendingKeyCount() == 0 && !form_.DesignMode();
@@ -317,7 +317,7 @@ class Harness {
   }
 
   void CheckInvariants() {
-    for (HostForm::Field* f : fields_) {
+    for (ScriptedForm::Field* f : fields_) {
       const std::string fault = kivtest::BoxFault(f->slot.Box());
       fuzz::Check(fault.empty(), "a box: " + fault);
       const auto& shown = f->slot.MessageBoxes();
@@ -335,8 +335,8 @@ class Harness {
   std::ostringstream sink_;
   host::Transcript out_{sink_};
   TextClipboard clipboard_;
-  HostForm form_{out_, services_.platform};
-  std::array<HostForm::Field*, 2> fields_{};
+  ScriptedForm form_{out_, services_.platform};
+  std::array<ScriptedForm::Field*, 2> fields_{};
   HeadlessButton* button_ = nullptr;
   bool toolkit_ = false;
   bool clipboardFromHost_ = false;

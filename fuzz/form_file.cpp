@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static fuzz::FuzzPlatform services;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   FormDocument read;
-  std::unique_ptr<HostedForm> form;
+  std::unique_ptr<PlacedForm> form;
   try {
     read = ReadFormDocument(bytes, kLabel);
     form = BuildForm(read, services.platform, {}, kLabel);
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text = WriteFormDocument(saved, kLabel);
   const FormDocument again = ReadFormDocument(text, kLabel);
   CheckSameDocument(saved, again);
-  std::unique_ptr<HostedForm> rebuilt = BuildForm(again, services.platform, {}, kLabel);
+  std::unique_ptr<PlacedForm> rebuilt = BuildForm(again, services.platform, {}, kLabel);
   fuzz::Check(WriteFormDocument(CaptureForm(*rebuilt, kLabel), kLabel) == text, "a saved form saves differently");
   return 0;
 }

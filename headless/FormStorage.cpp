@@ -73,14 +73,14 @@ std::string Cause(const PlatformError& e) {
 
 }  // namespace
 
-FormDocument CaptureForm(const HostedForm& form, const std::string& fileLabel) {
+FormDocument CaptureForm(const PlacedForm& form, const std::string& fileLabel) {
   FormFrame frame{form.Caption(), form.Locale(), form.Record(), {}};
   frame.labels.reserve(form.Labels().size());
-  for (const HostedLabel& l : form.Labels()) {
+  for (const PlacedLabel& l : form.Labels()) {
     frame.labels.push_back({LabelRecord(l.name, l.caption, l.font, l.left, l.top, l.width, l.height), l.before});
   }
   return CaptureDocument(frame, form.Controls().size(), [&](std::size_t i) {
-    const HostedControl& c = form.Controls()[i];
+    const PlacedControl& c = form.Controls()[i];
     ControlRecord record;
     record.className = c.className;
     record.name = c.control->StoredName();
@@ -123,7 +123,7 @@ void WriteFormFile(const FormDocument& doc, const std::filesystem::path& file) {
   ReplaceFile(file, WriteFormDocument(doc, file.string()));
 }
 
-void SaveForm(const HostedForm& form, const std::filesystem::path& file) {
+void SaveForm(const PlacedForm& form, const std::filesystem::path& file) {
   WriteFormFile(CaptureForm(form, file.string()), file);
 }
 
@@ -132,7 +132,7 @@ namespace {
 // The hosted form's controls for a document.
 class HostedFactory final : public IFormFactory {
  public:
-  HostedFactory(HostedForm& form, const LoadOptions& options) : form_(form), options_(options) {}
+  HostedFactory(PlacedForm& form, const LoadOptions& options) : form_(form), options_(options) {}
 
   KivInput& MakeField(const ControlRecord& record) override {
     field_ = &form_.PlaceKivInput(record.name, record.tag, record.left, record.top);
@@ -148,16 +148,16 @@ class HostedFactory final : public IFormFactory {
   }
 
  private:
-  HostedForm& form_;
+  PlacedForm& form_;
   const LoadOptions& options_;
-  HostedControl* field_ = nullptr;
+  PlacedControl* field_ = nullptr;
 };
 
 }  // namespace
 
-std::unique_ptr<HostedForm> BuildForm(const FormDocument& doc, const Platform& platform, const LoadOptions& options,
+std::unique_ptr<PlacedForm> BuildForm(const FormDocument& doc, const Platform& platform, const LoadOptions& options,
                                       const std::string& fileLabel) {
-  auto hosted = std::make_unique<HostedForm>(platform, doc.caption);
+  auto hosted = std::make_unique<PlacedForm>(platform, doc.caption);
   hosted->SetLocale(doc.locale);
   hosted->SetRecord(doc.record);
   HostedFactory factory(*hosted, options);
@@ -165,7 +165,7 @@ std::unique_ptr<HostedForm> BuildForm(const FormDocument& doc, const Platform& p
   return hosted;
 }
 
-std::unique_ptr<HostedForm> LoadForm(const std::filesystem::path& file, const Platform& platform,
+std::unique_ptr<PlacedForm> LoadForm(const std::filesystem::path& file, const Platform& platform,
                                      const LoadOptions& options) {
   return BuildForm(ReadFormFile(file, options.limits), platform, options, file.string());
 }

@@ -8,7 +8,7 @@
 //
 // Loading builds a whole new form: each control in the file's tab order, and
 // for each field UserControl_ReadProperties with its stored bag, then its size;
-// each label is kept beside the controls (HostedForm.h) and saved back where
+// each label is kept beside the controls (PlacedForm.h) and saved back where
 // it stood.
 // Any failure leaves nothing behind: the caller's form is untouched until it
 // takes the new one. A field that refuses a stored value fails the load,
@@ -18,7 +18,7 @@
 // folder):
 //   save: SaveForm(*hosted, file);
 //   load: LoadOptions o;
-//         o.beforeRead = [&](HostedControl& c) { /* attach handlers to
+//         o.beforeRead = [&](PlacedControl& c) { /* attach handlers to
 //           c.slot->onChange etc. so that the "Text" and "Font"
 //           notifications and the Change events of the load show */ };
 //         hosted = LoadForm(file, platform, o);   // replaces the old form
@@ -31,7 +31,7 @@
 
 #include "platform/oleaut/Export.h"
 #include "persistence/FormFile.h"
-#include "headless/HostedForm.h"
+#include "headless/PlacedForm.h"
 
 namespace kiv::persistence {
 
@@ -61,22 +61,22 @@ KIVINPUT_HEADLESS_EXPORT void LoadFieldSettings(KivInput& field, const ControlRe
 
 // The document of a form: every field's bag written by the field itself.
 // A failure of a field is a FormFileError that names it and the property.
-KIVINPUT_HEADLESS_EXPORT FormDocument CaptureForm(const HostedForm& form, const std::string& fileLabel = "");
+KIVINPUT_HEADLESS_EXPORT FormDocument CaptureForm(const PlacedForm& form, const std::string& fileLabel = "");
 
-KIVINPUT_HEADLESS_EXPORT void SaveForm(const HostedForm& form, const std::filesystem::path& file);
+KIVINPUT_HEADLESS_EXPORT void SaveForm(const PlacedForm& form, const std::filesystem::path& file);
 
 struct KIVINPUT_HEADLESS_EXPORT LoadOptions {
   FormLimits limits;
   // Runs for each field after it is placed and before its settings are read.
-  std::function<void(HostedControl&)> beforeRead;
+  std::function<void(PlacedControl&)> beforeRead;
 };
 
 // Builds a form from a document; failures name `fileLabel`.
-KIVINPUT_HEADLESS_EXPORT std::unique_ptr<HostedForm> BuildForm(const FormDocument& doc, const Platform& platform,
+KIVINPUT_HEADLESS_EXPORT std::unique_ptr<PlacedForm> BuildForm(const FormDocument& doc, const Platform& platform,
                                                                const LoadOptions& options = {},
                                                                const std::string& fileLabel = "");
 
-KIVINPUT_HEADLESS_EXPORT std::unique_ptr<HostedForm> LoadForm(const std::filesystem::path& file,
+KIVINPUT_HEADLESS_EXPORT std::unique_ptr<PlacedForm> LoadForm(const std::filesystem::path& file,
                                                               const Platform& platform,
                                                               const LoadOptions& options = {});
 

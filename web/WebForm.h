@@ -23,7 +23,7 @@
 #include "binding/KivInputDispatch.h"
 #include "control/KivInput.h"
 #include "platform/maskedit/MaskedEditBox.h"
-#include "platform/container/HeadlessForm.h"
+#include "platform/container/FormRuntime.h"
 
 namespace kiv::web {
 
@@ -106,7 +106,7 @@ class WebForm {
   Field& At(int field) const;
   class ClipboardBridge;
 
-  HeadlessForm form_{u"WebForm"};
+  FormRuntime form_{u"WebForm"};
   // Everything on the page that is not a field, first in the tab order.
   HeadlessButton& page_;
   std::vector<std::unique_ptr<Field>> fields_;

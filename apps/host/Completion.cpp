@@ -59,7 +59,7 @@ Completion Complete(ScriptHost& host, std::string_view before, std::string_view 
     const auto dot = word.find('.');
     if (dot == std::string_view::npos) {
       if (command == "get") Add(out, "clipboard", word);
-      HeadlessForm& form = host.Form().Form();
+      FormRuntime& form = host.Form().Form();
       for (std::size_t i = 0; i < form.ControlCount(); ++i) Add(out, ToUtf8(form.ControlAt(i).StoredName()), word);
       const bool clipboardOnly = out.size() == 1 && out[0] == "clipboard";
       result.append = clipboardOnly ? ' ' : '.';
@@ -82,7 +82,7 @@ Completion Complete(ScriptHost& host, std::string_view before, std::string_view 
   } else if (command == "focus" || command == "select" || command == "value" || command == "acceptable" ||
              (command == "page" && words.size() >= 2 && AsciiLower(words[1]) == "open")) {
     if (command != "page" && words.size() != 1) return result;
-    HeadlessForm& form = host.Form().Form();
+    FormRuntime& form = host.Form().Form();
     for (std::size_t i = 0; i < form.ControlCount(); ++i) Add(out, ToUtf8(form.ControlAt(i).StoredName()), word);
   } else if (command == "page" && words.size() == 1) {
     for (std::string_view w : {"open", "set", "check", "apply", "show"}) Add(out, w, word);

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "apps/host/HostForm.h"
+#include "apps/host/ScriptedForm.h"
 
 namespace kiv::host {
 

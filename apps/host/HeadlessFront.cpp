@@ -1,18 +1,18 @@
 #include "apps/host/HeadlessFront.h"
 
-#include "apps/host/HostFormFile.h"
+#include "apps/host/ScriptedFormFile.h"
 #include "apps/host/Script.h"
 
 namespace kiv::host {
 
-HostForm& HeadlessFront::form_() { return host_.Form(); }
+ScriptedForm& HeadlessFront::form_() { return host_.Form(); }
 
 IClipboard& HeadlessFront::Clipboard() { return host_.Clipboard(); }
 
-void HeadlessFront::Save(const std::filesystem::path& file) { SaveHostForm(host_.Form(), file); }
+void HeadlessFront::Save(const std::filesystem::path& file) { SaveScriptedForm(host_.Form(), file); }
 
 void HeadlessFront::Load(const persistence::FormDocument& doc, const std::string& fileLabel) {
-  host_.ReplaceForm(LoadHostForm(doc, fileLabel, host_.Out(), host_.PlatformServices(), host_.Form()));
+  host_.ReplaceForm(LoadScriptedForm(doc, fileLabel, host_.Out(), host_.PlatformServices(), host_.Form()));
 }
 
 HeadlessButton* HeadlessFront::Button(std::string_view name) {
@@ -75,15 +75,15 @@ bool HeadlessFront::Press(std::string_view name, bool toolkit) {
 
 std::vector<FrontField*> HeadlessFront::Fields() {
   std::vector<FrontField*> fields;
-  HostForm& form = form_();
+  ScriptedForm& form = form_();
   for (std::size_t i = 0; i < form.Form().ControlCount(); ++i) {
-    if (HostForm::Field* f = form.FieldAt(i)) fields.push_back(f);
+    if (ScriptedForm::Field* f = form.FieldAt(i)) fields.push_back(f);
   }
   return fields;
 }
 
 std::vector<PlatformError> HeadlessFront::TakeFailures() {
-  HeadlessForm& form = form_().Form();
+  FormRuntime& form = form_().Form();
   std::vector<PlatformError> failures = form.Failures();
   form.ClearFailures();
   return failures;

@@ -1,9 +1,9 @@
 #pragma once
-// The scripted host's default front end: the host's HostForm on the headless
+// The scripted host's default front end: the host's ScriptedForm on the headless
 // container. It follows the host's current form, so a loaded form replaces
 // what it drives.
 
-#include "apps/host/HostForm.h"
+#include "apps/host/ScriptedForm.h"
 #include "apps/host/HostFront.h"
 
 namespace kiv::host {
@@ -49,7 +49,7 @@ class HeadlessFront : public HostFront {
     }
   }
 
-  HostForm& form_();
+  ScriptedForm& form_();
 
   ScriptHost& host_;
 };

@@ -2,7 +2,7 @@
 // The front end a script drives: what the commands need of a form, on the
 // headless container (HeadlessFront.h, the default) or on a toolkit's real
 // widgets (apps/host/qt). Every front end writes the same transcript lines
-// (HostForm.h) for the same effects.
+// (ScriptedForm.h) for the same effects.
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "apps/host/HostFormFile.h"
+#include "apps/host/ScriptedFormFile.h"
 #include "apps/host/HeadlessFront.h"
 #include "apps/host/HostPage.h"
 #include "apps/host/KeyNames.h"
@@ -552,7 +552,7 @@ ScriptHost::ScriptHost(std::ostream& out)
       locale_(RegionalSettings::ForLocale("en_US")),
       clock_(SystemClock().Today()),
       platform_{&locale_, &clock_},
-      form_(std::make_unique<HostForm>(out_, platform_)),
+      form_(std::make_unique<ScriptedForm>(out_, platform_)),
       front_(std::make_unique<HeadlessFront>(*this)) {
   form_->SetClipboard(&clipboard_);
   // The commands, with the syntax and summary `help` shows (Script.h lists
@@ -611,11 +611,11 @@ ScriptHost::~ScriptHost() {
   form_.reset();
 }
 
-void ScriptHost::ReplaceForm(std::unique_ptr<HostForm> form) {
+void ScriptHost::ReplaceForm(std::unique_ptr<ScriptedForm> form) {
   page_.reset();
   form->SetClipboard(&clipboard_);
   form->SetDesignMode(form_->DesignMode());
-  std::unique_ptr<HostForm> old = std::exchange(form_, std::move(form));
+  std::unique_ptr<ScriptedForm> old = std::exchange(form_, std::move(form));
   old.reset();  // its fields disconnect their bindings
 }
 

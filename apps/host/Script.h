@@ -1,6 +1,6 @@
 #pragma once
 // The scripted host's command language: one command a line, run against a
-// HostForm, with one transcript line for every observable effect.
+// ScriptedForm, with one transcript line for every observable effect.
 //
 // Commands (words without regard to letter case; TEXT one word or a quoted
 // string; VALUE a literal of ValueLiterals.h). `help` lists them and
@@ -110,7 +110,7 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/host/HostForm.h"
+#include "apps/host/ScriptedForm.h"
 #include "apps/host/HostFront.h"
 #include "platform/container/TextClipboard.h"
 #include "platform/oleaut/Clock.h"
@@ -184,14 +184,14 @@ class ScriptHost {
   // error line, not thrown.
   void RunLine(std::string_view line, int number = 0);
 
-  HostForm& Form() { return *form_; }
-  // The front end the commands drive: the headless HostForm above unless
+  ScriptedForm& Form() { return *form_; }
+  // The front end the commands drive: the headless ScriptedForm above unless
   // UseFront gave another (set before the first command).
   HostFront& Front() { return *front_; }
   void UseFront(std::unique_ptr<HostFront> front) { front_ = std::move(front); }
   // Puts `form` in place of the current one, which is released with its
   // bindings; an open page closes first.
-  void ReplaceForm(std::unique_ptr<HostForm> form);
+  void ReplaceForm(std::unique_ptr<ScriptedForm> form);
 
   // The open property page, or nullptr; NewPage opens it afresh.
   HostPage* Page() { return page_.get(); }
@@ -230,7 +230,7 @@ class ScriptHost {
   Platform platform_;
   TextClipboard clipboard_;
   bool toolkitDelivery_ = false;
-  std::unique_ptr<HostForm> form_;
+  std::unique_ptr<ScriptedForm> form_;
   std::unique_ptr<HostFront> front_;
   std::unique_ptr<HostPage> page_;  // after the form: closed before its fields go
   struct Entry {

@@ -31,7 +31,7 @@
 #include "apps/form/FormView.h"
 #endif
 #include "headless/FormStorage.h"
-#include "platform/container/HeadlessForm.h"
+#include "platform/container/FormRuntime.h"
 #include "qt/KivInputWidget.h"
 #include "qt/QtConversions.h"
 
@@ -59,7 +59,7 @@ const Files& TheFiles() {
     f->ui = QDir(f->dir.path()).filePath(QStringLiteral("mil.ui"));
 
     // One date field's settings, written by the field, for every record.
-    HeadlessForm form;
+    FormRuntime form;
     HeadlessEditSlot& slot = form.AddEdit(u"txtFecha");
     KivInput field(slot.Box(), slot.Site(), kivbench::SpanishPlatform());
     field.UserControl_InitProperties();

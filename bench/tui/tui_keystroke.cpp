@@ -56,7 +56,7 @@ void Counters(benchmark::State& state) {
 void BM_HeadlessKeystroke(benchmark::State& state) {
   Pinned p;
   auto hosted = persistence::LoadForm(kForm, p.platform);
-  HeadlessForm& form = hosted->Form();
+  FormRuntime& form = hosted->Form();
   form.Focus(u"txtNombre");
   HeadlessEditSlot& slot = *hosted->Find(u"txtNombre")->slot;
   MaskedEditBox& box = slot.Box();

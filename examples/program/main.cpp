@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "control/KivInput.h"
-#include "platform/container/HeadlessForm.h"
+#include "platform/container/FormRuntime.h"
 #include "platform/oleaut/Conversions.h"
 
 // The host's handler of the fields' events; only Error matters here.
@@ -28,7 +28,7 @@ int main() {
 
   // Each field needs a masked edit box and its container's services; the
   // headless form provides both. The host's events replace the slot's.
-  kiv::HeadlessForm form;
+  kiv::FormRuntime form;
   kiv::HeadlessEditSlot& dateSlot = form.AddEdit(u"txtFecha");
   kiv::HeadlessEditSlot& amountSlot = form.AddEdit(u"txtCantidad");
   HostEvents events;

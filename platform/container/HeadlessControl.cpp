@@ -2,7 +2,7 @@
 
 namespace kiv {
 
-HeadlessControl::HeadlessControl(HeadlessForm& form, Text name, Text tag)
+HeadlessControl::HeadlessControl(FormRuntime& form, Text name, Text tag)
     : form_(form), name_(std::move(name)), tag_(std::move(tag)) {}
 
 Text HeadlessControl::Name() {

@@ -15,7 +15,7 @@
 
 namespace kiv {
 
-class HeadlessForm;
+class FormRuntime;
 
 class KIVINPUT_CONTAINER_EXPORT HeadlessControl : public IControlView, public IFocusParticipant {
  public:
@@ -32,7 +32,7 @@ class KIVINPUT_CONTAINER_EXPORT HeadlessControl : public IControlView, public IF
   const Text& StoredTag() const { return tag_; }
   void SetTag(Text tag) { tag_ = std::move(tag); }
 
-  HeadlessForm& Form() const { return form_; }
+  FormRuntime& Form() const { return form_; }
   Text FocusName() const override { return name_; }
 
   // Makes a service of this control fail (or work again).
@@ -41,7 +41,7 @@ class KIVINPUT_CONTAINER_EXPORT HeadlessControl : public IControlView, public IF
   }
 
  protected:
-  HeadlessControl(HeadlessForm& form, Text name, Text tag);
+  HeadlessControl(FormRuntime& form, Text name, Text tag);
   // Every service call passes here: inline, and the name is made only for a
   // failure.
   void Check(Service s) const {
@@ -51,7 +51,7 @@ class KIVINPUT_CONTAINER_EXPORT HeadlessControl : public IControlView, public IF
  private:
   std::string Who() const;
 
-  HeadlessForm& form_;
+  FormRuntime& form_;
   Text name_;
   Text tag_;
   ServiceFailures failures_;
@@ -60,7 +60,7 @@ class KIVINPUT_CONTAINER_EXPORT HeadlessControl : public IControlView, public IF
 // A plain control, a command button: Space or Enter clicks it.
 class KIVINPUT_CONTAINER_EXPORT HeadlessButton final : public HeadlessControl {
  public:
-  HeadlessButton(HeadlessForm& form, Text name, Text tag) : HeadlessControl(form, std::move(name), std::move(tag)) {}
+  HeadlessButton(FormRuntime& form, Text name, Text tag) : HeadlessControl(form, std::move(name), std::move(tag)) {}
 
   bool CanFocus() override { return enabled; }
 

@@ -1,10 +1,10 @@
 #include "platform/container/HeadlessEditSlot.h"
 
-#include "platform/container/HeadlessForm.h"
+#include "platform/container/FormRuntime.h"
 
 namespace kiv {
 
-HeadlessEditSlot::HeadlessEditSlot(HeadlessForm& form, Text name, Text tag)
+HeadlessEditSlot::HeadlessEditSlot(FormRuntime& form, Text name, Text tag)
     : HeadlessControl(form, std::move(name), std::move(tag)), host_(*this, nullptr) {
   host_.Box().SetContainerCheck([this] { Check(Service::HeldControls); });
 }

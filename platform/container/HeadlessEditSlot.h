@@ -8,10 +8,10 @@
 // otherwise) naming the control and the service; Service::HeldControls
 // makes the box's Enabled, Left, Top, Width and Height fail.
 //
-// The site's failure report is the form's (HeadlessForm::Failures).
+// The site's failure report is the form's (FormRuntime::Failures).
 //
 // Hosting a control:
-//   HeadlessForm form;
+//   FormRuntime form;
 //   HeadlessEditSlot& slot = form.AddEdit(u"txtFecha");
 //   KivInput field(slot.Box(), slot.Site(), platform);
 //   slot.onResize = [&] { field.UserControl_Resize(); };
@@ -30,7 +30,7 @@ namespace kiv {
 
 class KIVINPUT_CONTAINER_EXPORT HeadlessEditSlot final : public HeadlessControl, private IFieldFront {
  public:
-  HeadlessEditSlot(HeadlessForm& form, Text name, Text tag);
+  HeadlessEditSlot(FormRuntime& form, Text name, Text tag);
 
   MaskedEditBox& Box() { return host_.Box(); }
   // The services of this slot; valid as long as the slot.

@@ -45,7 +45,7 @@
 //   // back at once; when the toolkit then reports it, nothing is delivered
 //   // again (the control that had the focus for a moment got no event).
 //
-// The headless form (HeadlessForm) has no toolkit: each operation its host
+// The headless form (FormRuntime) has no toolkit: each operation its host
 // calls is one of the entries that throw (Focus is SetFocus, Tab, PressKey,
 // ...), its controls are the participants, and its ToolkitMovedFocus and Idle
 // act out a toolkit's click and idle time for tests and scripts.

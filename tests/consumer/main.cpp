@@ -3,16 +3,16 @@
 #include <cstdio>
 
 #include <kivinput/control/KivInput.h>
-#include <kivinput/platform/container/HeadlessForm.h>
+#include <kivinput/platform/container/FormRuntime.h>
 
 // The headers are under kivinput/ only: no top-level folder of the library's
 // can hide one of the client's own.
-#if __has_include(<control/KivInput.h>) || __has_include(<platform/container/HeadlessForm.h>)
+#if __has_include(<control/KivInput.h>) || __has_include(<platform/container/FormRuntime.h>)
 #error "the installed headers are found without their kivinput/ prefix"
 #endif
 
 int main() {
-  kiv::HeadlessForm form;
+  kiv::FormRuntime form;
   kiv::HeadlessEditSlot& slot = form.AddEdit(u"txtFecha");
   kiv::KivInput field(slot.Box(), slot.Site(), kiv::DefaultPlatform());
   field.UserControl_InitProperties();

@@ -30,14 +30,14 @@ struct Field {
   FixedLocaleProvider locale{Spain()};
   FixedClock clock{oleaut::DateSerial(1998, 2, 20)};
   Platform platform{&locale, &clock};
-  HeadlessForm form;
+  FormRuntime form;
   HeadlessEditSlot& slot = form.AddEdit(u"txtCampo");
   HeadlessButton& next = form.AddButton(u"cmdSiguiente");
   KivInput field{slot.Box(), slot.Site(), platform};
 };
 
 TEST(DesignTime, TheSlotIsAtRunTimeUntilToldOtherwise) {
-  HeadlessForm form;
+  FormRuntime form;
   HeadlessEditSlot& slot = form.AddEdit(u"txtCampo");
   EXPECT_TRUE(slot.Site().ambient->UserMode());
   slot.SetUserMode(false);

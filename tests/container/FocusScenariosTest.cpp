@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "focus/FocusScenarios.h"
-#include "platform/container/HeadlessForm.h"
+#include "platform/container/FormRuntime.h"
 
 namespace kiv::testing_focus {
 namespace {
@@ -67,7 +67,7 @@ class HeadlessWorld final : public FocusWorld {
     return out;
   }
 
-  HeadlessForm form;
+  FormRuntime form;
 
  private:
   HeadlessEditSlot& Slot(char c) { return controls_[Index(c)]->Slot(); }
@@ -89,14 +89,14 @@ void Control::OnKeyUp(std::int16_t&, std::int16_t&) { world_.KeyUp(name_); }
 void Control::OnGotFocus() { world_.GotFocus(name_); }
 void Control::OnLostFocus() { world_.LostFocus(name_); }
 
-class HeadlessFormScenario : public ::testing::TestWithParam<Scenario> {};
+class FormRuntimeScenario : public ::testing::TestWithParam<Scenario> {};
 
-TEST_P(HeadlessFormScenario, LogIsAsExpected) {
+TEST_P(FormRuntimeScenario, LogIsAsExpected) {
   HeadlessWorld world;
   ExpectScenario(world, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(FocusRules, HeadlessFormScenario, ::testing::ValuesIn(FocusScenarios()), ScenarioName);
+INSTANTIATE_TEST_SUITE_P(FocusRules, FormRuntimeScenario, ::testing::ValuesIn(FocusScenarios()), ScenarioName);
 
 }  // namespace
 }  // namespace kiv::testing_focus

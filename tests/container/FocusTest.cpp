@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "StandIn.h"
-#include "platform/container/HeadlessForm.h"
+#include "platform/container/FormRuntime.h"
 
 namespace kiv {
 namespace {
@@ -21,7 +21,7 @@ FocusEvent Lost(const char16_t* control, const char16_t* active) { return {Focus
 
 class FocusTest : public ::testing::Test {
  protected:
-  HeadlessForm form;
+  FormRuntime form;
   HeadlessEditSlot& a = form.AddEdit(u"txtA");
   HeadlessEditSlot& b = form.AddEdit(u"txtB");
   HeadlessButton& ok = form.AddButton(u"cmdOk", u"CanFocus");
@@ -49,7 +49,7 @@ TEST_F(FocusTest, WithNoControlFocusedTabTakesTheFirstAndShiftTabTheLast) {
   form.PressKey(vk::Tab, 1, u'\t');
   EXPECT_EQ(form.Active(), &ok);
 
-  HeadlessForm single;
+  FormRuntime single;
   HeadlessEditSlot& only = single.AddEdit(u"txtSolo");
   single.Tab();  // a full round of the tab order reaches the one control
   EXPECT_EQ(single.Active(), &only);
@@ -168,7 +168,7 @@ TEST_F(FocusTest, ControlsAreFoundByName) {
   EXPECT_EQ(ErrorOf([&] { form.Edit(u"cmdOk"); }), ErrorCode::InvalidProcedureCall);
   EXPECT_EQ(ErrorOf([&] { form.ControlAt(4); }), ErrorCode::InvalidProcedureCall);
 
-  HeadlessForm other;
+  FormRuntime other;
   HeadlessButton& elsewhere = other.AddButton(u"cmdX");
   EXPECT_EQ(ErrorOf([&] { form.Focus(elsewhere); }), ErrorCode::InvalidProcedureCall);
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "StandIn.h"
-#include "platform/container/HeadlessForm.h"
+#include "platform/container/FormRuntime.h"
 #include "platform/container/KeySequence.h"
 
 namespace kiv {
@@ -20,7 +20,7 @@ using Log = std::vector<std::string>;
 class KeystrokesTest : public ::testing::Test {
  protected:
   KeystrokesTest() { form.Focus(a); inA.log.clear(); }
-  HeadlessForm form;
+  FormRuntime form;
   HeadlessEditSlot& a = form.AddEdit(u"txtA");
   HeadlessEditSlot& b = form.AddEdit(u"txtB");
   StandIn inA{a};
@@ -84,7 +84,7 @@ TEST_F(KeystrokesTest, KeysSentOutsideAnyKeyWaitUntilTheFormIsIdle) {
 }
 
 TEST_F(KeystrokesTest, AKeyWithNoControlFocusedIsRefused) {
-  HeadlessForm empty;
+  FormRuntime empty;
   EXPECT_EQ(ErrorOf([&] { empty.PressKey(65, 0, u'a'); }), ErrorCode::InvalidProcedureCall);
   EXPECT_EQ(ErrorOf([&] { empty.Type(u"a"); }), ErrorCode::InvalidProcedureCall);
   empty.PressKey(vk::Tab, 0, u'\t');  // the form's own key: nothing to move to

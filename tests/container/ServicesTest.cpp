@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "StandIn.h"
-#include "platform/container/HeadlessForm.h"
+#include "platform/container/FormRuntime.h"
 
 namespace kiv {
 namespace {
@@ -19,7 +19,7 @@ using testing_maskedit::ErrorOf;
 
 class ServicesTest : public ::testing::Test {
  protected:
-  HeadlessForm form;
+  FormRuntime form;
   HeadlessEditSlot& slot = form.AddEdit(u"txtFecha", u"fecha");
   HeadlessButton& ok = form.AddButton(u"cmdOk", u"CanFocus");
   ControlSite site = slot.Site();

@@ -29,7 +29,7 @@ TEST_P(EntryDescription, SaysWhatTheFieldAccepts) {
   FixedLocaleProvider locale(RegionalSettings::ForLocale(c.locale));
   FixedClock clock{oleaut::DateSerial(1998, 2, 20)};
   const Platform platform{&locale, &clock};
-  HeadlessForm form;
+  FormRuntime form;
   HeadlessEditSlot& slot = form.AddEdit(u"txtCampo");
   KivInput field(slot.Box(), slot.Site(), platform);
   field.UserControl_InitProperties();

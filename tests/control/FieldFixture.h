@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "control/KivInput.h"
-#include "platform/container/HeadlessForm.h"
+#include "platform/container/FormRuntime.h"
 #include "platform/oleaut/Conversions.h"
 #include "platform/oleaut/Errors.h"
 
@@ -132,7 +132,7 @@ class FieldTest : public ::testing::Test {
   FixedLocaleProvider locale;
   FixedClock clock{oleaut::DateSerial(1998, 2, 20)};
   Platform platform{&locale, &clock};
-  HeadlessForm form;
+  FormRuntime form;
   HeadlessEditSlot& slot;
   HeadlessButton& next;
   MaskedEditBox& box;
@@ -150,7 +150,7 @@ class RefusingFieldTest : public ::testing::Test {
   FixedLocaleProvider locale{Spain()};
   FixedClock clock{0};
   Platform platform{&locale, &clock};
-  HeadlessForm form;
+  FormRuntime form;
   HeadlessEditSlot& slot;
   HeadlessButton& next;
   RefusingBox box{slot.Box()};

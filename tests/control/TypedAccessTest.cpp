@@ -33,7 +33,7 @@ struct Field {
     form.ClearFocusLog();
   }
 
-  HeadlessForm form;
+  FormRuntime form;
   HeadlessEditSlot& slot;
   HeadlessButton& next;
   KivInput control;

@@ -10,7 +10,7 @@
 #include "platform/container/PropertyPageSite.h"
 #include "binding/KivInputDispatch.h"
 #include "persistence/ControlPersistence.h"
-#include "platform/container/HeadlessForm.h"
+#include "platform/container/FormRuntime.h"
 #include "persistence/MemoryPropertyBag.h"
 #include "platform/oleaut/Conversions.h"
 
@@ -20,8 +20,8 @@ namespace {
 using ::testing::ElementsAre;
 
 // One control on the form, with its slot and its binding.
-struct HostedControl {
-  HostedControl(HeadlessForm& form, const char16_t* name, const Platform& platform)
+struct PlacedControl {
+  PlacedControl(FormRuntime& form, const char16_t* name, const Platform& platform)
       : slot(form.AddEdit(name)), control(slot.Box(), slot.Site(), platform) {
     control.UserControl_InitProperties();
   }
@@ -38,8 +38,8 @@ class PageOnControlTest : public ::testing::Test {
   FixedLocaleProvider locale{RegionalSettings::ForLocale("es_ES")};
   FixedClock clock{oleaut::DateSerial(1998, 2, 20)};
   Platform platform{&locale, &clock};
-  HeadlessForm form;
-  HostedControl first{form, u"KivInput1", platform};
+  FormRuntime form;
+  PlacedControl first{form, u"KivInput1", platform};
   HeadlessPropertyPageSite site;
   PropertyPageCustom page{site, locale};
 };
@@ -101,7 +101,7 @@ TEST_F(PageOnControlTest, AllowMsgBoxShowsCheckedAndUncheckingItAppliesFalse) {
 }
 
 TEST_F(PageOnControlTest, OnlyTheFirstOfSeveralSelectedControlsIsLoadedAndChanged) {
-  HostedControl second{form, u"KivInput2", platform};
+  PlacedControl second{form, u"KivInput2", platform};
   second.control.PutDec(5);
   second.control.PutMask(u"##");
   second.slot.ClearLogs();

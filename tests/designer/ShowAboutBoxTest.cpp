@@ -7,7 +7,7 @@
 #include "designer/AboutBox.h"
 #include "platform/automation/DispatchCalls.h"
 #include "binding/KivInputDispatch.h"
-#include "platform/container/HeadlessForm.h"
+#include "platform/container/FormRuntime.h"
 
 namespace kiv::designer {
 namespace {
@@ -29,7 +29,7 @@ class ShowAboutBoxTest : public ::testing::Test {
   FixedLocaleProvider locale{RegionalSettings::ForLocale("es_ES")};
   FixedClock clock{0};
   Platform platform{&locale, &clock};
-  HeadlessForm form;
+  FormRuntime form;
   HeadlessEditSlot& slot = form.AddEdit(u"KivInput1");
   KivInput control{slot.Box(), slot.Site(), platform};
 

@@ -30,8 +30,8 @@ set(expected
   "classkiv_1_1qt_1_1KivInputWidget.html|The entry as a typed value"
   "classkiv_1_1KivInput.html|#include <kivinput/control/KivInput.h>"
   "classkiv_1_1KivInput.html|KivInput: a single-line data-entry field."
-  "classkiv_1_1HeadlessForm.html|#include <kivinput/platform/container/HeadlessForm.h>"
-  "classkiv_1_1HeadlessForm.html|A headless form: controls in tab order"
+  "classkiv_1_1FormRuntime.html|#include <kivinput/platform/container/FormRuntime.h>"
+  "classkiv_1_1FormRuntime.html|A headless form: controls in tab order"
   "FormFile_8h.html|A form file: a whole form as UTF-8 JSON.")
 foreach(row IN LISTS expected)
   string(REPLACE "|" ";" row "${row}")

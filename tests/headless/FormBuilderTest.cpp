@@ -74,7 +74,7 @@ class LoggingFactory final : public persistence::IFormFactory {
   }
 
   const Platform& platform_;
-  HeadlessForm form_;
+  FormRuntime form_;
   std::vector<std::unique_ptr<KivInput>> fields_;
   std::vector<ControlRecord> records_;
 };

@@ -22,8 +22,8 @@ namespace {
 
 using ::testing::HasSubstr;
 using persistence::FormFileError;
-using persistence::HostedControl;
-using persistence::HostedForm;
+using persistence::PlacedControl;
+using persistence::PlacedForm;
 using persistence::LoadForm;
 using testing::PinnedPlatform;
 
@@ -65,7 +65,7 @@ TEST_F(FormFileTest, TheGoldenFileOfVersion1LoadsEveryControlInTabOrder) {
   const auto form = LoadForm(kGolden, pinned.platform);
   EXPECT_EQ(form->Caption(), u"Pedido de material");
   std::vector<std::tuple<Text, Text, Text, double, double>> controls;
-  for (const HostedControl& c : form->Controls()) {
+  for (const PlacedControl& c : form->Controls()) {
     controls.emplace_back(c.className, c.control->StoredName(), c.control->StoredTag(), c.left, c.top);
   }
   using Row = std::tuple<Text, Text, Text, double, double>;
@@ -103,7 +103,7 @@ TEST_F(FormFileTest, TheGoldenFileOfVersion1LoadsEveryControlInTabOrder) {
   EXPECT_EQ(form->Controls()[3].field->GetMask(), u"##:##");
   EXPECT_FALSE(form->Controls()[3].field->GetSelectWhenFocus());
 
-  const HostedControl& nombre = form->Controls()[4];
+  const PlacedControl& nombre = form->Controls()[4];
   EXPECT_EQ(nombre.field->GetLUCase(), toUpperCase);
   EXPECT_EQ(nombre.field->GetText(), u"Señora Núñez");
   const Font& font = *nombre.field->GetFont();
@@ -142,14 +142,14 @@ TEST_F(FormFileTest, TheLabelledFormLoadsItsLabelsBesideTheControls) {
   EXPECT_EQ(form->Form().ControlAt(0).StoredName(), u"txtNombre");
   using Row = std::tuple<Text, Text, std::size_t, double, double>;
   std::vector<Row> labels;
-  for (const persistence::HostedLabel& l : form->Labels()) labels.emplace_back(l.name, l.caption, l.before, l.left, l.top);
+  for (const persistence::PlacedLabel& l : form->Labels()) labels.emplace_back(l.name, l.caption, l.before, l.left, l.top);
   EXPECT_THAT(labels, ::testing::ElementsAre(Row{u"lblNombre", u"Nombre", 0, 240, 240},
                                              Row{u"lblNacimiento", u"Fecha de nacimiento", 1, 240, 660},
                                              Row{u"lblVisita", u"Fecha de la visita", 2, 240, 1080},
                                              Row{u"lblImporte", u"Importe", 3, 240, 1500},
                                              Row{u"lblLlegada", u"Hora de llegada", 4, 240, 1920},
                                              Row{u"lblVisitas", u"Número de visitas", 5, 240, 2340}));
-  const persistence::HostedLabel& first = form->Labels().front();
+  const persistence::PlacedLabel& first = form->Labels().front();
   ASSERT_NE(first.font, nullptr);
   EXPECT_EQ(first.font->Name(), u"Tahoma");
   EXPECT_DOUBLE_EQ(first.font->Size(), 8.25);
@@ -184,7 +184,7 @@ TEST_F(FormFileTest, AHostedFormKeepsTheLocaleAndTheRecordItWasBuiltFrom) {
 }
 
 TEST_F(FormFileTest, LabelsKeepTheirPlaceAtEitherEndAndBetweenControls) {
-  persistence::HostedForm form(pinned.platform, u"Orden");
+  persistence::PlacedForm form(pinned.platform, u"Orden");
   form.AddLabel(u"lblPrimero", u"Primero", nullptr, 0, 0, 600, 300);
   form.AddLabel(u"lblSegundo", u"", nullptr, 0, 300, 600, 300);  // two in a row, one without a caption
   form.AddKivInput(u"txtA");
@@ -644,8 +644,8 @@ TEST(FormFileLimits, WhatTheReaderTakesTheWriterWritesBackAndTheReaderTakesWhatT
 }
 
 TEST_F(FormFileTest, AFailedLoadLeavesTheHostsFormAsItWas) {
-  std::unique_ptr<HostedForm> hosted = LoadForm(kGolden, pinned.platform);
-  HostedForm* before = hosted.get();
+  std::unique_ptr<PlacedForm> hosted = LoadForm(kGolden, pinned.platform);
+  PlacedForm* before = hosted.get();
   EXPECT_THROW(hosted = LoadForm(kBad / "refused-value.json", pinned.platform), FormFileError);
   EXPECT_EQ(hosted.get(), before);
   EXPECT_EQ(hosted->Controls().size(), 7U);

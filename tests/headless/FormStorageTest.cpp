@@ -19,8 +19,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using persistence::FormFileError;
-using persistence::HostedControl;
-using persistence::HostedForm;
+using persistence::PlacedControl;
+using persistence::PlacedForm;
 using persistence::LoadForm;
 using persistence::SaveForm;
 using testing::PinnedPlatform;
@@ -46,9 +46,9 @@ class FormStorageTest : public ::testing::Test {
   ~FormStorageTest() override { std::filesystem::remove_all(dir); }
 
   // A form with a configured field, a new one and a button.
-  std::unique_ptr<HostedForm> SampleForm() {
-    auto form = std::make_unique<HostedForm>(pinned.platform, u"Alta de cliente");
-    HostedControl& code = form->AddKivInput(u"txtCodigo", u"", 120, 120);
+  std::unique_ptr<PlacedForm> SampleForm() {
+    auto form = std::make_unique<PlacedForm>(pinned.platform, u"Alta de cliente");
+    PlacedControl& code = form->AddKivInput(u"txtCodigo", u"", 120, 120);
     code.field->PutTypeInput(ccInteger);
     code.field->PutMaxNum(Variant::Integer(9999));
     code.field->PutMinNum(Variant(u""));
@@ -81,8 +81,8 @@ TEST_F(FormStorageTest, ASavedFormLoadsWithTheSameControlsAndSettings) {
   EXPECT_EQ(loaded->Caption(), u"Alta de cliente");
   ASSERT_EQ(loaded->Controls().size(), 3U);
   for (std::size_t i = 0; i < 3; ++i) {
-    const HostedControl& a = saved->Controls()[i];
-    const HostedControl& b = loaded->Controls()[i];
+    const PlacedControl& a = saved->Controls()[i];
+    const PlacedControl& b = loaded->Controls()[i];
     EXPECT_EQ(b.className, a.className);
     EXPECT_EQ(b.control->StoredName(), a.control->StoredName());
     EXPECT_EQ(b.control->StoredTag(), a.control->StoredTag());
@@ -104,7 +104,7 @@ TEST_F(FormStorageTest, ASavedFormLoadsWithTheSameControlsAndSettings) {
 
 TEST_F(FormStorageTest, ANewFieldRunsItsCreationDefaultsAndALoadedOneItsSavedSettings) {
   const auto form = SampleForm();
-  const HostedControl& fresh = form->Controls()[1];
+  const PlacedControl& fresh = form->Controls()[1];
   EXPECT_EQ(fresh.field->GetDec(), 2);
   EXPECT_EQ(fresh.field->GetMask(), u"") << "the box keeps the mask it was created with";
   EXPECT_TRUE(fresh.slot->Notifications().empty());
@@ -128,7 +128,7 @@ TEST_F(FormStorageTest, AHostSeesWhatLoadingDoesThroughHandlersAttachedBeforeThe
 
   std::vector<std::string> transcript;
   persistence::LoadOptions options;
-  options.beforeRead = [&](HostedControl& c) {
+  options.beforeRead = [&](PlacedControl& c) {
     const std::string name = ToUtf8(c.control->StoredName());
     transcript.push_back("place " + name + (c.slot->Notifications().empty() ? "" : " (already notified)"));
     c.slot->onChange = [&transcript, name] { transcript.push_back("event " + name + " Change"); };

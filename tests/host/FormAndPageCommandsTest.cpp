@@ -215,8 +215,8 @@ TEST_F(FormCommandsTest, ButtonsPlacesAndSizesComeFromTheFile) {
   ASSERT_NE(host.Form().FieldAt(0), nullptr);
   EXPECT_EQ(host.Form().FieldAt(1), nullptr) << "the button is no field";
   EXPECT_EQ(ToUtf8(host.Form().Form().ControlAt(1).StoredTag()), "canfocus");
-  const HostForm::Placement field = host.Form().PlacementAt(0);
-  const HostForm::Placement button = host.Form().PlacementAt(1);
+  const ScriptedForm::Placement field = host.Form().PlacementAt(0);
+  const ScriptedForm::Placement button = host.Form().PlacementAt(1);
   EXPECT_EQ((std::vector<double>{field.left, field.top, field.width, field.height}),
             (std::vector<double>{500, 700, 2000, 330}));
   EXPECT_EQ((std::vector<double>{button.left, button.top, button.width, button.height}),

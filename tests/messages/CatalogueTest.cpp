@@ -13,7 +13,7 @@
 #include "control/KivInput.h"
 #include "messages/BuiltInPo.h"
 #include "messages/Catalogue.h"
-#include "platform/container/HeadlessForm.h"
+#include "platform/container/FormRuntime.h"
 #include "platform/oleaut/Conversions.h"
 #include "control/validation/Messages.h"
 
@@ -70,7 +70,7 @@ struct Field {
   FixedLocaleProvider locale;
   FixedClock clock;
   Platform platform;
-  HeadlessForm form;
+  FormRuntime form;
   HeadlessEditSlot& slot;
   HeadlessButton& next;
   KivInput control;

@@ -6,7 +6,7 @@
 
 #include "control/KivInput.h"
 #include "persistence/ControlPersistence.h"
-#include "platform/container/HeadlessForm.h"
+#include "platform/container/FormRuntime.h"
 #include "persistence/MemoryPropertyBag.h"
 #include "platform/oleaut/Clock.h"
 #include "platform/oleaut/Platform.h"
@@ -44,7 +44,7 @@ struct FieldOnForm {
     return bag;
   }
 
-  HeadlessForm form;
+  FormRuntime form;
   HeadlessEditSlot& slot;
   std::unique_ptr<KivInput> field;
 };

@@ -18,8 +18,8 @@ namespace kiv {
 namespace {
 
 using ::testing::HasSubstr;
-using persistence::HostedControl;
-using persistence::HostedForm;
+using persistence::PlacedControl;
+using persistence::PlacedForm;
 using recordform::RecordMove;
 using recordform::RecordOutcome;
 using recordform::RecordSession;
@@ -30,13 +30,13 @@ const std::filesystem::path kIntake = std::filesystem::path(KIVINPUT_EXAMPLES_DI
 struct IntakeForm {
   explicit IntakeForm(const std::filesystem::path& db) : hosted(persistence::LoadForm(kIntake, platform)) {
     std::vector<recordform::RecordField> fields;
-    for (HostedControl& c : hosted->Controls()) {
+    for (PlacedControl& c : hosted->Controls()) {
       if (c.field != nullptr) fields.push_back({c.control->StoredName(), c.field.get()});
     }
     session = RecordSession::Open(db.string(), *hosted->Record(), std::move(fields));
   }
 
-  HostedControl& Control(TextView name) { return *hosted->Find(name); }
+  PlacedControl& Control(TextView name) { return *hosted->Find(name); }
   KivInput& Field(TextView name) { return *Control(name).field; }
   HeadlessEditSlot& Slot(TextView name) { return *Control(name).slot; }
   // The clerk clicks into the field and types.
@@ -59,7 +59,7 @@ struct IntakeForm {
   }
   std::vector<Text> ClipTexts() {
     std::vector<Text> out;
-    for (HostedControl& c : hosted->Controls()) {
+    for (PlacedControl& c : hosted->Controls()) {
       if (c.field != nullptr) out.push_back(c.field->Box().GetClipText());
     }
     return out;
@@ -68,7 +68,7 @@ struct IntakeForm {
   FixedLocaleProvider locale{RegionalSettings::ForLocale("es_ES")};
   FixedClock clock{oleaut::DateSerial(2026, 12, 22)};
   Platform platform{&locale, &clock};
-  std::unique_ptr<HostedForm> hosted;
+  std::unique_ptr<PlacedForm> hosted;
   std::unique_ptr<RecordSession> session;
 };
 
@@ -298,7 +298,7 @@ TEST_F(RecordSessionTest, BrowsesShowsUpdatesAndDeletes) {
   EXPECT_EQ(form.Field(u"txtImporte").GetText(), u"125,50");
   EXPECT_EQ(form.Field(u"txtLlegada").GetText(), u"09:30");
   EXPECT_EQ(form.Field(u"txtVisitas").GetText(), u"2");
-  for (HostedControl& c : form.hosted->Controls()) {
+  for (PlacedControl& c : form.hosted->Controls()) {
     if (c.field != nullptr) {
       EXPECT_TRUE(c.field->IsAcceptable()) << ToUtf8(c.control->StoredName());
     }

@@ -216,7 +216,7 @@ void HostSession::HookMessageBoxes() {
   hooked_ = now;
   structureChanged_ = true;
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    auto& field = static_cast<host::HostForm::Field&>(*fields[i]);
+    auto& field = static_cast<host::ScriptedForm::Field&>(*fields[i]);
     // A Change reaches the page too (after the host's own handlers): a field
     // shown as refused looks again at whether its entry is acceptable now.
     if (auto* point = dynamic_cast<ConnectionPoint*>(&field.transcript.Events())) {
@@ -238,10 +238,10 @@ void HostSession::HookMessageBoxes() {
   }
 }
 
-host::HostForm::Field& HostSession::At(int field) {
+host::ScriptedForm::Field& HostSession::At(int field) {
   const std::vector<host::FrontField*> fields = front_->Fields();
   if (field < 0 || field >= static_cast<int>(fields.size())) Raise(ErrorCode::InvalidProcedureCall);
-  return static_cast<host::HostForm::Field&>(*fields[static_cast<std::size_t>(field)]);
+  return static_cast<host::ScriptedForm::Field&>(*fields[static_cast<std::size_t>(field)]);
 }
 
 // Input from the page as the script's deliver mode has it: a toolkit's
@@ -249,7 +249,7 @@ host::HostForm::Field& HostSession::At(int field) {
 // host program's calls (a failure is the command's "error" line).
 template <class Operation>
 void HostSession::Deliver(Operation&& operation) {
-  HeadlessForm& form = host_.Form().Form();
+  FormRuntime& form = host_.Form().Form();
   if (host_.ToolkitDelivery()) {
     form.ToolkitEvent(std::forward<Operation>(operation));
     return;
@@ -268,13 +268,13 @@ int HostSession::Active() {
   const HeadlessControl* active = host_.Form().Form().Active();
   const std::vector<host::FrontField*> fields = front_->Fields();
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (&static_cast<host::HostForm::Field*>(fields[i])->slot == active) return static_cast<int>(i);
+    if (&static_cast<host::ScriptedForm::Field*>(fields[i])->slot == active) return static_cast<int>(i);
   }
   return -1;
 }
 
 void HostSession::FocusField(int field) {
-  host::HostForm::Field& f = At(field);
+  host::ScriptedForm::Field& f = At(field);
   if (host_.Form().Form().Active() == &f.slot) return;
   if (pending_ && pending_->kind == Request::FocusMove) pending_.reset();
   host_.Form().Form().ToolkitMovedFocus(f.slot);
@@ -320,13 +320,13 @@ bool HostSession::TakeClipboardKey(std::int16_t keyCode, std::int16_t shift) {
 
 void HostSession::Paste(int field, const std::string& text) {
   if (TakeClipboardKey(86, 2) || TakeClipboardKey(45, 1)) return;
-  host::HostForm::Field& f = At(field);
+  host::ScriptedForm::Field& f = At(field);
   const Text t = FromUtf8(text);
   Deliver([&] { f.slot.Box().Paste(t); });
 }
 
 bool HostSession::Run(int field, const std::string& command) {
-  host::HostForm::Field& f = At(field);
+  host::ScriptedForm::Field& f = At(field);
   const MaskedEditBox::Command c = EditCommandNamed(command);
   if (c == MaskedEditBox::Command::None) return false;
   if ((c == MaskedEditBox::Command::Copy && (TakeClipboardKey(67, 2) || TakeClipboardKey(45, 2))) ||
@@ -343,7 +343,7 @@ bool HostSession::CanRun(int field, const std::string& command) {
 }
 
 void HostSession::Click(int field, int pos, bool extend) {
-  host::HostForm::Field& f = At(field);
+  host::ScriptedForm::Field& f = At(field);
   Deliver([&] { f.slot.Box().Click(static_cast<std::size_t>(std::max(pos, 0)), extend); });
 }
 
@@ -372,13 +372,13 @@ std::string HostSession::TakeFailure() { return {}; }  // the transcript has the
 std::string HostSession::Caption() { return ToUtf8(host_.Form().Caption()); }
 
 std::string HostSession::Layout() {
-  host::HostForm& form = host_.Form();
-  HeadlessForm& controls = form.Form();
+  host::ScriptedForm& form = host_.Form();
+  FormRuntime& controls = form.Form();
   std::vector<std::string> rows;
   const auto labelsBefore = [&](std::size_t count, std::size_t& next) {
-    const std::vector<host::HostForm::Label>& labels = form.Labels();
+    const std::vector<host::ScriptedForm::Label>& labels = form.Labels();
     for (; next < labels.size() && labels[next].before <= count; ++next) {
-      const host::HostForm::Label& l = labels[next];
+      const host::ScriptedForm::Label& l = labels[next];
       rows.push_back("{\"kind\":\"label\",\"name\":" + JsonString(ToUtf8(l.name)) + ",\"caption\":" +
                      JsonString(ToUtf8(l.caption)) + ",\"font\":" + FontJson(l.font) +
                      PlaceJson(l.place.left, l.place.top, l.place.width, l.place.height) + "}");
@@ -388,9 +388,9 @@ std::string HostSession::Layout() {
   int fieldIndex = 0;
   for (std::size_t i = 0; i < controls.ControlCount(); ++i) {
     labelsBefore(i, nextLabel);
-    const host::HostForm::Placement p = form.PlacementAt(i);
+    const host::ScriptedForm::Placement p = form.PlacementAt(i);
     const std::string place = PlaceJson(p.left, p.top, p.width, p.height);
-    if (host::HostForm::Field* f = form.FieldAt(i)) {
+    if (host::ScriptedForm::Field* f = form.FieldAt(i)) {
       KivInput& c = f->control;
       rows.push_back("{\"kind\":\"field\",\"field\":" + std::to_string(fieldIndex++) + ",\"name\":" +
                      JsonString(ToUtf8(f->Name())) + ",\"font\":" + FontJson(c.GetFont()) + ",\"foreColor\":" +

@@ -107,7 +107,7 @@ class HostSession {
  private:
   class Front;
   struct Request;
-  host::HostForm::Field& At(int field);
+  host::ScriptedForm::Field& At(int field);
   // Gives the page each new field's message boxes and Change events.
   void HookMessageBoxes();
   bool TakeClipboardKey(std::int16_t keyCode, std::int16_t shift);

@@ -3,7 +3,7 @@
 // commands against real Qt widgets in one real window. Each KivInput is a
 // kiv::qt::KivInputWidget reached through a dispatch binding of the widget's
 // own control, and its events, notifications and focus arrivals become the
-// transcript lines of the headless form (HostForm.h). Input goes through Qt:
+// transcript lines of the headless form (ScriptedForm.h). Input goes through Qt:
 // `type` and `key` send QKeyEvents to the focus widget, `focus` and `tab`
 // move Qt's focus, and after each command the event loop runs until the
 // posted focus moves and queued keys are done. A message box is a real
@@ -25,7 +25,7 @@
 #include <memory>
 #include <vector>
 
-#include "apps/host/HostForm.h"
+#include "apps/host/ScriptedForm.h"
 #include "apps/host/HostFront.h"
 
 class QApplication;

@@ -5,7 +5,7 @@
 // terminal (its output goes to /dev/null). Each KivInput is a
 // TerminalEditSlot, each button a TerminalButton; the fields' events,
 // notifications and focus arrivals become the transcript lines of the
-// headless form (HostForm.h).
+// headless form (ScriptedForm.h).
 //
 // Input goes the terminal's way: `type` and `key` become what a terminal
 // sends (characters, control codes, ESC before a character for Alt, the
@@ -23,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-#include "apps/host/HostForm.h"
+#include "apps/host/ScriptedForm.h"
 #include "apps/host/HostFront.h"
 #include "tui/TerminalKeys.h"
 

@@ -1,4 +1,4 @@
-#include "apps/host/HostFormFile.h"
+#include "apps/host/ScriptedFormFile.h"
 
 #include "headless/FormBuilder.h"
 #include "headless/FormStorage.h"
@@ -11,7 +11,7 @@ namespace {
 // field of its name on the previous form before it reads its settings.
 class HostFactory final : public persistence::IFormFactory {
  public:
-  HostFactory(HostForm& form, HostForm& previous) : form_(form), previous_(previous) {}
+  HostFactory(ScriptedForm& form, ScriptedForm& previous) : form_(form), previous_(previous) {}
 
   KivInput& MakeField(const persistence::ControlRecord& record) override {
     field_ = &form_.AddKivInput(record.name, record.tag, false);
@@ -23,7 +23,7 @@ class HostFactory final : public persistence::IFormFactory {
     form_.SetSize(*field_, record.width, record.height);
   }
   void MakeButton(const persistence::ControlRecord& record) override {
-    const HostForm::Placement place = Place(record);
+    const ScriptedForm::Placement place = Place(record);
     form_.AddButton(record.name, record.tag, &place);
   }
   void MakeLabel(const persistence::ControlRecord& record, const FontRef& font) override {
@@ -31,20 +31,20 @@ class HostFactory final : public persistence::IFormFactory {
   }
 
  private:
-  static HostForm::Placement Place(const persistence::ControlRecord& r) { return {r.left, r.top, r.width, r.height}; }
+  static ScriptedForm::Placement Place(const persistence::ControlRecord& r) { return {r.left, r.top, r.width, r.height}; }
 
-  HostForm& form_;
-  HostForm& previous_;
-  HostForm::Field* field_ = nullptr;
+  ScriptedForm& form_;
+  ScriptedForm& previous_;
+  ScriptedForm::Field* field_ = nullptr;
 };
 
 }  // namespace
 
-void SaveHostForm(HostForm& form, const std::filesystem::path& file) {
+void SaveScriptedForm(ScriptedForm& form, const std::filesystem::path& file) {
   const std::string label = file.string();
   persistence::FormFrame frame{form.Caption(), form.Locale(), form.Record(), {}};
   frame.labels.reserve(form.Labels().size());
-  for (const HostForm::Label& l : form.Labels()) {
+  for (const ScriptedForm::Label& l : form.Labels()) {
     frame.labels.push_back({persistence::LabelRecord(l.name, l.caption, l.font, l.place.left, l.place.top,
                                                      l.place.width, l.place.height),
                             l.before});
@@ -52,8 +52,8 @@ void SaveHostForm(HostForm& form, const std::filesystem::path& file) {
   const persistence::FormDocument doc =
       persistence::CaptureDocument(frame, form.Form().ControlCount(), [&](std::size_t i) {
         const HeadlessControl& c = form.Form().ControlAt(i);
-        const HostForm::Placement p = form.PlacementAt(i);
-        HostForm::Field* field = form.FieldAt(i);
+        const ScriptedForm::Placement p = form.PlacementAt(i);
+        ScriptedForm::Field* field = form.FieldAt(i);
         persistence::ControlRecord record{
             Text(field != nullptr ? persistence::kKivInputClass : persistence::kCommandButtonClass),
             c.StoredName(),
@@ -69,9 +69,9 @@ void SaveHostForm(HostForm& form, const std::filesystem::path& file) {
   persistence::WriteFormFile(doc, file);
 }
 
-std::unique_ptr<HostForm> LoadHostForm(const persistence::FormDocument& doc, const std::string& label,
-                                       Transcript& out, const Platform& platform, HostForm& previous) {
-  auto form = std::make_unique<HostForm>(out, platform);
+std::unique_ptr<ScriptedForm> LoadScriptedForm(const persistence::FormDocument& doc, const std::string& label,
+                                       Transcript& out, const Platform& platform, ScriptedForm& previous) {
+  auto form = std::make_unique<ScriptedForm>(out, platform);
   form->SetCaption(doc.caption);
   form->SetLocale(doc.locale);
   form->SetRecord(doc.record);

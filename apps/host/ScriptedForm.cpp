@@ -1,4 +1,4 @@
-#include "apps/host/HostForm.h"
+#include "apps/host/ScriptedForm.h"
 
 #include "apps/host/ValueLiterals.h"
 #include "binding/TypeLibrary.h"
@@ -32,12 +32,12 @@ void Transcript::Line(std::string_view line) {
   out_.flush();
 }
 
-HostForm::HostForm(Transcript& out, const Platform& platform)
-    : out_(out), platform_(platform), form_(std::make_unique<HeadlessForm>()) {}
+ScriptedForm::ScriptedForm(Transcript& out, const Platform& platform)
+    : out_(out), platform_(platform), form_(std::make_unique<FormRuntime>()) {}
 
-HostForm::~HostForm() { fields_.clear(); }
+ScriptedForm::~ScriptedForm() { fields_.clear(); }
 
-HostForm::Field& HostForm::AddKivInput(const Text& name, const Text& tag, bool creationDefaults) {
+ScriptedForm::Field& ScriptedForm::AddKivInput(const Text& name, const Text& tag, bool creationDefaults) {
   HeadlessEditSlot& slot = form_->AddEdit(name, tag);
   fields_.push_back(std::make_unique<Field>(*this, slot, platform_));
   Field& f = *fields_.back();
@@ -49,17 +49,17 @@ HostForm::Field& HostForm::AddKivInput(const Text& name, const Text& tag, bool c
   return f;
 }
 
-void HostForm::SetClipboard(IClipboard* clipboard) {
+void ScriptedForm::SetClipboard(IClipboard* clipboard) {
   clipboard_ = clipboard;
   for (const auto& f : fields_) f->slot.Box().SetClipboard(clipboard);
 }
 
-void HostForm::SetDesignMode(bool design) {
+void ScriptedForm::SetDesignMode(bool design) {
   designMode_ = design;
   for (const auto& f : fields_) f->slot.SetUserMode(!design);
 }
 
-HeadlessButton& HostForm::AddButton(const Text& name, const Text& tag, const Placement* place) {
+HeadlessButton& ScriptedForm::AddButton(const Text& name, const Text& tag, const Placement* place) {
   HeadlessButton& b = form_->AddButton(name, tag);
   places_.push_back(place != nullptr ? *place
                                      : Placement{kNewControlLeft, NewControlTop(places_.size()), kNewButtonWidth, kNewButtonHeight});
@@ -69,12 +69,12 @@ HeadlessButton& HostForm::AddButton(const Text& name, const Text& tag, const Pla
   return b;
 }
 
-void HostForm::AddLabel(Label label) {
+void ScriptedForm::AddLabel(Label label) {
   label.before = form_->ControlCount();
   labels_.push_back(std::move(label));
 }
 
-HostForm::Placement HostForm::PlacementAt(std::size_t tabIndex) {
+ScriptedForm::Placement ScriptedForm::PlacementAt(std::size_t tabIndex) {
   Placement p = places_.at(tabIndex);
   if (const Field* f = FieldAt(tabIndex)) {
     p.width = f->slot.InnerWidth();
@@ -83,17 +83,17 @@ HostForm::Placement HostForm::PlacementAt(std::size_t tabIndex) {
   return p;
 }
 
-void HostForm::SetPosition(std::size_t tabIndex, double left, double top) {
+void ScriptedForm::SetPosition(std::size_t tabIndex, double left, double top) {
   places_.at(tabIndex).left = left;
   places_.at(tabIndex).top = top;
 }
 
-void HostForm::SetSize(Field& field, double width, double height) {
+void ScriptedForm::SetSize(Field& field, double width, double height) {
   // The slot's resize reaches the control, which makes the box fill it.
   field.slot.SetInnerSize(static_cast<float>(width), static_cast<float>(height));
 }
 
-HostForm::Field* HostForm::FieldAt(std::size_t tabIndex) {
+ScriptedForm::Field* ScriptedForm::FieldAt(std::size_t tabIndex) {
   HeadlessControl& c = form_->ControlAt(tabIndex);
   for (auto& f : fields_) {
     if (&c == static_cast<HeadlessControl*>(&f->slot)) return f.get();
@@ -101,18 +101,18 @@ HostForm::Field* HostForm::FieldAt(std::size_t tabIndex) {
   return nullptr;
 }
 
-void HostForm::CopyHandlersTo(Field& target) {
+void ScriptedForm::CopyHandlersTo(Field& target) {
   if (Field* f = FindField(ToUtf8(target.Name()))) target.transcript.CopyHandlersFrom(f->transcript);
 }
 
-HostForm::Field* HostForm::FindField(std::string_view name) {
+ScriptedForm::Field* ScriptedForm::FindField(std::string_view name) {
   for (auto& f : fields_) {
     if (NameMatches(f->Name(), name)) return f.get();
   }
   return nullptr;
 }
 
-HeadlessControl* HostForm::FindControl(std::string_view name) {
+HeadlessControl* ScriptedForm::FindControl(std::string_view name) {
   for (std::size_t i = 0; i < form_->ControlCount(); ++i) {
     HeadlessControl& c = form_->ControlAt(i);
     if (NameMatches(c.StoredName(), name)) return &c;
@@ -120,7 +120,7 @@ HeadlessControl* HostForm::FindControl(std::string_view name) {
   return nullptr;
 }
 
-void HostForm::AddHandler(Field& field, std::int32_t eventDispid, std::size_t argIndex, Variant value) {
+void ScriptedForm::AddHandler(Field& field, std::int32_t eventDispid, std::size_t argIndex, Variant value) {
   field.transcript.AddHandler(eventDispid, argIndex, std::move(value));
 }
 
@@ -134,7 +134,7 @@ ControlSite SiteWith(ControlSite site, IControlEvents& events, IChangeNotifier& 
 }
 }  // namespace
 
-HostForm::Field::Field(HostForm& h, HeadlessEditSlot& s, const Platform& platform)
+ScriptedForm::Field::Field(ScriptedForm& h, HeadlessEditSlot& s, const Platform& platform)
     : host(h),
       slot(s),
       transcript(h.Out(), *platform.locale, s.StoredName()),
@@ -155,7 +155,7 @@ HostForm::Field::Field(HostForm& h, HeadlessEditSlot& s, const Platform& platfor
   slot.whileShown = [this](IModalForm& form) { host.Out().Line("show " + ToUtf8(form.FormName())); };
 }
 
-HostForm::Field::~Field() {
+ScriptedForm::Field::~Field() {
   dispatch->Disconnect();  // a page may still hold the binding
   transcript.Leave(slot.Box(), nullptr);
   slot.onResize = nullptr;
@@ -163,7 +163,7 @@ HostForm::Field::~Field() {
   slot.whileShown = nullptr;
 }
 
-void HostForm::Field::Notifier::PropertyChanged(TextView name) {
+void ScriptedForm::Field::Notifier::PropertyChanged(TextView name) {
   field_.host.Out().Line("notify " + ToUtf8(field_.Name()) + " " + ToUtf8(name));
   next_.PropertyChanged(name);
 }

@@ -26,7 +26,7 @@
 #include "apps/host/HostFront.h"
 #include "binding/KivInputDispatch.h"
 #include "platform/interfaces/Clipboard.h"
-#include "platform/container/HeadlessForm.h"
+#include "platform/container/FormRuntime.h"
 
 namespace kiv::host {
 
@@ -43,16 +43,16 @@ class Transcript {
   std::ostream& out_;
 };
 
-class HostForm {
+class ScriptedForm {
  public:
   // One KivInput with the services that serve it. Its events reach the host
   // through `events`; `dispatch` is how commands reach its properties.
   struct Field;
 
-  HostForm(Transcript& out, const Platform& platform);
-  ~HostForm();
-  HostForm(const HostForm&) = delete;
-  HostForm& operator=(const HostForm&) = delete;
+  ScriptedForm(Transcript& out, const Platform& platform);
+  ~ScriptedForm();
+  ScriptedForm(const ScriptedForm&) = delete;
+  ScriptedForm& operator=(const ScriptedForm&) = delete;
 
   // Where a control stands on the form, in twips. A KivInput's size is its
   // slot's inner size.
@@ -95,7 +95,7 @@ class HostForm {
   Field* FindField(std::string_view name);
   HeadlessControl* FindControl(std::string_view name);
 
-  HeadlessForm& Form() { return *form_; }
+  FormRuntime& Form() { return *form_; }
   const Text& Caption() const { return caption_; }
   void SetCaption(Text caption) { caption_ = std::move(caption); }
   // What a loaded form file names besides its controls, kept for a save.
@@ -139,14 +139,14 @@ class HostForm {
   bool designMode_ = false;
   // The fields come after the form so that they are released first: each
   // control's box belongs to the form.
-  std::unique_ptr<HeadlessForm> form_;
+  std::unique_ptr<FormRuntime> form_;
   std::vector<std::unique_ptr<Field>> fields_;
   std::vector<Placement> places_;  // by tab index
   std::vector<Label> labels_;      // `before` never decreases along the list
 };
 
-struct HostForm::Field final : FrontField {
-  Field(HostForm& host, HeadlessEditSlot& slot, const Platform& platform);
+struct ScriptedForm::Field final : FrontField {
+  Field(ScriptedForm& host, HeadlessEditSlot& slot, const Platform& platform);
   ~Field();
   Field(const Field&) = delete;
   Field& operator=(const Field&) = delete;
@@ -173,7 +173,7 @@ struct HostForm::Field final : FrontField {
     IChangeNotifier& next_;
   };
 
-  HostForm& host;
+  ScriptedForm& host;
   HeadlessEditSlot& slot;
   FieldTranscript transcript;
   Notifier notifier;

@@ -1,5 +1,5 @@
 #pragma once
-/// \class kiv::HeadlessForm
+/// \class kiv::FormRuntime
 /// A headless form: controls in tab order, the active control, focus moves,
 /// the keyboard and queued keystrokes, as a form runtime handles them. The
 /// rules are FocusCoordinator's (FocusCoordinator.h); the form's controls are
@@ -30,12 +30,12 @@
 
 namespace kiv {
 
-class KIVINPUT_CONTAINER_EXPORT HeadlessForm final : public IFormView, private IFocusFrontEnd, private IFailureReport {
+class KIVINPUT_CONTAINER_EXPORT FormRuntime final : public IFormView, private IFocusFrontEnd, private IFailureReport {
  public:
-  explicit HeadlessForm(Text name = u"Form1");
-  ~HeadlessForm() override;
-  HeadlessForm(const HeadlessForm&) = delete;
-  HeadlessForm& operator=(const HeadlessForm&) = delete;
+  explicit FormRuntime(Text name = u"Form1");
+  ~FormRuntime() override;
+  FormRuntime(const FormRuntime&) = delete;
+  FormRuntime& operator=(const FormRuntime&) = delete;
 
   const Text& FormName() const { return name_; }
   /// The caption of a message box shown without one.

@@ -3,9 +3,9 @@
 // KivInput fields on it and the place of every control. The form owns its
 // controls; the fields are destroyed before the form that holds their boxes.
 //
-// Hosting (the scripted host keeps one std::unique_ptr<HostedForm>):
-//   auto hosted = std::make_unique<HostedForm>(platform, u"Pedido");
-//   HostedControl& c = hosted->AddKivInput(u"txtFecha", u"", 120, 120);
+// Hosting (the scripted host keeps one std::unique_ptr<PlacedForm>):
+//   auto hosted = std::make_unique<PlacedForm>(platform, u"Pedido");
+//   PlacedControl& c = hosted->AddKivInput(u"txtFecha", u"", 120, 120);
 //   c.slot->onChange = ...;                // the host's handlers, if any
 //   c.field->PutTypeInput(ccDate);
 //   SaveForm(*hosted, "pedido.json");      // FormStorage.h
@@ -25,12 +25,12 @@
 #include "platform/oleaut/Export.h"
 #include "control/KivInput.h"
 #include "persistence/FormFile.h"
-#include "platform/container/HeadlessForm.h"
+#include "platform/container/FormRuntime.h"
 #include "platform/oleaut/Platform.h"
 
 namespace kiv::persistence {
 
-struct KIVINPUT_HEADLESS_EXPORT HostedControl {
+struct KIVINPUT_HEADLESS_EXPORT PlacedControl {
   Text className;                   // "KivInput" or "CommandButton"
   HeadlessControl* control;         // on the form, in tab order
   HeadlessEditSlot* slot;           // a KivInput's place; nullptr for a button
@@ -39,7 +39,7 @@ struct KIVINPUT_HEADLESS_EXPORT HostedControl {
   double width = 0, height = 0;     // twips; a KivInput's is its slot's inner size
 };
 
-struct KIVINPUT_HEADLESS_EXPORT HostedLabel {
+struct KIVINPUT_HEADLESS_EXPORT PlacedLabel {
   Text name;
   Text caption;
   FontRef font;
@@ -47,16 +47,16 @@ struct KIVINPUT_HEADLESS_EXPORT HostedLabel {
   std::size_t before = 0;                           // the number of controls before it
 };
 
-class KIVINPUT_HEADLESS_EXPORT HostedForm {
+class KIVINPUT_HEADLESS_EXPORT PlacedForm {
  public:
   // `platform` must outlive the form.
-  explicit HostedForm(const Platform& platform, Text caption = u"Form1");
-  ~HostedForm();
-  HostedForm(const HostedForm&) = delete;
-  HostedForm& operator=(const HostedForm&) = delete;
+  explicit PlacedForm(const Platform& platform, Text caption = u"Form1");
+  ~PlacedForm();
+  PlacedForm(const PlacedForm&) = delete;
+  PlacedForm& operator=(const PlacedForm&) = delete;
 
-  HeadlessForm& Form() { return *form_; }
-  const HeadlessForm& Form() const { return *form_; }
+  FormRuntime& Form() { return *form_; }
+  const FormRuntime& Form() const { return *form_; }
   const Platform& PlatformServices() const { return platform_; }
   const Text& Caption() const { return caption_; }
   void SetCaption(Text caption) { caption_ = std::move(caption); }
@@ -70,34 +70,34 @@ class KIVINPUT_HEADLESS_EXPORT HostedForm {
   // A field placed on the form, 1290 x 300 twips: its slot's resize reaches
   // the control, and nothing else is run (the caller runs either
   // UserControl_InitProperties or UserControl_ReadProperties).
-  HostedControl& PlaceKivInput(Text name, Text tag, double left, double top);
+  PlacedControl& PlaceKivInput(Text name, Text tag, double left, double top);
   // A new field: placed as above, with its creation defaults run.
-  HostedControl& AddKivInput(Text name, Text tag = u"", double left = 0, double top = 0);
-  HostedControl& AddButton(Text name, Text tag = u"", double left = 0, double top = 0, double width = 1215,
+  PlacedControl& AddKivInput(Text name, Text tag = u"", double left = 0, double top = 0);
+  PlacedControl& AddButton(Text name, Text tag = u"", double left = 0, double top = 0, double width = 1215,
                            double height = 375);
   // A label after the controls placed so far; without a font it gets the
   // default font.
-  HostedLabel& AddLabel(Text name, Text caption, FontRef font, double left, double top, double width, double height);
+  PlacedLabel& AddLabel(Text name, Text caption, FontRef font, double left, double top, double width, double height);
   // Sets a control's size; a KivInput's control is resized and fills it.
-  void SetSize(HostedControl& c, double width, double height);
+  void SetSize(PlacedControl& c, double width, double height);
 
   // In tab order; references stay valid as long as the form.
-  std::deque<HostedControl>& Controls() { return controls_; }
-  const std::deque<HostedControl>& Controls() const { return controls_; }
+  std::deque<PlacedControl>& Controls() { return controls_; }
+  const std::deque<PlacedControl>& Controls() const { return controls_; }
   // The first control of that name in tab order; nullptr when there is none.
-  HostedControl* Find(TextView name);
+  PlacedControl* Find(TextView name);
 
   // In the order they were added; `before` never decreases along the list.
-  const std::deque<HostedLabel>& Labels() const { return labels_; }
+  const std::deque<PlacedLabel>& Labels() const { return labels_; }
 
  private:
   const Platform& platform_;
   Text caption_;
   Text locale_;
   std::optional<FormRecordSpec> record_;
-  std::unique_ptr<HeadlessForm> form_;
-  std::deque<HostedControl> controls_;  // declared after form_: destroyed first
-  std::deque<HostedLabel> labels_;
+  std::unique_ptr<FormRuntime> form_;
+  std::deque<PlacedControl> controls_;  // declared after form_: destroyed first
+  std::deque<PlacedLabel> labels_;
 };
 
 }  // namespace kiv::persistence

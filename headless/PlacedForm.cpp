@@ -1,15 +1,15 @@
-#include "headless/HostedForm.h"
+#include "headless/PlacedForm.h"
 
 #include "persistence/FormFile.h"
 
 namespace kiv::persistence {
 
-HostedForm::HostedForm(const Platform& platform, Text caption)
-    : platform_(platform), caption_(std::move(caption)), form_(std::make_unique<HeadlessForm>()) {}
+PlacedForm::PlacedForm(const Platform& platform, Text caption)
+    : platform_(platform), caption_(std::move(caption)), form_(std::make_unique<FormRuntime>()) {}
 
-HostedForm::~HostedForm() { controls_.clear(); }
+PlacedForm::~PlacedForm() { controls_.clear(); }
 
-HostedControl& HostedForm::PlaceKivInput(Text name, Text tag, double left, double top) {
+PlacedControl& PlacedForm::PlaceKivInput(Text name, Text tag, double left, double top) {
   HeadlessEditSlot& slot = form_->AddEdit(std::move(name), std::move(tag));
   auto field = std::make_unique<KivInput>(slot.Box(), slot.Site(), platform_);
   KivInput* f = field.get();
@@ -19,34 +19,34 @@ HostedControl& HostedForm::PlaceKivInput(Text name, Text tag, double left, doubl
   return controls_.back();
 }
 
-HostedControl& HostedForm::AddKivInput(Text name, Text tag, double left, double top) {
-  HostedControl& c = PlaceKivInput(std::move(name), std::move(tag), left, top);
+PlacedControl& PlacedForm::AddKivInput(Text name, Text tag, double left, double top) {
+  PlacedControl& c = PlaceKivInput(std::move(name), std::move(tag), left, top);
   c.field->UserControl_InitProperties();
   c.field->UserControl_Resize();
   return c;
 }
 
-HostedControl& HostedForm::AddButton(Text name, Text tag, double left, double top, double width, double height) {
+PlacedControl& PlacedForm::AddButton(Text name, Text tag, double left, double top, double width, double height) {
   HeadlessButton& button = form_->AddButton(std::move(name), std::move(tag));
   controls_.push_back({Text(kCommandButtonClass), &button, nullptr, nullptr, left, top, width, height});
   return controls_.back();
 }
 
-HostedLabel& HostedForm::AddLabel(Text name, Text caption, FontRef font, double left, double top, double width,
+PlacedLabel& PlacedForm::AddLabel(Text name, Text caption, FontRef font, double left, double top, double width,
                                   double height) {
   if (font == nullptr) font = MakeDefaultFont();
   labels_.push_back({std::move(name), std::move(caption), std::move(font), left, top, width, height, controls_.size()});
   return labels_.back();
 }
 
-void HostedForm::SetSize(HostedControl& c, double width, double height) {
+void PlacedForm::SetSize(PlacedControl& c, double width, double height) {
   c.width = width;
   c.height = height;
   if (c.slot != nullptr) c.slot->SetInnerSize(static_cast<float>(width), static_cast<float>(height));
 }
 
-HostedControl* HostedForm::Find(TextView name) {
-  for (HostedControl& c : controls_) {
+PlacedControl* PlacedForm::Find(TextView name) {
+  for (PlacedControl& c : controls_) {
     if (c.control->StoredName() == name) return &c;
   }
   return nullptr;

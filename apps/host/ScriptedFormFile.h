@@ -19,15 +19,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "apps/host/HostForm.h"
+#include "apps/host/ScriptedForm.h"
 #include "persistence/FormFile.h"
 
 namespace kiv::host {
 
-void SaveHostForm(HostForm& form, const std::filesystem::path& file);
+void SaveScriptedForm(ScriptedForm& form, const std::filesystem::path& file);
 
 // The form of a document read from the file named `fileLabel`.
-std::unique_ptr<HostForm> LoadHostForm(const persistence::FormDocument& doc, const std::string& fileLabel,
-                                       Transcript& out, const Platform& platform, HostForm& previous);
+std::unique_ptr<ScriptedForm> LoadScriptedForm(const persistence::FormDocument& doc, const std::string& fileLabel,
+                                       Transcript& out, const Platform& platform, ScriptedForm& previous);
 
 }  // namespace kiv::host
