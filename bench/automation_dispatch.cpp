@@ -3,10 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "control/KivInput.h"
-#include "platform/automation/DispatchCalls.h"
-#include "binding/KivInputDispatch.h"
-#include "platform/container/FormRuntime.h"
+#include <kivinput/control/KivInput.h>
+#include <kivinput/platform/automation/DispatchCalls.h>
+#include <kivinput/binding/KivInputDispatch.h>
+#include <kivinput/platform/container/FormRuntime.h>
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "control/KivInput.h"
-#include "platform/container/FormRuntime.h"
+#include <kivinput/control/KivInput.h>
+#include <kivinput/platform/container/FormRuntime.h>
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "control/KivInput.h"
-#include "designer/PropertyPageCustom.h"
-#include "platform/container/PropertyPageSite.h"
-#include "binding/KivInputDispatch.h"
-#include "platform/container/FormRuntime.h"
-#include "platform/oleaut/Conversions.h"
+#include <kivinput/control/KivInput.h>
+#include <kivinput/designer/PropertyPageCustom.h>
+#include <kivinput/platform/container/PropertyPageSite.h>
+#include <kivinput/binding/KivInputDispatch.h>
+#include <kivinput/platform/container/FormRuntime.h>
+#include <kivinput/platform/oleaut/Conversions.h>
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "bench/HeapCounter.h"
-#include "control/KivInput.h"
-#include "platform/container/FormRuntime.h"
+#include <kivinput/control/KivInput.h>
+#include <kivinput/platform/container/FormRuntime.h>
 
 namespace {
 

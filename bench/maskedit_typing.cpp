@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/maskedit/MaskedEditBox.h"
+#include <kivinput/platform/maskedit/MaskedEditBox.h>
 
 namespace {
 

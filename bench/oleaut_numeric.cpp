@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/RegionalSettings.h"
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/RegionalSettings.h>
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "headless/FormStorage.h"
+#include <kivinput/headless/FormStorage.h>
 #include "persistence/JsonScanner.h"
-#include "persistence/JsonValues.h"
-#include "platform/oleaut/Text.h"
+#include <kivinput/persistence/JsonValues.h>
+#include <kivinput/platform/oleaut/Text.h>
 
 namespace {
 

@@ -38,9 +38,9 @@
 #include <vector>
 
 #include "bench/RecordsBench.h"
-#include "headless/FormStorage.h"
-#include "platform/oleaut/Conversions.h"
-#include "recordform/RecordSession.h"
+#include <kivinput/headless/FormStorage.h>
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/recordform/RecordSession.h>
 
 namespace {
 

@@ -21,8 +21,8 @@
 
 #include "bench/RecordsBench.h"
 
-#include "platform/oleaut/Conversions.h"
-#include "records/Store.h"
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/records/Store.h>
 
 namespace {
 

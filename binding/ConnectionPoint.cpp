@@ -1,11 +1,11 @@
-#include "binding/ConnectionPoint.h"
+#include <kivinput/binding/ConnectionPoint.h>
 
 #include <algorithm>
 #include <string>
 
-#include "binding/TypeLibrary.h"
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/Errors.h"
+#include <kivinput/binding/TypeLibrary.h>
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv {
 

@@ -1,10 +1,10 @@
-#include "binding/IdlWriter.h"
+#include <kivinput/binding/IdlWriter.h>
 
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
-#include "binding/TypeLibrary.h"
+#include <kivinput/binding/TypeLibrary.h>
 
 namespace kiv::typelib {
 

@@ -1,13 +1,13 @@
-#include "binding/KivInputDispatch.h"
+#include <kivinput/binding/KivInputDispatch.h>
 
 #include <array>
 #include <exception>
 
-#include "control/KivInput.h"
-#include "binding/TypeLibrary.h"
-#include "control/PropertyTable.h"
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/Errors.h"
+#include <kivinput/control/KivInput.h>
+#include <kivinput/binding/TypeLibrary.h>
+#include <kivinput/control/PropertyTable.h>
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv {
 

@@ -1,4 +1,4 @@
-#include "binding/TypeLibrary.h"
+#include <kivinput/binding/TypeLibrary.h>
 
 #include <array>
 

@@ -1,6 +1,6 @@
 # Installs the headers (*.h) of the folders KIVINPUT_HEADER_DIRS of
 # KIVINPUT_HEADER_SOURCE under KIVINPUT_HEADER_DESTINATION (include/kivinput),
-# with the project's own includes rewritten to that prefix: "values/Enums.h"
+# with the project's own includes rewritten to that prefix: "include/kivinput/values/Enums.h"
 # becomes "kivinput/values/Enums.h". A client then includes
 # <kivinput/control/KivInput.h>, and no top-level folder of ours can clash with
 # one of its own. Headers whose path matches KIVINPUT_HEADER_EXCLUDE (the

@@ -64,7 +64,7 @@ function(kivinput_add_library name)
   set_target_properties(kivinput_${name} PROPERTIES EXPORT_NAME ${name})
   if(sources)
     # Hidden visibility, shared or static alike: only what the headers mark
-    # with the library's export macro (platform/oleaut/Export.h) is exported.
+    # with the library's export macro (include/kivinput/platform/oleaut/Export.h) is exported.
     set_target_properties(kivinput_${name} PROPERTIES POSITION_INDEPENDENT_CODE ON
                                                      CXX_VISIBILITY_PRESET hidden
                                                      VISIBILITY_INLINES_HIDDEN ON)

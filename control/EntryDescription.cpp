@@ -1,11 +1,11 @@
-#include "control/EntryDescription.h"
+#include <kivinput/control/EntryDescription.h>
 
 #include <functional>
 #include <string>
 
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/oleaut/Errors.h>
 #include "control/validation/BoundText.h"
-#include "values/DateOrder.h"
+#include <kivinput/values/DateOrder.h>
 
 namespace kiv {
 

@@ -1,8 +1,8 @@
-#include "control/KivInput.h"
+#include <kivinput/control/KivInput.h>
 
 #include <string>
 
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv {
 

@@ -2,15 +2,15 @@
 // and the properties it passes through to the box. Setters store first and
 // then announce; a coupled setter calls the other property's whole setter.
 
-#include "control/KivInput.h"
+#include <kivinput/control/KivInput.h>
 
 #include <string>
 #include <string_view>
 
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/Errors.h"
-#include "values/DateBounds.h"
-#include "values/NumberText.h"
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/Errors.h>
+#include <kivinput/values/DateBounds.h>
+#include <kivinput/values/NumberText.h>
 
 namespace kiv {
 

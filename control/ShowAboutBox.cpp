@@ -1,7 +1,7 @@
 // KivInput::ShowAboutBox lives with the about box it shows.
 
-#include "control/KivInput.h"
-#include "designer/AboutBox.h"
+#include <kivinput/control/KivInput.h>
+#include <kivinput/designer/AboutBox.h>
 
 namespace kiv {
 

@@ -1,4 +1,4 @@
-#include "designer/AboutBox.h"
+#include <kivinput/designer/AboutBox.h>
 
 namespace kiv::designer {
 

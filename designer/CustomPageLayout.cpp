@@ -1,4 +1,4 @@
-#include "designer/CustomPageLayout.h"
+#include <kivinput/designer/CustomPageLayout.h>
 
 #include <array>
 

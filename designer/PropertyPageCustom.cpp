@@ -1,11 +1,11 @@
-#include "designer/PropertyPageCustom.h"
+#include <kivinput/designer/PropertyPageCustom.h>
 
 #include <string>
 
-#include "platform/automation/DispatchCalls.h"
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/Errors.h"
-#include "platform/oleaut/Variant.h"
+#include <kivinput/platform/automation/DispatchCalls.h>
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/Errors.h>
+#include <kivinput/platform/oleaut/Variant.h>
 
 namespace kiv::designer {
 

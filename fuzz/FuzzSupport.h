@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/oleaut/Clock.h"
-#include "platform/oleaut/Platform.h"
-#include "platform/oleaut/RegionalSettings.h"
-#include "platform/oleaut/Variant.h"
+#include <kivinput/platform/oleaut/Clock.h>
+#include <kivinput/platform/oleaut/Platform.h>
+#include <kivinput/platform/oleaut/RegionalSettings.h>
+#include <kivinput/platform/oleaut/Variant.h>
 
 namespace kiv::fuzz {
 

@@ -16,10 +16,10 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/DateText.h"
-#include "platform/oleaut/Errors.h"
-#include "platform/oleaut/NumberText.h"
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/DateText.h>
+#include <kivinput/platform/oleaut/Errors.h>
+#include <kivinput/platform/oleaut/NumberText.h>
 
 namespace {
 

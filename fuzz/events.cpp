@@ -35,11 +35,11 @@
 #include <vector>
 
 #include "apps/host/ScriptedForm.h"
-#include "binding/TypeLibrary.h"
+#include <kivinput/binding/TypeLibrary.h>
 #include "fuzz/FuzzSupport.h"
-#include "platform/interfaces/Keys.h"
-#include "platform/container/TextClipboard.h"
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/interfaces/Keys.h>
+#include <kivinput/platform/container/TextClipboard.h>
+#include <kivinput/platform/oleaut/Errors.h>
 #include "tests/support/EditBoxChecks.h"
 #include "tests/support/EventDecoder.h"
 

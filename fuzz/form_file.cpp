@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "fuzz/FuzzSupport.h"
-#include "platform/oleaut/Text.h"
-#include "headless/FormStorage.h"
-#include "persistence/FormFileError.h"
+#include <kivinput/platform/oleaut/Text.h>
+#include <kivinput/headless/FormStorage.h>
+#include <kivinput/persistence/FormFileError.h>
 
 namespace {
 

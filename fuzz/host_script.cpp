@@ -17,7 +17,7 @@
 
 #include "apps/host/Script.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/oleaut/Text.h"
+#include <kivinput/platform/oleaut/Text.h>
 
 namespace {
 

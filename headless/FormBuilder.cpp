@@ -1,7 +1,7 @@
-#include "headless/FormBuilder.h"
+#include <kivinput/headless/FormBuilder.h>
 
-#include "headless/FormStorage.h"
-#include "persistence/FormFileError.h"
+#include <kivinput/headless/FormStorage.h>
+#include <kivinput/persistence/FormFileError.h>
 
 namespace kiv::persistence {
 

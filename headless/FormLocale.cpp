@@ -1,4 +1,4 @@
-#include "headless/FormLocale.h"
+#include <kivinput/headless/FormLocale.h>
 
 namespace kiv::persistence {
 

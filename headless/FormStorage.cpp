@@ -1,11 +1,11 @@
-#include "headless/FormStorage.h"
+#include <kivinput/headless/FormStorage.h>
 
-#include "headless/FormBuilder.h"
+#include <kivinput/headless/FormBuilder.h>
 
-#include "persistence/ControlPersistence.h"
-#include "persistence/FileAccess.h"
-#include "persistence/FormFileError.h"
-#include "persistence/StoredProperties.h"
+#include <kivinput/persistence/ControlPersistence.h>
+#include <kivinput/persistence/FileAccess.h>
+#include <kivinput/persistence/FormFileError.h>
+#include <kivinput/persistence/StoredProperties.h>
 
 namespace kiv::persistence {
 

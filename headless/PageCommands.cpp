@@ -1,9 +1,9 @@
-#include "headless/PageCommands.h"
+#include <kivinput/headless/PageCommands.h>
 
 #include <algorithm>
 #include <ostream>
 
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv::designer {
 

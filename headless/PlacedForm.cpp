@@ -1,6 +1,6 @@
-#include "headless/PlacedForm.h"
+#include <kivinput/headless/PlacedForm.h>
 
-#include "persistence/FormFile.h"
+#include <kivinput/persistence/FormFile.h>
 
 namespace kiv::persistence {
 

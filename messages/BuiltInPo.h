@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/oleaut/Export.h"
+#include <kivinput/platform/oleaut/Export.h>
 
 namespace kiv::messages {
 

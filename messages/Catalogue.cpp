@@ -1,4 +1,4 @@
-#include "messages/Catalogue.h"
+#include <kivinput/messages/Catalogue.h>
 
 #include <algorithm>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "messages/PoFile.h"
+#include <kivinput/messages/PoFile.h>
 
 #include <map>
 #include <utility>

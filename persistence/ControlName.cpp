@@ -1,4 +1,4 @@
-#include "persistence/ControlName.h"
+#include <kivinput/persistence/ControlName.h>
 
 namespace kiv::persistence {
 

@@ -1,9 +1,9 @@
-#include "persistence/ControlPersistence.h"
+#include <kivinput/persistence/ControlPersistence.h>
 
-#include "persistence/StoredProperties.h"
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/Errors.h"
-#include "values/NumberText.h"
+#include <kivinput/persistence/StoredProperties.h>
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/Errors.h>
+#include <kivinput/values/NumberText.h>
 
 namespace kiv {
 

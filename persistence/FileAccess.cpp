@@ -1,4 +1,4 @@
-#include "persistence/FileAccess.h"
+#include <kivinput/persistence/FileAccess.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,7 +11,7 @@
 #include <ctime>
 #include <random>
 
-#include "persistence/FormFileError.h"
+#include <kivinput/persistence/FormFileError.h>
 
 namespace kiv::persistence {
 

@@ -1,18 +1,18 @@
-#include "persistence/FormFile.h"
+#include <kivinput/persistence/FormFile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <tuple>
 
-#include "persistence/ControlName.h"
-#include "persistence/FormFileError.h"
-#include "persistence/JsonTree.h"
+#include <kivinput/persistence/ControlName.h>
+#include <kivinput/persistence/FormFileError.h>
+#include <kivinput/persistence/JsonTree.h>
 #include "persistence/JsonPlace.h"
-#include "persistence/JsonValues.h"
-#include "platform/oleaut/Text.h"
-#include "persistence/StoredProperties.h"
-#include "platform/oleaut/RegionalSettings.h"
+#include <kivinput/persistence/JsonValues.h>
+#include <kivinput/platform/oleaut/Text.h>
+#include <kivinput/persistence/StoredProperties.h>
+#include <kivinput/platform/oleaut/RegionalSettings.h>
 
 namespace kiv::persistence {
 

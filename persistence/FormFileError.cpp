@@ -1,6 +1,6 @@
-#include "persistence/FormFileError.h"
+#include <kivinput/persistence/FormFileError.h>
 
-#include "platform/oleaut/Text.h"
+#include <kivinput/platform/oleaut/Text.h>
 
 namespace kiv::persistence {
 

@@ -1,8 +1,8 @@
 #include "persistence/JsonPlace.h"
 
-#include "persistence/ControlName.h"
-#include "persistence/StoredProperties.h"
-#include "platform/oleaut/Text.h"
+#include <kivinput/persistence/ControlName.h>
+#include <kivinput/persistence/StoredProperties.h>
+#include <kivinput/platform/oleaut/Text.h>
 
 namespace kiv::persistence {
 

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "persistence/JsonTree.h"
+#include <kivinput/persistence/JsonTree.h>
 
 namespace kiv::persistence {
 

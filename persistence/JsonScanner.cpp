@@ -6,7 +6,7 @@
 #include <limits>
 #include <system_error>
 
-#include "platform/oleaut/CharConv.h"
+#include <kivinput/platform/oleaut/CharConv.h>
 
 namespace kiv::persistence {
 

@@ -16,8 +16,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/oleaut/Export.h"
-#include "persistence/JsonTree.h"
+#include <kivinput/platform/oleaut/Export.h>
+#include <kivinput/persistence/JsonTree.h>
 
 namespace kiv::persistence {
 

@@ -1,10 +1,10 @@
-#include "persistence/JsonTree.h"
+#include <kivinput/persistence/JsonTree.h>
 
 #include <limits>
 #include <stdexcept>
 
 #include "persistence/JsonScanner.h"
-#include "platform/oleaut/Text.h"
+#include <kivinput/platform/oleaut/Text.h>
 
 namespace kiv::persistence {
 

@@ -1,9 +1,9 @@
-#include "persistence/JsonValues.h"
+#include <kivinput/persistence/JsonValues.h>
 
 #include <cmath>
 #include <limits>
 
-#include "persistence/FormFileError.h"
+#include <kivinput/persistence/FormFileError.h>
 
 namespace kiv::persistence {
 

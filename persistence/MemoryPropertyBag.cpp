@@ -1,4 +1,4 @@
-#include "persistence/MemoryPropertyBag.h"
+#include <kivinput/persistence/MemoryPropertyBag.h>
 
 #include <algorithm>
 #include <string>

@@ -1,10 +1,10 @@
-#include "persistence/StoredProperties.h"
+#include <kivinput/persistence/StoredProperties.h>
 
 #include <algorithm>
 #include <array>
 #include <stdexcept>
 
-#include "control/PropertyTable.h"
+#include <kivinput/control/PropertyTable.h>
 
 namespace kiv::persistence {
 

@@ -8,10 +8,10 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "platform/automation/DispatchCalls.h"
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/Errors.h"
-#include "qt/QtConversions.h"
+#include <kivinput/platform/automation/DispatchCalls.h>
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/Errors.h>
+#include <kivinput/qt/QtConversions.h>
 
 namespace kiv::qt {
 

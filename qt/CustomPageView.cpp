@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "qt/QtConversions.h"
+#include <kivinput/qt/QtConversions.h>
 
 namespace kiv::qt {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The page Custom as Qt widgets: the page model's seventeen fields
-// (designer/PropertyPageCustom.h) at the layout's places and sizes, twips
+// (kivinput/designer/PropertyPageCustom.h) at the layout's places and sizes, twips
 // turned into pixels at the screen's logical DPI, focus in the layout's tab
 // order. The model holds the fields' state: what the user types or clicks
 // goes to the model (whose handlers mark the page changed through its site),
@@ -10,8 +10,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "platform/oleaut/Export.h"
-#include "designer/PropertyPageCustom.h"
+#include <kivinput/platform/oleaut/Export.h>
+#include <kivinput/designer/PropertyPageCustom.h>
 
 class QCheckBox;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "qt/FieldAccessible.h"
+#include <kivinput/qt/FieldAccessible.h>
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "control/EntryDescription.h"
-#include "qt/KivInputWidget.h"
-#include "qt/QtConversions.h"
+#include <kivinput/control/EntryDescription.h>
+#include <kivinput/qt/KivInputWidget.h>
+#include <kivinput/qt/QtConversions.h>
 
 namespace kiv::qt {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/maskedit/EditMask.h"
-#include "qt/KivInputWidget.h"
-#include "qt/QtConversions.h"
+#include <kivinput/platform/maskedit/EditMask.h>
+#include <kivinput/qt/KivInputWidget.h>
+#include <kivinput/qt/QtConversions.h>
 
 namespace kiv::qt {
 

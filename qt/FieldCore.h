@@ -15,10 +15,10 @@
 #include <memory>
 #include <optional>
 
-#include "control/KivInput.h"
-#include "platform/container/FieldHost.h"
-#include "platform/oleaut/Platform.h"
-#include "qt/QtClipboard.h"
+#include <kivinput/control/KivInput.h>
+#include <kivinput/platform/container/FieldHost.h>
+#include <kivinput/platform/oleaut/Platform.h>
+#include <kivinput/qt/QtClipboard.h>
 
 namespace kiv::qt {
 

@@ -11,9 +11,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/automation/DispatchCalls.h"
-#include "platform/oleaut/Errors.h"
-#include "qt/QtConversions.h"
+#include <kivinput/platform/automation/DispatchCalls.h>
+#include <kivinput/platform/oleaut/Errors.h>
+#include <kivinput/qt/QtConversions.h>
 
 namespace kiv::qt {
 

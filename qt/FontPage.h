@@ -7,9 +7,9 @@
 
 #include <QWidget>
 
-#include "platform/oleaut/Export.h"
-#include "platform/interfaces/Dispatch.h"
-#include "platform/oleaut/Font.h"
+#include <kivinput/platform/oleaut/Export.h>
+#include <kivinput/platform/interfaces/Dispatch.h>
+#include <kivinput/platform/oleaut/Font.h>
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "qt/FormSite.h"
+#include <kivinput/qt/FormSite.h>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -6,8 +6,8 @@
 #include <QMetaObject>
 #include <QVariant>
 
-#include "platform/container/KeySequence.h"
-#include "qt/QtConversions.h"
+#include <kivinput/platform/container/KeySequence.h>
+#include <kivinput/qt/QtConversions.h>
 
 namespace kiv::qt {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Qt's keys in the field's terms: virtual-key numbers (platform/interfaces/Keys.h), the
+// Qt's keys in the field's terms: virtual-key numbers (kivinput/platform/interfaces/Keys.h), the
 // Shift/Ctrl/Alt bits, the characters a key event types, and the platform's
 // editing shortcuts.
 
@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/maskedit/MaskedEditBox.h"
+#include <kivinput/platform/maskedit/MaskedEditBox.h>
 
-#include "platform/oleaut/Export.h"
+#include <kivinput/platform/oleaut/Export.h>
 
 namespace kiv::qt {
 

@@ -1,4 +1,4 @@
-#include "qt/KivInputWidget.h"
+#include <kivinput/qt/KivInputWidget.h>
 
 #include <QAccessible>
 #include <QApplication>
@@ -17,11 +17,11 @@
 #include <QTextLayout>
 #include <QTimerEvent>
 
-#include "messages/Catalogue.h"
+#include <kivinput/messages/Catalogue.h>
 #include "qt/FieldCore.h"
-#include "qt/FieldAccessible.h"
+#include <kivinput/qt/FieldAccessible.h>
 #include "qt/KeyMap.h"
-#include "qt/QtConversions.h"
+#include <kivinput/qt/QtConversions.h>
 
 namespace kiv::qt {
 

@@ -1,5 +1,5 @@
 // The forms service of the field: the about box shown as a modal QDialog laid
-// out from its model (designer/AboutBox.h), positions in twips. The window
+// out from its model (kivinput/designer/AboutBox.h), positions in twips. The window
 // follows the model's settings: a fixed-size tool window (no taskbar entry)
 // with no title text and no minimise or maximise button, centred on the
 // field's screen and put back where it was when something moves it. A label
@@ -19,10 +19,10 @@
 #include <QPushButton>
 #include <string>
 
-#include "designer/AboutBox.h"
-#include "qt/KivInputWidget.h"
+#include <kivinput/designer/AboutBox.h>
+#include <kivinput/qt/KivInputWidget.h>
 #include "qt/FieldCore.h"
-#include "qt/QtConversions.h"
+#include <kivinput/qt/QtConversions.h>
 
 namespace kiv::qt {
 

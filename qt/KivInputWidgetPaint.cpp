@@ -17,8 +17,8 @@
 #include <optional>
 #include <vector>
 
-#include "qt/KivInputWidget.h"
-#include "qt/QtConversions.h"
+#include <kivinput/qt/KivInputWidget.h>
+#include <kivinput/qt/QtConversions.h>
 
 namespace kiv::qt {
 

@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "qt/KivInputWidget.h"
-#include "qt/QtConversions.h"
+#include <kivinput/qt/KivInputWidget.h>
+#include <kivinput/qt/QtConversions.h>
 
 namespace kiv::qt {
 

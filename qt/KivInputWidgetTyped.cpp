@@ -8,11 +8,11 @@
 #include <utility>
 
 #include "qt/FieldCore.h"
-#include "qt/KivInputWidget.h"
-#include "qt/QtConversions.h"
+#include <kivinput/qt/KivInputWidget.h>
+#include <kivinput/qt/QtConversions.h>
 #include "qt/TypedEntry.h"
-#include "values/DateBounds.h"
-#include "values/NumberText.h"
+#include <kivinput/values/DateBounds.h>
+#include <kivinput/values/NumberText.h>
 
 namespace kiv::qt {
 

@@ -1,4 +1,4 @@
-#include "qt/PropertySheet.h"
+#include <kivinput/qt/PropertySheet.h>
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -8,14 +8,14 @@
 #include <QVBoxLayout>
 #include <string_view>
 
-#include "binding/KivInputDispatch.h"
-#include "binding/TypeLibrary.h"
-#include "platform/oleaut/Errors.h"
+#include <kivinput/binding/KivInputDispatch.h>
+#include <kivinput/binding/TypeLibrary.h>
+#include <kivinput/platform/oleaut/Errors.h>
 #include "qt/ColorPage.h"
 #include "qt/CustomPageView.h"
 #include "qt/FontPage.h"
-#include "qt/KivInputWidget.h"
-#include "qt/QtConversions.h"
+#include <kivinput/qt/KivInputWidget.h>
+#include <kivinput/qt/QtConversions.h>
 
 namespace kiv::qt {
 

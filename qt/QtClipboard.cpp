@@ -1,9 +1,9 @@
-#include "qt/QtClipboard.h"
+#include <kivinput/qt/QtClipboard.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "qt/QtConversions.h"
+#include <kivinput/qt/QtConversions.h>
 
 namespace kiv::qt {
 

@@ -1,4 +1,4 @@
-#include "qt/QtConversions.h"
+#include <kivinput/qt/QtConversions.h>
 
 #include <QDate>
 #include <QDateTime>

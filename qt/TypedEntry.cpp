@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/NumberText.h"
-#include "qt/QtConversions.h"
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/NumberText.h>
+#include <kivinput/qt/QtConversions.h>
 
 namespace kiv::qt {
 

@@ -7,11 +7,11 @@
 #include <functional>
 #include <optional>
 
-#include "platform/oleaut/Export.h"
-#include "platform/oleaut/RegionalSettings.h"
-#include "platform/oleaut/Text.h"
-#include "platform/oleaut/Variant.h"
-#include "values/Enums.h"
+#include <kivinput/platform/oleaut/Export.h>
+#include <kivinput/platform/oleaut/RegionalSettings.h>
+#include <kivinput/platform/oleaut/Text.h>
+#include <kivinput/platform/oleaut/Variant.h>
+#include <kivinput/values/Enums.h>
 
 namespace kiv::qt {
 

@@ -1,16 +1,16 @@
 // The field of a .ui form: its settings as one property (the bag's JSON),
 // and its design-time answer to UserMode.
-#include "qtui/KivInputUiField.h"
+#include <kivinput/qtui/KivInputUiField.h>
 
 #include <string>
 
-#include "persistence/ControlPersistence.h"
-#include "persistence/JsonTree.h"
-#include "persistence/JsonValues.h"
-#include "persistence/MemoryPropertyBag.h"
-#include "platform/oleaut/CivilDate.h"
-#include "platform/oleaut/Conversions.h"
-#include "qt/QtConversions.h"
+#include <kivinput/persistence/ControlPersistence.h>
+#include <kivinput/persistence/JsonTree.h>
+#include <kivinput/persistence/JsonValues.h>
+#include <kivinput/persistence/MemoryPropertyBag.h>
+#include <kivinput/platform/oleaut/CivilDate.h>
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/qt/QtConversions.h>
 
 namespace kiv::qt {
 

@@ -1,11 +1,11 @@
-#include "recordform/RecordFields.h"
+#include <kivinput/recordform/RecordFields.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/DateText.h"
-#include "records/Decimal.h"
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/DateText.h>
+#include <kivinput/records/Decimal.h>
 
 namespace kiv::recordform {
 

@@ -1,9 +1,9 @@
-#include "recordform/RecordSession.h"
+#include <kivinput/recordform/RecordSession.h>
 
 #include <algorithm>
 #include <string>
 
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv::recordform {
 

@@ -1,4 +1,4 @@
-#include "records/CsvExport.h"
+#include <kivinput/records/CsvExport.h>
 
 #include "records/StoredValue.h"
 

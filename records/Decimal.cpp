@@ -1,4 +1,4 @@
-#include "records/Decimal.h"
+#include <kivinput/records/Decimal.h>
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "records/RecordsError.h"
+#include <kivinput/records/RecordsError.h>
 
 namespace kiv::records {
 

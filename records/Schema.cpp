@@ -1,4 +1,4 @@
-#include "records/Schema.h"
+#include <kivinput/records/Schema.h>
 
 namespace kiv::records {
 

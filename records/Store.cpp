@@ -1,4 +1,4 @@
-#include "records/Store.h"
+#include <kivinput/records/Store.h>
 
 #include <sys/random.h>
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "records/Store.h"
+#include <kivinput/records/Store.h>
 
 namespace kiv::records {
 

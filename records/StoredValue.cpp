@@ -5,8 +5,8 @@
 #include <exception>
 #include <limits>
 
-#include "platform/oleaut/Conversions.h"
-#include "records/Decimal.h"
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/records/Decimal.h>
 
 namespace kiv::records {
 

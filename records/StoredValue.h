@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/oleaut/Variant.h"
-#include "records/Schema.h"
-#include "records/Store.h"
+#include <kivinput/platform/oleaut/Variant.h>
+#include <kivinput/records/Schema.h>
+#include <kivinput/records/Store.h>
 
 namespace kiv::records {
 

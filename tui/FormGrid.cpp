@@ -1,4 +1,4 @@
-#include "tui/FormGrid.h"
+#include <kivinput/tui/FormGrid.h>
 
 #include <algorithm>
 #include <cmath>

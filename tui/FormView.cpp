@@ -1,12 +1,12 @@
-#include "tui/FormView.h"
+#include <kivinput/tui/FormView.h>
 
 #include <algorithm>
 #include <string>
 
 #include "tui/TerminalColors.h"
-#include "tui/TerminalEditSlot.h"
-#include "values/DateOrder.h"
-#include "tui/TerminalText.h"
+#include <kivinput/tui/TerminalEditSlot.h>
+#include <kivinput/values/DateOrder.h>
+#include <kivinput/tui/TerminalText.h>
 
 #include <curses.h>
 

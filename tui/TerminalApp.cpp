@@ -1,11 +1,11 @@
-#include "tui/TerminalApp.h"
+#include <kivinput/tui/TerminalApp.h>
 
 #include <algorithm>
 #include <iterator>
 #include <string>
 
-#include "platform/interfaces/ControlSite.h"
-#include "tui/TerminalText.h"
+#include <kivinput/platform/interfaces/ControlSite.h>
+#include <kivinput/tui/TerminalText.h>
 
 #include <curses.h>
 

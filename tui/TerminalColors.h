@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/oleaut/Export.h"
-#include "platform/oleaut/Font.h"
+#include <kivinput/platform/oleaut/Export.h>
+#include <kivinput/platform/oleaut/Font.h>
 
 namespace kiv::tui {
 

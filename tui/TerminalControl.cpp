@@ -1,4 +1,4 @@
-#include "tui/TerminalControl.h"
+#include <kivinput/tui/TerminalControl.h>
 
 namespace kiv::tui {
 

@@ -1,7 +1,7 @@
-#include "tui/TerminalEditSlot.h"
+#include <kivinput/tui/TerminalEditSlot.h>
 
-#include "platform/container/KeySequence.h"
-#include "tui/TerminalForm.h"
+#include <kivinput/platform/container/KeySequence.h>
+#include <kivinput/tui/TerminalForm.h>
 
 namespace kiv::tui {
 

@@ -1,10 +1,10 @@
-#include "tui/TerminalForm.h"
+#include <kivinput/tui/TerminalForm.h>
 
-#include "headless/FormBuilder.h"
-#include "headless/FormStorage.h"
-#include "platform/container/TextClipboard.h"
-#include "platform/focus/TabOrder.h"
-#include "platform/oleaut/Errors.h"
+#include <kivinput/headless/FormBuilder.h>
+#include <kivinput/headless/FormStorage.h>
+#include <kivinput/platform/container/TextClipboard.h>
+#include <kivinput/platform/focus/TabOrder.h>
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv::tui {
 

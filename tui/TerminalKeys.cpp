@@ -1,10 +1,10 @@
-#include "tui/TerminalKeys.h"
+#include <kivinput/tui/TerminalKeys.h>
 
 #include <curses.h>
 
 #include <string_view>
 
-#include "platform/interfaces/Keys.h"
+#include <kivinput/platform/interfaces/Keys.h>
 
 namespace kiv::tui {
 

@@ -1,4 +1,4 @@
-#include "tui/TerminalSession.h"
+#include <kivinput/tui/TerminalSession.h>
 
 #include <clocale>
 #include <csignal>

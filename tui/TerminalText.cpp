@@ -1,4 +1,4 @@
-#include "tui/TerminalText.h"
+#include <kivinput/tui/TerminalText.h>
 
 #include <algorithm>
 #include <cwchar>

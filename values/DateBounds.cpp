@@ -1,9 +1,9 @@
-#include "values/DateBounds.h"
+#include <kivinput/values/DateBounds.h>
 
 #include <string>
 
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv::values {
 

@@ -1,4 +1,4 @@
-#include "values/DateOrder.h"
+#include <kivinput/values/DateOrder.h>
 
 namespace kiv::values {
 

@@ -1,12 +1,12 @@
-#include "values/NumberText.h"
+#include <kivinput/values/NumberText.h>
 
 #include <charconv>
 #include <cmath>
 #include <optional>
 
-#include "platform/oleaut/CharConv.h"
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/oleaut/CharConv.h>
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv::values {
 

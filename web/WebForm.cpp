@@ -1,4 +1,4 @@
-#include "web/WebForm.h"
+#include <kivinput/web/WebForm.h>
 
 #include <algorithm>
 #include <cctype>
@@ -7,12 +7,12 @@
 #include <optional>
 #include <string_view>
 
-#include "control/EntryDescription.h"
-#include "binding/TypeLibrary.h"
-#include "platform/interfaces/Clipboard.h"
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/Errors.h"
-#include "platform/oleaut/Text.h"
+#include <kivinput/control/EntryDescription.h>
+#include <kivinput/binding/TypeLibrary.h>
+#include <kivinput/platform/interfaces/Clipboard.h>
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/Errors.h>
+#include <kivinput/platform/oleaut/Text.h>
 
 namespace kiv::web {
 

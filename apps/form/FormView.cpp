@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "headless/FormBuilder.h"
-#include "headless/FormStorage.h"
-#include "qt/QtConversions.h"
+#include <kivinput/headless/FormBuilder.h>
+#include <kivinput/headless/FormStorage.h>
+#include <kivinput/qt/QtConversions.h>
 
 namespace kiv::formrunner {
 

@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "persistence/FormFile.h"
-#include "platform/oleaut/Platform.h"
-#include "qt/KivInputWidget.h"
+#include <kivinput/persistence/FormFile.h>
+#include <kivinput/platform/oleaut/Platform.h>
+#include <kivinput/qt/KivInputWidget.h>
 
 namespace kiv::formrunner {
 

@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <exception>
 
-#include "headless/FormStorage.h"
-#include "qt/PropertySheet.h"
-#include "qt/QtConversions.h"
-#include "values/DateOrder.h"
+#include <kivinput/headless/FormStorage.h>
+#include <kivinput/qt/PropertySheet.h>
+#include <kivinput/qt/QtConversions.h>
+#include <kivinput/values/DateOrder.h>
 
 namespace kiv::formrunner {
 

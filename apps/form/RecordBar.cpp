@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "qt/QtConversions.h"
+#include <kivinput/qt/QtConversions.h>
 
 namespace kiv::formrunner {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The records of a form in kivinput-form: a tool bar over the form's record
-// session (recordform/RecordSession.h), which stores what is entered in the
+// session (kivinput/recordform/RecordSession.h), which stores what is entered in the
 // form's table and shows stored records again.
 //
 //   Guardar (F9)          submits: every field checked in tab order, as on
@@ -23,7 +23,7 @@
 #include <memory>
 
 #include "apps/form/FormView.h"
-#include "recordform/RecordSession.h"
+#include <kivinput/recordform/RecordSession.h>
 
 class QAction;
 

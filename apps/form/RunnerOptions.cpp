@@ -1,7 +1,7 @@
 #include "apps/form/RunnerOptions.h"
 
-#include "messages/Catalogue.h"
-#include "platform/oleaut/Conversions.h"
+#include <kivinput/messages/Catalogue.h>
+#include <kivinput/platform/oleaut/Conversions.h>
 
 namespace kiv::formrunner {
 

@@ -17,10 +17,10 @@
 #include <QStringList>
 #include <optional>
 
-#include "headless/FormLocale.h"
-#include "platform/oleaut/Clock.h"
-#include "platform/oleaut/Platform.h"
-#include "platform/oleaut/RegionalSettings.h"
+#include <kivinput/headless/FormLocale.h>
+#include <kivinput/platform/oleaut/Clock.h>
+#include <kivinput/platform/oleaut/Platform.h>
+#include <kivinput/platform/oleaut/RegionalSettings.h>
 
 namespace kiv::formrunner {
 

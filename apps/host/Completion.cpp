@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "apps/host/ValueLiterals.h"
-#include "binding/TypeLibrary.h"
-#include "messages/Catalogue.h"
+#include <kivinput/binding/TypeLibrary.h>
+#include <kivinput/messages/Catalogue.h>
 
 namespace kiv::host {
 

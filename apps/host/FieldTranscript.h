@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "binding/ConnectionPoint.h"
-#include "platform/interfaces/EditBox.h"
-#include "platform/oleaut/Variant.h"
+#include <kivinput/binding/ConnectionPoint.h>
+#include <kivinput/platform/interfaces/EditBox.h>
+#include <kivinput/platform/oleaut/Variant.h>
 
 namespace kiv::host {
 

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "apps/host/KeyNames.h"
-#include "binding/KivInputDispatch.h"
-#include "control/KivInput.h"
-#include "persistence/FormFile.h"
-#include "platform/interfaces/Clipboard.h"
-#include "platform/maskedit/MaskedEditBox.h"
-#include "platform/oleaut/Errors.h"
-#include "platform/oleaut/Variant.h"
+#include <kivinput/binding/KivInputDispatch.h>
+#include <kivinput/control/KivInput.h>
+#include <kivinput/persistence/FormFile.h>
+#include <kivinput/platform/interfaces/Clipboard.h>
+#include <kivinput/platform/maskedit/MaskedEditBox.h>
+#include <kivinput/platform/oleaut/Errors.h>
+#include <kivinput/platform/oleaut/Variant.h>
 
 namespace kiv::host {
 

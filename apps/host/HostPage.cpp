@@ -5,8 +5,8 @@
 #include <string>
 
 #include "apps/host/ValueLiterals.h"
-#include "platform/oleaut/Text.h"
-#include "headless/PageCommands.h"
+#include <kivinput/platform/oleaut/Text.h>
+#include <kivinput/headless/PageCommands.h>
 
 namespace kiv::host {
 

@@ -19,8 +19,8 @@
 // are ScriptErrors; a failing read or write of the page is an error line.
 
 #include "apps/host/Script.h"
-#include "designer/PropertyPageCustom.h"
-#include "platform/container/PropertyPageSite.h"
+#include <kivinput/designer/PropertyPageCustom.h>
+#include <kivinput/platform/container/PropertyPageSite.h>
 
 namespace kiv::host {
 

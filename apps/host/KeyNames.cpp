@@ -3,7 +3,7 @@
 #include <string>
 
 #include "apps/host/ValueLiterals.h"
-#include "platform/interfaces/Keys.h"
+#include <kivinput/platform/interfaces/Keys.h>
 
 namespace kiv::host {
 

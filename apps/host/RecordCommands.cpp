@@ -8,9 +8,9 @@
 
 #include "apps/host/Script.h"
 #include "apps/host/ValueLiterals.h"
-#include "headless/FormStorage.h"
-#include "persistence/FormFileError.h"
-#include "recordform/RecordSession.h"
+#include <kivinput/headless/FormStorage.h>
+#include <kivinput/persistence/FormFileError.h>
+#include <kivinput/recordform/RecordSession.h>
 
 namespace kiv::host {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The scripted host's record commands: the form's entries stored as records
-// of its table (recordform/RecordSession.h), on either front end.
+// of its table (kivinput/recordform/RecordSession.h), on either front end.
 //
 //   db FILE|postgresql://...    opens the store for the form's record section
 //                               (a loaded form file of version 3 with

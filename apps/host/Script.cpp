@@ -12,15 +12,15 @@
 #include "apps/host/KeyNames.h"
 #include "apps/host/RecordCommands.h"
 #include "apps/host/ValueLiterals.h"
-#include "headless/FormStorage.h"
-#include "platform/automation/DispatchCalls.h"
-#include "binding/IdlWriter.h"
-#include "binding/TypeLibrary.h"
-#include "messages/Catalogue.h"
-#include "persistence/ControlName.h"
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/Errors.h"
-#include "platform/oleaut/Text.h"
+#include <kivinput/headless/FormStorage.h>
+#include <kivinput/platform/automation/DispatchCalls.h>
+#include <kivinput/binding/IdlWriter.h>
+#include <kivinput/binding/TypeLibrary.h>
+#include <kivinput/messages/Catalogue.h>
+#include <kivinput/persistence/ControlName.h>
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/Errors.h>
+#include <kivinput/platform/oleaut/Text.h>
 
 namespace kiv::host {
 

@@ -112,10 +112,10 @@
 
 #include "apps/host/ScriptedForm.h"
 #include "apps/host/HostFront.h"
-#include "platform/container/TextClipboard.h"
-#include "platform/oleaut/Clock.h"
-#include "platform/oleaut/Platform.h"
-#include "platform/oleaut/RegionalSettings.h"
+#include <kivinput/platform/container/TextClipboard.h>
+#include <kivinput/platform/oleaut/Clock.h>
+#include <kivinput/platform/oleaut/Platform.h>
+#include <kivinput/platform/oleaut/RegionalSettings.h>
 
 namespace kiv::host {
 

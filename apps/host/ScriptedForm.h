@@ -21,12 +21,12 @@
 #include <string_view>
 #include <vector>
 
-#include "control/KivInput.h"
+#include <kivinput/control/KivInput.h>
 #include "apps/host/FieldTranscript.h"
 #include "apps/host/HostFront.h"
-#include "binding/KivInputDispatch.h"
-#include "platform/interfaces/Clipboard.h"
-#include "platform/container/FormRuntime.h"
+#include <kivinput/binding/KivInputDispatch.h>
+#include <kivinput/platform/interfaces/Clipboard.h>
+#include <kivinput/platform/container/FormRuntime.h>
 
 namespace kiv::host {
 

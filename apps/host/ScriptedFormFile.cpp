@@ -1,7 +1,7 @@
 #include "apps/host/ScriptedFormFile.h"
 
-#include "headless/FormBuilder.h"
-#include "headless/FormStorage.h"
+#include <kivinput/headless/FormBuilder.h>
+#include <kivinput/headless/FormStorage.h>
 
 namespace kiv::host {
 

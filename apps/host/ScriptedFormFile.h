@@ -1,6 +1,6 @@
 #pragma once
 // Saving the scripted host's form to a form file and loading one in its
-// place (persistence/FormFile.h gives the format).
+// place (kivinput/persistence/FormFile.h gives the format).
 //
 // Saving writes every control in tab order with its place, and each field's
 // settings as the field itself writes them (UserControl_WriteProperties).
@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "apps/host/ScriptedForm.h"
-#include "persistence/FormFile.h"
+#include <kivinput/persistence/FormFile.h>
 
 namespace kiv::host {
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "binding/TypeLibrary.h"
-#include "platform/oleaut/CharConv.h"
-#include "platform/oleaut/CivilDate.h"
-#include "platform/oleaut/DateText.h"
-#include "platform/oleaut/NumberText.h"
+#include <kivinput/binding/TypeLibrary.h>
+#include <kivinput/platform/oleaut/CharConv.h>
+#include <kivinput/platform/oleaut/CivilDate.h>
+#include <kivinput/platform/oleaut/DateText.h>
+#include <kivinput/platform/oleaut/NumberText.h>
 
 namespace kiv::host {
 

@@ -26,7 +26,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/oleaut/Variant.h"
+#include <kivinput/platform/oleaut/Variant.h>
 
 namespace kiv::host {
 

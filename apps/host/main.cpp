@@ -33,7 +33,7 @@
 #include "apps/host/LineEditor.h"
 #include "apps/host/Script.h"
 #include "apps/host/web/WebFront.h"
-#include "platform/oleaut/Text.h"
+#include <kivinput/platform/oleaut/Text.h>
 #ifdef KIVINPUT_HOST_QT
 #include "apps/host/qt/QtFront.h"
 #endif

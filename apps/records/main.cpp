@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "records/CsvExport.h"
-#include "records/Store.h"
+#include <kivinput/records/CsvExport.h>
+#include <kivinput/records/Store.h>
 
 namespace {
 

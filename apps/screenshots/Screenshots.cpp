@@ -22,11 +22,11 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "platform/oleaut/Clock.h"
-#include "platform/oleaut/Platform.h"
-#include "platform/oleaut/RegionalSettings.h"
-#include "qt/KivInputWidget.h"
-#include "qt/PropertySheet.h"
+#include <kivinput/platform/oleaut/Clock.h>
+#include <kivinput/platform/oleaut/Platform.h>
+#include <kivinput/platform/oleaut/RegionalSettings.h>
+#include <kivinput/qt/KivInputWidget.h>
+#include <kivinput/qt/PropertySheet.h>
 
 using kiv::qt::KivInputWidget;
 

@@ -25,16 +25,16 @@
 #include <optional>
 #include <string>
 
-#include "headless/FormStorage.h"
-#include "messages/Catalogue.h"
-#include "platform/oleaut/Text.h"
-#include "platform/oleaut/CivilDate.h"
-#include "platform/oleaut/Clock.h"
-#include "platform/oleaut/RegionalSettings.h"
-#include "headless/FormLocale.h"
-#include "headless/FormStorage.h"
-#include "tui/TerminalApp.h"
-#include "tui/TerminalSession.h"
+#include <kivinput/headless/FormStorage.h>
+#include <kivinput/messages/Catalogue.h>
+#include <kivinput/platform/oleaut/Text.h>
+#include <kivinput/platform/oleaut/CivilDate.h>
+#include <kivinput/platform/oleaut/Clock.h>
+#include <kivinput/platform/oleaut/RegionalSettings.h>
+#include <kivinput/headless/FormLocale.h>
+#include <kivinput/headless/FormStorage.h>
+#include <kivinput/tui/TerminalApp.h>
+#include <kivinput/tui/TerminalSession.h>
 
 namespace {
 

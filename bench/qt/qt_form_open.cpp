@@ -30,10 +30,10 @@
 #ifdef KIVINPUT_BENCH_RUNNER
 #include "apps/form/FormView.h"
 #endif
-#include "headless/FormStorage.h"
-#include "platform/container/FormRuntime.h"
-#include "qt/KivInputWidget.h"
-#include "qt/QtConversions.h"
+#include <kivinput/headless/FormStorage.h>
+#include <kivinput/platform/container/FormRuntime.h>
+#include <kivinput/qt/KivInputWidget.h>
+#include <kivinput/qt/QtConversions.h>
 
 namespace {
 

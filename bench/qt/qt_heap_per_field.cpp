@@ -15,7 +15,7 @@
 
 #include "bench/MallocCounter.h"
 #include "bench/qt/QtBench.h"
-#include "qt/KivInputWidget.h"
+#include <kivinput/qt/KivInputWidget.h>
 
 
 namespace {

@@ -24,8 +24,8 @@
 #include <memory>
 
 #include "bench/qt/QtBench.h"
-#include "qt/KivInputWidget.h"
-#include "qt/QtConversions.h"
+#include <kivinput/qt/KivInputWidget.h>
+#include <kivinput/qt/QtConversions.h>
 
 namespace {
 

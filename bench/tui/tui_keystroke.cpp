@@ -23,13 +23,13 @@
 #include <memory>
 #include <vector>
 
-#include "headless/FormStorage.h"
-#include "platform/oleaut/CivilDate.h"
-#include "tui/FormView.h"
+#include <kivinput/headless/FormStorage.h>
+#include <kivinput/platform/oleaut/CivilDate.h>
+#include <kivinput/tui/FormView.h>
 #include "tui/TerminalColors.h"
-#include "tui/TerminalForm.h"
-#include "tui/TerminalKeys.h"
-#include "tui/TerminalSession.h"
+#include <kivinput/tui/TerminalForm.h>
+#include <kivinput/tui/TerminalKeys.h>
+#include <kivinput/tui/TerminalSession.h>
 
 namespace {
 

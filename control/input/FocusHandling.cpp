@@ -2,9 +2,9 @@
 // checked when the focus leaves for a control that is not exempt (at run time
 // only: in a form designer the user clicks through the fields).
 
-#include "control/KivInput.h"
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/Errors.h"
+#include <kivinput/control/KivInput.h>
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/Errors.h>
 #include "control/validation/Messages.h"
 
 namespace kiv {

@@ -2,7 +2,7 @@
 // KeyPress runs through the filter first (at run time; a form designer gets
 // its keys unfiltered).
 
-#include "control/KivInput.h"
+#include <kivinput/control/KivInput.h>
 #include "control/input/KeyFilter.h"
 
 namespace kiv {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/interfaces/Keys.h"
-#include "platform/oleaut/Conversions.h"
-#include "values/NumberText.h"
+#include <kivinput/platform/interfaces/Keys.h>
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/values/NumberText.h>
 
 namespace kiv::input {
 

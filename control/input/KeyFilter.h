@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "platform/oleaut/Export.h"
-#include "values/Enums.h"
-#include "platform/oleaut/RegionalSettings.h"
-#include "platform/oleaut/Text.h"
+#include <kivinput/platform/oleaut/Export.h>
+#include <kivinput/values/Enums.h>
+#include <kivinput/platform/oleaut/RegionalSettings.h>
+#include <kivinput/platform/oleaut/Text.h>
 
 namespace kiv::input {
 

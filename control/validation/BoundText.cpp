@@ -2,11 +2,11 @@
 
 #include <charconv>
 
-#include "platform/oleaut/CharConv.h"
-#include "platform/oleaut/CivilDate.h"
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/DateText.h"
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/oleaut/CharConv.h>
+#include <kivinput/platform/oleaut/CivilDate.h>
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/DateText.h>
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv::validation {
 

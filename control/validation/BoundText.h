@@ -1,10 +1,10 @@
 #pragma once
 // A bound as it is written in a refusal message.
 
-#include "platform/oleaut/Export.h"
-#include "platform/oleaut/RegionalSettings.h"
-#include "platform/oleaut/Text.h"
-#include "platform/oleaut/Variant.h"
+#include <kivinput/platform/oleaut/Export.h>
+#include <kivinput/platform/oleaut/RegionalSettings.h>
+#include <kivinput/platform/oleaut/Text.h>
+#include <kivinput/platform/oleaut/Variant.h>
 
 namespace kiv::validation {
 

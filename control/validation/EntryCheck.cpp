@@ -6,12 +6,12 @@
 
 #include "control/validation/EntryCheck.h"
 
-#include "control/KivInput.h"
-#include "platform/oleaut/Conversions.h"
+#include <kivinput/control/KivInput.h>
+#include <kivinput/platform/oleaut/Conversions.h>
 #include "control/validation/BoundText.h"
 #include "control/validation/Messages.h"
-#include "values/DateBounds.h"
-#include "values/NumberText.h"
+#include <kivinput/values/DateBounds.h>
+#include <kivinput/values/NumberText.h>
 
 namespace kiv {
 

@@ -6,9 +6,9 @@
 
 #include <optional>
 
-#include "platform/oleaut/Export.h"
-#include "platform/oleaut/Text.h"
-#include "platform/oleaut/Variant.h"
+#include <kivinput/platform/oleaut/Export.h>
+#include <kivinput/platform/oleaut/Text.h>
+#include <kivinput/platform/oleaut/Variant.h>
 
 namespace kiv::validation {
 

@@ -2,12 +2,12 @@
 // The texts of the check of an entry, exactly as the person typing reads them
 // in Spanish (blanks included: a bound follows its literal directly). Each is
 // also the msgid by which a message catalogue translates it
-// (platform/oleaut/MessageCatalogue.h); "%1" and "%2" stand for the bounds as
+// (kivinput/platform/oleaut/MessageCatalogue.h); "%1" and "%2" stand for the bounds as
 // BoundText writes them.
 
 #include <array>
 
-#include "platform/oleaut/Text.h"
+#include <kivinput/platform/oleaut/Text.h>
 
 namespace kiv::messages {
 

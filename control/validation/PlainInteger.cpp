@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/oleaut/Variant.h"
-#include "values/NumberText.h"
+#include <kivinput/platform/oleaut/Variant.h>
+#include <kivinput/values/NumberText.h>
 
 namespace kiv::validation {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The plain form an integer entry is rewritten to after its check.
 
-#include "platform/oleaut/Export.h"
-#include "platform/oleaut/RegionalSettings.h"
-#include "platform/oleaut/Text.h"
+#include <kivinput/platform/oleaut/Export.h>
+#include <kivinput/platform/oleaut/RegionalSettings.h>
+#include <kivinput/platform/oleaut/Text.h>
 
 namespace kiv::validation {
 

@@ -3,8 +3,8 @@
 // receives the Error event with the code and the message slot. What is
 // refused is decided in EntryCheck.cpp; here are the effects.
 
-#include "control/KivInput.h"
-#include "platform/oleaut/Conversions.h"
+#include <kivinput/control/KivInput.h>
+#include <kivinput/platform/oleaut/Conversions.h>
 #include "control/validation/EntryCheck.h"
 #include "control/validation/Messages.h"
 #include "control/validation/PlainInteger.h"

@@ -3,9 +3,9 @@
 // entries as typed values.
 #include <iostream>
 
-#include "control/KivInput.h"
-#include "platform/container/FormRuntime.h"
-#include "platform/oleaut/Conversions.h"
+#include <kivinput/control/KivInput.h>
+#include <kivinput/platform/container/FormRuntime.h>
+#include <kivinput/platform/oleaut/Conversions.h>
 
 // The host's handler of the fields' events; only Error matters here.
 class HostEvents final : public kiv::IControlEvents {

@@ -1,8 +1,8 @@
-#include "platform/automation/DispatchCalls.h"
+#include <kivinput/platform/automation/DispatchCalls.h>
 
 #include <string>
 
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv {
 

@@ -1,4 +1,4 @@
-#include "platform/container/FieldHost.h"
+#include <kivinput/platform/container/FieldHost.h>
 
 #include <string>
 #include <utility>

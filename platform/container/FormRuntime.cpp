@@ -1,9 +1,9 @@
-#include "platform/container/FormRuntime.h"
+#include <kivinput/platform/container/FormRuntime.h>
 
 #include <string>
 
-#include "platform/focus/TabOrder.h"
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/focus/TabOrder.h>
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv {
 

@@ -1,4 +1,4 @@
-#include "platform/container/HeadlessControl.h"
+#include <kivinput/platform/container/HeadlessControl.h>
 
 namespace kiv {
 

@@ -1,6 +1,6 @@
-#include "platform/container/HeadlessEditSlot.h"
+#include <kivinput/platform/container/HeadlessEditSlot.h>
 
-#include "platform/container/FormRuntime.h"
+#include <kivinput/platform/container/FormRuntime.h>
 
 namespace kiv {
 

@@ -1,4 +1,4 @@
-#include "platform/container/HostRecords.h"
+#include <kivinput/platform/container/HostRecords.h>
 
 #include <ostream>
 

@@ -1,11 +1,11 @@
-#include "platform/container/KeySequence.h"
+#include <kivinput/platform/container/KeySequence.h>
 
 #include <array>
 #include <string>
 
-#include "platform/interfaces/Keys.h"
-#include "platform/maskedit/MaskedEditBox.h"
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/interfaces/Keys.h>
+#include <kivinput/platform/maskedit/MaskedEditBox.h>
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv {
 

@@ -1,4 +1,4 @@
-#include "platform/container/PropertyPageSite.h"
+#include <kivinput/platform/container/PropertyPageSite.h>
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "platform/container/ServiceFailure.h"
+#include <kivinput/platform/container/ServiceFailure.h>
 
 #include <string>
 

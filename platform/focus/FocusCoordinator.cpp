@@ -1,9 +1,9 @@
-#include "platform/focus/FocusCoordinator.h"
+#include <kivinput/platform/focus/FocusCoordinator.h>
 
 #include <exception>
 
-#include "platform/interfaces/EditBox.h"
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/interfaces/EditBox.h>
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv {
 

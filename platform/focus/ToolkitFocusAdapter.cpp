@@ -1,4 +1,4 @@
-#include "platform/focus/ToolkitFocusAdapter.h"
+#include <kivinput/platform/focus/ToolkitFocusAdapter.h>
 
 namespace kiv {
 

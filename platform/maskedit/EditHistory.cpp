@@ -1,4 +1,4 @@
-#include "platform/maskedit/EditHistory.h"
+#include <kivinput/platform/maskedit/EditHistory.h>
 
 #include <utility>
 

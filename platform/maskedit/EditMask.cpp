@@ -1,12 +1,12 @@
-#include "platform/maskedit/EditMask.h"
+#include <kivinput/platform/maskedit/EditMask.h>
 
 #include <unicode/utf16.h>
 
 #include <algorithm>
 #include <string>
 
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv {
 

@@ -1,4 +1,4 @@
-#include "platform/maskedit/MaskedEditBox.h"
+#include <kivinput/platform/maskedit/MaskedEditBox.h>
 
 #include <unicode/utf16.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/oleaut/Errors.h"
-#include "platform/oleaut/NumberText.h"
+#include <kivinput/platform/oleaut/Errors.h>
+#include <kivinput/platform/oleaut/NumberText.h>
 
 namespace kiv {
 

@@ -5,7 +5,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
-#include "platform/oleaut/Conversions.h"
+#include <kivinput/platform/oleaut/Conversions.h>
 
 namespace kiv::oleaut {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "platform/oleaut/Conversions.h"
+#include <kivinput/platform/oleaut/Conversions.h>
 
 namespace {
 

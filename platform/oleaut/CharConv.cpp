@@ -1,4 +1,4 @@
-#include "platform/oleaut/CharConv.h"
+#include <kivinput/platform/oleaut/CharConv.h>
 
 #include <cerrno>
 #include <cmath>

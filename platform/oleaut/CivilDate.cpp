@@ -1,10 +1,10 @@
-#include "platform/oleaut/CivilDate.h"
+#include <kivinput/platform/oleaut/CivilDate.h>
 
 #include <cmath>
 #include <string>
 
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv::oleaut {
 

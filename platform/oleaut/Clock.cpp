@@ -1,9 +1,9 @@
-#include "platform/oleaut/Clock.h"
+#include <kivinput/platform/oleaut/Clock.h>
 
 #include <chrono>
 #include <ctime>
 
-#include "platform/oleaut/CivilDate.h"
+#include <kivinput/platform/oleaut/CivilDate.h>
 
 namespace kiv {
 

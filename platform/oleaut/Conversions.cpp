@@ -1,12 +1,12 @@
-#include "platform/oleaut/Conversions.h"
+#include <kivinput/platform/oleaut/Conversions.h>
 
 #include <cmath>
 #include <limits>
 
-#include "platform/oleaut/CivilDate.h"
-#include "platform/oleaut/DateText.h"
-#include "platform/oleaut/Errors.h"
-#include "platform/oleaut/NumberText.h"
+#include <kivinput/platform/oleaut/CivilDate.h>
+#include <kivinput/platform/oleaut/DateText.h>
+#include <kivinput/platform/oleaut/Errors.h>
+#include <kivinput/platform/oleaut/NumberText.h>
 
 namespace kiv::oleaut {
 

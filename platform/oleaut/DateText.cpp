@@ -1,9 +1,9 @@
-#include "platform/oleaut/DateText.h"
+#include <kivinput/platform/oleaut/DateText.h>
 
 #include <array>
 
-#include "platform/oleaut/CivilDate.h"
-#include "platform/oleaut/Conversions.h"
+#include <kivinput/platform/oleaut/CivilDate.h>
+#include <kivinput/platform/oleaut/Conversions.h>
 
 namespace kiv::oleaut {
 

@@ -1,4 +1,4 @@
-#include "platform/oleaut/RegionalSettings.h"
+#include <kivinput/platform/oleaut/RegionalSettings.h>
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
-#include "platform/oleaut/Font.h"
+#include <kivinput/platform/oleaut/Font.h>
 
 #include <cmath>
 
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv {
 

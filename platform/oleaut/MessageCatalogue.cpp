@@ -1,4 +1,4 @@
-#include "platform/oleaut/MessageCatalogue.h"
+#include <kivinput/platform/oleaut/MessageCatalogue.h>
 
 namespace kiv {
 

@@ -1,4 +1,4 @@
-#include "platform/oleaut/NumberText.h"
+#include <kivinput/platform/oleaut/NumberText.h>
 
 #include <algorithm>
 #include <charconv>
@@ -6,8 +6,8 @@
 #include <string>
 #include <system_error>
 
-#include "platform/oleaut/CharConv.h"
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/oleaut/CharConv.h>
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv::oleaut {
 

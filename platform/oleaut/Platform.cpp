@@ -1,4 +1,4 @@
-#include "platform/oleaut/Platform.h"
+#include <kivinput/platform/oleaut/Platform.h>
 
 namespace kiv {
 

@@ -1,7 +1,7 @@
 // The settings of a locale, from ICU's data (the browser build:
 // RegionalSettingsIntl.cpp).
 
-#include "platform/oleaut/RegionalSettings.h"
+#include <kivinput/platform/oleaut/RegionalSettings.h>
 
 #include <unicode/datefmt.h>
 #include <unicode/dcfmtsym.h>

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/oleaut/RegionalSettings.h"
+#include <kivinput/platform/oleaut/RegionalSettings.h>
 
 namespace {
 

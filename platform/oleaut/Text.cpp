@@ -1,4 +1,4 @@
-#include "platform/oleaut/Text.h"
+#include <kivinput/platform/oleaut/Text.h>
 
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv {
 

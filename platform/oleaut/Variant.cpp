@@ -1,10 +1,10 @@
-#include "platform/oleaut/Variant.h"
+#include <kivinput/platform/oleaut/Variant.h>
 
 #include <charconv>
 #include <ostream>
 
-#include "platform/oleaut/CharConv.h"
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/oleaut/CharConv.h>
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv {
 

@@ -10,7 +10,7 @@
 
 #include "KivInputTaskMenu.h"
 #include "KivInputToolbox.xpm"
-#include "qtui/KivInputUiField.h"
+#include <kivinput/qtui/KivInputUiField.h>
 
 namespace kiv::qt {
 

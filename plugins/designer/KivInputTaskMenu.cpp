@@ -9,8 +9,8 @@
 #include <QtDesigner/QExtensionManager>
 #include <utility>
 
-#include "qt/PropertySheet.h"
-#include "qtui/KivInputUiField.h"
+#include <kivinput/qt/PropertySheet.h>
+#include <kivinput/qtui/KivInputUiField.h>
 
 namespace kiv::qt {
 

@@ -1,11 +1,11 @@
-#include "binding/ConnectionPoint.h"
+#include <kivinput/binding/ConnectionPoint.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "binding/StubbedControl.h"
-#include "binding/TypeLibrary.h"
+#include <kivinput/binding/TypeLibrary.h>
 
 namespace kiv {
 namespace {

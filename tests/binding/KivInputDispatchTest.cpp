@@ -1,4 +1,4 @@
-#include "binding/KivInputDispatch.h"
+#include <kivinput/binding/KivInputDispatch.h>
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "binding/StubbedControl.h"
-#include "control/KivInput.h"
-#include "binding/ConnectionPoint.h"
-#include "platform/automation/DispatchCalls.h"
-#include "binding/TypeLibrary.h"
-#include "platform/maskedit/MaskedEditBox.h"
-#include "platform/oleaut/Errors.h"
+#include <kivinput/control/KivInput.h>
+#include <kivinput/binding/ConnectionPoint.h>
+#include <kivinput/platform/automation/DispatchCalls.h>
+#include <kivinput/binding/TypeLibrary.h>
+#include <kivinput/platform/maskedit/MaskedEditBox.h>
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv {
 namespace {

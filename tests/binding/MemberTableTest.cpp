@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "binding/KivInputDispatch.h"
+#include <kivinput/binding/KivInputDispatch.h>
 #include "binding/StubbedControl.h"
-#include "binding/TypeLibrary.h"
+#include <kivinput/binding/TypeLibrary.h>
 
 namespace kiv {
 namespace {

@@ -1,5 +1,5 @@
 // Every place that describes the control's members agrees with the property
-// table (control/PropertyTable.h): the binding, the type information, the IDL
+// table (kivinput/control/PropertyTable.h): the binding, the type information, the IDL
 // text, the stored data and the page Custom. A row added to the table and
 // nowhere else fails here (or does not build); the Qt side is held in
 // tests/qt/designer/PropertyTableTest.cpp.
@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "binding/IdlWriter.h"
-#include "binding/KivInputDispatch.h"
+#include <kivinput/binding/IdlWriter.h>
+#include <kivinput/binding/KivInputDispatch.h>
 #include "binding/StubbedControl.h"
-#include "binding/TypeLibrary.h"
-#include "control/PropertyTable.h"
-#include "designer/PropertyPageCustom.h"
-#include "persistence/ControlPersistence.h"
-#include "persistence/StoredProperties.h"
+#include <kivinput/binding/TypeLibrary.h>
+#include <kivinput/control/PropertyTable.h>
+#include <kivinput/designer/PropertyPageCustom.h>
+#include <kivinput/persistence/ControlPersistence.h>
+#include <kivinput/persistence/StoredProperties.h>
 
 namespace kiv {
 namespace {

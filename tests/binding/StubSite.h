@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/interfaces/ControlSite.h"
-#include "platform/oleaut/Text.h"
+#include <kivinput/platform/interfaces/ControlSite.h>
+#include <kivinput/platform/oleaut/Text.h>
 
 namespace kiv::testing_binding {
 

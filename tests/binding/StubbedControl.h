@@ -4,12 +4,12 @@
 // Its creation defaults have run and the notifications list starts empty.
 
 #include "binding/StubSite.h"
-#include "control/KivInput.h"
-#include "binding/ConnectionPoint.h"
-#include "platform/maskedit/MaskedEditBox.h"
-#include "platform/oleaut/Clock.h"
-#include "platform/oleaut/Platform.h"
-#include "platform/oleaut/RegionalSettings.h"
+#include <kivinput/control/KivInput.h>
+#include <kivinput/binding/ConnectionPoint.h>
+#include <kivinput/platform/maskedit/MaskedEditBox.h>
+#include <kivinput/platform/oleaut/Clock.h>
+#include <kivinput/platform/oleaut/Platform.h>
+#include <kivinput/platform/oleaut/RegionalSettings.h>
 
 namespace kiv::testing_binding {
 

@@ -1,4 +1,4 @@
-#include "binding/TypeLibrary.h"
+#include <kivinput/binding/TypeLibrary.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "binding/IdlWriter.h"
+#include <kivinput/binding/IdlWriter.h>
 
 namespace kiv::typelib {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/container/FieldHost.h"
-#include "platform/container/HostRecords.h"
-#include "platform/container/TextClipboard.h"
-#include "platform/oleaut/Clock.h"
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/RegionalSettings.h"
+#include <kivinput/platform/container/FieldHost.h>
+#include <kivinput/platform/container/HostRecords.h>
+#include <kivinput/platform/container/TextClipboard.h>
+#include <kivinput/platform/oleaut/Clock.h>
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/RegionalSettings.h>
 
 namespace kiv {
 namespace {

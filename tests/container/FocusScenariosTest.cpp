@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "focus/FocusScenarios.h"
-#include "platform/container/FormRuntime.h"
+#include <kivinput/platform/container/FormRuntime.h>
 
 namespace kiv::testing_focus {
 namespace {

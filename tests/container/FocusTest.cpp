@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "StandIn.h"
-#include "platform/container/FormRuntime.h"
+#include <kivinput/platform/container/FormRuntime.h>
 
 namespace kiv {
 namespace {

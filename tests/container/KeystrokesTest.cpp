@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "StandIn.h"
-#include "platform/container/FormRuntime.h"
-#include "platform/container/KeySequence.h"
+#include <kivinput/platform/container/FormRuntime.h>
+#include <kivinput/platform/container/KeySequence.h>
 
 namespace kiv {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "maskedit/RecordingSink.h"
-#include "platform/container/FormRuntime.h"
+#include <kivinput/platform/container/FormRuntime.h>
 
 namespace kiv::testing_container {
 

@@ -6,8 +6,8 @@
 
 #include <ostream>
 
-#include "platform/oleaut/RegionalSettings.h"
-#include "platform/oleaut/Text.h"
+#include <kivinput/platform/oleaut/RegionalSettings.h>
+#include <kivinput/platform/oleaut/Text.h>
 #include "control/validation/BoundText.h"
 
 namespace kiv::testing {

@@ -1,14 +1,14 @@
 // Relative date bounds against a pinned today, dates from values, and the
 // completion of typed date digits. Dates are day/month/year (es_ES).
 
-#include "values/DateBounds.h"
+#include <kivinput/values/DateBounds.h>
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv {
 namespace {

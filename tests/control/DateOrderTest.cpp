@@ -1,7 +1,7 @@
 // The date order in force, in words, read from each locale's ICU data: the
 // order and the separator both come from the settings.
 
-#include "values/DateOrder.h"
+#include <kivinput/values/DateOrder.h>
 
 #include <gtest/gtest.h>
 

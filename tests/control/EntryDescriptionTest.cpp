@@ -1,7 +1,7 @@
 // What a field accepts, in words: the description screen readers hear on
 // every front end.
 
-#include "control/EntryDescription.h"
+#include <kivinput/control/EntryDescription.h>
 
 #include <gtest/gtest.h>
 

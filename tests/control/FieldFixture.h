@@ -8,10 +8,10 @@
 #include <functional>
 #include <vector>
 
-#include "control/KivInput.h"
-#include "platform/container/FormRuntime.h"
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/Errors.h"
+#include <kivinput/control/KivInput.h>
+#include <kivinput/platform/container/FormRuntime.h>
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv::testing {
 

@@ -1,6 +1,6 @@
 // Number texts under a decimal comma (es_ES) and a decimal point (en_US).
 
-#include "values/NumberText.h"
+#include <kivinput/values/NumberText.h>
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include <cfenv>
 
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <ostream>
 
-#include "platform/oleaut/CivilDate.h"
+#include <kivinput/platform/oleaut/CivilDate.h>
 #include "tests/control/FieldFixture.h"
 
 namespace kiv::testing {

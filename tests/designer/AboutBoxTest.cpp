@@ -6,7 +6,7 @@
 #include <cctype>
 #include <functional>
 
-#include "designer/AboutBox.h"
+#include <kivinput/designer/AboutBox.h>
 
 namespace kiv::designer {
 namespace {

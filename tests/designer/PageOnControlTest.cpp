@@ -5,14 +5,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "control/KivInput.h"
-#include "designer/PropertyPageCustom.h"
-#include "platform/container/PropertyPageSite.h"
-#include "binding/KivInputDispatch.h"
-#include "persistence/ControlPersistence.h"
-#include "platform/container/FormRuntime.h"
-#include "persistence/MemoryPropertyBag.h"
-#include "platform/oleaut/Conversions.h"
+#include <kivinput/control/KivInput.h>
+#include <kivinput/designer/PropertyPageCustom.h>
+#include <kivinput/platform/container/PropertyPageSite.h>
+#include <kivinput/binding/KivInputDispatch.h>
+#include <kivinput/persistence/ControlPersistence.h>
+#include <kivinput/platform/container/FormRuntime.h>
+#include <kivinput/persistence/MemoryPropertyBag.h>
+#include <kivinput/platform/oleaut/Conversions.h>
 
 namespace kiv::designer {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "platform/container/PropertyPageSite.h"
+#include <kivinput/platform/container/PropertyPageSite.h>
 #include "tests/designer/RecordingControl.h"
 
 namespace kiv {

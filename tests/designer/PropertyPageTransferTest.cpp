@@ -6,9 +6,9 @@
 
 #include <ostream>
 
-#include "designer/PropertyPageCustom.h"
-#include "platform/container/PropertyPageSite.h"
-#include "platform/oleaut/Conversions.h"
+#include <kivinput/designer/PropertyPageCustom.h>
+#include <kivinput/platform/container/PropertyPageSite.h>
+#include <kivinput/platform/oleaut/Conversions.h>
 #include "tests/designer/RecordingControl.h"
 
 namespace kiv::designer {

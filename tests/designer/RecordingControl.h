@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/interfaces/Dispatch.h"
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/interfaces/Dispatch.h>
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv::testing_designer {
 

@@ -3,11 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "control/KivInput.h"
-#include "designer/AboutBox.h"
-#include "platform/automation/DispatchCalls.h"
-#include "binding/KivInputDispatch.h"
-#include "platform/container/FormRuntime.h"
+#include <kivinput/control/KivInput.h>
+#include <kivinput/designer/AboutBox.h>
+#include <kivinput/platform/automation/DispatchCalls.h>
+#include <kivinput/binding/KivInputDispatch.h>
+#include <kivinput/platform/container/FormRuntime.h>
 
 namespace kiv::designer {
 namespace {

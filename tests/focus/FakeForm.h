@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "focus/FocusScenarios.h"
-#include "platform/interfaces/EditBox.h"
-#include "platform/focus/FocusCoordinator.h"
-#include "platform/focus/TabOrder.h"
+#include <kivinput/platform/interfaces/EditBox.h>
+#include <kivinput/platform/focus/FocusCoordinator.h>
+#include <kivinput/platform/focus/TabOrder.h>
 
 namespace kiv::testing_focus {
 

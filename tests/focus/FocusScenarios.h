@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv::testing_focus {
 

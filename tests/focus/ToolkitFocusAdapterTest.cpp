@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "focus/FocusScenarios.h"
-#include "platform/focus/TabOrder.h"
-#include "platform/focus/ToolkitFocusAdapter.h"
+#include <kivinput/platform/focus/TabOrder.h>
+#include <kivinput/platform/focus/ToolkitFocusAdapter.h>
 
 namespace kiv {
 namespace {

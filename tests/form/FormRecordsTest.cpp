@@ -13,10 +13,10 @@
 
 #include "apps/form/FormWindow.h"
 #include "apps/form/RunnerOptions.h"
-#include "platform/oleaut/Conversions.h"
-#include "qt/QtConversions.h"
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/qt/QtConversions.h>
 #include "qt/QtFixture.h"
-#include "records/Store.h"
+#include <kivinput/records/Store.h>
 
 using kiv::formrunner::FormWindow;
 using kiv::formrunner::ParseRunnerOptions;

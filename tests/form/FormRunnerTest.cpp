@@ -20,14 +20,14 @@
 
 #include "apps/form/FormWindow.h"
 #include "apps/form/RunnerOptions.h"
-#include "messages/Catalogue.h"
-#include "headless/FormStorage.h"
-#include "persistence/FormFileError.h"
+#include <kivinput/messages/Catalogue.h>
+#include <kivinput/headless/FormStorage.h>
+#include <kivinput/persistence/FormFileError.h>
 #include "qt/ColorPage.h"
 #include "qt/CustomPageView.h"
 #include "qt/FontPage.h"
-#include "qt/PropertySheet.h"
-#include "qt/QtConversions.h"
+#include <kivinput/qt/PropertySheet.h>
+#include <kivinput/qt/QtConversions.h>
 #include "qt/QtFixture.h"
 #include "support/ScopedEnvironment.h"
 

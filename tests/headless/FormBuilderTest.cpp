@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "headless/FormBuilder.h"
-#include "headless/FormStorage.h"
+#include <kivinput/headless/FormBuilder.h>
+#include <kivinput/headless/FormStorage.h>
 #include "persistence/FieldFixture.h"
-#include "persistence/FormFileError.h"
+#include <kivinput/persistence/FormFileError.h>
 
 namespace kiv {
 namespace {

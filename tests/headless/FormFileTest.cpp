@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "persistence/FieldFixture.h"
-#include "persistence/FileAccess.h"
-#include "persistence/FormFileError.h"
-#include "headless/FormStorage.h"
-#include "platform/oleaut/Conversions.h"
+#include <kivinput/persistence/FileAccess.h>
+#include <kivinput/persistence/FormFileError.h>
+#include <kivinput/headless/FormStorage.h>
+#include <kivinput/platform/oleaut/Conversions.h>
 
 namespace kiv {
 namespace {

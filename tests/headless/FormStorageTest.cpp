@@ -10,8 +10,8 @@
 #include <fstream>
 
 #include "persistence/FieldFixture.h"
-#include "persistence/FormFileError.h"
-#include "headless/FormStorage.h"
+#include <kivinput/persistence/FormFileError.h>
+#include <kivinput/headless/FormStorage.h>
 
 namespace kiv {
 namespace {

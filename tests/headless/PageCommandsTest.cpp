@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "headless/PageCommands.h"
+#include <kivinput/headless/PageCommands.h>
 #include "tests/designer/RecordingControl.h"
 
 namespace kiv::designer {

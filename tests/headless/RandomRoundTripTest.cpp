@@ -10,11 +10,11 @@
 #include <random>
 
 #include "persistence/FieldFixture.h"
-#include "platform/oleaut/CharConv.h"
-#include "persistence/ControlPersistence.h"
-#include "persistence/FormFile.h"
-#include "headless/FormStorage.h"
-#include "persistence/StoredProperties.h"
+#include <kivinput/platform/oleaut/CharConv.h>
+#include <kivinput/persistence/ControlPersistence.h>
+#include <kivinput/persistence/FormFile.h>
+#include <kivinput/headless/FormStorage.h>
+#include <kivinput/persistence/StoredProperties.h>
 
 namespace kiv {
 namespace {

@@ -11,9 +11,9 @@
 
 #include "apps/host/Script.h"
 #include "tests/host/ScriptRun.h"
-#include "headless/FormStorage.h"
-#include "platform/interfaces/Dispatch.h"
-#include "platform/automation/DispatchCalls.h"
+#include <kivinput/headless/FormStorage.h>
+#include <kivinput/platform/interfaces/Dispatch.h>
+#include <kivinput/platform/automation/DispatchCalls.h>
 
 namespace kiv::host {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/host/KeyNames.h"
-#include "platform/interfaces/Keys.h"
+#include <kivinput/platform/interfaces/Keys.h>
 
 namespace kiv::host {
 namespace {

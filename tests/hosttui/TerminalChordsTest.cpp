@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/host/tui/TerminalChords.h"
-#include "platform/interfaces/Keys.h"
+#include <kivinput/platform/interfaces/Keys.h>
 
 namespace kiv::host {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "RecordingSink.h"
-#include "platform/interfaces/Clipboard.h"
-#include "platform/maskedit/MaskedEditBox.h"
+#include <kivinput/platform/interfaces/Clipboard.h>
+#include <kivinput/platform/maskedit/MaskedEditBox.h>
 
 namespace kiv {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingSink.h"
-#include "platform/maskedit/MaskedEditBox.h"
+#include <kivinput/platform/maskedit/MaskedEditBox.h>
 
 namespace kiv {
 namespace {

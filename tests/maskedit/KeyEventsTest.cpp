@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "RecordingSink.h"
-#include "platform/maskedit/MaskedEditBox.h"
+#include <kivinput/platform/maskedit/MaskedEditBox.h>
 
 namespace kiv {
 namespace {

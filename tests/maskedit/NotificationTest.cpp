@@ -10,7 +10,7 @@
 
 #include "RecordingObserver.h"
 #include "RecordingSink.h"
-#include "platform/maskedit/MaskedEditBox.h"
+#include <kivinput/platform/maskedit/MaskedEditBox.h>
 
 namespace kiv {
 namespace {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/maskedit/EditObserver.h"
+#include <kivinput/platform/maskedit/EditObserver.h>
 
 namespace kiv::testing_maskedit {
 

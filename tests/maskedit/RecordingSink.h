@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/interfaces/EditBox.h"
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/interfaces/EditBox.h>
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv::testing_maskedit {
 

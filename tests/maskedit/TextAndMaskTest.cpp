@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "RecordingSink.h"
-#include "platform/maskedit/MaskedEditBox.h"
+#include <kivinput/platform/maskedit/MaskedEditBox.h>
 
 namespace kiv {
 namespace {

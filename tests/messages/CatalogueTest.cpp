@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "control/KivInput.h"
+#include <kivinput/control/KivInput.h>
 #include "messages/BuiltInPo.h"
-#include "messages/Catalogue.h"
-#include "platform/container/FormRuntime.h"
-#include "platform/oleaut/Conversions.h"
+#include <kivinput/messages/Catalogue.h>
+#include <kivinput/platform/container/FormRuntime.h>
+#include <kivinput/platform/oleaut/Conversions.h>
 #include "control/validation/Messages.h"
 
 namespace kiv::messages {

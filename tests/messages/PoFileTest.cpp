@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "messages/Catalogue.h"
-#include "messages/PoFile.h"
+#include <kivinput/messages/Catalogue.h>
+#include <kivinput/messages/PoFile.h>
 
 namespace kiv::messages {
 namespace {

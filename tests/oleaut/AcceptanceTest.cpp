@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/oleaut/Conversions.h"
+#include <kivinput/platform/oleaut/Conversions.h>
 
 namespace kiv::oleaut {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LocaleFixtures.h"
-#include "platform/oleaut/Conversions.h"
+#include <kivinput/platform/oleaut/Conversions.h>
 
 namespace kiv::oleaut {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "ErrorCodeOf.h"
 #include "LocaleFixtures.h"
-#include "platform/oleaut/CivilDate.h"
-#include "platform/oleaut/Conversions.h"
+#include <kivinput/platform/oleaut/CivilDate.h>
+#include <kivinput/platform/oleaut/Conversions.h>
 
 namespace kiv::oleaut {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv::testing_oleaut {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/oleaut/Errors.h"
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/oleaut/RegionalSettings.h"
-#include "platform/oleaut/Text.h"
+#include <kivinput/platform/oleaut/RegionalSettings.h>
+#include <kivinput/platform/oleaut/Text.h>
 
 namespace kiv::testing_oleaut {
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/RegionalSettings.h"
-#include "platform/oleaut/Text.h"
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/RegionalSettings.h>
+#include <kivinput/platform/oleaut/Text.h>
 
 namespace kiv {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/oleaut/CharConv.h"
+#include <kivinput/platform/oleaut/CharConv.h>
 
 namespace kiv {
 namespace {

@@ -10,9 +10,9 @@
 
 #include "ErrorCodeOf.h"
 #include "LocaleFixtures.h"
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/Errors.h"
-#include "platform/oleaut/NumberText.h"
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/Errors.h>
+#include <kivinput/platform/oleaut/NumberText.h>
 
 namespace kiv::oleaut {
 namespace {

@@ -10,8 +10,8 @@
 #include <unicode/locid.h>
 
 #include "LocaleFixtures.h"
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/Platform.h"
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/Platform.h>
 
 namespace kiv {
 namespace {

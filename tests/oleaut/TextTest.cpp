@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ErrorCodeOf.h"
-#include "platform/oleaut/Text.h"
+#include <kivinput/platform/oleaut/Text.h>
 
 namespace kiv {
 namespace {

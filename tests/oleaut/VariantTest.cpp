@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "ErrorCodeOf.h"
-#include "platform/oleaut/Variant.h"
+#include <kivinput/platform/oleaut/Variant.h>
 
 namespace kiv {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FieldFixture.h"
-#include "persistence/ControlPersistence.h"
+#include <kivinput/persistence/ControlPersistence.h>
 
 namespace kiv {
 namespace {

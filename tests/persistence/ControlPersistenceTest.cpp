@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "FieldFixture.h"
-#include "persistence/ControlPersistence.h"
-#include "platform/maskedit/MaskedEditBox.h"
-#include "platform/oleaut/Conversions.h"
-#include "platform/oleaut/Errors.h"
+#include <kivinput/persistence/ControlPersistence.h>
+#include <kivinput/platform/maskedit/MaskedEditBox.h>
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv {
 namespace {

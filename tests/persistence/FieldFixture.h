@@ -4,13 +4,13 @@
 #include <memory>
 #include <optional>
 
-#include "control/KivInput.h"
-#include "persistence/ControlPersistence.h"
-#include "platform/container/FormRuntime.h"
-#include "persistence/MemoryPropertyBag.h"
-#include "platform/oleaut/Clock.h"
-#include "platform/oleaut/Platform.h"
-#include "platform/oleaut/RegionalSettings.h"
+#include <kivinput/control/KivInput.h>
+#include <kivinput/persistence/ControlPersistence.h>
+#include <kivinput/platform/container/FormRuntime.h>
+#include <kivinput/persistence/MemoryPropertyBag.h>
+#include <kivinput/platform/oleaut/Clock.h>
+#include <kivinput/platform/oleaut/Platform.h>
+#include <kivinput/platform/oleaut/RegionalSettings.h>
 
 namespace kiv::testing {
 

@@ -17,8 +17,8 @@
 #include <set>
 #include <string>
 
-#include "persistence/FileAccess.h"
-#include "persistence/FormFileError.h"
+#include <kivinput/persistence/FileAccess.h>
+#include <kivinput/persistence/FormFileError.h>
 
 namespace {
 

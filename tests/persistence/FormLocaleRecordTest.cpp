@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "persistence/FormFile.h"
-#include "persistence/FormFileError.h"
+#include <kivinput/persistence/FormFile.h>
+#include <kivinput/persistence/FormFileError.h>
 
 namespace kiv {
 namespace {

@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "persistence/JsonScanner.h"
-#include "persistence/JsonTree.h"
-#include "persistence/JsonValues.h"
-#include "platform/oleaut/CharConv.h"
+#include <kivinput/persistence/JsonTree.h>
+#include <kivinput/persistence/JsonValues.h>
+#include <kivinput/platform/oleaut/CharConv.h>
 
 namespace kiv::persistence {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "maskedit/RecordingSink.h"
-#include "persistence/MemoryPropertyBag.h"
+#include <kivinput/persistence/MemoryPropertyBag.h>
 
 namespace kiv {
 namespace {

@@ -12,8 +12,8 @@
 #include <functional>
 
 #include "QtFixture.h"
-#include "designer/AboutBox.h"
-#include "qt/QtConversions.h"
+#include <kivinput/designer/AboutBox.h>
+#include <kivinput/qt/QtConversions.h>
 
 using kiv::qt::KivInputWidget;
 using kiv::qt::ToQString;

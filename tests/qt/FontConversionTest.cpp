@@ -7,8 +7,8 @@
 #include <QTest>
 #include <functional>
 
-#include "platform/oleaut/Font.h"
-#include "qt/QtConversions.h"
+#include <kivinput/platform/oleaut/Font.h>
+#include <kivinput/qt/QtConversions.h>
 
 using kiv::Font;
 

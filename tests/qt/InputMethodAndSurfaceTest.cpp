@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "QtFixture.h"
-#include "qt/QtConversions.h"
-#include "platform/oleaut/Variant.h"
+#include <kivinput/qt/QtConversions.h>
+#include <kivinput/platform/oleaut/Variant.h>
 
 using kiv::qt::KivInputWidget;
 

@@ -16,11 +16,11 @@
 #include <memory>
 
 #include "QtFixture.h"
-#include "designer/PropertyPageCustom.h"
+#include <kivinput/designer/PropertyPageCustom.h>
 #include "qt/ColorPage.h"
 #include "qt/CustomPageView.h"
 #include "qt/FontPage.h"
-#include "qt/PropertySheet.h"
+#include <kivinput/qt/PropertySheet.h>
 
 using kiv::qt::KivInputWidget;
 using kiv::qt::PropertySheet;

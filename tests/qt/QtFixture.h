@@ -10,10 +10,10 @@
 #include <QTimer>
 #include <functional>
 
-#include "platform/oleaut/Clock.h"
-#include "platform/oleaut/Platform.h"
-#include "platform/oleaut/RegionalSettings.h"
-#include "qt/KivInputWidget.h"
+#include <kivinput/platform/oleaut/Clock.h>
+#include <kivinput/platform/oleaut/Platform.h>
+#include <kivinput/platform/oleaut/RegionalSettings.h>
+#include <kivinput/qt/KivInputWidget.h>
 
 namespace kivtest {
 

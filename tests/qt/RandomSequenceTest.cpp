@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "QtFixture.h"
-#include "platform/interfaces/Keys.h"
+#include <kivinput/platform/interfaces/Keys.h>
 #include "support/EditBoxChecks.h"
 #include "support/EventDecoder.h"
 

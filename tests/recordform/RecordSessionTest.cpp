@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <string>
 
-#include "headless/FormStorage.h"
-#include "platform/oleaut/Conversions.h"
-#include "recordform/RecordSession.h"
+#include <kivinput/headless/FormStorage.h>
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/recordform/RecordSession.h>
 
 namespace kiv {
 namespace {

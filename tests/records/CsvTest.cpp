@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "StoreFixture.h"
-#include "platform/oleaut/Conversions.h"
-#include "records/CsvExport.h"
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/records/CsvExport.h>
 
 namespace kiv::records {
 namespace {

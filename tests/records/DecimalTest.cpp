@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "records/Decimal.h"
+#include <kivinput/records/Decimal.h>
 
 namespace kiv::records {
 namespace {

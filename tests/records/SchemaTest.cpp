@@ -1,7 +1,7 @@
 // Names of tables and columns.
 #include <gtest/gtest.h>
 
-#include "records/Schema.h"
+#include <kivinput/records/Schema.h>
 
 namespace kiv::records {
 namespace {

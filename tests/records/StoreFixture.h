@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "records/Store.h"
+#include <kivinput/records/Store.h>
 
 namespace kiv::records {
 // Test names and messages say which store.

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "StoreFixture.h"
-#include "platform/oleaut/Conversions.h"
+#include <kivinput/platform/oleaut/Conversions.h>
 
 namespace kiv::records {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/maskedit/EditMask.h"
-#include "platform/maskedit/MaskedEditBox.h"
+#include <kivinput/platform/maskedit/EditMask.h>
+#include <kivinput/platform/maskedit/MaskedEditBox.h>
 
 namespace kivtest {
 

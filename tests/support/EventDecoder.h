@@ -4,7 +4,7 @@
 // libFuzzer) and the random-sequence tests of the front ends (bytes from a
 // seeded generator, SeededBytes). An action names what happens, not how a
 // front end delivers it: key codes and modifier bits are the ones of
-// platform/interfaces/Keys.h, fields and controls are small indexes the driver maps onto
+// kivinput/platform/interfaces/Keys.h, fields and controls are small indexes the driver maps onto
 // its own form, and a driver ignores the actions it has no meaning for.
 // Header only, so a test program needs nothing but this file.
 

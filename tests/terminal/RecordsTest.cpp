@@ -9,8 +9,8 @@
 
 #include <filesystem>
 
-#include "platform/oleaut/Conversions.h"
-#include "records/Store.h"
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/records/Store.h>
 #include "terminal/TmuxTerminal.h"
 
 namespace kiv::testing_terminal {

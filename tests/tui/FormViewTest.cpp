@@ -11,11 +11,11 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/interfaces/Keys.h"
-#include "platform/oleaut/CivilDate.h"
+#include <kivinput/platform/interfaces/Keys.h>
+#include <kivinput/platform/oleaut/CivilDate.h>
 #include "support/ClickCases.h"
-#include "tui/FormView.h"
-#include "tui/TerminalSession.h"
+#include <kivinput/tui/FormView.h>
+#include <kivinput/tui/TerminalSession.h>
 
 #include <curses.h>
 

@@ -5,9 +5,9 @@
 
 #include <clocale>
 
-#include "tui/FormGrid.h"
+#include <kivinput/tui/FormGrid.h>
 #include "tui/TerminalColors.h"
-#include "tui/TerminalText.h"
+#include <kivinput/tui/TerminalText.h>
 
 namespace kiv::tui {
 namespace {

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/interfaces/Keys.h"
-#include "platform/oleaut/CivilDate.h"
+#include <kivinput/platform/interfaces/Keys.h>
+#include <kivinput/platform/oleaut/CivilDate.h>
 #include "support/EditBoxChecks.h"
 #include "support/EventDecoder.h"
-#include "tui/FormView.h"
-#include "tui/TerminalKeys.h"
-#include "tui/TerminalSession.h"
+#include <kivinput/tui/FormView.h>
+#include <kivinput/tui/TerminalKeys.h>
+#include <kivinput/tui/TerminalSession.h>
 
 #include <curses.h>
 #include <unistd.h>

@@ -10,11 +10,11 @@
 #include <sstream>
 #include <vector>
 
-#include "headless/FormStorage.h"
-#include "persistence/FormFileError.h"
-#include "platform/interfaces/Keys.h"
-#include "platform/oleaut/CivilDate.h"
-#include "tui/TerminalForm.h"
+#include <kivinput/headless/FormStorage.h>
+#include <kivinput/persistence/FormFileError.h>
+#include <kivinput/platform/interfaces/Keys.h>
+#include <kivinput/platform/oleaut/CivilDate.h>
+#include <kivinput/tui/TerminalForm.h>
 
 namespace kiv::tui {
 namespace {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/interfaces/Keys.h"
-#include "tui/TerminalKeys.h"
+#include <kivinput/platform/interfaces/Keys.h>
+#include <kivinput/tui/TerminalKeys.h>
 
 #include <curses.h>
 

@@ -8,15 +8,15 @@
 
 #include "apps/host/HeadlessFront.h"
 #include "apps/host/ValueLiterals.h"
-#include "binding/ConnectionPoint.h"
-#include "control/EntryDescription.h"
-#include "binding/TypeLibrary.h"
-#include "platform/interfaces/Keys.h"
-#include "platform/maskedit/MaskedEditBox.h"
-#include "platform/oleaut/CharConv.h"
-#include "platform/oleaut/Errors.h"
-#include "platform/oleaut/Text.h"
-#include "web/WebForm.h"
+#include <kivinput/binding/ConnectionPoint.h>
+#include <kivinput/control/EntryDescription.h>
+#include <kivinput/binding/TypeLibrary.h>
+#include <kivinput/platform/interfaces/Keys.h>
+#include <kivinput/platform/maskedit/MaskedEditBox.h>
+#include <kivinput/platform/oleaut/CharConv.h>
+#include <kivinput/platform/oleaut/Errors.h>
+#include <kivinput/platform/oleaut/Text.h>
+#include <kivinput/web/WebForm.h>
 
 namespace kiv::web {
 

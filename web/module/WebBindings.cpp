@@ -3,8 +3,8 @@
 
 #include <emscripten/bind.h>
 
-#include "platform/oleaut/Errors.h"
-#include "web/WebForm.h"
+#include <kivinput/platform/oleaut/Errors.h>
+#include <kivinput/web/WebForm.h>
 #include "web/module/Guard.h"
 
 namespace kiv::web {

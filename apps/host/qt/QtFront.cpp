@@ -17,13 +17,13 @@
 
 #include "apps/host/Script.h"
 #include "apps/host/ValueLiterals.h"
-#include "binding/ConnectionPoint.h"
-#include "headless/FormBuilder.h"
-#include "headless/FormStorage.h"
-#include "platform/interfaces/Keys.h"
-#include "qt/KivInputWidget.h"
-#include "qt/QtClipboard.h"
-#include "qt/QtConversions.h"
+#include <kivinput/binding/ConnectionPoint.h>
+#include <kivinput/headless/FormBuilder.h>
+#include <kivinput/headless/FormStorage.h>
+#include <kivinput/platform/interfaces/Keys.h>
+#include <kivinput/qt/KivInputWidget.h>
+#include <kivinput/qt/QtClipboard.h>
+#include <kivinput/qt/QtConversions.h>
 
 namespace kiv::host {
 
@@ -460,7 +460,7 @@ void QtFront::Tab(bool backwards, bool toolkit) {
 
 namespace {
 
-// The Qt key of a virtual-key number (platform/interfaces/Keys.h).
+// The Qt key of a virtual-key number (kivinput/platform/interfaces/Keys.h).
 int QtKeyOf(std::int16_t vk) {
   if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
   if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');

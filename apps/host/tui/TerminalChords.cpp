@@ -2,7 +2,7 @@
 
 #include <curses.h>
 
-#include "platform/interfaces/Keys.h"
+#include <kivinput/platform/interfaces/Keys.h>
 
 namespace kiv::host {
 

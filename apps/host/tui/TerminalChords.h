@@ -5,7 +5,7 @@
 // Up/Down, Delete, Insert, their Shift forms where the description has
 // them, Shift+Tab, F1 to F12), and ESC before any of them for Alt. A pure
 // function, so that a table shows it; the terminal front end's decoder
-// (tui/TerminalKeys.h) turns the result into what the form gets.
+// (kivinput/tui/TerminalKeys.h) turns the result into what the form gets.
 //
 // Empty when no terminal can send the chord: Ctrl with an arrow or another
 // named key, Ctrl with a digit, a key that types nothing.
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "apps/host/KeyNames.h"
-#include "tui/TerminalKeys.h"
+#include <kivinput/tui/TerminalKeys.h>
 
 namespace kiv::host {
 

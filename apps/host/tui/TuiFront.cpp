@@ -8,12 +8,12 @@
 #include <utility>
 
 #include "apps/host/ValueLiterals.h"
-#include "persistence/FormFile.h"
-#include "headless/FormStorage.h"
-#include "platform/interfaces/Keys.h"
-#include "tui/FormView.h"
-#include "tui/TerminalForm.h"
-#include "tui/TerminalSession.h"
+#include <kivinput/persistence/FormFile.h>
+#include <kivinput/headless/FormStorage.h>
+#include <kivinput/platform/interfaces/Keys.h>
+#include <kivinput/tui/FormView.h>
+#include <kivinput/tui/TerminalForm.h>
+#include <kivinput/tui/TerminalSession.h>
 
 namespace kiv::host {
 

@@ -10,7 +10,7 @@
 // Input goes the terminal's way: `type` and `key` become what a terminal
 // sends (characters, control codes, ESC before a character for Alt, the
 // key codes of the terminal description) and are decoded by the terminal
-// front end's own decoder (tui/TerminalKeys.h) into the keys the form gets,
+// front end's own decoder (kivinput/tui/TerminalKeys.h) into the keys the form gets,
 // so a chord no terminal can send arrives as the terminal would send it
 // (Ctrl+Shift+Z as Ctrl+Z), or not at all (Ctrl+Left, F3), and the keys that
 // are the terminal program's commands (F1, F2, F10, Ctrl+Q) reach no field.
@@ -25,7 +25,7 @@
 
 #include "apps/host/ScriptedForm.h"
 #include "apps/host/HostFront.h"
-#include "tui/TerminalKeys.h"
+#include <kivinput/tui/TerminalKeys.h>
 
 namespace kiv::host {
 

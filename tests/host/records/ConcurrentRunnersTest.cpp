@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "records/Store.h"
+#include <kivinput/records/Store.h>
 
 extern char** environ;
 

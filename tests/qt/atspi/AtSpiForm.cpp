@@ -14,10 +14,10 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "platform/oleaut/Clock.h"
-#include "platform/oleaut/Platform.h"
-#include "platform/oleaut/RegionalSettings.h"
-#include "qt/KivInputWidget.h"
+#include <kivinput/platform/oleaut/Clock.h>
+#include <kivinput/platform/oleaut/Platform.h>
+#include <kivinput/platform/oleaut/RegionalSettings.h>
+#include <kivinput/qt/KivInputWidget.h>
 
 using kiv::qt::KivInputWidget;
 

@@ -1,5 +1,5 @@
 // The Qt widget's and the Designer field's properties agree with the control's
-// property table (control/PropertyTable.h): moc needs each Q_PROPERTY written
+// property table (kivinput/control/PropertyTable.h): moc needs each Q_PROPERTY written
 // out, so a row added to the table and not to the widget, a property the
 // widget declares that is no row, or a NOTIFY signal of another name fails
 // here.
@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "QtFixture.h"
-#include "control/PropertyTable.h"
-#include "qtui/KivInputUiField.h"
+#include <kivinput/control/PropertyTable.h>
+#include <kivinput/qtui/KivInputUiField.h>
 
 using kiv::properties::Property;
 using kiv::properties::QtExposure;

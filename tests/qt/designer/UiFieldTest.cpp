@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "QtFixture.h"
-#include "qtui/KivInputUiField.h"
+#include <kivinput/qtui/KivInputUiField.h>
 
 using kiv::qt::KivInputUiField;
 using kiv::qt::KivInputWidget;

@@ -1,0 +1,16 @@
+#pragma once
+// The system clipboard (QGuiApplication::clipboard) as the engine's
+// clipboard: plain text in and out.
+
+#include <kivinput/platform/oleaut/Export.h>
+#include <kivinput/platform/interfaces/Clipboard.h>
+
+namespace kiv::qt {
+
+class KIVINPUT_QT_EXPORT QtClipboard final : public IClipboard {
+ public:
+  Text GetText() override;
+  void SetText(const Text& text) override;
+};
+
+}  // namespace kiv::qt
