@@ -5,8 +5,7 @@
 # for the diagrams) are looked for when it runs, so installing them needs no
 # new configuration, and without Doxygen it fails saying what to install
 # (cmake/Docs.cmake). The Doxygen settings are cmake/Doxyfile.in.
-set(KIVINPUT_DOCS_HEADER_DIRS control platform values input validation persistence designer binding headless
-    messages qt tui)
+set(KIVINPUT_DOCS_HEADER_DIRS control platform values persistence designer binding headless messages qt qtui tui)
 set(KIVINPUT_DOXYFILE_IN ${PROJECT_BINARY_DIR}/Doxyfile.in)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/Doxyfile.in ${KIVINPUT_DOXYFILE_IN} @ONLY)
 add_custom_target(docs

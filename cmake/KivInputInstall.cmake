@@ -7,12 +7,12 @@ install(TARGETS ${KIVINPUT_LIBRARIES} kivinput kivinput_component_Core kivinput_
         EXPORT KivInputTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
-set(header_dirs control platform values input validation persistence designer binding headless messages records)
+set(installed_libraries ${KIVINPUT_LIBRARIES})
 install(EXPORT KivInputTargets NAMESPACE KivInput:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KivInput
         COMPONENT dev)
 # The front ends' libraries, when built: each an export set of its own, read
 # by the package's configuration only when its component is asked for. QtUi
-# (the field of .ui forms) has its headers in the Qt folder (qtui/).
+# (the field of .ui forms) has its headers in qtui/.
 foreach(front_end Qt QtUi tui)
   if(TARGET kivinput_${front_end})
     get_target_property(export_name kivinput_${front_end} EXPORT_NAME)
@@ -21,20 +21,23 @@ foreach(front_end Qt QtUi tui)
             LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
     install(EXPORT KivInput${export_name}Targets NAMESPACE KivInput::
             DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KivInput COMPONENT dev)
-    if(NOT front_end STREQUAL "QtUi")
-      string(TOLOWER ${front_end} dir)
-      list(APPEND header_dirs ${dir})
-    endif()
+    list(APPEND installed_libraries kivinput_${front_end})
   endif()
 endforeach()
-# Headers under include/kivinput/, their includes of each other rewritten
-# to that prefix (cmake/InstallHeaders.cmake).
-install(CODE "set(KIVINPUT_HEADER_SOURCE \"${PROJECT_SOURCE_DIR}\")
-set(KIVINPUT_HEADER_DIRS \"${header_dirs}\")
-set(KIVINPUT_HEADER_EXCLUDE \"^qt/(designer/plugin|screenshots)/\")
-set(KIVINPUT_HEADER_DESTINATION \"${CMAKE_INSTALL_INCLUDEDIR}/kivinput\")
-set(KIVINPUT_HEADER_STAGE \"${PROJECT_BINARY_DIR}/installed-headers\")
-include(\"${PROJECT_SOURCE_DIR}/cmake/InstallHeaders.cmake\")" COMPONENT dev)
+# The public headers of every installed library, as they are in the source
+# tree: include/kivinput/<folder>/ goes to <includedir>/kivinput/<folder>/.
+# The private ones (beside the sources) are not installed; the
+# installed_headers test holds that no installed header needs one.
+foreach(lib IN LISTS installed_libraries)
+  string(REGEX REPLACE "^kivinput_" "" name ${lib})
+  get_property(dirs GLOBAL PROPERTY KIVINPUT_LAYER_DIRS_${name})
+  foreach(dir IN LISTS dirs)
+    file(GLOB headers CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/include/kivinput/${dir}/*.h")
+    if(headers)
+      install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kivinput/${dir} COMPONENT dev)
+    endif()
+  endforeach()
+endforeach()
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/KivInputConfig.cmake.in
   ${PROJECT_BINARY_DIR}/KivInputConfig.cmake INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KivInput)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/KivInputConfigVersion.cmake
