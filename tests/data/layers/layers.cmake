@@ -1,4 +1,5 @@
-# Two layers: high uses low; low reaches up into high, which the check refuses.
+# Two layers: high uses low. Each line of low/Low.cpp, high/High.cpp and
+# include/kivinput/low/Low.h marked "refused" breaks a rule of the check.
 set(KIVINPUT_LAYERS low high)
 set(KIVINPUT_LAYER_low_DIRS low)
 set(KIVINPUT_LAYER_low_ALLOWED low)

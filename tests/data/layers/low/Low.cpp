@@ -1,2 +1,3 @@
-#include "low/Low.h"
-#include "high/High.h"
+#include <kivinput/low/Low.h>
+#include "low/Hidden.h"
+#include <kivinput/high/High.h>  // refused: a layer above

@@ -1,0 +1,3 @@
+#pragma once
+#include <kivinput/a/Other.h>
+#include <vector>

@@ -1,0 +1,3 @@
+#pragma once
+#include <kivinput/low/Low.h>
+#include <vector>

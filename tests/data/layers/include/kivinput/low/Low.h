@@ -1,0 +1,2 @@
+#pragma once
+#include "low/Hidden.h"  // refused: a private header from a public one
