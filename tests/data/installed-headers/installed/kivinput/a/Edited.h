@@ -1,2 +1,2 @@
 #pragma once
-#include "kivinput/a/Other.h"
+// changed at install
