@@ -6,7 +6,7 @@
 //
 // Using it:
 //
-//   #include "kivinput/records/Store.h"
+//   #include <kivinput/records/Store.h>
 //   namespace rec = kiv::records;
 //
 //   std::unique_ptr<rec::Store> store = rec::OpenStore("intake.db");   // or "postgresql://host/db"
