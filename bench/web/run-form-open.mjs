@@ -8,19 +8,19 @@
 // With "profile", one more opening of the runner under the DevTools
 // Profiler, and the functions that took the most of it (their own time).
 //
-// The form file: 20 columns of 50 date fields (version 3: its locale is
-// es-ES), each field's settings as a date field writes them, made by the
-// scripted host's page (locale es-ES, today 1998-02-20, a KivInput given
-// TypeInput 3, saved), then placed 1,400 twips apart across and 360 down,
+// The form file: 20 columns of 50 date fields (version 2: no locale of its
+// own, as the desktop benchmark's), each field's settings as a date field
+// writes them, made by the scripted host's page (locale es-ES, today
+// 1998-02-20, a KivInput given TypeInput 3, saved), then placed 1,400 twips apart across and 360 down,
 // 1,290 x 300 twips each. Written once, served by the same 127.0.0.1 server
 // as both pages, with "no-store": every navigation fetches the pages, the
 // scripts, the file and (for the runner) the WebAssembly module again, and
 // compiles the module again (no code cache on either side).
 //
-// Measured on each page, from its navigation start (performance.now()) to
-// the frame after document.body.dataset.ready is set: the
-// requestAnimationFrame after ready, and the task after it, when that frame
-// has been painted. Prints the medians and their ratio.
+// Measured on each page, opened from about:blank, from its navigation start
+// (performance.now()) to the frame after document.body.dataset.ready is set:
+// the requestAnimationFrame after ready, and the task after it, when that
+// frame has been painted. Prints the medians and their ratio.
 
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -78,12 +78,13 @@ await runChecks(page, async ({ evaluate, send, on, origin, check }) => {
     for (const line of ['locale es-ES', 'today 1998-02-20', 'caption "Mil fechas"', 'add kivinput txtFecha',
       'set txtFecha.TypeInput = 3', 'save /tmp/one.json']) {
       const { error } = await evaluate(`globalThis.kivHost.run(${JSON.stringify(line)}, 1)`);
-      const written = await evaluate("globalThis.kivHost.output()");
+      const written = await evaluate('globalThis.kivHost.output()');
       if (error || /^(error|failure) /m.test(written)) throw new Error(`${line}: ${error}${written}`);
     }
     const one = JSON.parse(Buffer.from(await evaluate("globalThis.kivHost.readFile('/tmp/one.json')"), 'base64').toString('utf8'));
     const date = one.controls[0];
-    check('the field written is a date field', date.properties.find((p) => p.name === 'TypeInput')?.value, 3);
+    check('the file written: its version, a date field',
+      [one.version, date.class, date.properties.find((p) => p.name === 'TypeInput')?.value], [2, 'KivInput', 3]);
     const controls = [];
     for (let i = 0; i < COLUMNS * ROWS; i += 1) {
       controls.push({ ...date, name: `txtFecha${i}`, left: MARGIN + (i % COLUMNS) * STEP_X,
@@ -95,7 +96,13 @@ await runChecks(page, async ({ evaluate, send, on, origin, check }) => {
     on('Runtime.bindingCalled', (p) => { if (p.name === 'kivFormOpened') opened.push(JSON.parse(p.payload)); });
     await send('Runtime.addBinding', { name: 'kivFormOpened' });
     await send('Page.addScriptToEvaluateOnNewDocument', { source: WATCH });
+    // From an empty page, so that neither side pays for taking down the
+    // other's 1,000 fields.
     const open = async (path) => {
+      await send('Page.navigate', { url: 'about:blank' });
+      for (let i = 0; i < 100 && await evaluate('location.href').catch(() => '') !== 'about:blank'; i += 1) {
+        await new Promise((r) => setTimeout(r, 20));
+      }
       opened.length = 0;
       await send('Page.navigate', { url: `${origin}/${path}` });
       for (let i = 0; i < 600 && opened.length === 0; i += 1) await new Promise((r) => setTimeout(r, 50));
