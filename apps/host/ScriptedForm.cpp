@@ -35,12 +35,16 @@ void Transcript::Line(std::string_view line) {
 ScriptedForm::ScriptedForm(Transcript& out, const Platform& platform)
     : out_(out), platform_(platform), form_(std::make_unique<FormRuntime>()) {}
 
-ScriptedForm::~ScriptedForm() { fields_.clear(); }
+ScriptedForm::~ScriptedForm() {
+  fieldOf_.clear();
+  fields_.clear();
+}
 
 ScriptedForm::Field& ScriptedForm::AddKivInput(const Text& name, const Text& tag, bool creationDefaults) {
   HeadlessEditSlot& slot = form_->AddEdit(name, tag);
   fields_.push_back(std::make_unique<Field>(*this, slot, platform_));
   Field& f = *fields_.back();
+  fieldOf_.emplace(&slot, &f);
   places_.push_back({kNewControlLeft, NewControlTop(places_.size()), slot.InnerWidth(), slot.InnerHeight()});
   if (creationDefaults) {
     f.control.UserControl_InitProperties();
@@ -94,11 +98,8 @@ void ScriptedForm::SetSize(Field& field, double width, double height) {
 }
 
 ScriptedForm::Field* ScriptedForm::FieldAt(std::size_t tabIndex) {
-  HeadlessControl& c = form_->ControlAt(tabIndex);
-  for (auto& f : fields_) {
-    if (&c == static_cast<HeadlessControl*>(&f->slot)) return f.get();
-  }
-  return nullptr;
+  const auto found = fieldOf_.find(&form_->ControlAt(tabIndex));
+  return found == fieldOf_.end() ? nullptr : found->second;
 }
 
 void ScriptedForm::CopyHandlersTo(Field& target) {

@@ -19,6 +19,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <kivinput/control/KivInput.h>
@@ -141,6 +142,9 @@ class ScriptedForm {
   // control's box belongs to the form.
   std::unique_ptr<FormRuntime> form_;
   std::vector<std::unique_ptr<Field>> fields_;
+  // Each field by its control, so that finding a tab index's field does not
+  // walk the fields (a page asks for every field at each of its redraws).
+  std::unordered_map<const HeadlessControl*, Field*> fieldOf_;
   std::vector<Placement> places_;  // by tab index
   std::vector<Label> labels_;      // `before` never decreases along the list
 };

@@ -210,10 +210,8 @@ void HostSession::SetWorkingFolder(const std::string& folder) {
 // written and answered it, so that the field shows its dialog.
 void HostSession::HookMessageBoxes() {
   const std::vector<host::FrontField*> fields = front_->Fields();
-  std::vector<const void*> now;
-  for (host::FrontField* f : fields) now.push_back(f);
-  if (now == hooked_) return;
-  hooked_ = now;
+  if (fields == hooked_) return;
+  hooked_ = fields;
   structureChanged_ = true;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     auto& field = static_cast<host::ScriptedForm::Field&>(*fields[i]);
@@ -239,7 +237,13 @@ void HostSession::HookMessageBoxes() {
 }
 
 host::ScriptedForm::Field& HostSession::At(int field) {
-  const std::vector<host::FrontField*> fields = front_->Fields();
+  // Between commands the fields are those of the last command's end: the
+  // page asks for each of them at every redraw, and making the list anew
+  // each time made opening a large form quadratic. During a command they
+  // may change, so they are asked for.
+  std::vector<host::FrontField*> asked;
+  if (inCommand_) asked = front_->Fields();
+  const std::vector<host::FrontField*>& fields = inCommand_ ? asked : hooked_;
   if (field < 0 || field >= static_cast<int>(fields.size())) Raise(ErrorCode::InvalidProcedureCall);
   return static_cast<host::ScriptedForm::Field&>(*fields[static_cast<std::size_t>(field)]);
 }
@@ -261,7 +265,7 @@ void HostSession::Deliver(Operation&& operation) {
   }
 }
 
-int HostSession::FieldCount() { return static_cast<int>(front_->Fields().size()); }
+int HostSession::FieldCount() { return static_cast<int>(inCommand_ ? front_->Fields().size() : hooked_.size()); }
 std::string HostSession::FieldName(int field) { return ToUtf8(At(field).ControlName()); }
 
 int HostSession::Active() {
@@ -360,7 +364,9 @@ void HostSession::SetClipboard(const std::string& text) { host_.Clipboard().SetT
 std::string HostSession::Get(int field, const std::string& name) { return GetByName(*At(field).dispatch, name); }
 
 std::string HostSession::Put(int field, const std::string& name, const std::string& value) {
-  return PutByName(*At(field).dispatch, name, value);
+  std::string result = PutByName(*At(field).dispatch, name, value);
+  if (!inCommand_) HookMessageBoxes();  // a TabIndex put reorders the fields
+  return result;
 }
 
 bool HostSession::Acceptable(int field) { return At(field).control.IsAcceptable(); }

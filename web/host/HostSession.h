@@ -118,7 +118,9 @@ class HostSession {
   host::ScriptHost host_{out_};
   Front* front_ = nullptr;  // owned by host_
   std::unique_ptr<Request> pending_;
-  std::vector<const void*> hooked_;
+  // The fields as the page numbers them, from the end of the last command
+  // (or page call that may reorder them) on.
+  std::vector<host::FrontField*> hooked_;
   emscripten::val handler_ = emscripten::val::undefined();
   bool structureChanged_ = true;
   bool inCommand_ = false;  // a script line is running (RunLine)
