@@ -21,7 +21,7 @@ FieldCore::FieldCore(KivInputWidget& widget, const Platform& given)
 KivInputWidget* FieldCore::Widget() const { return static_cast<KivInputWidget*>(host.Front()); }
 
 void FieldCore::MakeControl() {
-  host.MakeControl(platform);
+  control_ = &host.MakeControl<KivInput>(platform);
   host.Box().SetEventSink(this);  // in front of the control, which made itself the sink
 }
 

@@ -37,7 +37,7 @@ class FieldCore final : private IEditBoxEvents, private IFailureReport {
   // The widget, nullptr once it is gone.
   KivInputWidget* Widget() const;
   MaskedEditBox& Box() { return host.Box(); }
-  KivInput& Control() { return host.Control(); }
+  KivInput& Control() { return *control_; }
   // Makes the control, not initialised, on the host's services.
   void MakeControl();
   // The widget is going away: from now on the host answers for it.
@@ -82,12 +82,13 @@ class FieldCore final : private IEditBoxEvents, private IFailureReport {
   void OnKeyUp(std::int16_t& keyCode, std::int16_t& shift) override;
   void OnGotFocus() override;
   void OnLostFocus() override;
-  IEditBoxEvents& ControlEvents() { return host.Control(); }
+  IEditBoxEvents& ControlEvents() { return host.ControlEvents(); }
   // Whether the engine enters `ch`, typed now.
   bool EngineTakes(char16_t ch);
   // IFailureReport: a failure once the widget is gone.
   void Report(const PlatformError& failure) override;
 
+  KivInput* control_ = nullptr;  // the host's, once MakeControl made it
   bool hostKeyPress_ = false;  // the host's KeyPress came during the engine's
 };
 

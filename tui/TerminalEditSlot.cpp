@@ -7,7 +7,7 @@ namespace kiv::tui {
 
 TerminalEditSlot::TerminalEditSlot(TerminalForm& form, Text name, Text tag, TwipsRect place)
     : TerminalControl(form, std::move(name), std::move(tag), place), host_(*this, &form.Clipboard()) {
-  host_.MakeControl(form.PlatformServices());
+  field_ = &host_.MakeControl<KivInput>(form.PlatformServices());
 }
 
 void TerminalEditSlot::Change() {

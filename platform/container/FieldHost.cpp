@@ -44,11 +44,6 @@ ControlSite FieldHost::Site() {
   return site;
 }
 
-KivInput& FieldHost::MakeControl(const Platform& platform) {
-  control_ = std::make_unique<KivInput>(box_, Site(), platform);
-  return *control_;
-}
-
 void FieldHost::Detach(IFailureReport& afterwards, FontRef font) {
   if (front_ == nullptr || !detachable_) return;
   gone_ = std::make_unique<Gone>(Gone{front_->Name(), front_->Tag(), std::move(font), &afterwards});

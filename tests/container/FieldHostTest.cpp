@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <kivinput/control/KivInput.h>
 #include <kivinput/platform/container/FieldHost.h>
 #include <kivinput/platform/container/HostRecords.h>
 #include <kivinput/platform/container/TextClipboard.h>
@@ -177,7 +178,7 @@ TEST_F(FieldHostTest, TheControlItMakesRunsOnItsServices) {
   const FixedLocaleProvider locale{RegionalSettings::ForLocale("es_ES")};
   const FixedClock clock{oleaut::DateSerial(1998, 2, 20)};
   const Platform platform{&locale, &clock};
-  KivInput& field = host.MakeControl(platform);
+  KivInput& field = host.MakeControl<KivInput>(platform);
   field.UserControl_InitProperties();
   EXPECT_EQ(field.GetFont()->Name(), u"Tahoma");  // the ambient font
   front.log.clear();

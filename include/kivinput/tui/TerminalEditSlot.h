@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include <kivinput/control/KivInput.h>
 #include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/container/FieldHost.h>
 #include <kivinput/tui/TerminalControl.h>
@@ -23,7 +24,7 @@ class KIVINPUT_TUI_EXPORT TerminalEditSlot final : public TerminalControl, priva
 
   MaskedEditBox& Box() { return host_.Box(); }
   const MaskedEditBox& Box() const { return host_.Box(); }
-  KivInput& Field() { return host_.Control(); }
+  KivInput& Field() { return *field_; }
 
   bool CanFocus() override { return host_.Box().IsEnabled(); }
 
@@ -76,6 +77,7 @@ class KIVINPUT_TUI_EXPORT TerminalEditSlot final : public TerminalControl, priva
   void Report(const PlatformError& failure) override;
 
   FieldHost host_;
+  KivInput* field_ = nullptr;  // the host's
   IControlEvents* hostEvents_ = nullptr;
   IChangeNotifier* hostNotifier_ = nullptr;
   bool needsDrawing_ = true;

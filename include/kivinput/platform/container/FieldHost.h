@@ -20,13 +20,13 @@
 //
 // Hosting a control:
 //   FieldHost host(front, &clipboard);
-//   KivInput& field = host.MakeControl(platform);
+//   KivInput& field = host.MakeControl<KivInput>(platform);
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include <kivinput/platform/oleaut/Export.h>
-#include <kivinput/control/KivInput.h>
 #include <kivinput/platform/interfaces/ControlSite.h>
 #include <kivinput/platform/container/ServiceFailure.h>
 #include <kivinput/platform/maskedit/EditObserver.h>
@@ -97,10 +97,18 @@ class KIVINPUT_CONTAINER_EXPORT FieldHost final : private IChangeNotifier,
   const MaskedEditBox& Box() const { return box_; }
   // The services; valid as long as the host.
   ControlSite Site();
-  // Makes the control, not initialised, on this host's site (once).
-  KivInput& MakeControl(const Platform& platform);
-  // The control MakeControl made.
-  KivInput& Control() const { return *control_; }
+  // Makes the field's control, not initialised, as Control(box, site,
+  // args...) on this host's box and site (once). The host owns it and
+  // releases it before the box and the services it uses.
+  template <class Control, class... Args>
+  Control& MakeControl(Args&&... args) {
+    auto made = std::make_unique<Control>(box_, Site(), std::forward<Args>(args)...);
+    Control& control = *made;
+    control_ = std::move(made);
+    return control;
+  }
+  // The events of the control MakeControl made.
+  IEditBoxEvents& ControlEvents() const { return *control_; }
 
   // Run time (true) at first; false puts the control in design time.
   void SetUserMode(bool userMode) { userMode_ = userMode; }
@@ -153,7 +161,7 @@ class KIVINPUT_CONTAINER_EXPORT FieldHost final : private IChangeNotifier,
   void Report(const PlatformError& failure) override;
 
   MaskedEditBox box_;
-  std::unique_ptr<KivInput> control_;
+  std::unique_ptr<IEditBoxEvents> control_;
   IFieldFront* front_;  // nullptr once detached
   std::unique_ptr<Gone> gone_;
   bool userMode_ = true;
