@@ -94,6 +94,48 @@ dialog .ok { display: block; margin-left: auto; min-width: 6em; }
 .menu hr { border: none; border-top: 1px solid GrayText; margin: 3px 0; width: 100%; }
 `;
 
+// One stylesheet shared by every element's shadow root (a <style> of its own
+// where a page cannot adopt one).
+let sheet = null;
+function adoptStyle(root) {
+  if (sheet === null) {
+    sheet = false;
+    if ('adoptedStyleSheets' in Document.prototype && typeof CSSStyleSheet.prototype.replaceSync === 'function') {
+      sheet = new CSSStyleSheet();
+      sheet.replaceSync(STYLE);
+    }
+  }
+  if (sheet) {
+    root.adoptedStyleSheets = [sheet];
+  } else {
+    const style = document.createElement('style');
+    style.textContent = STYLE;
+    root.append(style);
+  }
+}
+
+// Parsed once, cloned by every element: the box and the live region; the
+// message box and the context menu, made on the field's first use.
+function template(html) {
+  const t = document.createElement('template');
+  t.innerHTML = html;
+  return t;
+}
+let parts = null;
+function templates() {
+  if (!parts) {
+    parts = {
+      field: template(`<div class="box" part="box" role="textbox" aria-multiline="false" contenteditable="true"
+        spellcheck="false" autocapitalize="off"></div><div class="live" role="status" aria-live="assertive"></div>`),
+      extras: template(`<dialog part="dialog"><p class="caption"></p><p class="prompt"></p><button class="ok">OK</button></dialog>
+      <div class="menu" part="menu" role="menu" tabindex="-1" hidden>${MENU.map((m) => (m
+    ? `<button role="menuitem" tabindex="-1" data-command="${m[0]}">${m[1]}</button>`
+    : '<hr role="separator">')).join('')}</div>`),
+    };
+  }
+  return parts;
+}
+
 class KivInputElement extends HTMLElement {
   static formAssociated = true;
 
@@ -101,22 +143,50 @@ class KivInputElement extends HTMLElement {
     super();
     this._internals = this.attachInternals();
     const root = this.attachShadow({ mode: 'open', delegatesFocus: true });
-    root.innerHTML = `<style>${STYLE}</style>
-      <div class="box" part="box" role="textbox" aria-multiline="false" contenteditable="true" spellcheck="false"
-        autocapitalize="off"></div>
-      <div class="live" role="status" aria-live="assertive"></div>
-      <dialog part="dialog"><p class="caption"></p><p class="prompt"></p><button class="ok">OK</button></dialog>
-      <div class="menu" part="menu" role="menu" tabindex="-1" hidden>${MENU.map((m) => (m
-    ? `<button role="menuitem" tabindex="-1" data-command="${m[0]}">${m[1]}</button>`
-    : '<hr role="separator">')).join('')}</div>`;
+    adoptStyle(root);
+    root.append(templates().field.content.cloneNode(true));
     this._box = root.querySelector('.box');
     this._live = root.querySelector('.live');
-    this._dialog = root.querySelector('dialog');
-    this._menu = root.querySelector('.menu');
+    this._dialogEl = null;
+    this._menuEl = null;
+    // What the box shows: its character spans, the caret, and the engine's
+    // state they were drawn from (null: draw anew).
+    this._chars = [];
+    this._caretSpan = document.createElement('span');
+    this._caretSpan.className = 'caret';
+    this._drawn = null;
+    this._formValue = null;
+    this._validityShown = null;
+    this._index = -1;
+    this._disabled = false;
+    this._restored = null;
+    this._composing = false;
+    this._keyCommand = null;
+    this._refusal = '';
+    this._pendingBox = null;
+    this._ready = null;
+    this._attach();
+  }
+
+  // The message box and the context menu, made when first needed (the
+  // field's first focus, or a look at them).
+  get _dialog() { return this._extras()._dialogEl; }
+  get _menu() { return this._extras()._menuEl; }
+  /** Whether this field's message box is open. */
+  get _dialogOpen() { return this._dialogEl !== null && this._dialogEl.open; }
+
+  _extras() {
+    if (this._dialogEl) return this;
+    const root = this.shadowRoot;
+    root.append(templates().extras.content.cloneNode(true));
+    const dialog = root.querySelector('dialog');
+    const menu = root.querySelector('.menu');
+    this._dialogEl = dialog;
+    this._menuEl = menu;
     // OK by click, Enter or Space; Escape closes the dialog as well.
-    const ok = root.querySelector('.ok');
+    const ok = dialog.querySelector('.ok');
     ok.addEventListener('click', () => this._closeDialog());
-    this._dialog.addEventListener('keydown', (e) => {
+    dialog.addEventListener('keydown', (e) => {
       e.stopPropagation();
       if (e.key === 'Enter' || e.key === ' ') {
         e.preventDefault();
@@ -128,19 +198,31 @@ class KivInputElement extends HTMLElement {
         ok.focus();
       }
     });
-    this._dialog.addEventListener('cancel', (e) => {
+    dialog.addEventListener('cancel', (e) => {
       e.preventDefault();
       this._closeDialog();
     });
-    this._index = -1;
-    this._disabled = false;
-    this._restored = null;
-    this._composing = false;
-    this._keyCommand = null;
-    this._refusal = '';
-    this._pendingBox = null;
-    this._ready = null;
-    this._attach();
+    menu.addEventListener('click', (e) => {
+      const item = e.target.closest('[data-command]');
+      if (item && !item.disabled) this._menuCommand(item.dataset.command);
+    });
+    menu.addEventListener('keydown', (e) => {
+      e.stopPropagation();
+      const items = [...menu.querySelectorAll('[data-command]:not([disabled])')];
+      const at = items.indexOf(this.shadowRoot.activeElement);
+      if (e.key === 'Escape' || e.key === 'Tab') {
+        e.preventDefault();
+        this._closeMenu(true);
+      } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
+        e.preventDefault();
+        const next = items[(at + (e.key === 'ArrowDown' ? 1 : items.length - 1)) % items.length];
+        if (next) next.focus();
+      }
+    });
+    menu.addEventListener('focusout', (e) => {
+      if (!e.relatedTarget || !menu.contains(e.relatedTarget)) this._closeMenu(false);
+    });
+    return this;
   }
 
   connectedCallback() {
@@ -269,7 +351,10 @@ class KivInputElement extends HTMLElement {
     box.addEventListener('keyup', (e) => this._keyUp(e));
     box.addEventListener('keypress', (e) => e.stopPropagation());
     box.addEventListener('beforeinput', (e) => this._beforeInput(e));
-    box.addEventListener('compositionstart', () => { this._composing = true; });
+    box.addEventListener('compositionstart', () => {
+      this._composing = true;
+      this._drawn = null;  // the browser draws the composition in the box
+    });
     box.addEventListener('compositionend', (e) => this._compositionEnd(e));
     box.addEventListener('copy', (e) => this._clipboardEvent(e, 'copy'));
     box.addEventListener('cut', (e) => this._clipboardEvent(e, 'cut'));
@@ -280,6 +365,7 @@ class KivInputElement extends HTMLElement {
       if (this._state && !this._disabled) this._openMenu(e.clientX, e.clientY);
     });
     box.addEventListener('focus', () => {
+      this._extras();
       if (this._state && this._form.active() !== this._index) this._engine(() => this._form.focusField(this._index));
       else this._render();
     });
@@ -289,31 +375,10 @@ class KivInputElement extends HTMLElement {
     // when the window loses the keyboard (the field keeps the focus).
     box.addEventListener('focusout', (e) => {
       const to = e.relatedTarget;
-      if (!this._state || this._pendingBox || this._dialog.open || this._form.pressKey) return;  // (its own focus)
+      if (!this._state || this._pendingBox || this._dialogOpen || this._form.pressKey) return;  // (its own focus)
       if (to && (this.shadowRoot.contains(to) || to instanceof KivInputElement)) return;
       if (!document.hasFocus()) return;
       if (this._form.active() === this._index) this._engine(() => this._form.focusPage());
-    });
-    const menu = this._menu;
-    menu.addEventListener('click', (e) => {
-      const item = e.target.closest('[data-command]');
-      if (item && !item.disabled) this._menuCommand(item.dataset.command);
-    });
-    menu.addEventListener('keydown', (e) => {
-      e.stopPropagation();
-      const items = [...menu.querySelectorAll('[data-command]:not([disabled])')];
-      const at = items.indexOf(this.shadowRoot.activeElement);
-      if (e.key === 'Escape' || e.key === 'Tab') {
-        e.preventDefault();
-        this._closeMenu(true);
-      } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
-        e.preventDefault();
-        const next = items[(at + (e.key === 'ArrowDown' ? 1 : items.length - 1)) % items.length];
-        if (next) next.focus();
-      }
-    });
-    menu.addEventListener('focusout', (e) => {
-      if (!e.relatedTarget || !menu.contains(e.relatedTarget)) this._closeMenu(false);
     });
   }
 
@@ -404,6 +469,7 @@ class KivInputElement extends HTMLElement {
 
   _compositionEnd(e) {
     this._composing = false;
+    this._drawn = null;
     if (!this._state) return;
     if (e.data) this._engine(() => this._form.paste(this._index, e.data));
     else this._render();  // a cancelled composition: the engine's text again
@@ -454,8 +520,8 @@ class KivInputElement extends HTMLElement {
   }
 
   _closeMenu(refocus) {
-    if (this._menu.hidden) return;
-    this._menu.hidden = true;
+    if (!this._menuEl || this._menuEl.hidden) return;
+    this._menuEl.hidden = true;
     if (refocus) this._box.focus();
   }
 
@@ -511,7 +577,7 @@ class KivInputElement extends HTMLElement {
     // The page's focus where the engine has it (back on a field that refused
     // to let it go), before the dialog opens: closing it comes back there.
     const active = this._state.elements[this._form.active()];
-    if (active && active.shadowRoot.activeElement !== active._box && !active._dialog.open) active._box.focus();
+    if (active && active.shadowRoot.activeElement !== active._box && !active._dialogOpen) active._box.focus();
     const pending = this._state.elements.find((el) => el._pendingBox);
     if (pending) pending._showDialog();
   }
@@ -534,6 +600,7 @@ class KivInputElement extends HTMLElement {
     this._aria('ariaInvalid', 'true');
     if (this._internals.states) this._internals.states.add('refused');
     this._internals.setValidity({ customError: true }, text || ' ', this._box);
+    this._validityShown = null;
     this._live.textContent = '';
     this._live.textContent = text;
     this._updateName();
@@ -544,6 +611,7 @@ class KivInputElement extends HTMLElement {
     this._aria('ariaInvalid', 'false');
     if (this._internals.states) this._internals.states.delete('refused');
     this._internals.setValidity({});
+    this._validityShown = null;
     this._updateName();
   }
 
@@ -563,8 +631,8 @@ class KivInputElement extends HTMLElement {
   // refused, its text selected), never later: the dialog's close event comes
   // in a task of its own, after keys the user may have typed meanwhile.
   _closeDialog() {
-    if (!this._dialog.open) return;
-    this._dialog.close();
+    if (!this._dialogOpen) return;
+    this._dialogEl.close();
     const active = this._state.elements[this._form.active()];
     if (active) {
       active._box.focus();
@@ -576,16 +644,7 @@ class KivInputElement extends HTMLElement {
   _render() {
     if (!this._state) return;
     const [text, anchor, caret] = this.editState;
-    const begin = Math.min(anchor, caret), end = Math.max(anchor, caret);
-    const parts = [];
-    for (let i = 0; i <= text.length; i += 1) {
-      if (i === caret) parts.push('<span class="caret"></span>');
-      if (i < text.length) {
-        const ch = text[i].replace(/&/g, '&amp;').replace(/</g, '&lt;');
-        parts.push(`<span data-i="${i}"${i >= begin && i < end ? ' class="sel"' : ''}>${ch}</span>`);
-      }
-    }
-    this._box.innerHTML = parts.join('') || '<span class="caret"></span>';
+    this._draw(text, anchor, caret);
     // The page's selection follows the engine's while the field has the
     // focus: the browser's copy and cut see it, and so do screen readers.
     if (this.shadowRoot.activeElement === this._box && !this._composing) {
@@ -593,12 +652,57 @@ class KivInputElement extends HTMLElement {
       const selection = document.getSelection();
       if (selection) selection.setBaseAndExtent(this._box, offset(anchor), this._box, offset(caret));
     }
-    this._internals.setFormValue(text);
+    if (text !== this._formValue) {
+      this._internals.setFormValue(text);
+      this._formValue = text;
+    }
     if (this._refusal && text !== this._refusedText) this._cleared();  // the refusal was of the text before
     if (!this._refusal) {
-      if (this._form.acceptable(this._index)) this._internals.setValidity({});
-      else this._internals.setValidity({ customError: true }, 'The entry is not acceptable yet.', this._box);
+      const acceptable = this._form.acceptable(this._index);
+      if (acceptable !== this._validityShown) {
+        if (acceptable) this._internals.setValidity({});
+        else this._internals.setValidity({ customError: true }, 'The entry is not acceptable yet.', this._box);
+        this._validityShown = acceptable;
+      }
     }
+  }
+
+  // The box: a span for every character (data-i its place, "sel" when
+  // selected) and the caret's before the character it stands at. Only what
+  // changed since the last drawing is touched; nothing when the engine's
+  // state is the one drawn.
+  _draw(text, anchor, caret) {
+    const drawn = this._drawn;
+    if (drawn && drawn.text === text && drawn.anchor === anchor && drawn.caret === caret) return;
+    const box = this._box;
+    const chars = this._chars;
+    if (!drawn) {
+      // Anew (first, or after a composition the browser drew in the box).
+      box.replaceChildren();
+      chars.length = 0;
+    }
+    const begin = Math.min(anchor, caret), end = Math.max(anchor, caret);
+    while (chars.length > text.length) chars.pop().remove();
+    for (let i = 0; i < text.length; i += 1) {
+      let span = chars[i];
+      if (!span) {
+        span = document.createElement('span');
+        span.dataset.i = String(i);
+        span.textContent = text[i];
+        box.append(span);
+        chars.push(span);
+      } else if (!drawn || drawn.text[i] !== text[i]) {
+        span.firstChild.data = text[i];
+      }
+      const selected = i >= begin && i < end;
+      if (selected !== (span.className === 'sel')) {
+        if (selected) span.className = 'sel';
+        else span.removeAttribute('class');
+      }
+    }
+    const at = chars[caret] || null;
+    if (this._caretSpan.nextSibling !== at || this._caretSpan.parentNode !== box) box.insertBefore(this._caretSpan, at);
+    this._drawn = { text, anchor, caret };
   }
 }
 
