@@ -72,7 +72,7 @@ const STYLE = `
 :host(:state(refused)) { border-color: light-dark(#c00, #ff7b72); }
 :host(:disabled) { color: GrayText; cursor: default; background: light-dark(#f2f2f2, #2a2a2a); }
 .box { white-space: pre; outline: none; caret-color: transparent; min-height: 1.2em; line-height: 1.2em; }
-.box ::selection { background: transparent; }
+.box::selection, .box ::selection { background: transparent; }
 .sel { background: Highlight; color: HighlightText; }
 .caret { border-left: 2px solid currentColor; margin-left: -1px; margin-right: -1px; }
 :host(:not(:focus-within)) .caret { border-left-color: transparent; }
@@ -149,9 +149,9 @@ class KivInputElement extends HTMLElement {
     this._live = root.querySelector('.live');
     this._dialogEl = null;
     this._menuEl = null;
-    // What the box shows: its character spans, the caret, and the engine's
-    // state they were drawn from (null: draw anew).
-    this._chars = [];
+    // What the box shows: its text runs, the caret, and the engine's state
+    // they were drawn from (null: draw anew).
+    this._runs = null;
     this._caretSpan = document.createElement('span');
     this._caretSpan.className = 'caret';
     this._drawn = null;
@@ -545,21 +545,11 @@ class KivInputElement extends HTMLElement {
   _mouseDown(e) {
     if (!this._state || e.button !== 0) return;
     e.preventDefault();
-    const spans = [...this._box.querySelectorAll('[data-i]')];
-    let pos = spans.length;
-    for (const s of spans) {
-      const r = s.getBoundingClientRect();
-      if (e.clientX < r.left + r.width / 2) { pos = Number(s.dataset.i); break; }
-    }
+    const pos = this._positionAt(e.clientX);
     this._box.focus();
     this._engine(() => this._form.click(this._index, pos, e.shiftKey));
     const move = (m) => {
-      let p = spans.length;
-      for (const s of spans) {
-        const r = s.getBoundingClientRect();
-        if (m.clientX < r.left + r.width / 2) { p = Number(s.dataset.i); break; }
-      }
-      this._form.dragTo(this._index, p);
+      this._form.dragTo(this._index, this._positionAt(m.clientX));
       this._render();
     };
     const up = () => { window.removeEventListener('mousemove', move); window.removeEventListener('mouseup', up); };
@@ -648,9 +638,8 @@ class KivInputElement extends HTMLElement {
     // The page's selection follows the engine's while the field has the
     // focus: the browser's copy and cut see it, and so do screen readers.
     if (this.shadowRoot.activeElement === this._box && !this._composing) {
-      const offset = (i) => i + (i > caret ? 1 : 0);
       const selection = document.getSelection();
-      if (selection) selection.setBaseAndExtent(this._box, offset(anchor), this._box, offset(caret));
+      if (selection) selection.setBaseAndExtent(...this._nodeAt(anchor), ...this._nodeAt(caret));
     }
     if (text !== this._formValue) {
       this._internals.setFormValue(text);
@@ -667,42 +656,56 @@ class KivInputElement extends HTMLElement {
     }
   }
 
-  // The box: a span for every character (data-i its place, "sel" when
-  // selected) and the caret's before the character it stands at. Only what
-  // changed since the last drawing is touched; nothing when the engine's
-  // state is the one drawn.
+  // The box: the text before the selection, the selection (a "sel" span),
+  // the text after it, and the caret (an empty span) at the selection's
+  // start or end, where the engine has it. Only what changed since the last
+  // drawing is touched; nothing when the engine's state is the one drawn.
   _draw(text, anchor, caret) {
     const drawn = this._drawn;
     if (drawn && drawn.text === text && drawn.anchor === anchor && drawn.caret === caret) return;
-    const box = this._box;
-    const chars = this._chars;
-    if (!drawn) {
-      // Anew (first, or after a composition the browser drew in the box).
-      box.replaceChildren();
-      chars.length = 0;
-    }
     const begin = Math.min(anchor, caret), end = Math.max(anchor, caret);
-    while (chars.length > text.length) chars.pop().remove();
-    for (let i = 0; i < text.length; i += 1) {
-      let span = chars[i];
-      if (!span) {
-        span = document.createElement('span');
-        span.dataset.i = String(i);
-        span.textContent = text[i];
-        box.append(span);
-        chars.push(span);
-      } else if (!drawn || drawn.text[i] !== text[i]) {
-        span.firstChild.data = text[i];
-      }
-      const selected = i >= begin && i < end;
-      if (selected !== (span.className === 'sel')) {
-        if (selected) span.className = 'sel';
-        else span.removeAttribute('class');
-      }
+    let runs = this._runs;
+    if (!drawn || !runs) {
+      // Anew (first, or after a composition the browser drew in the box).
+      const sel = document.createElement('span');
+      sel.className = 'sel';
+      runs = { before: document.createTextNode(''), sel, selected: sel.appendChild(document.createTextNode('')),
+        after: document.createTextNode('') };
+      this._runs = runs;
+      this._box.replaceChildren(runs.before, runs.sel, runs.after);
     }
-    const at = chars[caret] || null;
-    if (this._caretSpan.nextSibling !== at || this._caretSpan.parentNode !== box) box.insertBefore(this._caretSpan, at);
-    this._drawn = { text, anchor, caret };
+    const put = (node, value) => { if (node.data !== value) node.data = value; };
+    put(runs.before, text.slice(0, begin));
+    put(runs.selected, text.slice(begin, end));
+    put(runs.after, text.slice(end));
+    const at = caret === begin ? runs.sel : runs.after;
+    if (this._caretSpan.nextSibling !== at) this._box.insertBefore(this._caretSpan, at);
+    this._drawn = { text, anchor, caret, begin, end };
+  }
+
+  // The text node and offset of a place in the drawn text.
+  _nodeAt(position) {
+    const { begin, end } = this._drawn;
+    if (position <= begin) return [this._runs.before, position];
+    if (position <= end) return [this._runs.selected, position - begin];
+    return [this._runs.after, position - end];
+  }
+
+  // The place in the text a pointer's x falls nearest to: before the first
+  // character whose middle is right of it, or the end.
+  _positionAt(x) {
+    if (!this._drawn || !this._runs) return 0;
+    const { text, begin, end } = this._drawn;
+    const range = document.createRange();
+    for (let i = 0; i < text.length; i += 1) {
+      const [node, offset] = i < begin ? [this._runs.before, i]
+        : i < end ? [this._runs.selected, i - begin] : [this._runs.after, i - end];
+      range.setStart(node, offset);
+      range.setEnd(node, offset + 1);
+      const r = range.getBoundingClientRect();
+      if (x < r.left + r.width / 2) return i;
+    }
+    return text.length;
   }
 }
 
