@@ -72,7 +72,7 @@ const STYLE = `
 :host(:state(refused)) { border-color: light-dark(#c00, #ff7b72); }
 :host(:disabled) { color: GrayText; cursor: default; background: light-dark(#f2f2f2, #2a2a2a); }
 .box { white-space: pre; outline: none; caret-color: transparent; min-height: 1.2em; line-height: 1.2em; }
-.box ::selection { background: transparent; }
+.box::selection, .box ::selection { background: transparent; }
 .sel { background: Highlight; color: HighlightText; }
 .caret { border-left: 2px solid currentColor; margin-left: -1px; margin-right: -1px; }
 :host(:not(:focus-within)) .caret { border-left-color: transparent; }
@@ -94,6 +94,48 @@ dialog .ok { display: block; margin-left: auto; min-width: 6em; }
 .menu hr { border: none; border-top: 1px solid GrayText; margin: 3px 0; width: 100%; }
 `;
 
+// One stylesheet shared by every element's shadow root (a <style> of its own
+// where a page cannot adopt one).
+let sheet = null;
+function adoptStyle(root) {
+  if (sheet === null) {
+    sheet = false;
+    if ('adoptedStyleSheets' in Document.prototype && typeof CSSStyleSheet.prototype.replaceSync === 'function') {
+      sheet = new CSSStyleSheet();
+      sheet.replaceSync(STYLE);
+    }
+  }
+  if (sheet) {
+    root.adoptedStyleSheets = [sheet];
+  } else {
+    const style = document.createElement('style');
+    style.textContent = STYLE;
+    root.append(style);
+  }
+}
+
+// Parsed once, cloned by every element: the box and the live region; the
+// message box and the context menu, made on the field's first use.
+function template(html) {
+  const t = document.createElement('template');
+  t.innerHTML = html;
+  return t;
+}
+let parts = null;
+function templates() {
+  if (!parts) {
+    parts = {
+      field: template(`<div class="box" part="box" role="textbox" aria-multiline="false" contenteditable="true"
+        spellcheck="false" autocapitalize="off"></div><div class="live" role="status" aria-live="assertive"></div>`),
+      extras: template(`<dialog part="dialog"><p class="caption"></p><p class="prompt"></p><button class="ok">OK</button></dialog>
+      <div class="menu" part="menu" role="menu" tabindex="-1" hidden>${MENU.map((m) => (m
+    ? `<button role="menuitem" tabindex="-1" data-command="${m[0]}">${m[1]}</button>`
+    : '<hr role="separator">')).join('')}</div>`),
+    };
+  }
+  return parts;
+}
+
 class KivInputElement extends HTMLElement {
   static formAssociated = true;
 
@@ -101,22 +143,50 @@ class KivInputElement extends HTMLElement {
     super();
     this._internals = this.attachInternals();
     const root = this.attachShadow({ mode: 'open', delegatesFocus: true });
-    root.innerHTML = `<style>${STYLE}</style>
-      <div class="box" part="box" role="textbox" aria-multiline="false" contenteditable="true" spellcheck="false"
-        autocapitalize="off"></div>
-      <div class="live" role="status" aria-live="assertive"></div>
-      <dialog part="dialog"><p class="caption"></p><p class="prompt"></p><button class="ok">OK</button></dialog>
-      <div class="menu" part="menu" role="menu" tabindex="-1" hidden>${MENU.map((m) => (m
-    ? `<button role="menuitem" tabindex="-1" data-command="${m[0]}">${m[1]}</button>`
-    : '<hr role="separator">')).join('')}</div>`;
+    adoptStyle(root);
+    root.append(templates().field.content.cloneNode(true));
     this._box = root.querySelector('.box');
     this._live = root.querySelector('.live');
-    this._dialog = root.querySelector('dialog');
-    this._menu = root.querySelector('.menu');
+    this._dialogEl = null;
+    this._menuEl = null;
+    // What the box shows: its text runs, the caret, and the engine's state
+    // they were drawn from (null: draw anew).
+    this._runs = null;
+    this._caretSpan = document.createElement('span');
+    this._caretSpan.className = 'caret';
+    this._drawn = null;
+    this._formValue = null;
+    this._validityShown = null;
+    this._index = -1;
+    this._disabled = false;
+    this._restored = null;
+    this._composing = false;
+    this._keyCommand = null;
+    this._refusal = '';
+    this._pendingBox = null;
+    this._ready = null;
+    this._attach();
+  }
+
+  // The message box and the context menu, made when first needed (the
+  // field's first focus, or a look at them).
+  get _dialog() { return this._extras()._dialogEl; }
+  get _menu() { return this._extras()._menuEl; }
+  /** Whether this field's message box is open. */
+  get _dialogOpen() { return this._dialogEl !== null && this._dialogEl.open; }
+
+  _extras() {
+    if (this._dialogEl) return this;
+    const root = this.shadowRoot;
+    root.append(templates().extras.content.cloneNode(true));
+    const dialog = root.querySelector('dialog');
+    const menu = root.querySelector('.menu');
+    this._dialogEl = dialog;
+    this._menuEl = menu;
     // OK by click, Enter or Space; Escape closes the dialog as well.
-    const ok = root.querySelector('.ok');
+    const ok = dialog.querySelector('.ok');
     ok.addEventListener('click', () => this._closeDialog());
-    this._dialog.addEventListener('keydown', (e) => {
+    dialog.addEventListener('keydown', (e) => {
       e.stopPropagation();
       if (e.key === 'Enter' || e.key === ' ') {
         e.preventDefault();
@@ -128,19 +198,31 @@ class KivInputElement extends HTMLElement {
         ok.focus();
       }
     });
-    this._dialog.addEventListener('cancel', (e) => {
+    dialog.addEventListener('cancel', (e) => {
       e.preventDefault();
       this._closeDialog();
     });
-    this._index = -1;
-    this._disabled = false;
-    this._restored = null;
-    this._composing = false;
-    this._keyCommand = null;
-    this._refusal = '';
-    this._pendingBox = null;
-    this._ready = null;
-    this._attach();
+    menu.addEventListener('click', (e) => {
+      const item = e.target.closest('[data-command]');
+      if (item && !item.disabled) this._menuCommand(item.dataset.command);
+    });
+    menu.addEventListener('keydown', (e) => {
+      e.stopPropagation();
+      const items = [...menu.querySelectorAll('[data-command]:not([disabled])')];
+      const at = items.indexOf(this.shadowRoot.activeElement);
+      if (e.key === 'Escape' || e.key === 'Tab') {
+        e.preventDefault();
+        this._closeMenu(true);
+      } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
+        e.preventDefault();
+        const next = items[(at + (e.key === 'ArrowDown' ? 1 : items.length - 1)) % items.length];
+        if (next) next.focus();
+      }
+    });
+    menu.addEventListener('focusout', (e) => {
+      if (!e.relatedTarget || !menu.contains(e.relatedTarget)) this._closeMenu(false);
+    });
+    return this;
   }
 
   connectedCallback() {
@@ -269,7 +351,10 @@ class KivInputElement extends HTMLElement {
     box.addEventListener('keyup', (e) => this._keyUp(e));
     box.addEventListener('keypress', (e) => e.stopPropagation());
     box.addEventListener('beforeinput', (e) => this._beforeInput(e));
-    box.addEventListener('compositionstart', () => { this._composing = true; });
+    box.addEventListener('compositionstart', () => {
+      this._composing = true;
+      this._drawn = null;  // the browser draws the composition in the box
+    });
     box.addEventListener('compositionend', (e) => this._compositionEnd(e));
     box.addEventListener('copy', (e) => this._clipboardEvent(e, 'copy'));
     box.addEventListener('cut', (e) => this._clipboardEvent(e, 'cut'));
@@ -280,6 +365,7 @@ class KivInputElement extends HTMLElement {
       if (this._state && !this._disabled) this._openMenu(e.clientX, e.clientY);
     });
     box.addEventListener('focus', () => {
+      this._extras();
       if (this._state && this._form.active() !== this._index) this._engine(() => this._form.focusField(this._index));
       else this._render();
     });
@@ -289,31 +375,10 @@ class KivInputElement extends HTMLElement {
     // when the window loses the keyboard (the field keeps the focus).
     box.addEventListener('focusout', (e) => {
       const to = e.relatedTarget;
-      if (!this._state || this._pendingBox || this._dialog.open || this._form.pressKey) return;  // (its own focus)
+      if (!this._state || this._pendingBox || this._dialogOpen || this._form.pressKey) return;  // (its own focus)
       if (to && (this.shadowRoot.contains(to) || to instanceof KivInputElement)) return;
       if (!document.hasFocus()) return;
       if (this._form.active() === this._index) this._engine(() => this._form.focusPage());
-    });
-    const menu = this._menu;
-    menu.addEventListener('click', (e) => {
-      const item = e.target.closest('[data-command]');
-      if (item && !item.disabled) this._menuCommand(item.dataset.command);
-    });
-    menu.addEventListener('keydown', (e) => {
-      e.stopPropagation();
-      const items = [...menu.querySelectorAll('[data-command]:not([disabled])')];
-      const at = items.indexOf(this.shadowRoot.activeElement);
-      if (e.key === 'Escape' || e.key === 'Tab') {
-        e.preventDefault();
-        this._closeMenu(true);
-      } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
-        e.preventDefault();
-        const next = items[(at + (e.key === 'ArrowDown' ? 1 : items.length - 1)) % items.length];
-        if (next) next.focus();
-      }
-    });
-    menu.addEventListener('focusout', (e) => {
-      if (!e.relatedTarget || !menu.contains(e.relatedTarget)) this._closeMenu(false);
     });
   }
 
@@ -404,6 +469,7 @@ class KivInputElement extends HTMLElement {
 
   _compositionEnd(e) {
     this._composing = false;
+    this._drawn = null;
     if (!this._state) return;
     if (e.data) this._engine(() => this._form.paste(this._index, e.data));
     else this._render();  // a cancelled composition: the engine's text again
@@ -454,8 +520,8 @@ class KivInputElement extends HTMLElement {
   }
 
   _closeMenu(refocus) {
-    if (this._menu.hidden) return;
-    this._menu.hidden = true;
+    if (!this._menuEl || this._menuEl.hidden) return;
+    this._menuEl.hidden = true;
     if (refocus) this._box.focus();
   }
 
@@ -479,21 +545,11 @@ class KivInputElement extends HTMLElement {
   _mouseDown(e) {
     if (!this._state || e.button !== 0) return;
     e.preventDefault();
-    const spans = [...this._box.querySelectorAll('[data-i]')];
-    let pos = spans.length;
-    for (const s of spans) {
-      const r = s.getBoundingClientRect();
-      if (e.clientX < r.left + r.width / 2) { pos = Number(s.dataset.i); break; }
-    }
+    const pos = this._positionAt(e.clientX);
     this._box.focus();
     this._engine(() => this._form.click(this._index, pos, e.shiftKey));
     const move = (m) => {
-      let p = spans.length;
-      for (const s of spans) {
-        const r = s.getBoundingClientRect();
-        if (m.clientX < r.left + r.width / 2) { p = Number(s.dataset.i); break; }
-      }
-      this._form.dragTo(this._index, p);
+      this._form.dragTo(this._index, this._positionAt(m.clientX));
       this._render();
     };
     const up = () => { window.removeEventListener('mousemove', move); window.removeEventListener('mouseup', up); };
@@ -511,7 +567,7 @@ class KivInputElement extends HTMLElement {
     // The page's focus where the engine has it (back on a field that refused
     // to let it go), before the dialog opens: closing it comes back there.
     const active = this._state.elements[this._form.active()];
-    if (active && active.shadowRoot.activeElement !== active._box && !active._dialog.open) active._box.focus();
+    if (active && active.shadowRoot.activeElement !== active._box && !active._dialogOpen) active._box.focus();
     const pending = this._state.elements.find((el) => el._pendingBox);
     if (pending) pending._showDialog();
   }
@@ -534,6 +590,7 @@ class KivInputElement extends HTMLElement {
     this._aria('ariaInvalid', 'true');
     if (this._internals.states) this._internals.states.add('refused');
     this._internals.setValidity({ customError: true }, text || ' ', this._box);
+    this._validityShown = null;
     this._live.textContent = '';
     this._live.textContent = text;
     this._updateName();
@@ -544,6 +601,7 @@ class KivInputElement extends HTMLElement {
     this._aria('ariaInvalid', 'false');
     if (this._internals.states) this._internals.states.delete('refused');
     this._internals.setValidity({});
+    this._validityShown = null;
     this._updateName();
   }
 
@@ -563,8 +621,8 @@ class KivInputElement extends HTMLElement {
   // refused, its text selected), never later: the dialog's close event comes
   // in a task of its own, after keys the user may have typed meanwhile.
   _closeDialog() {
-    if (!this._dialog.open) return;
-    this._dialog.close();
+    if (!this._dialogOpen) return;
+    this._dialogEl.close();
     const active = this._state.elements[this._form.active()];
     if (active) {
       active._box.focus();
@@ -576,29 +634,78 @@ class KivInputElement extends HTMLElement {
   _render() {
     if (!this._state) return;
     const [text, anchor, caret] = this.editState;
-    const begin = Math.min(anchor, caret), end = Math.max(anchor, caret);
-    const parts = [];
-    for (let i = 0; i <= text.length; i += 1) {
-      if (i === caret) parts.push('<span class="caret"></span>');
-      if (i < text.length) {
-        const ch = text[i].replace(/&/g, '&amp;').replace(/</g, '&lt;');
-        parts.push(`<span data-i="${i}"${i >= begin && i < end ? ' class="sel"' : ''}>${ch}</span>`);
-      }
-    }
-    this._box.innerHTML = parts.join('') || '<span class="caret"></span>';
+    this._draw(text, anchor, caret);
     // The page's selection follows the engine's while the field has the
     // focus: the browser's copy and cut see it, and so do screen readers.
     if (this.shadowRoot.activeElement === this._box && !this._composing) {
-      const offset = (i) => i + (i > caret ? 1 : 0);
       const selection = document.getSelection();
-      if (selection) selection.setBaseAndExtent(this._box, offset(anchor), this._box, offset(caret));
+      if (selection) selection.setBaseAndExtent(...this._nodeAt(anchor), ...this._nodeAt(caret));
     }
-    this._internals.setFormValue(text);
+    if (text !== this._formValue) {
+      this._internals.setFormValue(text);
+      this._formValue = text;
+    }
     if (this._refusal && text !== this._refusedText) this._cleared();  // the refusal was of the text before
     if (!this._refusal) {
-      if (this._form.acceptable(this._index)) this._internals.setValidity({});
-      else this._internals.setValidity({ customError: true }, 'The entry is not acceptable yet.', this._box);
+      const acceptable = this._form.acceptable(this._index);
+      if (acceptable !== this._validityShown) {
+        if (acceptable) this._internals.setValidity({});
+        else this._internals.setValidity({ customError: true }, 'The entry is not acceptable yet.', this._box);
+        this._validityShown = acceptable;
+      }
     }
+  }
+
+  // The box: the text before the selection, the selection (a "sel" span),
+  // the text after it, and the caret (an empty span) at the selection's
+  // start or end, where the engine has it. Only what changed since the last
+  // drawing is touched; nothing when the engine's state is the one drawn.
+  _draw(text, anchor, caret) {
+    const drawn = this._drawn;
+    if (drawn && drawn.text === text && drawn.anchor === anchor && drawn.caret === caret) return;
+    const begin = Math.min(anchor, caret), end = Math.max(anchor, caret);
+    let runs = this._runs;
+    if (!drawn || !runs) {
+      // Anew (first, or after a composition the browser drew in the box).
+      const sel = document.createElement('span');
+      sel.className = 'sel';
+      runs = { before: document.createTextNode(''), sel, selected: sel.appendChild(document.createTextNode('')),
+        after: document.createTextNode('') };
+      this._runs = runs;
+      this._box.replaceChildren(runs.before, runs.sel, runs.after);
+    }
+    const put = (node, value) => { if (node.data !== value) node.data = value; };
+    put(runs.before, text.slice(0, begin));
+    put(runs.selected, text.slice(begin, end));
+    put(runs.after, text.slice(end));
+    const at = caret === begin ? runs.sel : runs.after;
+    if (this._caretSpan.nextSibling !== at) this._box.insertBefore(this._caretSpan, at);
+    this._drawn = { text, anchor, caret, begin, end };
+  }
+
+  // The text node and offset of a place in the drawn text.
+  _nodeAt(position) {
+    const { begin, end } = this._drawn;
+    if (position <= begin) return [this._runs.before, position];
+    if (position <= end) return [this._runs.selected, position - begin];
+    return [this._runs.after, position - end];
+  }
+
+  // The place in the text a pointer's x falls nearest to: before the first
+  // character whose middle is right of it, or the end.
+  _positionAt(x) {
+    if (!this._drawn || !this._runs) return 0;
+    const { text, begin, end } = this._drawn;
+    const range = document.createRange();
+    for (let i = 0; i < text.length; i += 1) {
+      const [node, offset] = i < begin ? [this._runs.before, i]
+        : i < end ? [this._runs.selected, i - begin] : [this._runs.after, i - end];
+      range.setStart(node, offset);
+      range.setEnd(node, offset + 1);
+      const r = range.getBoundingClientRect();
+      if (x < r.left + r.width / 2) return i;
+    }
+    return text.length;
   }
 }
 

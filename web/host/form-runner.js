@@ -54,11 +54,14 @@ async function open(host, name, bytes) {
   }
   document.getElementById('file').textContent = name;
   saveButton.disabled = false;
-  await host.sync(layOut);
-  // The first field in tab order takes the focus, as a shown form gives it.
+  // The first field in tab order takes the focus, as a shown form gives it:
+  // laid out, focused, then drawn once.
   if (host.session.fieldCount() > 0 && host.session.active() < 0) {
+    if (host.session.takeStructureChanged()) await layOut(host);
     host.session.focusField(0);
     await afterInput(host);
+  } else {
+    await host.sync(layOut);
   }
 }
 

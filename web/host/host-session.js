@@ -114,7 +114,7 @@ function checked(call, action) {
 }
 
 function openDialog() {
-  return elementState.elements.find((el) => el._dialog.open) || null;
+  return elementState.elements.find((el) => el._dialogOpen) || null;
 }
 
 export async function openSession() {
