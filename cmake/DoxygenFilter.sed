@@ -4,6 +4,10 @@
 # ///< after one, with backslashes, underscores and stars kept as plain text.
 # Comments that are Doxygen's already (///, //!) are left as they are, and
 # so are section lines ("// --- name ---"), which document nothing.
+# A header's include of its library's export macros (Export.h) is left out
+# (the line left empty): every public header has one, and Doxygen's graph of
+# Export.h's includers would be too large to draw.
+s/^#include <kivinput\/[a-z\/]*\/Export\.h>$//
 /^[ \t]*\/\/ ---/b
 /^[ \t]*\/\/ /{
   s/\\/\\\\/g
