@@ -7,7 +7,7 @@
 //
 // Exits 77 (skipped) when chromium is not installed, 1 on a failed check.
 
-import { openPage, runChecks, MODIFIERS } from './browser.mjs';
+import { openPage, runChecks, MODIFIERS } from './checks.mjs';
 
 const webDir = process.argv[2];
 if (!webDir) {

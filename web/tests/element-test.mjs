@@ -8,7 +8,7 @@
 // Exits 77 (skipped) when chromium is not installed, 1 on a failed check.
 
 import { writeFileSync } from 'node:fs';
-import { openPage, runChecks, MODIFIERS } from './browser.mjs';
+import { openPage, runChecks, MODIFIERS } from './checks.mjs';
 
 const [webDir, screenshotPath] = process.argv.slice(2);
 if (!webDir) {

@@ -10,7 +10,7 @@
 // failed check.
 
 import { writeFileSync } from 'node:fs';
-import { openPage, runChecks } from './browser.mjs';
+import { openPage, runChecks } from './checks.mjs';
 
 const [webDir, dialogShot, darkShot] = process.argv.slice(2);
 if (!webDir) {
