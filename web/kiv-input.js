@@ -353,6 +353,7 @@ class KivInputElement extends HTMLElement {
     box.addEventListener('keyup', (e) => this._keyUp(e));
     box.addEventListener('keypress', (e) => e.stopPropagation());
     box.addEventListener('beforeinput', (e) => this._beforeInput(e));
+    box.addEventListener('input', (e) => this._input(e));
     box.addEventListener('compositionstart', () => {
       this._composing = true;
       this._drawn = null;  // the browser draws the composition in the box
@@ -498,6 +499,15 @@ class KivInputElement extends HTMLElement {
       text = e.data;
     }
     if (text) this._engine(() => this._form.paste(this._index, text));
+  }
+
+  // The browser's own undo or redo that no beforeinput announced (the
+  // page's execCommand): it has changed the box behind the engine. The
+  // engine's command runs instead, and the box is drawn anew from it.
+  _input(e) {
+    if ((e.inputType !== 'historyUndo' && e.inputType !== 'historyRedo') || !this._state || this._composing) return;
+    this._drawn = null;
+    this._engine(() => this._form.run(this._index, e.inputType === 'historyUndo' ? 'undo' : 'redo'));
   }
 
   _compositionEnd(e) {
