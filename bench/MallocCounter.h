@@ -12,13 +12,7 @@
 #include <atomic>
 #include <cstddef>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KIVINPUT_BENCH_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KIVINPUT_BENCH_SANITIZED 1
-#endif
-#endif
+#include "bench/Sanitized.h"
 
 #ifdef KIVINPUT_BENCH_SANITIZED
 namespace {

@@ -147,6 +147,63 @@ class MouseTest : public QObject {
     QVERIFY(field->caretRect().x() < field->width() / 4);  // scrolled back to the start
   }
 
+  // The pointer over the field is the one its MousePointer asks for. A field
+  // takes it when the mouse first enters it (until then it keeps no cursor
+  // of its own, which would cost each field of a form Qt's extra data); a
+  // change while the mouse is over it shows at once.
+  void thePointerIsTheMousePointers_data() {
+    QTest::addColumn<int>("mousePointer");
+    QTest::addColumn<int>("shape");
+    QTest::newRow("0, the default: an edit field's I-beam") << 0 << int(Qt::IBeamCursor);
+    QTest::newRow("1: the arrow") << 1 << int(Qt::ArrowCursor);
+    QTest::newRow("2: the cross") << 2 << int(Qt::CrossCursor);
+    QTest::newRow("3: the I-beam") << 3 << int(Qt::IBeamCursor);
+    QTest::newRow("11: the hourglass") << 11 << int(Qt::WaitCursor);
+    QTest::newRow("12: no drop") << 12 << int(Qt::ForbiddenCursor);
+    QTest::newRow("13: the arrow and hourglass") << 13 << int(Qt::BusyCursor);
+  }
+  void thePointerIsTheMousePointers() {
+    QFETCH(int, mousePointer);
+    QFETCH(int, shape);
+    QWidget window;
+    window.resize(300, 100);
+    KivInputWidget* field = kivtest::NewField(&window, "txtPuntero");
+    field->setGeometry(10, 10, 150, 24);
+    QVERIFY(kivtest::ShowActive(window));
+    QWindow* handle = window.windowHandle();
+    QTest::mouseMove(handle, QPoint(250, 80));  // beside the field
+    field->setProperty("MousePointer", mousePointer);
+    kivtest::Settle();
+    QVERIFY(!field->testAttribute(Qt::WA_SetCursor));
+
+    QTest::mouseMove(handle, QPoint(60, 20));
+    kivtest::Settle();
+    QVERIFY(field->underMouse());
+    QVERIFY(field->testAttribute(Qt::WA_SetCursor));
+    QCOMPARE(int(field->cursor().shape()), shape);
+
+    // Changed under the mouse: at once.
+    const int other = mousePointer == 1 ? 0 : 1;
+    field->setProperty("MousePointer", other);
+    QCOMPARE(int(field->cursor().shape()), other == 1 ? int(Qt::ArrowCursor) : int(Qt::IBeamCursor));
+  }
+
+  // A cursor the program sets on the field stays when the mouse enters it.
+  void aCursorSetByTheProgramStays() {
+    QWidget window;
+    window.resize(300, 100);
+    KivInputWidget* field = kivtest::NewField(&window, "txtMano");
+    field->setGeometry(10, 10, 150, 24);
+    QVERIFY(kivtest::ShowActive(window));
+    QWindow* handle = window.windowHandle();
+    QTest::mouseMove(handle, QPoint(250, 80));
+    field->setCursor(Qt::PointingHandCursor);
+    QTest::mouseMove(handle, QPoint(60, 20));
+    kivtest::Settle();
+    QVERIFY(field->underMouse());
+    QCOMPARE(field->cursor().shape(), Qt::PointingHandCursor);
+  }
+
   // The highlight colour appears in the picture exactly when text is selected.
   void theSelectionIsDrawn() {
     Prepare("", "WWWWWW");

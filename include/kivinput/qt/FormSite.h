@@ -76,8 +76,12 @@ class KIVINPUT_QT_EXPORT FormSite final : public QObject,
   QWidget* Window() const { return window_; }
   FocusCoordinator& Focus() { return adapter_.Coordinator(); }
   IFocusParticipant& ParticipantOf(QWidget* widget);
+  // How the site learns that an attached widget goes: from its destroyed()
+  // signal (Watched), or from its field, which calls Detach before the
+  // widget goes (Announced: a KivInputWidget's destructor does).
+  enum class Departure : std::uint8_t { Watched, Announced };
   // A field of the window takes its focus events and keys through `field`.
-  void Attach(QWidget* widget, ISiteField* field);
+  void Attach(QWidget* widget, ISiteField* field, Departure departure = Departure::Watched);
   // The widget is going away (or to another window): it gets no more events.
   void Detach(QWidget* widget);
 
@@ -148,6 +152,7 @@ class KIVINPUT_QT_EXPORT FormSite final : public QObject,
   using Busy = ToolkitFocusAdapter::Busy;
 
   explicit FormSite(QWidget* window);
+  Participant& Make(QWidget* widget);
   void OnFocusChanged(QWidget* old, QWidget* now);
   void WindowGone();
 
