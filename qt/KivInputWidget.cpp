@@ -142,7 +142,7 @@ void KivInputWidget::SiteFocusArrived() {
 
 void KivInputWidget::SiteFocusLeft() {
   const std::shared_ptr<FieldCore> core = core_;
-  const int refusals = refusals_;
+  const int refusals = Refusals();
   core->Box().RaiseLostFocus();
   if (core->Widget() != nullptr) FocusLeftTyped(refusals);
 }
@@ -611,8 +611,9 @@ std::int32_t KivInputWidget::ShowMessage(const kiv::Text& prompt, std::int32_t s
 }
 
 void KivInputWidget::Refused(const QString& text) {
-  ++refusals_;
-  More().refusal = text;
+  Extra& extra = More();
+  ++extra.refusals;
+  extra.refusal = text;
   AnnounceRefusal(this, text);
 }
 

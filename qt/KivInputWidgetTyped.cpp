@@ -23,10 +23,9 @@ using W = KivInputWidget;
 // came due once, when the outermost call ends.
 class KivInputWidget::TypedCall {
  public:
-  explicit TypedCall(KivInputWidget& w) : w_(&w) { ++w.typedCalls_; }
+  explicit TypedCall(KivInputWidget& w) : w_(&w) { ++w.More().typedCalls; }
   ~TypedCall() {
-    if (w_ == nullptr || --w_->typedCalls_ > 0) return;
-    if (w_->extra_ == nullptr) return;
+    if (w_ == nullptr || --w_->extra_->typedCalls > 0) return;
     const QStringList due = std::exchange(w_->extra_->heldBack, {});
     for (const QString& name : due) {
       if (w_ == nullptr) return;  // a handler deleted the field
@@ -269,7 +268,7 @@ void W::TypedAnnounce(const QString& announced) {
   QString name = announced;
   if (name == QLatin1String("MinDateVar")) name = QStringLiteral("MinDate");
   if (name == QLatin1String("MaxDateVar")) name = QStringLiteral("MaxDate");
-  if (typedCalls_ > 0) {
+  if (extra_ != nullptr && extra_->typedCalls > 0) {
     QStringList& held = More().heldBack;
     if (!held.contains(name)) held.append(name);
     return;
@@ -308,7 +307,7 @@ void W::TypedAnnounce(const QString& announced) {
 void W::KeyRefused() { emit inputRejected(); }
 
 void W::FocusLeftTyped(int refusalsBefore) {
-  if (designMode() || refusals_ != refusalsBefore || !AcceptableQuietly()) return;
+  if (designMode() || Refusals() != refusalsBefore || !AcceptableQuietly()) return;
   emit editingFinished();
 }
 

@@ -438,10 +438,11 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
     QString preedit;                ///< the input method's text being composed
     int preeditCursor = 0;
     QString refusal;
+    int refusals = 0;               ///< refusals announced so far
     QPointer<QWidget> shownForm;    ///< the dialog of ShowModal while it is shown
-    /// The typed API's signals held back by the typed calls under way
-    /// (TypedCall); the last value and acceptability told, once someone
-    /// listens.
+    /// The typed API's calls under way (TypedCall) and the signals they hold
+    /// back; the last value and acceptability told, once someone listens.
+    int typedCalls = 0;
     QStringList heldBack;
     std::optional<QVariant> toldValue;
     std::optional<bool> toldAcceptable;
@@ -450,6 +451,7 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
     if (extra_ == nullptr) extra_ = std::make_unique<Extra>();
     return *extra_;
   }
+  int Refusals() const { return extra_ != nullptr ? extra_->refusals : 0; }
   /// The input method's text being composed (empty when none), and the
   /// caret's place in it.
   const QString& Preedit() const;
@@ -474,10 +476,6 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   /// The layout of the text last drawn without the focus, shared with the
   /// fields that show the same text (KivInputWidgetPaint.cpp).
   std::shared_ptr<const QTextLayout> sharedLayout_;
-  /// The typed API's state: refusals announced so far; typed calls under
-  /// way (TypedCall; the signals they hold back are in Extra).
-  int refusals_ = 0;
-  int typedCalls_ = 0;
 };
 
 }  // namespace kiv::qt

@@ -327,18 +327,16 @@ class KIVINPUT_MASKEDIT_EXPORT MaskedEditBox final : public IEditBox {
     if (container_ != nullptr) container_->CheckHeld();
   }
 
+  // In an order that leaves no padding: a form keeps one box per field.
   IEditBoxEvents* sink_ = nullptr;
   IEditObserver* observer_ = nullptr;
   IClipboard* clipboard_ = nullptr;
-  Operation* operation_ = nullptr;  // the innermost operation under way
-  int opened_ = 0;                  // operations begun by BeginOperation and not yet ended
-  EditChanges unseen_;              // changes the observer has not heard of
   IBoxContainer* container_ = nullptr;
+  Operation* operation_ = nullptr;  // the innermost operation under way
   EditMask mask_;
   Text text_;
   std::size_t anchor_ = 0;
   std::size_t caret_ = 0;
-  char16_t pendingHigh_ = 0;  // a high surrogate waiting for its low one
   // Made at the first edit that records a step: a form's many untouched
   // fields keep none.
   std::unique_ptr<EditHistory> history_;
@@ -346,18 +344,21 @@ class KIVINPUT_MASKEDIT_EXPORT MaskedEditBox final : public IEditBox {
     if (!history_) history_ = std::make_unique<EditHistory>();
     return *history_;
   }
-  std::int16_t maxLength_ = kDefaultMaxLength;
+  FontRef font_;
+  int opened_ = 0;                  // operations begun by BeginOperation and not yet ended
   std::int32_t mousePointer_ = 0;
   OleColor backColor_ = kSysColorWindowBackground;
   OleColor foreColor_ = kSysColorWindowText;
-  FontRef font_;
-  bool fontShared_ = true;  // font_ is shared with other boxes: GetFont copies it
-  bool enabled_ = true;
-  bool focused_ = false;
   float left_ = 0.0F;
   float top_ = 0.0F;
   float width_ = 1275.0F;
   float height_ = 285.0F;
+  char16_t pendingHigh_ = 0;  // a high surrogate waiting for its low one
+  std::int16_t maxLength_ = kDefaultMaxLength;
+  EditChanges unseen_;              // changes the observer has not heard of
+  bool fontShared_ = true;  // font_ is shared with other boxes: GetFont copies it
+  bool enabled_ = true;
+  bool focused_ = false;
 };
 
 }  // namespace kiv
