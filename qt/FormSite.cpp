@@ -87,10 +87,9 @@ void FormSite::Post(std::function<void()> call) {
 }
 
 FormSite::Participant& FormSite::Make(QWidget* widget) {
-  owned_.push_back(std::make_unique<Participant>(widget));
-  Participant* p = owned_.back().get();
-  participants_.insert(widget, p);
-  return *p;
+  Participant& p = owned_.emplace_back(widget);
+  participants_.insert(widget, &p);
+  return p;
 }
 
 IFocusParticipant& FormSite::ParticipantOf(QWidget* widget) {

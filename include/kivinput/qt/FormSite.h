@@ -38,6 +38,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -168,8 +169,9 @@ class KIVINPUT_QT_EXPORT FormSite final : public QObject,
   ToolkitFocusAdapter adapter_;
   QHash<QWidget*, Participant*> participants_;
   // Every participant ever made: the coordinator may still hold one of a
-  // widget that is gone; it stays, inert, as long as the site.
-  std::vector<std::unique_ptr<Participant>> owned_;
+  // widget that is gone; it stays, inert, as long as the site. A deque keeps
+  // each in place without a heap block of its own.
+  std::deque<Participant> owned_;
   WidgetView active_;
 };
 
