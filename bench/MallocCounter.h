@@ -12,7 +12,7 @@
 #include <atomic>
 #include <cstddef>
 
-#include "bench/Sanitized.h"
+#include "bench/LibcMalloc.h"
 
 #ifdef KIVINPUT_BENCH_SANITIZED
 namespace {
@@ -22,14 +22,6 @@ std::atomic<std::size_t> g_liveBlocks{0};
 }  // namespace
 #else
 #include <malloc.h>
-
-extern "C" {
-void* __libc_malloc(std::size_t n);
-void* __libc_calloc(std::size_t count, std::size_t n);
-void* __libc_realloc(void* p, std::size_t n);
-void* __libc_memalign(std::size_t alignment, std::size_t n);
-void __libc_free(void* p);
-}
 
 namespace {
 

@@ -24,19 +24,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/Sanitized.h"
+#include "bench/LibcMalloc.h"
 #include "bench/qt/QtBench.h"
 #include <kivinput/qt/KivInputWidget.h>
 
 #ifndef KIVINPUT_BENCH_SANITIZED
-extern "C" {
-void* __libc_malloc(std::size_t n);
-void* __libc_calloc(std::size_t count, std::size_t n);
-void* __libc_realloc(void* p, std::size_t n);
-void* __libc_memalign(std::size_t alignment, std::size_t n);
-void __libc_free(void* p);
-}
-
 namespace {
 
 constexpr int kFrames = 28;

@@ -26,6 +26,26 @@ class MouseTest : public QObject {
     return {caret.x(), caret.center().y()};
   }
 
+  // A window with one field and room beside it, the mouse there at first.
+  struct HoverWindow {
+    QWidget window;
+    KivInputWidget* field = kivtest::NewField(&window, "txtPuntero");
+    bool Show() {
+      window.resize(300, 100);
+      field->setGeometry(10, 10, 150, 24);
+      if (!kivtest::ShowActive(window)) return false;
+      QTest::mouseMove(window.windowHandle(), QPoint(250, 80));
+      kivtest::Settle();
+      return !field->underMouse();
+    }
+    // The mouse moves onto the field.
+    bool Enter() {
+      QTest::mouseMove(window.windowHandle(), QPoint(60, 20));
+      kivtest::Settle();
+      return field->underMouse();
+    }
+  };
+
   void Prepare(const QString& mask, const QString& text) {
     field_->setProperty("Mask", mask);
     field_->setProperty("Text", text);
@@ -165,20 +185,14 @@ class MouseTest : public QObject {
   void thePointerIsTheMousePointers() {
     QFETCH(int, mousePointer);
     QFETCH(int, shape);
-    QWidget window;
-    window.resize(300, 100);
-    KivInputWidget* field = kivtest::NewField(&window, "txtPuntero");
-    field->setGeometry(10, 10, 150, 24);
-    QVERIFY(kivtest::ShowActive(window));
-    QWindow* handle = window.windowHandle();
-    QTest::mouseMove(handle, QPoint(250, 80));  // beside the field
+    HoverWindow hover;
+    QVERIFY(hover.Show());
+    KivInputWidget* field = hover.field;
     field->setProperty("MousePointer", mousePointer);
     kivtest::Settle();
     QVERIFY(!field->testAttribute(Qt::WA_SetCursor));
 
-    QTest::mouseMove(handle, QPoint(60, 20));
-    kivtest::Settle();
-    QVERIFY(field->underMouse());
+    QVERIFY(hover.Enter());
     QVERIFY(field->testAttribute(Qt::WA_SetCursor));
     QCOMPARE(int(field->cursor().shape()), shape);
 
@@ -190,18 +204,11 @@ class MouseTest : public QObject {
 
   // A cursor the program sets on the field stays when the mouse enters it.
   void aCursorSetByTheProgramStays() {
-    QWidget window;
-    window.resize(300, 100);
-    KivInputWidget* field = kivtest::NewField(&window, "txtMano");
-    field->setGeometry(10, 10, 150, 24);
-    QVERIFY(kivtest::ShowActive(window));
-    QWindow* handle = window.windowHandle();
-    QTest::mouseMove(handle, QPoint(250, 80));
-    field->setCursor(Qt::PointingHandCursor);
-    QTest::mouseMove(handle, QPoint(60, 20));
-    kivtest::Settle();
-    QVERIFY(field->underMouse());
-    QCOMPARE(field->cursor().shape(), Qt::PointingHandCursor);
+    HoverWindow hover;
+    QVERIFY(hover.Show());
+    hover.field->setCursor(Qt::PointingHandCursor);
+    QVERIFY(hover.Enter());
+    QCOMPARE(hover.field->cursor().shape(), Qt::PointingHandCursor);
   }
 
   // The highlight colour appears in the picture exactly when text is selected.
