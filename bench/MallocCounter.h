@@ -12,13 +12,7 @@
 #include <atomic>
 #include <cstddef>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KIVINPUT_BENCH_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KIVINPUT_BENCH_SANITIZED 1
-#endif
-#endif
+#include "bench/LibcMalloc.h"
 
 #ifdef KIVINPUT_BENCH_SANITIZED
 namespace {
@@ -28,14 +22,6 @@ std::atomic<std::size_t> g_liveBlocks{0};
 }  // namespace
 #else
 #include <malloc.h>
-
-extern "C" {
-void* __libc_malloc(std::size_t n);
-void* __libc_calloc(std::size_t count, std::size_t n);
-void* __libc_realloc(void* p, std::size_t n);
-void* __libc_memalign(std::size_t alignment, std::size_t n);
-void __libc_free(void* p);
-}
 
 namespace {
 

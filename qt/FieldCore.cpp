@@ -10,11 +10,20 @@
 
 namespace kiv::qt {
 
+namespace {
+
+QtClipboard& SystemClipboard() {
+  static QtClipboard clipboard;
+  return clipboard;
+}
+
+}  // namespace
+
 // The widget is the host's front end, privately; this class is its friend.
 FieldCore::FieldCore(KivInputWidget& widget, const Platform& given)
     : messages(given),
       platform(given),
-      host(static_cast<IFieldFront&>(widget), &clipboard, FieldHost::Lifetime::Detachable) {
+      host(static_cast<IFieldFront&>(widget), &SystemClipboard(), FieldHost::Lifetime::Detachable) {
   platform.messages = &messages;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What a KivInputWidget's control runs on: the field's host (the engine, the
-// control, and the container services they are given), the clipboard, the
-// messages and the platform. The widget holds it through a shared_ptr, and
+// control, and the container services they are given), the messages and the
+// platform; the clipboard is the system's, one object for every field. The widget holds it through a shared_ptr, and
 // so does every call from the widget into the control or the engine, for as
 // long as the call runs: a host that deletes the field (or its window)
 // inside the field's message box or one of its signals leaves that call
@@ -69,7 +69,6 @@ class FieldCore final : private IEditBoxEvents, private IFailureReport {
     const Platform& given_;
   };
 
-  QtClipboard clipboard;
   Messages messages;
   Platform platform;  // the one the widget was given, with the field's messages
   FieldHost host;     // last: its control goes before the rest

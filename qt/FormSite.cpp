@@ -86,17 +86,31 @@ void FormSite::Post(std::function<void()> call) {
   QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
 }
 
-IFocusParticipant& FormSite::ParticipantOf(QWidget* widget) {
-  if (Participant* p = participants_.value(widget)) return *p;
-  owned_.push_back(std::make_unique<Participant>(widget));
-  Participant* p = owned_.back().get();
-  participants_.insert(widget, p);
-  connect(widget, &QObject::destroyed, this, [this, widget] { Detach(widget); });
-  return *p;
+FormSite::Participant& FormSite::Make(QWidget* widget) {
+  Participant& p = owned_.emplace_back(widget);
+  participants_.insert(widget, &p);
+  return p;
 }
 
-void FormSite::Attach(QWidget* widget, ISiteField* field) {
-  static_cast<Participant&>(ParticipantOf(widget)).field = field;
+IFocusParticipant& FormSite::ParticipantOf(QWidget* widget) {
+  if (Participant* p = participants_.value(widget)) return *p;
+  Participant& p = Make(widget);
+  connect(widget, &QObject::destroyed, this, [this, widget] { Detach(widget); });
+  return p;
+}
+
+void FormSite::Attach(QWidget* widget, ISiteField* field, Departure departure) {
+  Participant* p = participants_.value(widget);
+  if (p == nullptr) {
+    // A connection costs a widget about 340 bytes of Qt's: a form's
+    // thousand fields, which tell their going themselves, make none.
+    if (departure == Departure::Announced) {
+      p = &Make(widget);
+    } else {
+      p = &static_cast<Participant&>(ParticipantOf(widget));
+    }
+  }
+  p->field = field;
 }
 
 void FormSite::Detach(QWidget* widget) {

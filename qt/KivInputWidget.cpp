@@ -87,8 +87,8 @@ void KivInputWidget::setMessageLanguage(const QString& code) {
     return;
   }
   core_->messages.own_ = catalogue;
-  if (messageLanguage_ == code) return;
-  messageLanguage_ = code;
+  if (messageLanguage() == code) return;
+  More().messageLanguage = code;
   emit messageLanguageChanged();
 }
 
@@ -106,10 +106,14 @@ KivInputWidget::KivInputWidget(QWidget* parent, Creation creation, const Platfor
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
   setAttribute(Qt::WA_KeyCompression, false);
-  setCursor(Qt::IBeamCursor);
+  // No setCursor here: a cursor of its own costs a widget Qt's extra data
+  // (about 160 bytes), so the field takes its pointer when the mouse first
+  // enters it (ShowPointer).
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  // The field draws with the widget's font; the engine's Font is that font.
-  box_.PutRefFont(std::make_shared<kiv::Font>(FromQFont(font())));
+  // The field draws with the widget's font; the engine's Font is that font,
+  // one object for the fields that show the same (the engine copies it
+  // before it gives it out).
+  box_.ShareFont(SharedFont(font()));
   core_->MakeControl();
   control_ = &core_->Control();
   if (creation == Creation::NewControl) control_->UserControl_InitProperties();
@@ -138,7 +142,7 @@ void KivInputWidget::SiteFocusArrived() {
 
 void KivInputWidget::SiteFocusLeft() {
   const std::shared_ptr<FieldCore> core = core_;
-  const int refusals = refusals_;
+  const int refusals = Refusals();
   core->Box().RaiseLostFocus();
   if (core->Widget() != nullptr) FocusLeftTyped(refusals);
 }
@@ -152,7 +156,7 @@ FormSite& KivInputWidget::Site() {
   if (site_ == nullptr || site_->Window() != window()) {
     if (site_ != nullptr) site_->Detach(this);
     site_ = &FormSite::For(this);
-    site_->Attach(this, this);
+    site_->Attach(this, this, FormSite::Departure::Announced);  // the destructor detaches
   }
   return *site_;
 }
@@ -256,6 +260,11 @@ bool KivInputWidget::event(QEvent* e) {
       }
       break;
     }
+    case QEvent::Enter:
+      // Qt shows the pointer of the widget the mouse entered once its Enter
+      // event ran; a cursor set by the program stays.
+      if (!testAttribute(Qt::WA_SetCursor)) ShowPointer();
+      break;
     default: break;
   }
   return QWidget::event(e);
@@ -331,10 +340,14 @@ void KivInputWidget::inputMethodEvent(QInputMethodEvent* e) {
     });
     if (core->Widget() == nullptr) return;
   }
-  preedit_ = e->preeditString();
-  preeditCursor_ = static_cast<int>(preedit_.size());
-  for (const QInputMethodEvent::Attribute& a : e->attributes()) {
-    if (a.type == QInputMethodEvent::Cursor) preeditCursor_ = a.start;
+  const QString preedit = e->preeditString();
+  if (!preedit.isEmpty() || extra_ != nullptr) {
+    Extra& extra = More();
+    extra.preedit = preedit;
+    extra.preeditCursor = static_cast<int>(preedit.size());
+    for (const QInputMethodEvent::Attribute& a : e->attributes()) {
+      if (a.type == QInputMethodEvent::Cursor) extra.preeditCursor = a.start;
+    }
   }
   e->accept();
   update();
@@ -428,7 +441,7 @@ void KivInputWidget::focusInEvent(QFocusEvent* e) {
 void KivInputWidget::focusOutEvent(QFocusEvent* e) {
   blink_.stop();
   if (e->reason() != Qt::PopupFocusReason) {
-    preedit_.clear();  // an unfinished composition ends with the focus
+    if (extra_ != nullptr) extra_->preedit.clear();  // an unfinished composition ends with the focus
     // A key held while the focus left: its release goes elsewhere.
     Site().KeyHeld(false);
     Site().PostIdle();
@@ -458,8 +471,7 @@ void KivInputWidget::changeEvent(QEvent* e) {
     }
     case QEvent::FontChange: {
       const kiv::Font now = FromQFont(font());
-      const FontRef current = box_.GetFont();
-      if (current == nullptr || !current->SameAs(now)) {
+      if (!box_.ShownFont().SameAs(now)) {
         Guard([&] { control_->PutRefFont(std::make_shared<kiv::Font>(now)); });
       }
       break;
@@ -483,8 +495,8 @@ void KivInputWidget::EditChanged(EditChanges what) noexcept {
 }
 
 void KivInputWidget::SyncFromBox(EditChanges what) {
-  if (what.Has(EditChanges::Text) && !refusal_.isEmpty()) {
-    refusal_.clear();
+  if (what.Has(EditChanges::Text) && extra_ != nullptr && !extra_->refusal.isEmpty()) {
+    extra_->refusal.clear();
     WithdrawRefusal(this);
   }
   if (what.Has(EditChanges::Text) || what.Has(EditChanges::Selection) || what.Has(EditChanges::Mask)) {
@@ -496,28 +508,32 @@ void KivInputWidget::SyncFromBox(EditChanges what) {
     syncing_ = true;
     if (what.Has(EditChanges::Enabled)) setEnabled(box_.IsEnabled());
     if (what.Has(EditChanges::Appearance)) {
-      const FontRef f = box_.GetFont();
-      if (f != nullptr && !FromQFont(font()).SameAs(*f)) setFont(ToQFont(*f));
-      const std::int32_t pointer = box_.GetMousePointer();
-      // 0 is the default pointer of an edit field; 1 the arrow, 3 the I-beam,
-      // 11 the hourglass.
-      Qt::CursorShape shape = Qt::IBeamCursor;
-      switch (pointer) {
-        case 1: shape = Qt::ArrowCursor; break;
-        case 2: shape = Qt::CrossCursor; break;
-        case 11: shape = Qt::WaitCursor; break;
-        case 13: shape = Qt::BusyCursor; break;
-        case 12: shape = Qt::ForbiddenCursor; break;
-        default: break;
-      }
-      // Every change of the look comes here (a form's load makes many): the
-      // pointer is set only when it is another.
-      if (cursor().shape() != shape) setCursor(shape);
+      const kiv::Font& f = box_.ShownFont();
+      if (!FromQFont(font()).SameAs(f)) setFont(ToQFont(f));
+      // A field the mouse has not entered yet takes its pointer when it does.
+      if (testAttribute(Qt::WA_SetCursor) || underMouse()) ShowPointer();
     }
     syncing_ = wasSyncing;
   }
   if (what.Has(EditChanges::Text) || what.Has(EditChanges::Mask)) updateGeometry();
   update();
+}
+
+void KivInputWidget::ShowPointer() {
+  // 0 is the default pointer of an edit field; 1 the arrow, 3 the I-beam,
+  // 11 the hourglass.
+  Qt::CursorShape shape = Qt::IBeamCursor;
+  switch (box_.GetMousePointer()) {
+    case 1: shape = Qt::ArrowCursor; break;
+    case 2: shape = Qt::CrossCursor; break;
+    case 11: shape = Qt::WaitCursor; break;
+    case 13: shape = Qt::BusyCursor; break;
+    case 12: shape = Qt::ForbiddenCursor; break;
+    default: break;
+  }
+  // Every change of the look comes here (a form's load makes many): the
+  // pointer is set only when it is another.
+  if (!testAttribute(Qt::WA_SetCursor) || cursor().shape() != shape) setCursor(shape);
 }
 
 void KivInputWidget::RestartBlink() {
@@ -595,8 +611,9 @@ std::int32_t KivInputWidget::ShowMessage(const kiv::Text& prompt, std::int32_t s
 }
 
 void KivInputWidget::Refused(const QString& text) {
-  ++refusals_;
-  refusal_ = text;
+  Extra& extra = More();
+  ++extra.refusals;
+  extra.refusal = text;
   AnnounceRefusal(this, text);
 }
 

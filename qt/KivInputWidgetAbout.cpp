@@ -164,21 +164,22 @@ void KivInputWidget::ShowForm(IModalForm& form, std::int32_t style) {
     }
   }
   if (!settings.movable) new PinnedPosition(*dialog);
-  shownForm_ = dialog.data();
+  More().shownForm = dialog.data();
   const QPointer<KivInputWidget> self(this);
   // The window's deactivation by the box is no focus move of the form.
   const QPointer<FormSite> site = &Site();
   site->FieldFormOpen(true);
   if (form.IsLoaded()) dialog->exec();
   if (site != nullptr) site->FieldFormOpen(false);
-  if (self != nullptr) shownForm_ = nullptr;
+  if (self != nullptr) extra_->shownForm = nullptr;
   delete dialog.data();
   if (form.IsLoaded()) form.Unload();
 }
 
 void KivInputWidget::UnloadForm(IModalForm& form) {
   form.Unload();
-  if (auto* dialog = qobject_cast<QDialog*>(shownForm_.data())) dialog->done(QDialog::Accepted);
+  if (extra_ == nullptr) return;
+  if (auto* dialog = qobject_cast<QDialog*>(extra_->shownForm.data())) dialog->done(QDialog::Accepted);
 }
 
 }  // namespace kiv::qt

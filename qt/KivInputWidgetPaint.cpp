@@ -158,19 +158,27 @@ Qt::LayoutDirection W::TextDirection() const {
 
 void W::BuildLayout(QTextLayout& layout) const { BuildLayout(layout, ToQString(box_.TextRef())); }
 
+const QString& W::Preedit() const {
+  static const QString none;
+  return extra_ != nullptr ? extra_->preedit : none;
+}
+
+int W::PreeditCaret() const { return extra_ != nullptr && !extra_->preedit.isEmpty() ? extra_->preeditCursor : 0; }
+
 void W::BuildLayout(QTextLayout& layout, const QString& text) const {
   const auto caret = static_cast<qsizetype>(box_.Caret());
-  layout.setText(preedit_.isEmpty() ? text : text.left(caret) + preedit_ + text.mid(caret));
+  const QString& preedit = Preedit();
+  layout.setText(preedit.isEmpty() ? text : text.left(caret) + preedit + text.mid(caret));
   layout.setFont(font());
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   option.setTextDirection(TextDirection());
   layout.setTextOption(option);
-  if (!preedit_.isEmpty()) {
+  if (!preedit.isEmpty()) {
     // The text being composed is underlined where the caret is.
     QTextLayout::FormatRange composing;
     composing.start = static_cast<int>(caret);
-    composing.length = static_cast<int>(preedit_.size());
+    composing.length = static_cast<int>(preedit.size());
     composing.format.setFontUnderline(true);
     layout.setFormats({composing});
   }
@@ -208,7 +216,8 @@ void W::paintEvent(QPaintEvent* /*e*/) {
   const QRect r = ContentsRect();
   p.setClipRect(r);
   QTextLayout own;
-  if (!hasFocus() && preedit_.isEmpty()) {
+  const QString& preedit = Preedit();
+  if (!hasFocus() && preedit.isEmpty()) {
     static SharedLayouts layouts;
     const QString text = ToQString(box_.TextRef());
     sharedLayout_ = layouts.Find(text, font(), TextDirection(), [&](QTextLayout& l) { BuildLayout(l, text); });
@@ -217,7 +226,7 @@ void W::paintEvent(QPaintEvent* /*e*/) {
     BuildLayout(own);
   }
   const QTextLayout& layout = sharedLayout_ != nullptr ? *sharedLayout_ : own;
-  const int caretIndex = static_cast<int>(box_.Caret()) + (preedit_.isEmpty() ? 0 : preeditCursor_);
+  const int caretIndex = static_cast<int>(box_.Caret()) + PreeditCaret();
   hscroll_ = ScrollFor(layout, caretIndex, r.width());
   const QFontMetrics fm(font());
   const QPointF origin(r.x() - hscroll_, r.y() + (r.height() - fm.height() + 1) / 2);
@@ -227,10 +236,10 @@ void W::paintEvent(QPaintEvent* /*e*/) {
   QList<QTextLayout::FormatRange> selections;
   auto begin = static_cast<int>(std::min(box_.Anchor(), box_.Caret()));
   auto end = static_cast<int>(std::max(box_.Anchor(), box_.Caret()));
-  if (!preedit_.isEmpty() && begin >= static_cast<int>(box_.Caret())) {
+  if (!preedit.isEmpty() && begin >= static_cast<int>(box_.Caret())) {
     // The preedit stands at the caret, before a selection that starts there.
-    begin += static_cast<int>(preedit_.size());
-    end += static_cast<int>(preedit_.size());
+    begin += static_cast<int>(preedit.size());
+    end += static_cast<int>(preedit.size());
   }
   // The selection shows while the field has the focus, also while its window
   // is inactive or a popup is open (it stays the window's focus widget); a
@@ -257,7 +266,7 @@ QRect W::caretRect() const {
   QTextLayout layout;
   BuildLayout(layout);
   const QRect r = ContentsRect();
-  const int caretIndex = static_cast<int>(box_.Caret()) + (preedit_.isEmpty() ? 0 : preeditCursor_);
+  const int caretIndex = static_cast<int>(box_.Caret()) + PreeditCaret();
   hscroll_ = ScrollFor(layout, caretIndex, r.width());  // as the next paint will draw it
   const QFontMetrics fm(font());
   const int x = r.x() - hscroll_ + qRound(layout.lineAt(0).cursorToX(caretIndex));

@@ -23,10 +23,10 @@ using W = KivInputWidget;
 // came due once, when the outermost call ends.
 class KivInputWidget::TypedCall {
  public:
-  explicit TypedCall(KivInputWidget& w) : w_(&w) { ++w.typedCalls_; }
+  explicit TypedCall(KivInputWidget& w) : w_(&w) { ++w.More().typedCalls; }
   ~TypedCall() {
-    if (w_ == nullptr || --w_->typedCalls_ > 0) return;
-    const QStringList due = std::exchange(w_->heldBack_, {});
+    if (w_ == nullptr || --w_->extra_->typedCalls > 0) return;
+    const QStringList due = std::exchange(w_->extra_->heldBack, {});
     for (const QString& name : due) {
       if (w_ == nullptr) return;  // a handler deleted the field
       w_->TypedAnnounce(name);
@@ -253,9 +253,13 @@ void W::connectNotify(const QMetaMethod& signal) {
   QWidget::connectNotify(signal);
   if (control_ == nullptr) return;
   // What the first listener is told of is a change from now.
-  if (signal == QMetaMethod::fromSignal(&W::valueChanged) && !toldValue_) toldValue_ = ValueQuietly();
-  if (signal == QMetaMethod::fromSignal(&W::acceptableInputChanged) && !toldAcceptable_) {
-    toldAcceptable_ = AcceptableQuietly();
+  if (signal == QMetaMethod::fromSignal(&W::valueChanged) && !More().toldValue) {
+    const QVariant now = ValueQuietly();
+    extra_->toldValue = now;
+  }
+  if (signal == QMetaMethod::fromSignal(&W::acceptableInputChanged) && !More().toldAcceptable) {
+    const bool now = AcceptableQuietly();
+    extra_->toldAcceptable = now;
   }
 }
 
@@ -264,8 +268,9 @@ void W::TypedAnnounce(const QString& announced) {
   QString name = announced;
   if (name == QLatin1String("MinDateVar")) name = QStringLiteral("MinDate");
   if (name == QLatin1String("MaxDateVar")) name = QStringLiteral("MaxDate");
-  if (typedCalls_ > 0) {
-    if (!heldBack_.contains(name)) heldBack_.append(name);
+  if (extra_ != nullptr && extra_->typedCalls > 0) {
+    QStringList& held = More().heldBack;
+    if (!held.contains(name)) held.append(name);
     return;
   }
   const QPointer<KivInputWidget> self(this);
@@ -283,17 +288,17 @@ void W::TypedAnnounce(const QString& announced) {
   }
   // Any change of the entry or of a setting may change the value and whether
   // it is acceptable.
-  if (self != nullptr && toldValue_) {
+  if (self != nullptr && extra_ != nullptr && extra_->toldValue) {
     const QVariant now = ValueQuietly();
-    if (now != *toldValue_) {
-      toldValue_ = now;
+    if (self != nullptr && now != *extra_->toldValue) {
+      extra_->toldValue = now;
       emit valueChanged(now);
     }
   }
-  if (self != nullptr && toldAcceptable_) {
+  if (self != nullptr && extra_ != nullptr && extra_->toldAcceptable) {
     const bool now = AcceptableQuietly();
-    if (now != *toldAcceptable_) {
-      toldAcceptable_ = now;
+    if (self != nullptr && now != *extra_->toldAcceptable) {
+      extra_->toldAcceptable = now;
       emit acceptableInputChanged(now);
     }
   }
@@ -302,7 +307,7 @@ void W::TypedAnnounce(const QString& announced) {
 void W::KeyRefused() { emit inputRejected(); }
 
 void W::FocusLeftTyped(int refusalsBefore) {
-  if (designMode() || refusals_ != refusalsBefore || !AcceptableQuietly()) return;
+  if (designMode() || Refusals() != refusalsBefore || !AcceptableQuietly()) return;
   emit editingFinished();
 }
 

@@ -139,6 +139,18 @@ Font FromQFont(const QFont& q) {
   return f;
 }
 
+FontRef SharedFont(const QFont& f) {
+  struct Made {
+    QFont font;
+    FontRef shared;
+  };
+  thread_local std::optional<Made> last;
+  if (!last || last->font != f) {
+    last = Made{f, std::make_shared<Font>(FromQFont(f))};
+  }
+  return last->shared;
+}
+
 QString Describe(const PlatformError& e) {
   return QString::fromUtf8(e.what()) + QStringLiteral(" (") + QString::number(e.number()) + QStringLiteral(")");
 }

@@ -19,14 +19,21 @@ FieldHost::FieldHost(IFieldFront& front, IClipboard* clipboard, Lifetime lifetim
     : front_(&front), detachable_(lifetime == Lifetime::Detachable) {
   box_.SetObserver(&front);
   box_.SetClipboard(clipboard);
-  box_.SetFocusRequester([this] {
-    if (front_ != nullptr) front_->RequestFocus();
-  });
+  box_.SetContainer(this);
 }
 
 FieldHost::~FieldHost() {
   control_.reset();  // before the engine and the services it uses
   box_.SetObserver(nullptr);
+  box_.SetContainer(nullptr);
+}
+
+void FieldHost::RequestFocus() {
+  if (front_ != nullptr) front_->RequestFocus();
+}
+
+void FieldHost::CheckHeld() {
+  if (front_ != nullptr) front_->Serving(Service::HeldControls);
 }
 
 ControlSite FieldHost::Site() {

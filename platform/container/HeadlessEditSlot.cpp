@@ -5,9 +5,7 @@
 namespace kiv {
 
 HeadlessEditSlot::HeadlessEditSlot(FormRuntime& form, Text name, Text tag)
-    : HeadlessControl(form, std::move(name), std::move(tag)), host_(*this, nullptr) {
-  host_.Box().SetContainerCheck([this] { Check(Service::HeldControls); });
-}
+    : HeadlessControl(form, std::move(name), std::move(tag)), host_(*this, nullptr) {}
 
 void HeadlessEditSlot::ClearLogs() {
   notifications_.clear();

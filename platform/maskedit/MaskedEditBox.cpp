@@ -119,7 +119,18 @@ class MaskedEditBox::Touch {
   std::size_t before_;
 };
 
-MaskedEditBox::MaskedEditBox() : font_(MakeDefaultFont()) {}
+namespace {
+
+// The font every new box shows until it is given another: one object for
+// them all, never changed (a box copies it before giving it out).
+const FontRef& SharedDefaultFont() {
+  static const FontRef font = MakeDefaultFont();
+  return font;
+}
+
+}  // namespace
+
+MaskedEditBox::MaskedEditBox() : font_(SharedDefaultFont()) {}
 
 void MaskedEditBox::TellObserver() noexcept {
   if (operation_ != nullptr || opened_ > 0 || !unseen_.Any()) return;
@@ -258,10 +269,23 @@ void MaskedEditBox::PutForeColor(OleColor v) {
   Mark(EditChanges::Appearance);
 }
 
-void MaskedEditBox::PutRefFont(FontRef font) {
+FontRef MaskedEditBox::GetFont() {
+  if (fontShared_) {
+    font_ = font_->Clone();
+    fontShared_ = false;
+  }
+  return font_;
+}
+
+void MaskedEditBox::PutRefFont(FontRef font) { TakeFont(std::move(font), false); }
+
+void MaskedEditBox::ShareFont(FontRef font) { TakeFont(std::move(font), true); }
+
+void MaskedEditBox::TakeFont(FontRef font, bool shared) {
   if (!font) Raise(ErrorCode::ObjectRequired, "Object required: the box's Font cannot be set to no font");
   Operation op(*this);
   font_ = std::move(font);
+  fontShared_ = shared;
   Mark(EditChanges::Appearance);
 }
 
@@ -298,7 +322,7 @@ void MaskedEditBox::PutHeight(float v) {
 }
 
 void MaskedEditBox::SetFocus() {
-  if (focusRequester_) focusRequester_();
+  if (container_ != nullptr) container_->RequestFocus();
 }
 
 void MaskedEditBox::RaiseGotFocus() {

@@ -111,11 +111,14 @@ TEST_F(KeyEventsTest, TypeTextGivesEachCharacterTheKeyCodeOfItsKey) {
 }
 
 TEST_F(KeyEventsTest, FocusEventsAndSetFocusGoThroughTheContainer) {
-  int requests = 0;
+  struct Container final : IBoxContainer {
+    int requests = 0;
+    void RequestFocus() override { ++requests; }
+  } container;
   box.SetFocus();  // no container: nothing happens
-  box.SetFocusRequester([&] { ++requests; });
+  box.SetContainer(&container);
   box.SetFocus();
-  EXPECT_EQ(requests, 1);
+  EXPECT_EQ(container.requests, 1);
   EXPECT_TRUE(sink.log.empty());  // the container decides; the box raises nothing itself
 
   box.RaiseGotFocus();

@@ -96,6 +96,48 @@ TEST(PropertiesTest, TheFontIsKeptByReference) {
   EXPECT_TRUE(box.GetFont()->Bold());
 }
 
+// Boxes that share one font object (a new box's default font, or one given
+// with ShareFont) each give out a font of their own: a change through it
+// changes that box alone, and the shared object stays as it was.
+TEST(PropertiesTest, ASharedFontIsCopiedBeforeItIsGivenOut) {
+  const auto shared = std::make_shared<Font>(u"Arial", 10.0);
+  struct Case {
+    const char* what;
+    void (*give)(MaskedEditBox&, const FontRef&);
+    std::u16string_view name;  // what both boxes show before the change
+  };
+  const Case cases[] = {
+      {"the default font of new boxes", [](MaskedEditBox&, const FontRef&) {}, u"Tahoma"},
+      {"a font given with ShareFont", [](MaskedEditBox& b, const FontRef& f) { b.ShareFont(f); }, u"Arial"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MaskedEditBox first;
+    MaskedEditBox second;
+    c.give(first, shared);
+    c.give(second, shared);
+    EXPECT_EQ(first.ShownFont().Name(), c.name);
+    const FontRef mine = first.GetFont();
+    EXPECT_NE(mine, shared);
+    EXPECT_EQ(first.GetFont(), mine);  // once copied, the same object each time
+    EXPECT_TRUE(mine->SameAs(second.ShownFont()));
+    mine->SetBold(true);
+    EXPECT_TRUE(first.ShownFont().Bold());
+    EXPECT_FALSE(second.ShownFont().Bold());
+    EXPECT_FALSE(second.GetFont()->Bold());
+    EXPECT_NE(second.GetFont(), mine);
+    EXPECT_FALSE(shared->Bold());
+  }
+  // A font put by reference afterwards is kept as it is, not copied.
+  MaskedEditBox box;
+  box.ShareFont(shared);
+  const auto own = std::make_shared<Font>(u"Courier", 9.0);
+  box.PutRefFont(own);
+  EXPECT_EQ(box.GetFont(), own);
+  EXPECT_EQ(ErrorOf([&] { box.ShareFont(nullptr); }), ErrorCode::ObjectRequired);
+  EXPECT_EQ(box.GetFont(), own);
+}
+
 TEST(PropertiesTest, SelTextReplacesTheSelection) {
   MaskedEditBox plain;
   plain.PutText(u"hello world");

@@ -26,6 +26,26 @@ class MouseTest : public QObject {
     return {caret.x(), caret.center().y()};
   }
 
+  // A window with one field and room beside it, the mouse there at first.
+  struct HoverWindow {
+    QWidget window;
+    KivInputWidget* field = kivtest::NewField(&window, "txtPuntero");
+    bool Show() {
+      window.resize(300, 100);
+      field->setGeometry(10, 10, 150, 24);
+      if (!kivtest::ShowActive(window)) return false;
+      QTest::mouseMove(window.windowHandle(), QPoint(250, 80));
+      kivtest::Settle();
+      return !field->underMouse();
+    }
+    // The mouse moves onto the field.
+    bool Enter() {
+      QTest::mouseMove(window.windowHandle(), QPoint(60, 20));
+      kivtest::Settle();
+      return field->underMouse();
+    }
+  };
+
   void Prepare(const QString& mask, const QString& text) {
     field_->setProperty("Mask", mask);
     field_->setProperty("Text", text);
@@ -145,6 +165,50 @@ class MouseTest : public QObject {
     field->box().Select(0, 0);
     QVERIFY(inView());
     QVERIFY(field->caretRect().x() < field->width() / 4);  // scrolled back to the start
+  }
+
+  // The pointer over the field is the one its MousePointer asks for. A field
+  // takes it when the mouse first enters it (until then it keeps no cursor
+  // of its own, which would cost each field of a form Qt's extra data); a
+  // change while the mouse is over it shows at once.
+  void thePointerIsTheMousePointers_data() {
+    QTest::addColumn<int>("mousePointer");
+    QTest::addColumn<int>("shape");
+    QTest::newRow("0, the default: an edit field's I-beam") << 0 << int(Qt::IBeamCursor);
+    QTest::newRow("1: the arrow") << 1 << int(Qt::ArrowCursor);
+    QTest::newRow("2: the cross") << 2 << int(Qt::CrossCursor);
+    QTest::newRow("3: the I-beam") << 3 << int(Qt::IBeamCursor);
+    QTest::newRow("11: the hourglass") << 11 << int(Qt::WaitCursor);
+    QTest::newRow("12: no drop") << 12 << int(Qt::ForbiddenCursor);
+    QTest::newRow("13: the arrow and hourglass") << 13 << int(Qt::BusyCursor);
+  }
+  void thePointerIsTheMousePointers() {
+    QFETCH(int, mousePointer);
+    QFETCH(int, shape);
+    HoverWindow hover;
+    QVERIFY(hover.Show());
+    KivInputWidget* field = hover.field;
+    field->setProperty("MousePointer", mousePointer);
+    kivtest::Settle();
+    QVERIFY(!field->testAttribute(Qt::WA_SetCursor));
+
+    QVERIFY(hover.Enter());
+    QVERIFY(field->testAttribute(Qt::WA_SetCursor));
+    QCOMPARE(int(field->cursor().shape()), shape);
+
+    // Changed under the mouse: at once.
+    const int other = mousePointer == 1 ? 0 : 1;
+    field->setProperty("MousePointer", other);
+    QCOMPARE(int(field->cursor().shape()), other == 1 ? int(Qt::ArrowCursor) : int(Qt::IBeamCursor));
+  }
+
+  // A cursor the program sets on the field stays when the mouse enters it.
+  void aCursorSetByTheProgramStays() {
+    HoverWindow hover;
+    QVERIFY(hover.Show());
+    hover.field->setCursor(Qt::PointingHandCursor);
+    QVERIFY(hover.Enter());
+    QCOMPARE(hover.field->cursor().shape(), Qt::PointingHandCursor);
   }
 
   // The highlight colour appears in the picture exactly when text is selected.

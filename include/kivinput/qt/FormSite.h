@@ -38,6 +38,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -76,8 +77,12 @@ class KIVINPUT_QT_EXPORT FormSite final : public QObject,
   QWidget* Window() const { return window_; }
   FocusCoordinator& Focus() { return adapter_.Coordinator(); }
   IFocusParticipant& ParticipantOf(QWidget* widget);
+  // How the site learns that an attached widget goes: from its destroyed()
+  // signal (Watched), or from its field, which calls Detach before the
+  // widget goes (Announced: a KivInputWidget's destructor does).
+  enum class Departure : std::uint8_t { Watched, Announced };
   // A field of the window takes its focus events and keys through `field`.
-  void Attach(QWidget* widget, ISiteField* field);
+  void Attach(QWidget* widget, ISiteField* field, Departure departure = Departure::Watched);
   // The widget is going away (or to another window): it gets no more events.
   void Detach(QWidget* widget);
 
@@ -148,6 +153,7 @@ class KIVINPUT_QT_EXPORT FormSite final : public QObject,
   using Busy = ToolkitFocusAdapter::Busy;
 
   explicit FormSite(QWidget* window);
+  Participant& Make(QWidget* widget);
   void OnFocusChanged(QWidget* old, QWidget* now);
   void WindowGone();
 
@@ -163,8 +169,9 @@ class KIVINPUT_QT_EXPORT FormSite final : public QObject,
   ToolkitFocusAdapter adapter_;
   QHash<QWidget*, Participant*> participants_;
   // Every participant ever made: the coordinator may still hold one of a
-  // widget that is gone; it stays, inert, as long as the site.
-  std::vector<std::unique_ptr<Participant>> owned_;
+  // widget that is gone; it stays, inert, as long as the site. A deque keeps
+  // each in place without a heap block of its own.
+  std::deque<Participant> owned_;
   WidgetView active_;
 };
 

@@ -35,7 +35,9 @@
 /// Mouse and keys. A click puts the caret where it was clicked, on a mask
 /// literal at the next typing position; a drag selects, a double click
 /// selects all, the context menu offers Undo, Redo, Cut, Copy, Paste, Delete
-/// and Select All. Key presses become the engine's KeyDown and one Char per
+/// and Select All. The pointer over the field is the I-beam, or the one its
+/// MousePointer names (the field sets it when the mouse first enters it, so
+/// a widget's cursor() reads the parent's until then). Key presses become the engine's KeyDown and one Char per
 /// UTF-16 unit typed, releases KeyUp; in right-to-left text Left and Right
 /// reach the engine swapped, so each moves the caret the way it points, as
 /// in a line edit. Enter is always the field's (a dialog's default button
@@ -209,12 +211,12 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   /// event on to this one.
   IEditBoxEvents& engineEvents();
 
-  QString messageLanguage() const { return messageLanguage_; }
+  QString messageLanguage() const { return extra_ != nullptr ? extra_->messageLanguage : QString(); }
   void setMessageLanguage(const QString& code);
 
   /// The text of the latest refusal (message box or Error event) until the
   /// text next changes; empty when the entry stands unrefused.
-  QString refusal() const { return refusal_; }
+  QString refusal() const { return extra_ != nullptr ? extra_->refusal : QString(); }
   /// What the field accepts, in words, for assistive technology (Spanish, as
   /// the field's messages are), with the bounds in force and the date order
   /// of the regional settings in force: "Número entero desde 0 hasta 99,
@@ -383,6 +385,8 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   void BuildLayout(QTextLayout& layout, const QString& text) const;
   int ScrollFor(const QTextLayout& layout, int caretIndex, int width) const;
   void RestartBlink();
+  /// Sets the mouse pointer the box's MousePointer asks for.
+  void ShowPointer();
   void SyncFromBox(EditChanges what);
   void Announce(const QString& name);
   /// The typed API's part (KivInputWidgetTyped.cpp): the signals due after
@@ -427,37 +431,51 @@ class KIVINPUT_QT_EXPORT KivInputWidget : public QWidget,
   /// The window's report, and failureReported.
   void Report(const PlatformError& failure) override;
 
+  /// What most fields of a form never need, made at its first use (Extra()):
+  /// a thousand untouched fields keep none of it.
+  struct Extra {
+    QString messageLanguage;
+    QString preedit;                ///< the input method's text being composed
+    int preeditCursor = 0;
+    QString refusal;
+    int refusals = 0;               ///< refusals announced so far
+    QPointer<QWidget> shownForm;    ///< the dialog of ShowModal while it is shown
+    /// The typed API's calls under way (TypedCall) and the signals they hold
+    /// back; the last value and acceptability told, once someone listens.
+    int typedCalls = 0;
+    QStringList heldBack;
+    std::optional<QVariant> toldValue;
+    std::optional<bool> toldAcceptable;
+  };
+  Extra& More() {
+    if (extra_ == nullptr) extra_ = std::make_unique<Extra>();
+    return *extra_;
+  }
+  int Refusals() const { return extra_ != nullptr ? extra_->refusals : 0; }
+  /// The input method's text being composed (empty when none), and the
+  /// caret's place in it.
+  const QString& Preedit() const;
+  int PreeditCaret() const;
+
   /// The parts; every call into them holds them too. box_ and control_ are
   /// the core's, for the widget's own use while it exists.
   std::shared_ptr<FieldCore> core_;
   MaskedEditBox& box_;
   KivInput* control_ = nullptr;
-  QString messageLanguage_;
+  std::unique_ptr<Extra> extra_;
   QPointer<FormSite> site_;
-  QString preedit_;              ///< the input method's text being composed
-  int preeditCursor_ = 0;
   QBasicTimer blink_;             ///< the caret's blink (no object of its own per field)
   int blinkInterval_ = 1;
   bool caretOn_ = true;
   bool dragging_ = false;
   bool syncing_ = false;         ///< the widget is taking a state the engine has
   std::int16_t keyDownLeft_ = 0; ///< KeyDown's code as the handlers left it
-  QString refusal_;
   FieldSpeech speech_;           // what assistive technology was told
   int userEdits_ = 0;            // the user's edits under way (keys, commands)
   mutable int hscroll_ = 0;      ///< pixels of the text scrolled out on the left
   /// The layout of the text last drawn without the focus, shared with the
   /// fields that show the same text (KivInputWidgetPaint.cpp).
   std::shared_ptr<const QTextLayout> sharedLayout_;
-  QPointer<QWidget> shownForm_;  ///< the dialog of ShowModal while it is shown
-  /// The typed API's state: refusals announced so far; typed calls under
-  /// way and the signals they hold back (TypedCall); the last value and
-  /// acceptability told, once someone listens.
-  int refusals_ = 0;
-  int typedCalls_ = 0;
-  QStringList heldBack_;
-  std::optional<QVariant> toldValue_;
-  std::optional<bool> toldAcceptable_;
 };
 
 }  // namespace kiv::qt

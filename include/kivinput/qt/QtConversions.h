@@ -42,6 +42,10 @@ KIVINPUT_QT_EXPORT OleColor FromQColor(const QColor& c);
 
 KIVINPUT_QT_EXPORT QFont ToQFont(const Font& f);
 KIVINPUT_QT_EXPORT Font FromQFont(const QFont& f);
+// FromQFont(f) as an object for a box to share (MaskedEditBox::ShareFont):
+// the last one made is kept, and the same font gives that same object, so
+// the fields of a form that show one font keep one.
+KIVINPUT_QT_EXPORT FontRef SharedFont(const QFont& f);
 
 // "Overflow: ... (6)": a failure as one line for warnings and signals.
 KIVINPUT_QT_EXPORT QString Describe(const PlatformError& e);

@@ -46,9 +46,10 @@ class KIVINPUT_INTERFACE IFieldFront : public IEditObserver, public IControlEven
  public:
   void EditChanged(EditChanges) noexcept override {}
   // The services the host answers itself pass here first: the extender's
-  // Parent (Service::Extender), UserMode (Ambient) and a form's show or
-  // unload (Forms). A test container makes them fail; it checks the calls
-  // below in them.
+  // Parent (Service::Extender), UserMode (Ambient), a form's show or
+  // unload (Forms) and each use of the box's Enabled, Left, Top, Width and
+  // Height (HeldControls). A test container makes them fail; it checks the
+  // calls below in them.
   virtual void Serving(Service) {}
   // The control announced a changed property.
   virtual void Announced(TextView property) = 0;
@@ -75,7 +76,8 @@ class KIVINPUT_INTERFACE IFieldFront : public IEditObserver, public IControlEven
   virtual void Report(const PlatformError& failure) = 0;
 };
 
-class KIVINPUT_CONTAINER_EXPORT FieldHost final : private IChangeNotifier,
+class KIVINPUT_CONTAINER_EXPORT FieldHost final : private IBoxContainer,
+                                                  private IChangeNotifier,
                                                   private IControlEvents,
                                                   private IMessageBox,
                                                   private IKeystrokes,
@@ -131,6 +133,9 @@ class KIVINPUT_CONTAINER_EXPORT FieldHost final : private IChangeNotifier,
     IFailureReport* report;
   };
 
+  // IBoxContainer
+  void RequestFocus() override;
+  void CheckHeld() override;
   // IChangeNotifier
   void PropertyChanged(TextView name) override;
   // IControlEvents

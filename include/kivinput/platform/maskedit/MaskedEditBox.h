@@ -70,6 +70,17 @@
 
 namespace kiv {
 
+// What a box asks of the container that holds it (MaskedEditBox::SetContainer).
+class KIVINPUT_INTERFACE IBoxContainer {
+ public:
+  virtual ~IBoxContainer() = default;
+  // The box's SetFocus: the form's focus is to move to the box.
+  virtual void RequestFocus() = 0;
+  // Runs before every use of Enabled, Left, Top, Width and Height (the
+  // properties the container supplies); a failure fails that use.
+  virtual void CheckHeld() {}
+};
+
 class KIVINPUT_MASKEDIT_EXPORT MaskedEditBox final : public IEditBox {
  public:
   static constexpr char16_t kPrompt = u'_';
@@ -119,13 +130,22 @@ class KIVINPUT_MASKEDIT_EXPORT MaskedEditBox final : public IEditBox {
   void PutBackColor(OleColor v) override;
   OleColor GetForeColor() override { return foreColor_; }
   void PutForeColor(OleColor v) override;
-  FontRef GetFont() override { return font_; }
+  // The box's own font object: one it shares with other boxes (ShareFont,
+  // and the default font of a new box) is copied first, so that a change
+  // made through the reference given out changes this box alone.
+  FontRef GetFont() override;
   // Tells the observer even for the same font object: its attributes may
   // have changed through the caller's reference.
   void PutRefFont(FontRef font) override;
+  // As PutRefFont, for a font object that boxes may share (a form's fields
+  // showing the same font keep one): the box never changes it and gives out
+  // only a copy (GetFont). A null font is ObjectRequired.
+  void ShareFont(FontRef font);
+  // The font the box shows, for its view (reading it gives nothing out).
+  const Font& ShownFont() const { return *font_; }
 
   // Supplied by the container: each read and write first passes the check
-  // the container installs (SetContainerCheck), which may fail.
+  // of the box's container (SetContainer), which may fail.
   bool GetEnabled() override { Held(); return enabled_; }
   void PutEnabled(bool v) override;
   // A place or size that is not a finite number, and a negative size, are
@@ -245,10 +265,9 @@ class KIVINPUT_MASKEDIT_EXPORT MaskedEditBox final : public IEditBox {
   }
 
   // --- for the container ------------------------------------------------------
-  // Called by SetFocus; the container installs it.
-  void SetFocusRequester(std::function<void()> requester) { focusRequester_ = std::move(requester); }
-  // Called before every use of Enabled, Left, Top, Width and Height.
-  void SetContainerCheck(std::function<void()> check) { containerCheck_ = std::move(check); }
+  // The container SetFocus asks and each use of the held properties passes
+  // (nullptr: none, SetFocus does nothing).
+  void SetContainer(IBoxContainer* container) { container_ = container; }
   // Enabled as the box itself knows it, passing no check.
   bool IsEnabled() const { return enabled_; }
   // The focus arrives or leaves: raises GotFocus or LostFocus.
@@ -290,6 +309,7 @@ class KIVINPUT_MASKEDIT_EXPORT MaskedEditBox final : public IEditBox {
   // them held a character.
   bool ClearMaskedRange(std::size_t from, std::size_t to, std::size_t except = EditMask::npos);
   void ReplaceText(TextView newText);
+  void TakeFont(FontRef font, bool shared);
   void SetSelection(std::size_t anchor, std::size_t caret);
   void Collapse(std::size_t caret) { SetSelection(caret, caret); }
   // A caret position clamped to the text and moved off the middle of a pair.
@@ -304,22 +324,19 @@ class KIVINPUT_MASKEDIT_EXPORT MaskedEditBox final : public IEditBox {
   // Tells the observer what it has not heard of, once no operation is under way.
   void TellObserver() noexcept;
   void Held() const {
-    if (containerCheck_) containerCheck_();
+    if (container_ != nullptr) container_->CheckHeld();
   }
 
+  // In an order that leaves no padding: a form keeps one box per field.
   IEditBoxEvents* sink_ = nullptr;
   IEditObserver* observer_ = nullptr;
   IClipboard* clipboard_ = nullptr;
+  IBoxContainer* container_ = nullptr;
   Operation* operation_ = nullptr;  // the innermost operation under way
-  int opened_ = 0;                  // operations begun by BeginOperation and not yet ended
-  EditChanges unseen_;              // changes the observer has not heard of
-  std::function<void()> focusRequester_;
-  std::function<void()> containerCheck_;
   EditMask mask_;
   Text text_;
   std::size_t anchor_ = 0;
   std::size_t caret_ = 0;
-  char16_t pendingHigh_ = 0;  // a high surrogate waiting for its low one
   // Made at the first edit that records a step: a form's many untouched
   // fields keep none.
   std::unique_ptr<EditHistory> history_;
@@ -327,17 +344,21 @@ class KIVINPUT_MASKEDIT_EXPORT MaskedEditBox final : public IEditBox {
     if (!history_) history_ = std::make_unique<EditHistory>();
     return *history_;
   }
-  std::int16_t maxLength_ = kDefaultMaxLength;
+  FontRef font_;
+  int opened_ = 0;                  // operations begun by BeginOperation and not yet ended
   std::int32_t mousePointer_ = 0;
   OleColor backColor_ = kSysColorWindowBackground;
   OleColor foreColor_ = kSysColorWindowText;
-  FontRef font_;
-  bool enabled_ = true;
-  bool focused_ = false;
   float left_ = 0.0F;
   float top_ = 0.0F;
   float width_ = 1275.0F;
   float height_ = 285.0F;
+  char16_t pendingHigh_ = 0;  // a high surrogate waiting for its low one
+  std::int16_t maxLength_ = kDefaultMaxLength;
+  EditChanges unseen_;              // changes the observer has not heard of
+  bool fontShared_ = true;  // font_ is shared with other boxes: GetFont copies it
+  bool enabled_ = true;
+  bool focused_ = false;
 };
 
 }  // namespace kiv
