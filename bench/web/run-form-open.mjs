@@ -94,6 +94,47 @@ const WATCH = `(() => {
   }, true);
 })();`;
 
+// A profile's samples: by the script function that called into the module
+// (and its caller), and each function's own time.
+function report(what, painted, profile) {
+  const own = new Map();
+  const counts = new Map();
+  for (const id of profile.samples) counts.set(id, (counts.get(id) || 0) + 1);
+  for (const node of profile.nodes) {
+    const f = node.callFrame;
+    const key = `${f.functionName || '(anonymous)'} ${f.url.split('/').pop()}:${f.lineNumber + 1}`;
+    own.set(key, (own.get(key) || 0) + (counts.get(node.id) || 0));
+  }
+  const total = profile.samples.length;
+  const parent = new Map();
+  for (const node of profile.nodes) for (const c of node.children || []) parent.set(c, node);
+  const byId = new Map(profile.nodes.map((node) => [node.id, node]));
+  const caller = new Map();
+  for (const [id, n] of counts) {
+    let node = byId.get(id);
+    const path = [];
+    while (node) {
+      const f = node.callFrame;
+      if (f.url && !f.url.endsWith('.wasm') && !f.url.endsWith('kivinput-host-web.js')) {
+        path.push(`${f.functionName || '(anonymous)'} ${f.url.split('/').pop()}:${f.lineNumber + 1}`);
+        if (path.length === 2) break;
+      }
+      node = parent.get(node.id);
+    }
+    const key = path.join(' < ') || '(none)';
+    caller.set(key, (caller.get(key) || 0) + n);
+  }
+  console.log(`profile of one opening, ${what} (${painted.toFixed(0)} ms):`);
+  console.log(' by the script functions that called into the module (and their callers):');
+  for (const [key, n] of [...caller].sort((x, y) => y[1] - x[1]).slice(0, 12)) {
+    console.log(`  ${((100 * n) / total).toFixed(1).padStart(5)}%  ${key}`);
+  }
+  console.log(' own time:');
+  for (const [key, n] of [...own].sort((x, y) => y[1] - x[1]).slice(0, 20)) {
+    console.log(`  ${((100 * n) / total).toFixed(1).padStart(5)}%  ${key}`);
+  }
+}
+
 await runChecks(page, async ({ evaluate, send, on, origin, check }) => {
   try {
     // One date field's settings, as the field writes them (saved in the
@@ -180,46 +221,24 @@ await runChecks(page, async ({ evaluate, send, on, origin, check }) => {
     if (mode === 'profile') {
       await send('Profiler.enable');
       await send('Profiler.setSamplingInterval', { interval: 200 });
-      await send('Profiler.start');
-      const r = await open(PAGES.runner);
-      const { profile } = await send('Profiler.stop');
-      // Each node's own samples, summed by function and place.
-      const own = new Map();
-      const counts = new Map();
-      for (const id of profile.samples) counts.set(id, (counts.get(id) || 0) + 1);
-      for (const node of profile.nodes) {
-        const f = node.callFrame;
-        const key = `${f.functionName || '(anonymous)'} ${f.url.split('/').pop()}:${f.lineNumber + 1}`;
-        own.set(key, (own.get(key) || 0) + (counts.get(node.id) || 0));
-      }
-      const total = profile.samples.length;
-      // The same, each sample given to the script function that called into the module.
-      const parent = new Map();
-      for (const node of profile.nodes) for (const c of node.children || []) parent.set(c, node);
-      const byId = new Map(profile.nodes.map((node) => [node.id, node]));
-      const caller = new Map();
-      for (const [id, n] of counts) {
-        let node = byId.get(id);
-        const path = [];
-        while (node) {
-          const f = node.callFrame;
-          if (f.url && !f.url.endsWith('.wasm') && !f.url.endsWith('kivinput-host-web.js')) {
-            path.push(`${f.functionName || '(anonymous)'} ${f.url.split('/').pop()}:${f.lineNumber + 1}`);
-            if (path.length === 2) break;
-          }
-          node = parent.get(node.id);
-        }
-        const key = path.join(' < ') || '(none)';
-        caller.set(key, (caller.get(key) || 0) + n);
-      }
-      console.log('by the script functions that called into the module (and their callers):');
-      for (const [key, n] of [...caller].sort((a, b) => b[1] - a[1]).slice(0, 12)) {
-        console.log(`  ${((100 * n) / total).toFixed(1).padStart(5)}%  ${key}`);
-      }
-      console.log(`profile of one opening (${r.painted.toFixed(0)} ms), own time:`);
-      for (const [key, n] of [...own].sort((a, b) => b[1] - a[1]).slice(0, 20)) {
-        console.log(`  ${((100 * n) / total).toFixed(1).padStart(5)}%  ${key}`);
-      }
+      // One opening of each kind under the profiler.
+      const profiled = async (what, action) => {
+        await send('Profiler.start');
+        const r = await action();
+        const { profile } = await send('Profiler.stop');
+        report(what, r.painted, profile);
+      };
+      await profiled('from navigation start', () => open(PAGES.runner));
+      // Only the picked file's opening: the page is loaded first.
+      await open(LOADED.runner);
+      await profiled('chosen in the loaded page', async () => {
+        const { root } = await send('DOM.getDocument', { depth: 0 });
+        const { nodeId } = await send('DOM.querySelector', { nodeId: root.nodeId, selector: '#picker' });
+        picked.length = 0;
+        await send('DOM.setFileInputFiles', { nodeId, files: [formFile] });
+        for (let i = 0; i < 600 && picked.length === 0; i += 1) await new Promise((r) => setTimeout(r, 50));
+        return picked[0];
+      });
     }
   } finally {
     rmSync(scratch, { recursive: true, force: true });
