@@ -85,6 +85,32 @@ function connectingLabels(el) {
   return labels.get(el) || [];
 }
 
+// One observer of every field's attributes (one each made a form of many
+// fields slower to open): each field's changed attributes are put, in the
+// order they changed, and then it is drawn; a field that throws is reported
+// and the others go on, as with observers of their own.
+let attributeObserver = null;
+function observeAttributes(el) {
+  if (!attributeObserver) {
+    attributeObserver = new MutationObserver((records) => {
+      const changed = new Map();
+      for (const r of records) {
+        if (!changed.has(r.target)) changed.set(r.target, []);
+        changed.get(r.target).push(r.attributeName);
+      }
+      for (const [field, names] of changed) {
+        try {
+          for (const name of names) field._putAttribute(name);
+          field._render();
+        } catch (e) {
+          reportError(e);
+        }
+      }
+    });
+  }
+  attributeObserver.observe(el, { attributes: true });
+}
+
 function propertyOf(attribute) { return attribute.replace(/-/g, ''); }
 
 // System colours throughout: the field follows the page's colour scheme
@@ -264,10 +290,7 @@ class KivInputElement extends HTMLElement {
         this._initialText = this._form.text(this._index);
         if (this._disabled) this._applyDisabled();
         this._applyRestored();
-        new MutationObserver((records) => {
-          for (const r of records) this._putAttribute(r.attributeName);
-          this._render();
-        }).observe(this, { attributes: true });
+        observeAttributes(this);
         this._aria('ariaInvalid', 'false');
         this._updateName(connectingLabels(this));
         this._render();

@@ -2,8 +2,8 @@
 // layout as the module gives it to the page (its numbers as the file has
 // them), an unfocused field drawn as its text alone (the runs, the caret and
 // the live region from its first focus), a click on an unfocused field
-// landing where it points, and the names of fields connected together
-// taken from their labels.
+// landing where it points, the names of fields connected together taken
+// from their labels, and attributes changed on several fields at once.
 //
 //   node open-test.mjs WEB_DIR
 //
@@ -67,6 +67,20 @@ await runChecks(page, async ({ evaluate, goto, press, type, clickAt, check }) =>
     await evaluate(`['txtA', 'txtB', 'txtC'].map((id) => { const el = document.getElementById(id);
       return [el.shadowRoot.querySelector('.box').ariaLabel, [...el.labels].map((l) => l.textContent.trim()).join(' ') || null]; })`),
     [['First name', 'First name'], ['Wrapped', 'Wrapped'], [null, null]]);
+
+  // Attributes changed on several fields in one turn: each field's go to its
+  // own control in the order they changed, a refused value on one leaving
+  // the others theirs.
+  const before = await evaluate(`document.getElementById('txtB').getProperty('MaxLength')`);
+  await evaluate(`(() => {
+    document.getElementById('txtA').setAttribute('max-length', '5');
+    document.getElementById('txtB').setAttribute('max-length', 'many');
+    document.getElementById('txtC').setAttribute('max-length', '2');
+    document.getElementById('txtA').setAttribute('max-length', '3');
+  })()`);
+  await page.waitFor(`document.getElementById('txtC').getProperty('MaxLength') === '2'`, 'the attributes put');
+  check('each field has the attributes put on it', await evaluate(`['txtA', 'txtB', 'txtC'].map((id) => {
+    const el = document.getElementById(id); return el.getProperty('MaxLength'); })`), ['3', before, '2']);
 
   // The box of a field: [its text, what it holds (#text, or a span's class),
   // whether a live region and a dialog are made].
