@@ -233,7 +233,6 @@ class KivInputElement extends HTMLElement {
     const root = this.shadowRoot;
     root.append(templates().extras.content.cloneNode(true));
     this._live = root.querySelector('.live');
-    this._attachEditing();
     const dialog = root.querySelector('dialog');
     const menu = root.querySelector('.menu');
     this._dialogEl = dialog;
@@ -397,24 +396,7 @@ class KivInputElement extends HTMLElement {
   }
 
   // --- input ---------------------------------------------------------------------
-  // What reaches a field before its first focus: the pointer and the focus.
   _attach() {
-    const box = this._box;
-    box.addEventListener('mousedown', (e) => this._mouseDown(e));
-    box.addEventListener('contextmenu', (e) => {
-      e.preventDefault();
-      if (this._state && !this._disabled) this._openMenu(e.clientX, e.clientY);
-    });
-    box.addEventListener('focus', () => {
-      this._extras();
-      if (this._state && this._form.active() !== this._index) this._engine(() => this._form.focusField(this._index));
-      else this._render();
-    });
-  }
-
-  // What reaches only a focused box (keys, input, clipboard, the focus
-  // leaving), listened to from its first focus on (with the extras).
-  _attachEditing() {
     const box = this._box;
     box.addEventListener('keydown', (e) => this._keyDown(e));
     box.addEventListener('keyup', (e) => this._keyUp(e));
@@ -428,6 +410,16 @@ class KivInputElement extends HTMLElement {
     box.addEventListener('copy', (e) => this._clipboardEvent(e, 'copy'));
     box.addEventListener('cut', (e) => this._clipboardEvent(e, 'cut'));
     box.addEventListener('paste', (e) => this._paste(e));
+    box.addEventListener('mousedown', (e) => this._mouseDown(e));
+    box.addEventListener('contextmenu', (e) => {
+      e.preventDefault();
+      if (this._state && !this._disabled) this._openMenu(e.clientX, e.clientY);
+    });
+    box.addEventListener('focus', () => {
+      this._extras();
+      if (this._state && this._form.active() !== this._index) this._engine(() => this._form.focusField(this._index));
+      else this._render();
+    });
     // The focus leaves the page's fields: to a native element, or to nothing
     // (a click outside every field). Not when it goes into this field's own
     // dialog or menu, into another field (its focus tells the engine), or
