@@ -91,17 +91,19 @@ await runChecks(page, async ({ evaluate, goto, press, type, clickAt, check }) =>
   check('an unfocused field holds its text alone, no live region or dialog yet', await drawn('txtFecha'),
     ['__/__/____', ['#text'], false, false]);
 
-  // A click on an unfocused field, at the left part of its fourth character:
-  // the caret goes before it.
-  const at = await evaluate(`(() => { const box = document.getElementById('txtFecha').shadowRoot.querySelector('.box');
-    const range = document.createRange();
-    range.setStart(box.firstChild, 3);
-    range.setEnd(box.firstChild, 4);
-    const r = range.getBoundingClientRect();
-    return { x: r.left + r.width / 4, y: r.top + r.height / 2 }; })()`);
-  await clickAt(at.x, at.y);
-  check('the click puts the caret before the character under it', await evaluate(`document.getElementById('txtFecha').editState`),
-    ['__/__/____', 3, 3]);
+  // A click on an unfocused field at the left part of a character of its
+  // text (the box holding the text alone): the caret goes before it.
+  const clickBefore = async (id, index) => {
+    const at = await evaluate(`(() => { const box = document.getElementById('${id}').shadowRoot.querySelector('.box');
+      const range = document.createRange();
+      range.setStart(box.firstChild, ${index});
+      range.setEnd(box.firstChild, ${index + 1});
+      const r = range.getBoundingClientRect();
+      return { x: r.left + r.width / 4, y: r.top + r.height / 2 }; })()`);
+    await clickAt(at.x, at.y);
+    return evaluate(`document.getElementById('${id}').editState`);
+  };
+  check('a click on the fourth character puts the caret before it', await clickBefore('txtFecha', 3), ['__/__/____', 3, 3]);
   check('focused, the field draws the text before the caret, the caret and the rest', await drawn('txtFecha'),
     ['__/__/____', ['#text', 'caret', 'sel', '#text'], true, true]);
   // A whole date, and Tab: the field keeps it and lets the focus go.
@@ -110,16 +112,7 @@ await runChecks(page, async ({ evaluate, goto, press, type, clickAt, check }) =>
   await press('Tab');
   check('left, it holds its new text alone again', await drawn('txtFecha'), ['12/31/2099', ['#text'], true, true]);
   check('the next field has the focus and its runs', (await drawn('txtCantidad'))[1], ['#text', 'caret', 'sel', '#text']);
-
-  // A click on the field left, after its text has changed: the caret lands
-  // where the click points in the new text.
-  const end = await evaluate(`(() => { const box = document.getElementById('txtFecha').shadowRoot.querySelector('.box');
-    const range = document.createRange();
-    range.setStart(box.firstChild, 7);
-    range.setEnd(box.firstChild, 8);
-    const r = range.getBoundingClientRect();
-    return { x: r.left + r.width / 4, y: r.top + r.height / 2 }; })()`);
-  await clickAt(end.x, end.y);
-  check('a click on it again puts the caret where it points', await evaluate(`document.getElementById('txtFecha').editState`),
-    ['12/31/2099', 7, 7]);
+  // Clicked again, after its text changed: the caret lands where the click
+  // points in the new text.
+  check('a click on its eighth character puts the caret before it', await clickBefore('txtFecha', 7), ['12/31/2099', 7, 7]);
 });
