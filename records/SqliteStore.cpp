@@ -7,6 +7,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "records/SqliteReading.h"
 #include "records/StoreBackend.h"
 
 namespace kiv::records {
@@ -16,8 +17,9 @@ namespace {
 class SqliteBackend final : public Store::Backend {
  public:
   SqliteBackend(const std::string& path, const StoreOptions& options) : path_(path), options_(options) {
-    const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const SqliteOpening opening = options.readOnly ? ReadOnlyOpening(path)
+                                                   : SqliteOpening{path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE};
+    const int rc = sqlite3_open_v2(opening.name.c_str(), &db_, opening.flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
       const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
       sqlite3_close(db_);
@@ -27,6 +29,8 @@ class SqliteBackend final : public Store::Backend {
     try {
       sqlite3_extended_result_codes(db_, 1);
       sqlite3_busy_handler(db_, &SqliteBackend::WaitWhileBusy, this);
+      // A reader keeps the file as it is (SqliteReading.h).
+      if (options.readOnly) return;
       // Several programs share the file: readers do not wait for a writer,
       // and a confirmed record survives a crash of the machine.
       const std::vector<Row> mode = Run("PRAGMA journal_mode = WAL", {});

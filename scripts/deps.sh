@@ -23,9 +23,10 @@ packages+=(libsqlite3-dev libpq-dev postgresql)
 # emscripten, googletest (GoogleTest's sources, built with em++) and nodejs:
 # the wasm preset's core libraries and their tests, run under Node.
 packages+=(emscripten googletest nodejs)
-# chromium and node-ws: the <kiv-input> element's tests in headless Chromium, driven
-# over the DevTools protocol's WebSocket by a small Node script (web/tests/).
-packages+=(chromium node-ws)
+# chromium: the web front end in headless Chromium (its tests, its benchmarks and
+# kivinput-host --front web), driven over the DevTools pipe by a small Node
+# module (web/host/devtools.mjs).
+packages+=(chromium)
 # file: CPack asks it which packaged files are programs, for their Debian
 # dependencies (the packages stage of scripts/test.sh).
 packages+=(file)

@@ -81,6 +81,7 @@ void TerminalApp::SetForm(std::unique_ptr<TerminalForm> form) {
 
 void TerminalApp::OpenRecords(const std::string& where, const persistence::FormRecordSpec& record) {
   records_.reset();
+  form_->SetRecordsKept(false);
   form_->SetRecordLine({});
   std::vector<recordform::RecordField> fields;
   for (TerminalControl* c : form_->Controls()) {
@@ -93,6 +94,7 @@ void TerminalApp::OpenRecords(const std::string& where, const persistence::FormR
       button->onClick = [this] { SubmitRecord(); };
     }
   }
+  form_->SetRecordsKept(true);
   form_->SetRecordLine(records_->Position());
 }
 

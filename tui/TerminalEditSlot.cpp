@@ -1,6 +1,7 @@
 #include <kivinput/tui/TerminalEditSlot.h>
 
 #include <kivinput/platform/container/KeySequence.h>
+#include <kivinput/recordform/FormChanges.h>
 #include <kivinput/tui/TerminalForm.h>
 
 namespace kiv::tui {
@@ -11,7 +12,7 @@ TerminalEditSlot::TerminalEditSlot(TerminalForm& form, Text name, Text tag, Twip
 }
 
 void TerminalEditSlot::Change() {
-  Form().MarkChanged();
+  if (recordform::ChangesFormFile(recordform::FieldNotice::Edited, {}, Form().RecordsKept())) Form().MarkChanged();
   if (hostEvents_ != nullptr) hostEvents_->Change();
 }
 
@@ -22,7 +23,9 @@ void TerminalEditSlot::Error(Text& sCodErr, Text& sMsgErr) {
 }
 
 void TerminalEditSlot::Announced(TextView property) {
-  Form().MarkChanged();
+  if (recordform::ChangesFormFile(recordform::FieldNotice::Announced, property, Form().RecordsKept())) {
+    Form().MarkChanged();
+  }
   if (hostNotifier_ != nullptr) hostNotifier_->PropertyChanged(property);
 }
 

@@ -187,6 +187,16 @@ void WebForm::FocusPage() {
   form_.ToolkitMovedFocus(page_);
 }
 
+void WebForm::WindowActivated(bool active) {
+  form_.ToolkitEvent([this, active] {
+    if (active) {
+      form_.Activate();
+    } else {
+      form_.Deactivate();
+    }
+  });
+}
+
 void WebForm::Tab(bool backwards) {
   form_.ToolkitEvent([this, backwards] { form_.Tab(backwards); });
 }

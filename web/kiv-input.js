@@ -128,6 +128,8 @@ const STYLE = `
 .caret { border-left: 2px solid currentColor; margin-left: -1px; margin-right: -1px; }
 :host(:not(:focus-within)) .caret { border-left-color: transparent; }
 :host(:not(:focus-within)) .sel { background: transparent; color: inherit; }
+:host(:state(inactive)) .caret { border-left-color: transparent; }
+:host(:state(inactive)) .sel { background: light-dark(#c8c8c8, #4f4f4f); color: inherit; }
 .live { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0); }
 dialog { font: 14px sans-serif; background: Canvas; color: CanvasText; border: 1px solid GrayText;
          border-radius: 4px; padding: 1em 1.2em; min-width: 16em; max-width: 30em; }
@@ -402,6 +404,7 @@ class KivInputElement extends HTMLElement {
     box.addEventListener('keyup', (e) => this._keyUp(e));
     box.addEventListener('keypress', (e) => e.stopPropagation());
     box.addEventListener('beforeinput', (e) => this._beforeInput(e));
+    box.addEventListener('input', (e) => this._input(e));
     box.addEventListener('compositionstart', () => {
       this._composing = true;
       this._drawn = null;  // the browser draws the composition in the box
@@ -417,13 +420,15 @@ class KivInputElement extends HTMLElement {
     });
     box.addEventListener('focus', () => {
       this._extras();
+      this._watchWindow();
       if (this._state && this._form.active() !== this._index) this._engine(() => this._form.focusField(this._index));
       else this._render();
     });
     // The focus leaves the page's fields: to a native element, or to nothing
     // (a click outside every field). Not when it goes into this field's own
     // dialog or menu, into another field (its focus tells the engine), or
-    // when the window loses the keyboard (the field keeps the focus).
+    // when the window loses the keyboard (the field keeps the focus: see
+    // _watchWindow).
     box.addEventListener('focusout', (e) => {
       const to = e.relatedTarget;
       if (!this._state || this._pendingBox || this._dialogOpen || this._form.pressKey) return;  // (its own focus)
@@ -431,6 +436,35 @@ class KivInputElement extends HTMLElement {
       if (!document.hasFocus()) return;
       if (this._form.active() === this._index) this._engine(() => this._form.focusPage());
     });
+  }
+
+  // The window losing the keyboard (the browser's window or tab left for
+  // another, another application taking it) is the engine's deactivation,
+  // no focus move of the form: the field keeps the focus, no check runs, and
+  // it shows what the engine has of it (not focused: no caret, its
+  // selection drawn inactive); the window back is the activation. Watched
+  // once for all the page's fields, from the first focus of one.
+  _watchWindow() {
+    const state = this._state;
+    if (!state || state.windowWatched || typeof state.form.windowActivated !== 'function') return;
+    state.windowWatched = true;
+    const activated = (active) => {
+      const form = state.form;
+      const any = state.elements.find((el) => el);
+      if (!any) return;
+      any._engine(() => form.windowActivated(active));
+      if (state.shownInactive) state.shownInactive._showInactive(false);
+      const field = form.active();
+      const el = state.elements[field];
+      state.shownInactive = el && !form.focused(field) ? el : null;
+      if (state.shownInactive) state.shownInactive._showInactive(true);
+    };
+    window.addEventListener('blur', (e) => { if (e.target === window) activated(false); });
+    window.addEventListener('focus', (e) => { if (e.target === window) activated(true); });
+  }
+
+  _showInactive(on) {
+    if (this._internals.states) this._internals.states[on ? 'add' : 'delete']('inactive');
   }
 
   _shift(e) { return (e.shiftKey ? SHIFT : 0) | (e.ctrlKey || e.metaKey ? CTRL : 0) | (e.altKey ? ALT : 0); }
@@ -516,6 +550,15 @@ class KivInputElement extends HTMLElement {
       text = e.data;
     }
     if (text) this._engine(() => this._form.paste(this._index, text));
+  }
+
+  // The browser's own undo or redo that no beforeinput announced (the
+  // page's execCommand): it has changed the box behind the engine. The
+  // engine's command runs instead, and the box is drawn anew from it.
+  _input(e) {
+    if ((e.inputType !== 'historyUndo' && e.inputType !== 'historyRedo') || !this._state || this._composing) return;
+    this._drawn = null;
+    this._engine(() => this._form.run(this._index, e.inputType === 'historyUndo' ? 'undo' : 'redo'));
   }
 
   _compositionEnd(e) {

@@ -12,6 +12,7 @@
 #include <kivinput/headless/FormBuilder.h>
 #include <kivinput/headless/FormStorage.h>
 #include <kivinput/qt/QtConversions.h>
+#include <kivinput/recordform/FormChanges.h>
 
 namespace kiv::formrunner {
 
@@ -197,10 +198,11 @@ FormView::~FormView() {
 
 void FormView::Watch(KivInputWidget* field) {
   field->installEventFilter(this);
-  connect(field, &KivInputWidget::changed, this, &FormView::edited);
+  connect(field, &KivInputWidget::changed, this, [this] {
+    if (recordform::ChangesFormFile(recordform::FieldNotice::Edited, {}, recordsKept_)) emit edited();
+  });
   connect(field, &KivInputWidget::propertyChanged, this, [this](const QString& name) {
-    // The selection moves with every click and focus: no change of the form.
-    if (!name.startsWith(QLatin1String("Sel"))) emit edited();
+    if (recordform::ChangesFormFile(recordform::FieldNotice::Announced, FromQString(name), recordsKept_)) emit edited();
   });
   connect(field, &KivInputWidget::error, this, [this, field](qt::ErrorArgs* e) {
     emit fieldError(field->objectName(), e->code, e->message);

@@ -54,6 +54,12 @@ class FormView final : public QWidget {
   persistence::FormDocument Capture(const std::string& fileLabel) const;
   QList<qt::KivInputWidget*> Fields() const;
 
+  // Whether the form's entries are kept as records (a record bar over its
+  // fields): then what is typed is the store's and `edited` comes only for
+  // a change of a field's settings (kivinput/recordform/FormChanges.h).
+  void setRecordsKept(bool kept) { recordsKept_ = kept; }
+  bool recordsKept() const { return recordsKept_; }
+
   // Every field at design time (true) or at run time (false, the start).
   void setDesignMode(bool design);
   bool designMode() const { return designMode_; }
@@ -65,7 +71,8 @@ class FormView final : public QWidget {
   QSize sizeHint() const override;
 
  signals:
-  // A field's text or one of its settings changed.
+  // The form file would be written otherwise now: a field's settings
+  // changed, or its text while no records are kept.
   void edited();
   // A field in event mode raised Error.
   void fieldError(const QString& field, const QString& code, const QString& message);
@@ -94,6 +101,7 @@ class FormView final : public QWidget {
   std::vector<Layer*> layers_;  // children, in the file's order; none for a small form
   QSize extent_;
   bool designMode_ = false;
+  bool recordsKept_ = false;
 };
 
 }  // namespace kiv::formrunner

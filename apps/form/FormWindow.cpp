@@ -145,6 +145,7 @@ bool FormWindow::openRecords(const QString& where) {
 
 bool FormWindow::AttachRecords() {
   delete records_;
+  form_->setRecordsKept(false);
   std::vector<recordform::RecordField> fields;
   for (KivInputWidget* field : form_->Fields()) fields.push_back({qt::FromQString(field->objectName()), &field->control()});
   try {
@@ -154,6 +155,7 @@ bool FormWindow::AttachRecords() {
     Fail(QStringLiteral("store"), recordsWhere_, QString::fromUtf8(e.what()));
     return false;
   }
+  form_->setRecordsKept(true);
   addToolBar(Qt::TopToolBarArea, records_);
   connect(records_, &RecordBar::lineChanged, recordLabel_, &QLabel::setText);
   recordLabel_->setText(records_->line());

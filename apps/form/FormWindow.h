@@ -14,7 +14,9 @@
 // table through the record bar (RecordBar.h): its submit button and F9
 // store, the bar's buttons and PageUp/PageDown browse, F8 deletes after a
 // question; the status bar's record label shows what was done and where the
-// form stands ("Registro 3 de 12"). A
+// form stands ("Registro 3 de 12"). What is typed is then the store's and
+// leaves the form unmodified; a change of a field's settings still marks it
+// (kivinput/recordform/FormChanges.h). A
 // form opened later keeps its entries in the same store, when it names a
 // table.
 //

@@ -12,6 +12,11 @@
 // replaced whole or not at all. --bom starts the CSV with a UTF-8 byte order
 // mark, which some spreadsheets need to read UTF-8.
 //
+// A SQLite file is only read: it may be one the user cannot write, in a
+// folder that cannot be written, and nothing is created beside it or changed
+// in it (a file whose write-ahead log holds records but lacks its index is
+// refused, saying why).
+//
 // Exit status: 0 done, 1 the store or the file failed, 2 bad arguments.
 
 #include <algorithm>
@@ -202,7 +207,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    std::unique_ptr<rec::Store> store = rec::OpenStore(*args.db);
+    // Only read: a file the user may not write (a copy handed over, a
+    // folder mounted read only) is listed as it stands, and nothing is made
+    // beside it.
+    rec::StoreOptions options;
+    options.readOnly = true;
+    std::unique_ptr<rec::Store> store = rec::OpenStore(*args.db, options);
     if (command == "tables") {
       for (const std::string& t : store->Tables()) std::cout << t << '\n';
       return 0;

@@ -36,7 +36,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { openPage, runChecks } from '../../web/tests/browser.mjs';
+import { openPage, runChecks } from '../../web/tests/checks.mjs';
 
 const [webDir, roundsText, mode] = process.argv.slice(2);
 if (!webDir) {

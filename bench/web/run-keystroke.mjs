@@ -8,7 +8,7 @@
 
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { openPage, runChecks } from '../../web/tests/browser.mjs';
+import { openPage, runChecks } from '../../web/tests/checks.mjs';
 
 const [webDir, roundsText] = process.argv.slice(2);
 if (!webDir) {

@@ -143,6 +143,7 @@ class FormRecordsTest : public QObject {
       type("80,25");
       window.records()->submitAction()->trigger();  // the tool bar's button
       QCOMPARE(window.recordLabel()->text(), QStringLiteral("Registro 1 actualizado \u2014 Registro 1 de 2"));
+      QVERIFY2(!window.isModified(), "what was typed is the store's, not the form file's");
     }
 
     auto store = kiv::records::OpenStore(db().toStdString());
@@ -248,6 +249,40 @@ class FormRecordsTest : public QObject {
     QCOMPARE(TextOf(window, "txtNombre"), shown);
     QCOMPARE(window.recordLabel()->text(), yes ? QStringLiteral("Registro 1 borrado \u2014 Registro 1 de 1")
                                                : QStringLiteral("Registro 1 de 2"));
+  }
+
+  // With records what is typed, stored, shown, deleted and cleared is the
+  // store's: the form file stays unmodified, so closing asks nothing. A
+  // setting of a field is still the form's own.
+  void whatIsTypedIsTheStoresAndASettingTheForms() {
+    FormWindow window(Platform().Get());
+    QVERIFY(window.openFile(kIntake));
+    QVERIFY(window.openRecords(db()));
+    QVERIFY(kivtest::ShowActive(window));
+    QTest::keyClicks(window.focusWidget(), QStringLiteral("anna"));
+    QTest::keyClick(window.focusWidget(), Qt::Key_Backspace);
+    QTest::keyClick(window.focusWidget(), Qt::Key_F9);
+    kivtest::Settle();
+    QCOMPARE(window.recordLabel()->text(), QStringLiteral("Registro 1 guardado \u2014 Registro nuevo (1 guardado)"));
+    QTest::keyClick(window.focusWidget(), Qt::Key_PageUp);
+    QCOMPARE(TextOf(window, "txtNombre"), QStringLiteral("ANN"));
+    QTest::keyClicks(window.focusWidget(), QStringLiteral("a"));
+    window.records()->submitAction()->trigger();
+    QCOMPARE(window.recordLabel()->text(), QStringLiteral("Registro 1 actualizado \u2014 Registro 1 de 1"));
+    kivtest::WhenMessageBoxOpens([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    window.records()->deleteAction()->trigger();
+    QCOMPARE(window.recordLabel()->text(), QStringLiteral("Registro 1 borrado \u2014 Registro nuevo (0 guardados)"));
+    window.activateWindow();  // no window manager gives it back after the box
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* nombre = window.form()->findChild<KivInputWidget*>(QStringLiteral("txtNombre"));
+    QTest::mouseClick(nombre, Qt::LeftButton);
+    kivtest::Settle();
+    QTest::keyClicks(nombre, QStringLiteral("left on the screen"));
+    QCOMPARE(TextOf(window, "txtNombre"), QStringLiteral("LEFT ON THE SCREEN"));
+    QVERIFY2(!window.isModified(), "closing would ask to save the form");
+
+    nombre->control().PutMaxLength(20);
+    QVERIFY2(window.isModified(), "a field's setting is the form's");
   }
 
   // A form that names no table cannot keep records: told, and no bar.

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -94,9 +95,14 @@ class RecordSessionTest : public ::testing::Test {
     return {};
   }
 
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("kivinput-recordsession-" + std::to_string(getpid()) + "-" +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  // One folder per test, removed whole: a parametrized test's name has a
+  // '/', which would make the folder a subfolder of one left behind.
+  static std::string ScratchName() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    return "kivinput-recordsession-" + std::to_string(getpid()) + "-" + name;
+  }
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ScratchName();
   std::filesystem::path db = dir / "admision.db";
 };
 

@@ -14,6 +14,7 @@
 namespace kiv::records {
 namespace {
 
+using testing::RunProgram;
 using testing::StoreTest;
 using testing::kIntake;
 
@@ -52,18 +53,6 @@ TEST(CsvTest, AnExportHasAHeaderAndOneCrLfLinePerRecord) {
             "record_key,entered_at,nombre,importe\r\n"
             "7,2026-01-02T03:04:05.678Z,\"Pérez, \"\"Ana\"\"\",0.1\r\n"
             "9,2026-01-02T03:04:06.000Z,,\r\n");
-}
-
-// Runs the program; its exit status, its standard output in `out`.
-int RunProgram(const std::string& arguments, std::string& out) {
-  const std::string command = std::string(KIVINPUT_RECORDS_PROGRAM) + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  out.clear();
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  const int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }

@@ -99,6 +99,10 @@ inline const TableSchema kIntake{"pacientes",
 std::string MakeTempFolder(const std::string& under = "");
 void RemoveFolder(const std::string& folder);
 
+// Runs kivinput-records with `arguments` (a shell's words); its exit
+// status, what it wrote to both outputs in `out`.
+int RunProgram(const std::string& arguments, std::string& out);
+
 // The path of postgres-cluster.sh.
 std::string ClusterScript();
 

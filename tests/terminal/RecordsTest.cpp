@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <kivinput/platform/oleaut/Conversions.h>
 #include <kivinput/records/Store.h>
@@ -113,8 +115,7 @@ TEST_F(TerminalRecordsTest, AClerkEntersCorrectsSubmitsBrowsesAndChanges) {
     ASSERT_TRUE(StatusHas(term, "Registro 1 actualizado")) << term.Screen();
     EXPECT_TRUE(StatusHas(term, "Registro 1 de 2")) << term.Screen();
 
-    term.Keys({"F10"});
-    if (term.WaitForText("Save them before quitting?", std::chrono::seconds(2))) term.Keys({"n"});
+    term.Keys({"F10"});  // what was typed is the store's: no question about the form
     ASSERT_TRUE(term.WaitForExit()) << term.Screen();
     EXPECT_EQ(term.ExitStatus(), 0);
   }
@@ -156,12 +157,58 @@ TEST_F(TerminalRecordsTest, F8DeletesTheShownRecordAfterTheQuestion) {
   ASSERT_TRUE(StatusHas(term, "Registro 1 borrado")) << term.Screen();
   EXPECT_TRUE(StatusHas(term, "Registro 1 de 1")) << term.Screen();
   EXPECT_TRUE(term.WaitForText("EVA")) << term.Screen();
-  term.Keys({"F10"});
-  if (term.WaitForText("Quit", std::chrono::seconds(1)) && term.Screen().find("Save them") != std::string::npos) {
-    term.Keys({"n"});
-  }
+  term.Keys({"F10"});  // a record shown and deleted changed nothing of the form
   ASSERT_TRUE(term.WaitForExit()) << term.Screen();
   EXPECT_EQ(records::OpenStore(db_.string())->Count("admision"), 1);
+}
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// What the clerk types goes to the store, not into the form: the title never
+// says "(changed)", quitting asks nothing, and the form file keeps its bytes.
+// A form without records still keeps what is typed (TerminalFormTest).
+TEST_F(TerminalRecordsTest, WhatIsTypedIntoARecordLeavesTheFormFileUnchanged) {
+  const fs::path form = dir_ / "admision.json";
+  fs::copy_file(KIVINPUT_EXAMPLES_DIR "/forms/admision.json", form);
+  const std::string before = ReadAll(form);
+  const auto modified = fs::last_write_time(form);
+  std::vector<std::string> program = Program();
+  program[1] = form.string();
+  TmuxTerminal term(program);
+  ASSERT_TRUE(StatusHas(term, "Registro nuevo (0 guardados)")) << term.Screen();
+  // A record typed with a mistake, stored.
+  term.Type("ana lópezz");
+  term.Keys({"BSpace", "Tab"});
+  term.Type("02021980");
+  term.Keys({"F9"});
+  ASSERT_TRUE(StatusHas(term, "Registro 1 guardado")) << term.Screen();
+  // Shown again, changed, stored again; then a new empty record.
+  term.Keys({"PPage"});
+  ASSERT_TRUE(StatusHas(term, "Registro 1 de 1")) << term.Screen();
+  ASSERT_TRUE(term.WaitForText("ANA LÓPEZ")) << term.Screen();
+  term.Keys({"End", "BSpace", "BSpace"});
+  term.Type("ES");
+  term.Keys({"F9"});
+  ASSERT_TRUE(StatusHas(term, "Registro 1 actualizado")) << term.Screen();
+  term.Keys({"PPage"});
+  ASSERT_TRUE(StatusHas(term, "Registro 1 de 1")) << term.Screen();
+  term.Keys({"NPage"});
+  ASSERT_TRUE(StatusHas(term, "Registro nuevo (1 guardado)")) << term.Screen();
+  term.Type("sin guardar");  // typed and left on the screen
+  ASSERT_TRUE(term.WaitForText("SIN GUARDAR")) << term.Screen();
+  EXPECT_EQ(term.Screen().find("(changed)"), std::string::npos) << term.Screen();
+
+  term.Keys({"F10"});
+  ASSERT_TRUE(term.WaitForExit()) << "a question about the form?\n" << term.Screen();
+  EXPECT_EQ(term.ExitStatus(), 0);
+  EXPECT_EQ(ReadAll(form), before);
+  EXPECT_EQ(fs::last_write_time(form), modified);
+  const std::vector<records::Record> all = records::OpenStore(db_.string())->FetchAll("admision");
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(ValueOf(all[0], "nombre"), Variant(u"ANA LÓPES"));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ EMSCRIPTEN_BINDINGS(kivinput_web) {
       .function("focusField", &Guard<&WebForm::FocusField>::Call)
       .function("tab", &Guard<&WebForm::Tab>::Call)
       .function("focusPage", &Guard<&WebForm::FocusPage>::Call)
+      .function("windowActivated", &Guard<&WebForm::WindowActivated>::Call)
       .function("keyDown", &Guard<&WebForm::KeyDown>::Call)
       .function("char", &Guard<&WebForm::Char>::Call)
       .function("keyUp", &Guard<&WebForm::KeyUp>::Call)

@@ -1,13 +1,15 @@
 // Editing <kiv-input> in headless Chromium as a person does: the edit
 // shortcuts (the control's KeyDown sees them, the page's clipboard gets and
 // gives the text), paste through the field's filter, the engine's undo and
-// redo, an input-method composition, the context menu and a disabled field.
+// redo, an input-method composition, the context menu, a disabled field, and
+// the browser's own undo and redo (editing commands, execCommand) run once
+// each by the engine.
 //
 //   node edit-test.mjs WEB_DIR
 //
 // Exits 77 (skipped) when chromium is not installed, 1 on a failed check.
 
-import { openPage, runChecks, MODIFIERS } from './browser.mjs';
+import { openPage, runChecks, MODIFIERS } from './checks.mjs';
 
 const webDir = process.argv[2];
 if (!webDir) {
@@ -130,4 +132,42 @@ await runChecks(page, async ({ evaluate, send, sendBrowser, press, type, click, 
   await press('End');
   await press('5');
   check('enabled again it edits', (await text('txtCantidad'))[0], '1235');
+
+  // Undo and redo as the browser gives them: with a key's editing command
+  // (each platform's key bindings attach "undo" and "redo" to their keys),
+  // from a key the page leaves to the browser (an input method's), and from
+  // the page's execCommand. Each runs the engine's undo or redo once, and the
+  // box shows the engine's text. The browser has something of its own to
+  // undo only after a composition (every other edit is the engine's), so
+  // one comes first; a prevented beforeinput leaves the browser's history
+  // as it was, so its redo follows its own undo.
+  const box = `${field('txtCantidad')}.shadowRoot.querySelector('.box')`;
+  await evaluate(`window.historyEvents = []; for (const type of ['beforeinput', 'input']) ${box}.addEventListener(type,
+    (e) => { if (e.inputType.startsWith('history')) window.historyEvents.push(type + ' ' + e.inputType); })`);
+  const edited = () => evaluate(`[...${field('txtCantidad')}.editState, ${box}.textContent, window.historyEvents.splice(0)]`);
+  const inputMethodKey = (command) => page.pressKey({ key: 'Unidentified', keyCode: 229, commands: [command] });
+  await click(field('txtCantidad'));
+  await press('A', Ctrl);
+  await type(['4', '2']);
+  await send('Input.imeSetComposition', { text: '5', selectionStart: 1, selectionEnd: 1 });
+  await send('Input.insertText', { text: '5' });
+  check('typed and composed', await edited(), ['425', 3, 3, '425', []]);
+  // [what, how, the text, anchor and caret after, the box's text, the history events the box saw]
+  const HISTORY = [
+    ['Ctrl+Z with the browser\'s undo command: the engine\'s undo once, in KeyDown, no beforeinput',
+      () => page.pressKey({ key: 'z', code: 'KeyZ', keyCode: 90, modifiers: Ctrl, commands: ['undo'] }), ['42', 2, 2, '42', []]],
+    ['Ctrl+Y with the redo command: the engine\'s redo once',
+      () => page.pressKey({ key: 'y', code: 'KeyY', keyCode: 89, modifiers: Ctrl, commands: ['redo'] }), ['425', 3, 3, '425', []]],
+    ['the browser\'s undo from an input method\'s key: its beforeinput runs the engine\'s undo once',
+      () => inputMethodKey('undo'), ['42', 2, 2, '42', ['beforeinput historyUndo']]],
+    // (the typing of 42 over the selected 1235 was one step: its undo selects 1235 again)
+    ['the page\'s execCommand undo (the browser undoes its composition, no beforeinput): the engine\'s undo once, drawn anew',
+      () => evaluate(`document.execCommand('undo')`), ['1235', 0, 4, '1235', ['input historyUndo']]],
+    ['the browser\'s redo from an input method\'s key: its beforeinput runs the engine\'s redo once',
+      () => inputMethodKey('redo'), ['42', 2, 2, '42', ['beforeinput historyRedo']]],
+  ];
+  for (const [what, how, after] of HISTORY) {
+    await how();
+    check(what, await edited(), after);
+  }
 });

@@ -7,8 +7,7 @@
 //
 // Exits 77 (skipped) when chromium is not installed, 1 on a failed check.
 
-import { writeFileSync } from 'node:fs';
-import { openPage, runChecks, MODIFIERS } from './browser.mjs';
+import { openPage, runChecks, MODIFIERS } from './checks.mjs';
 
 const [webDir, screenshotPath] = process.argv.slice(2);
 if (!webDir) {
@@ -19,7 +18,7 @@ const FIELDS_READY = `(() => { const f = [...document.querySelectorAll('kiv-inpu
   return f.length === 2 && f.every((e) => e._state); })()`;
 const page = await openPage(webDir, 'test-page.html', { ready: FIELDS_READY });
 
-await runChecks(page, async ({ evaluate, send, press, click, check, consoleLines }) => {
+await runChecks(page, async ({ evaluate, press, click, check, consoleLines }) => {
   const typeKeys = page.type;
   const state = () => evaluate(`(() => {
     const el = (id) => document.getElementById(id);
@@ -59,10 +58,7 @@ await runChecks(page, async ({ evaluate, send, press, click, check, consoleLines
   check('the dialog has the refusal text', s.dialogText.length > 0, true);
   check('the live region announces it', s.live, s.dialogText);
   check('the field is marked invalid', s.invalid, 'true');
-  if (screenshotPath) {
-    const shot = await send('Page.captureScreenshot', { format: 'png' });
-    writeFileSync(screenshotPath, Buffer.from(shot.data, 'base64'));
-  }
+  if (screenshotPath) await page.screenshot(screenshotPath);
 
   // A clerk typing on while the box is up: Tab keeps the focus on OK (the
   // browser would take it out of the page, and Enter would then do nothing).

@@ -8,19 +8,17 @@
 //
 // Exits 77 (skipped) when chromium is not installed, 1 on a failed check.
 
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { join } from 'node:path';
+import * as devtools from '../host/devtools.mjs';
+import { serveFolder } from '../host/static-server.mjs';
 
 const [webDir, formsDir, screenshotPath] = process.argv.slice(2);
 if (!webDir || !formsDir) {
   console.error('usage: form-runner-test.mjs WEB_DIR FORMS_DIR [SCREENSHOT.png]');
   process.exit(2);
 }
-const load = (file) => import(pathToFileURL(join(resolve(webDir), file)).href);
-const devtools = await load('devtools.mjs');
-const { serveFolder } = await load('static-server.mjs');
 const chromium = devtools.findChromium();
 if (!chromium) {
   console.log('skipped: chromium is not installed (Debian: chromium)');
@@ -30,6 +28,7 @@ if (!chromium) {
 const scratch = mkdtempSync(join(tmpdir(), 'kiv-form-runner-'));
 const { server, url } = await serveFolder(webDir);
 let browser = null;
+let page = null;
 let failures = 0;
 function check(ok, what, detail = '') {
   if (!ok) {
@@ -45,7 +44,7 @@ async function finish(code) {
 }
 
 const px = (twips) => Math.round(twips / 15);
-const key = (k, keyCode, extra = {}) => devtools.pressKey(browser, { key: k, keyCode, ...extra });
+const key = (k, keyCode, extra = {}) => page.pressKey({ key: k, keyCode, commands: [], ...extra });
 const typeText = async (text) => {
   for (const c of text) {
     const upper = c.toUpperCase();
@@ -53,7 +52,7 @@ const typeText = async (text) => {
     await key(c, keyCode, { text: c });
   }
 };
-const state = () => browser.evaluate(`(() => {
+const state = () => page.evaluate(`(() => {
   const fields = [...document.querySelectorAll('kiv-input')];
   const active = fields.find((f) => f.shadowRoot.activeElement);
   const dialog = fields.find((f) => f._dialog.open);
@@ -61,23 +60,18 @@ const state = () => browser.evaluate(`(() => {
            dialog: dialog ? dialog._dialog.querySelector('.prompt').textContent : null,
            status: document.getElementById('status').textContent };
 })()`);
-const waitFor = async (expression, what) => {
-  for (let tries = 0; tries < 100; tries += 1) {
-    if (await browser.evaluate(expression)) return;
-    await new Promise((done) => setTimeout(done, 50));
-  }
-  throw new Error(`timed out: ${what}`);
-};
+const waitFor = (expression, what) => page.waitFor(expression, what, 100);
 
 try {
   browser = await devtools.launch({ chromium, onExit: (why) => { console.error(why); finish(1); } });
-  await browser.send('Emulation.setDeviceMetricsOverride', { width: 560, height: 360, deviceScaleFactor: 1, mobile: false });
+  ({ page } = browser);
+  await page.send('Emulation.setDeviceMetricsOverride', { width: 560, height: 360, deviceScaleFactor: 1, mobile: false });
 
   // --- layout: each control where its file places it, in both versions ------
   for (const file of ['admision.json', 'admision-v2.json']) {
     const doc = JSON.parse(readFileSync(join(formsDir, file), 'utf8'));
-    await devtools.openPage(browser, `${url}form-runner.html?form=forms/${file}`, 'document.body.dataset.ready');
-    const shown = await browser.evaluate(`[...document.querySelectorAll('#form > *')].map((e) => ({
+    await page.goto(`${url}form-runner.html?form=forms/${file}`, 'document.body.dataset.ready');
+    const shown = await page.evaluate(`[...document.querySelectorAll('#form > *')].map((e) => ({
       tag: e.localName, name: e.dataset.name, text: e.localName === 'kiv-input' ? null : e.textContent,
       left: e.offsetLeft, top: e.offsetTop, width: e.offsetWidth, height: e.offsetHeight,
       font: getComputedStyle(e).fontFamily, size: getComputedStyle(e).fontSize,
@@ -99,14 +93,14 @@ try {
         if (next && next.class === 'KivInput') check(e.labelFor === shown[i + 1].id, `${where} labels the field after it`);
       }
     });
-    const title = await browser.evaluate('document.getElementById("caption").textContent');
+    const title = await page.evaluate('document.getElementById("caption").textContent');
     check(title === doc.caption, `${file}: the form's caption`, title);
-    const lang = await browser.evaluate('document.documentElement.lang');
+    const lang = await page.evaluate('document.documentElement.lang');
     check(lang === (doc.locale || 'en'), `${file}: the page takes the form's locale`, lang);
   }
 
   // --- a person at the version 3 form ----------------------------------------
-  await devtools.openPage(browser, `${url}form-runner.html?form=forms/admision.json`, 'document.body.dataset.ready');
+  await page.goto(`${url}form-runner.html?form=forms/admision.json`, 'document.body.dataset.ready');
   let s = await state();
   check(s.active === 'txtNombre', 'the first field in tab order has the focus', s.active);
   await typeText('ana');
@@ -123,8 +117,7 @@ try {
   s = await state();
   check(s.dialog !== null && s.dialog.includes('/'), 'a refused date shows its message in the dialog', s.dialog);
   if (screenshotPath) {
-    const shot = await browser.send('Page.captureScreenshot', { format: 'png' });
-    writeFileSync(screenshotPath.replace(/\.png$/, '-refused.png'), Buffer.from(shot.data, 'base64'));
+    await page.screenshot(screenshotPath.replace(/\.png$/, '-refused.png'));
   }
   await key('Enter', 13, { text: '\r' });
   await waitFor('![...document.querySelectorAll("kiv-input")].some((f) => f._dialog.open)', 'the dialog closing');
@@ -135,16 +128,15 @@ try {
   s = await state();
   check(s.active === 'txtVisita' && s.texts.txtNacimiento === '15/03/1980', 'an accepted date lets the focus go on',
     `${s.active} ${s.texts.txtNacimiento}`);
-  const refused = await browser.evaluate('document.querySelector("[data-name=txtNacimiento]").matches(":state(refused)")');
+  const refused = await page.evaluate('document.querySelector("[data-name=txtNacimiento]").matches(":state(refused)")');
   check(!refused, 'the accepted date no longer shows as refused');
   if (screenshotPath) {
-    const shot = await browser.send('Page.captureScreenshot', { format: 'png' });
-    writeFileSync(screenshotPath, Buffer.from(shot.data, 'base64'));
+    await page.screenshot(screenshotPath);
   }
 
   // --- saved back as a download ----------------------------------------------
-  await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: scratch }, false);
-  await browser.evaluate('document.getElementById("save").click()');
+  await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: scratch });
+  await page.evaluate('document.getElementById("save").click()');
   let saved = null;
   for (let tries = 0; tries < 100 && !saved; tries += 1) {
     const done = readdirSync(scratch).filter((f) => f === 'admision.json');
@@ -166,9 +158,9 @@ try {
 
   // --- a file chosen with the picker: its colours and fonts -----------------
   const pick = async (file) => {
-    const { root } = await browser.send('DOM.getDocument');
-    const { nodeId } = await browser.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#picker' });
-    await browser.send('DOM.setFileInputFiles', { nodeId, files: [file] });
+    const { root } = await page.send('DOM.getDocument');
+    const { nodeId } = await page.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#picker' });
+    await page.send('DOM.setFileInputFiles', { nodeId, files: [file] });
   };
   const coloured = JSON.parse(readFileSync(join(formsDir, 'admision.json'), 'utf8'));
   const nombre = coloured.controls.find((c) => c.name === 'txtNombre');
@@ -181,7 +173,7 @@ try {
   writeFileSync(colouredFile, JSON.stringify(coloured));
   await pick(colouredFile);
   await waitFor('document.getElementById("file").textContent === "coloured.json"', 'the picked form');
-  const looks = await browser.evaluate(`(() => {
+  const looks = await page.evaluate(`(() => {
     const f = getComputedStyle(document.querySelector('[data-name=txtNombre]'));
     const l = getComputedStyle(document.querySelector('[data-name=lblNombre]'));
     return { color: f.color, background: f.backgroundColor, weight: l.fontWeight, style: l.fontStyle, size: l.fontSize };
@@ -201,7 +193,7 @@ try {
   check(s.status.includes('broken.json'), 'the error names the file', s.status);
   check(s.texts.txtNombre === 'LUIS' && Object.keys(s.texts).length === 6, 'the open form stays as it was', JSON.stringify(s.texts));
   const missing = `${url}form-runner.html?form=forms/no-such-form.json`;
-  await devtools.openPage(browser, missing, 'document.body.dataset.ready');
+  await page.goto(missing, 'document.body.dataset.ready');
   s = await state();
   check(s.status.includes('no-such-form.json') && s.status.includes('404'), 'a form that is not there is said so', s.status);
 } catch (e) {

@@ -9,8 +9,7 @@
 // screenshots. Exits 77 (skipped) when chromium is not installed, 1 on a
 // failed check.
 
-import { writeFileSync } from 'node:fs';
-import { openPage, runChecks } from './browser.mjs';
+import { openPage, runChecks } from './checks.mjs';
 
 const [webDir, dialogShot, darkShot] = process.argv.slice(2);
 if (!webDir) {
@@ -25,11 +24,7 @@ const page = await openPage(webDir, 'test-page.html', { ready: READY, args: ['--
 await runChecks(page, async ({ send, evaluate, click, press, type, check }) => {
   const field = (id) => `document.getElementById('${id}')`;
   const text = (id) => evaluate(`${field(id)}.value`);
-  const screenshot = async (path) => {
-    if (!path) return;
-    const shot = await send('Page.captureScreenshot', { format: 'png' });
-    writeFileSync(path, Buffer.from(shot.data, 'base64'));
-  };
+  const screenshot = async (path) => { if (path) await page.screenshot(path); };
 
   // The textboxes as the accessibility tree has them: [name, description, invalid].
   await send('Accessibility.enable');

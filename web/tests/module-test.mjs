@@ -105,4 +105,34 @@ for (const [keyCode, shift, command] of SHORTCUTS) {
   check('what a date field accepts', form.accepts(date), 'Fecha, mes/día/año');
   form.delete();
 }
+// The window losing the keyboard is no focus move: a date half typed (which
+// a move would refuse, with its message box) keeps the focus and is not
+// checked; the field is not focused meanwhile; back, it has the focus again,
+// its text selected as on any GotFocus when SelectWhenFocus is on, the
+// caret where it was when it is off.
+// [SelectWhenFocus, the field's text, anchor and caret after the window is back]
+const ACTIVATIONS = [
+  ['true', ['12/__/____', 0, 10]],
+  ['false', ['12/__/____', 3, 3]],
+];
+for (const [selectWhenFocus, after] of ACTIVATIONS) {
+  const form = new m.WebForm();
+  const seen = [];
+  form.setHandler({ event: (field, name) => seen.push(name), messageBox: () => { seen.push('message box'); return 1; } });
+  const date = form.addField('txtFecha');
+  form.put(date, 'TypeInput', 'date');
+  form.put(date, 'SelectWhenFocus', selectWhenFocus);
+  form.focusField(date);
+  form.paste(date, '12');
+  seen.length = 0;
+  form.windowActivated(false);
+  check(`SelectWhenFocus ${selectWhenFocus}: deactivated, the field stays active, unfocused, unchecked`,
+    [form.active(), form.focused(date), seen, form.takeFailure()], [date, false, [], '']);
+  form.windowActivated(true);
+  check(`SelectWhenFocus ${selectWhenFocus}: activated, the field focused again`,
+    [form.active(), form.focused(date), [form.text(date), form.anchor(date), form.caret(date)], seen], [date, true, after, []]);
+  form.focusPage();
+  check(`SelectWhenFocus ${selectWhenFocus}: a real move afterwards still checks`, [form.active(), seen], [date, ['message box']]);
+  form.delete();
+}
 process.exit(failures === 0 ? 0 : 1);

@@ -11,7 +11,7 @@
 
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { openPage, runChecks } from './browser.mjs';
+import { openPage, runChecks } from './checks.mjs';
 
 const webDir = process.argv[2];
 if (!webDir) {

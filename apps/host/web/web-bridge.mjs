@@ -60,7 +60,8 @@ try {
 } catch (e) {
   await fatal(e.message);
 }
-const evaluate = (expression) => browser.evaluate(expression);
+const { page } = browser;
+const evaluate = (expression) => page.evaluate(expression);
 
 // --- trusted input -------------------------------------------------------------
 const NAMED = { 8: 'Backspace', 9: 'Tab', 13: 'Enter', 27: 'Escape', 32: ' ', 33: 'PageUp', 34: 'PageDown',
@@ -85,8 +86,10 @@ function keyEventOf({ keyCode, shift, ch }) {
   else if (keyCode >= 48 && keyCode <= 57) code = `Digit${keyCode - 48}`;
   return { modifiers, key, code, keyCode, text };
 }
+// No editing commands go with a key: the page decides what it does
+// (without the empty list the browser keeps Ctrl+C, Ctrl+V and Ctrl+X).
 async function pressKey(k) {
-  await devtools.pressKey(browser, keyEventOf(k));
+  await page.pressKey({ ...keyEventOf(k), commands: [] });
   await answerDialog();
 }
 // A field's refusal shows its dialog: the engine has had its answer (the
@@ -94,23 +97,19 @@ async function pressKey(k) {
 // with Enter on its focused button.
 async function answerDialog() {
   for (let tries = 0; tries < 3 && await evaluate('kivHost.dialogOpen()'); tries += 1) {
-    await devtools.pressKey(browser, { key: 'Enter', code: 'Enter', keyCode: 13, text: '\r' });
+    await page.pressKey({ key: 'Enter', code: 'Enter', keyCode: 13, text: '\r', commands: [] });
   }
   if (await evaluate('kivHost.dialogOpen()')) throw new Error('the page\'s dialog did not close on Enter');
 }
 async function focusField(field) {
-  const r = await browser.send('Runtime.evaluate', { expression: `kivHost.box(${field})`, awaitPromise: true });
-  if (!r.result.objectId) throw new Error(`the page has no field ${field}`);
-  await browser.send('DOM.focus', { objectId: r.result.objectId });
-  await browser.send('Runtime.releaseObject', { objectId: r.result.objectId });
+  if (!await evaluate(`kivHost.box(${field}).then(Boolean)`)) throw new Error(`the page has no field ${field}`);
+  await page.focus(`kivHost.box(${field})`);
 }
 // A click of the left button in the middle of the page's button.
 async function click(button) {
   const at = await evaluate(`kivHost.buttonCenter(${JSON.stringify(button)})`);
   if (!at) throw new Error(`the page shows no button ${button}`);
-  await browser.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x: at.x, y: at.y });
-  await browser.send('Input.dispatchMouseEvent', { type: 'mousePressed', x: at.x, y: at.y, button: 'left', clickCount: 1 });
-  await browser.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x: at.x, y: at.y, button: 'left', clickCount: 1 });
+  await page.clickAt(at.x, at.y);
 }
 async function give(pending) {
   if (pending.kind === 'tab') {
@@ -157,14 +156,13 @@ async function runLine(line, number) {
 }
 
 try {
-  browser.on((m) => {
-    if (m.method === 'Runtime.exceptionThrown') {
-      process.stderr.write(`page: ${m.params.exceptionDetails.exception?.description || m.params.exceptionDetails.text}\n`);
-    } else if (m.method === 'Runtime.consoleAPICalled' && m.params.type === 'error') {
-      process.stderr.write(`page: ${m.params.args.map((a) => a.value ?? a.description).join(' ')}\n`);
-    }
+  page.on('Runtime.exceptionThrown', (p) => {
+    process.stderr.write(`page: ${p.exceptionDetails.exception?.description || p.exceptionDetails.text}\n`);
   });
-  await devtools.openPage(browser, `${url}host-page.html`, 'globalThis.kivHost');
+  page.on('Runtime.consoleAPICalled', (p) => {
+    if (p.type === 'error') process.stderr.write(`page: ${p.args.map((a) => a.value ?? a.description).join(' ')}\n`);
+  });
+  await page.goto(`${url}host-page.html`, 'globalThis.kivHost');
   await evaluate('kivHost.ready');
   await evaluate(`kivHost.setWorkingFolder(${JSON.stringify(process.cwd())})`);
 } catch (e) {
@@ -184,8 +182,7 @@ for await (const request of input) {
 }
 if (process.env.KIVINPUT_WEB_SCREENSHOT) {
   try {
-    const shot = await browser.send('Page.captureScreenshot', { format: 'png' });
-    writeFileSync(process.env.KIVINPUT_WEB_SCREENSHOT, Buffer.from(shot.data, 'base64'));
+    await page.screenshot(process.env.KIVINPUT_WEB_SCREENSHOT);
   } catch (e) {
     process.stderr.write(`no screenshot: ${e.message}\n`);
   }

@@ -120,6 +120,12 @@ struct StoreOptions {
   std::chrono::milliseconds busyTimeout{30000};
   // PostgreSQL: how long connecting may take before failing with Connection.
   std::chrono::seconds connectTimeout{10};
+  // SQLite: the file is only read: nothing is created beside it and nothing
+  // in it changes, so that a file the user can only read (in a folder that
+  // cannot be written) opens; every write fails with a RecordsError. A file
+  // whose write-ahead log holds records but whose log index is missing
+  // cannot be read so, and is refused with an error saying why.
+  bool readOnly = false;
 };
 
 // A record just stored, and where it stands at that moment.

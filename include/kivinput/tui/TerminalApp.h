@@ -15,6 +15,8 @@
 // and the next record (with Shift the first and the last), F8 deletes the
 // shown record after a question; the status line's right says where the form
 // stands ("Registro 3 de 12") and its left what the last of these did.
+// What is typed is then the store's: it does not mark the form changed
+// (kivinput/recordform/FormChanges.h), so quitting asks nothing about it.
 //
 //   TerminalApp app(file);
 //   app.SetForm(TerminalForm::Load(file, platform, app));

@@ -2,8 +2,8 @@
 // The place of one KivInput field on a terminal form. The slot owns the
 // field's masked edit box and the field, and serves the field every service
 // of its ControlSite: change notifications and the field's events go to the
-// form (which marks itself changed and shows Error events in its status
-// line), the message box to the form's dialogs, SendKeys to the form's focus
+// form (which marks itself changed by the runners' rule, FormChanges.h, and
+// shows Error events in its status line), the message box to the form's dialogs, SendKeys to the form's focus
 // coordinator, the failure report to the form's status line. The box's view
 // observer marks the slot for drawing again.
 

@@ -161,10 +161,16 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   }
 
   // --- what the screen shows besides the controls ---------------------------
-  // Whether anything changed since the form was loaded or saved.
+  // Whether the form file would be written differently than it was loaded
+  // or last saved: its fields' notices mark it by the runners' one rule
+  // (kivinput/recordform/FormChanges.h).
   bool Changed() const { return changed_; }
   void MarkChanged() { changed_ = true; }
   void ClearChanged() { changed_ = false; }
+  // Whether the form's entries are kept as records (a record session over
+  // its fields): then what is typed changes the store, not the form file.
+  bool RecordsKept() const { return recordsKept_; }
+  void SetRecordsKept(bool kept) { recordsKept_ = kept; }
   // The status line's message: the latest Error event, failure or note.
   const Text& Status() const { return status_; }
   // Control characters (an entry's, a file's) show escaped.
@@ -209,6 +215,7 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   Text status_;
   Text recordLine_;
   bool changed_ = false;
+  bool recordsKept_ = false;
 };
 
 }  // namespace kiv::tui

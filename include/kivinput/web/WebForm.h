@@ -51,6 +51,12 @@ class WebForm {
   /// element, or nothing after a click outside every field): the field that
   /// had it loses it, and its checks run; a refusal brings it back (Active).
   void FocusPage();
+  /// The page's window lost the keyboard to another window or application
+  /// (false), or has it back (true): the form's deactivation, no focus move.
+  /// The field that had the focus gets LostFocus while it stays the active
+  /// field (no check runs: Focused is false, Active the same), and GotFocus
+  /// when the window is back; keys sent meanwhile wait for it.
+  void WindowActivated(bool active);
 
   // --- keys, as the page's keyboard events deliver them ---------------------
   void KeyDown(int field, int keyCode, int shift);
