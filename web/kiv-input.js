@@ -60,6 +60,57 @@ function sharedForm() {
   return shared;
 }
 
+// The labels of the fields connected in one turn, found in one pass over
+// each tree's labels (the element's own labels list searches the whole tree
+// for each field: a form of many fields opened in quadratic time). Kept
+// until that turn's promise jobs are done.
+let connecting = null;
+function connectingLabels(el) {
+  if (!connecting) {
+    connecting = new Map();
+    queueMicrotask(() => { connecting = null; });
+  }
+  const root = el.getRootNode();
+  let labels = connecting.get(root);
+  if (!labels) {
+    labels = new Map();
+    for (const label of root.querySelectorAll('label')) {
+      const control = label.control;
+      if (!control) continue;
+      if (!labels.has(control)) labels.set(control, []);
+      labels.get(control).push(label);
+    }
+    connecting.set(root, labels);
+  }
+  return labels.get(el) || [];
+}
+
+// One observer of every field's attributes (one each made a form of many
+// fields slower to open): each field's changed attributes are put, in the
+// order they changed, and then it is drawn; a field that throws is reported
+// and the others go on, as with observers of their own.
+let attributeObserver = null;
+function observeAttributes(el) {
+  if (!attributeObserver) {
+    attributeObserver = new MutationObserver((records) => {
+      const changed = new Map();
+      for (const r of records) {
+        if (!changed.has(r.target)) changed.set(r.target, []);
+        changed.get(r.target).push(r.attributeName);
+      }
+      for (const [field, names] of changed) {
+        try {
+          for (const name of names) field._putAttribute(name);
+          field._render();
+        } catch (e) {
+          reportError(e);
+        }
+      }
+    });
+  }
+  attributeObserver.observe(el, { attributes: true });
+}
+
 function propertyOf(attribute) { return attribute.replace(/-/g, ''); }
 
 // System colours throughout: the field follows the page's colour scheme
@@ -116,7 +167,7 @@ function adoptStyle(root) {
   }
 }
 
-// Parsed once, cloned by every element: the box and the live region; the
+// Parsed once, cloned by every element: the box; the live region, the
 // message box and the context menu, made on the field's first use.
 function template(html) {
   const t = document.createElement('template');
@@ -128,8 +179,8 @@ function templates() {
   if (!parts) {
     parts = {
       field: template(`<div class="box" part="box" role="textbox" aria-multiline="false" contenteditable="true"
-        spellcheck="false" autocapitalize="off"></div><div class="live" role="status" aria-live="assertive"></div>`),
-      extras: template(`<dialog part="dialog"><p class="caption"></p><p class="prompt"></p><button class="ok">OK</button></dialog>
+        spellcheck="false" autocapitalize="off"></div>`),
+      extras: template(`<div class="live" role="status" aria-live="assertive"></div><dialog part="dialog"><p class="caption"></p><p class="prompt"></p><button class="ok">OK</button></dialog>
       <div class="menu" part="menu" role="menu" tabindex="-1" hidden>${MENU.map((m) => (m
     ? `<button role="menuitem" tabindex="-1" data-command="${m[0]}">${m[1]}</button>`
     : '<hr role="separator">')).join('')}</div>`),
@@ -148,14 +199,15 @@ class KivInputElement extends HTMLElement {
     adoptStyle(root);
     root.append(templates().field.content.cloneNode(true));
     this._box = root.querySelector('.box');
-    this._live = root.querySelector('.live');
+    this._live = null;
     this._dialogEl = null;
     this._menuEl = null;
-    // What the box shows: its text runs, the caret, and the engine's state
-    // they were drawn from (null: draw anew).
+    // What the box shows: the text alone while the field has no focus; with
+    // it, the text runs and the caret; and the engine's state they were
+    // drawn from (null: draw anew).
+    this._plain = null;
     this._runs = null;
-    this._caretSpan = document.createElement('span');
-    this._caretSpan.className = 'caret';
+    this._caretSpan = null;
     this._drawn = null;
     this._formValue = null;
     this._validityShown = null;
@@ -170,8 +222,9 @@ class KivInputElement extends HTMLElement {
     this._attach();
   }
 
-  // The message box and the context menu, made when first needed (the
-  // field's first focus, or a look at them).
+  // The live region, the message box and the context menu, made when first
+  // needed (the field's first focus, or a look at them): an opened form's
+  // fields are light until a clerk comes to them.
   get _dialog() { return this._extras()._dialogEl; }
   get _menu() { return this._extras()._menuEl; }
   /** Whether this field's message box is open. */
@@ -181,6 +234,7 @@ class KivInputElement extends HTMLElement {
     if (this._dialogEl) return this;
     const root = this.shadowRoot;
     root.append(templates().extras.content.cloneNode(true));
+    this._live = root.querySelector('.live');
     const dialog = root.querySelector('dialog');
     const menu = root.querySelector('.menu');
     this._dialogEl = dialog;
@@ -237,12 +291,9 @@ class KivInputElement extends HTMLElement {
         this._initialText = this._form.text(this._index);
         if (this._disabled) this._applyDisabled();
         this._applyRestored();
-        new MutationObserver((records) => {
-          for (const r of records) this._putAttribute(r.attributeName);
-          this._render();
-        }).observe(this, { attributes: true });
+        observeAttributes(this);
         this._aria('ariaInvalid', 'false');
-        this._updateName();
+        this._updateName(connectingLabels(this));
         this._render();
         this.dispatchEvent(new Event('kiv-ready'));
       });
@@ -339,8 +390,8 @@ class KivInputElement extends HTMLElement {
   // has the name, the description and the states (the element is its frame).
   _aria(property, value) { this._box[property] = value; }
 
-  _updateName() {
-    const label = [...(this._internals.labels || [])].map((l) => l.textContent.trim()).join(' ');
+  _updateName(labels = this._internals.labels) {
+    const label = [...(labels || [])].map((l) => l.textContent.trim()).join(' ');
     if (label) this._aria('ariaLabel', label);
     const accepts = this._form.accepts(this._index);
     this._aria('ariaDescription', this._refusal ? `${accepts}. ${this._refusal}` : accepts);
@@ -628,6 +679,7 @@ class KivInputElement extends HTMLElement {
   }
 
   _refused(text) {
+    this._extras();
     this._refusal = text;
     this._refusedText = this._form.text(this._index);
     this._aria('ariaInvalid', 'true');
@@ -699,50 +751,66 @@ class KivInputElement extends HTMLElement {
     }
   }
 
-  // The box: the text before the selection, the selection (a "sel" span),
-  // the text after it, and the caret (an empty span) at the selection's
-  // start or end, where the engine has it. Only what changed since the last
-  // drawing is touched; nothing when the engine's state is the one drawn.
+  // The box. With the focus in the field (its box, dialog or menu): the text
+  // before the selection, the selection (a "sel" span), the text after it,
+  // and the caret (an empty span) at the selection's start or end, where the
+  // engine has it. Without: the text alone, as the runs look unfocused (no
+  // selection shown, no caret), so that a form of many fields opens with the
+  // least to style and lay out. Only what changed since the last drawing is
+  // touched; nothing when the engine's state is the one drawn.
   _draw(text, anchor, caret) {
     const drawn = this._drawn;
-    if (drawn && drawn.text === text && drawn.anchor === anchor && drawn.caret === caret) return;
+    const focused = this.shadowRoot.activeElement !== null;
+    if (!focused) {
+      if (drawn && !drawn.runs && drawn.text === text) return;
+      if (!this._plain) this._plain = document.createTextNode('');
+      if (!drawn || drawn.runs) this._box.replaceChildren(this._plain);
+      if (this._plain.data !== text) this._plain.data = text;
+      this._drawn = { text, anchor, caret, runs: false };
+      return;
+    }
+    if (drawn && drawn.runs && drawn.text === text && drawn.anchor === anchor && drawn.caret === caret) return;
     const begin = Math.min(anchor, caret), end = Math.max(anchor, caret);
     let runs = this._runs;
-    if (!drawn || !runs) {
-      // Anew (first, or after a composition the browser drew in the box).
+    if (!runs) {
       const sel = document.createElement('span');
       sel.className = 'sel';
       runs = { before: document.createTextNode(''), sel, selected: sel.appendChild(document.createTextNode('')),
         after: document.createTextNode('') };
       this._runs = runs;
-      this._box.replaceChildren(runs.before, runs.sel, runs.after);
+      this._caretSpan = document.createElement('span');
+      this._caretSpan.className = 'caret';
     }
+    // Anew: first, after the text alone, or after a composition the browser
+    // drew in the box.
+    if (!drawn || !drawn.runs) this._box.replaceChildren(runs.before, runs.sel, runs.after);
     const put = (node, value) => { if (node.data !== value) node.data = value; };
     put(runs.before, text.slice(0, begin));
     put(runs.selected, text.slice(begin, end));
     put(runs.after, text.slice(end));
     const at = caret === begin ? runs.sel : runs.after;
     if (this._caretSpan.nextSibling !== at) this._box.insertBefore(this._caretSpan, at);
-    this._drawn = { text, anchor, caret, begin, end };
+    this._drawn = { text, anchor, caret, begin, end, runs: true };
   }
 
-  // The text node and offset of a place in the drawn text.
-  _nodeAt(position) {
+  // The text node and offset of a place in the drawn text (`char`: of the
+  // character that begins there).
+  _nodeAt(position, char = false) {
+    if (!this._drawn.runs) return [this._plain, position];
     const { begin, end } = this._drawn;
-    if (position <= begin) return [this._runs.before, position];
-    if (position <= end) return [this._runs.selected, position - begin];
+    if (char ? position < begin : position <= begin) return [this._runs.before, position];
+    if (char ? position < end : position <= end) return [this._runs.selected, position - begin];
     return [this._runs.after, position - end];
   }
 
   // The place in the text a pointer's x falls nearest to: before the first
   // character whose middle is right of it, or the end.
   _positionAt(x) {
-    if (!this._drawn || !this._runs) return 0;
-    const { text, begin, end } = this._drawn;
+    if (!this._drawn) return 0;
+    const { text } = this._drawn;
     const range = document.createRange();
     for (let i = 0; i < text.length; i += 1) {
-      const [node, offset] = i < begin ? [this._runs.before, i]
-        : i < end ? [this._runs.selected, i - begin] : [this._runs.after, i - end];
+      const [node, offset] = this._nodeAt(i, true);
       range.setStart(node, offset);
       range.setEnd(node, offset + 1);
       const r = range.getBoundingClientRect();

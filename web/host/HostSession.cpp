@@ -1,6 +1,7 @@
 #include "web/host/HostSession.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <exception>
 #include <filesystem>
@@ -44,15 +45,37 @@ std::string JsonString(std::string_view utf8) {
 }
 
 std::string JsonNumber(double v) {
+  // A whole number below 100,000 (places in twips, font sizes) as an
+  // integer: the text the shortest form gives (below 10^5 the fixed form is
+  // never longer than the exponent form), without its search for digits,
+  // which made a large form's layout slow.
+  if (v > -1e5 && v < 1e5 && v == static_cast<double>(static_cast<int>(v)) && !(v == 0 && std::signbit(v))) {
+    return std::to_string(static_cast<int>(v));
+  }
   char buf[64];
   const auto r = ToChars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
 
-std::string FontJson(const FontRef& font) {
+// The texts of the numbers one layout writes that are not whole (a form's
+// fields mostly share a font size such as 8.25): each found once.
+class NumberTexts {
+ public:
+  const std::string& operator()(double v) {
+    for (const auto& [value, text] : seen_) {
+      if (value == v && std::signbit(value) == std::signbit(v)) return text;
+    }
+    return seen_.emplace_back(v, JsonNumber(v)).second;
+  }
+
+ private:
+  std::vector<std::pair<double, std::string>> seen_;
+};
+
+std::string FontJson(const FontRef& font, NumberTexts& numbers) {
   if (!font) return "null";
   const auto flag = [](bool b) { return b ? "true" : "false"; };
-  return "{\"name\":" + JsonString(ToUtf8(font->Name())) + ",\"size\":" + JsonNumber(font->Size()) +
+  return "{\"name\":" + JsonString(ToUtf8(font->Name())) + ",\"size\":" + numbers(font->Size()) +
          ",\"bold\":" + flag(font->Bold()) + ",\"italic\":" + flag(font->Italic()) +
          ",\"underline\":" + flag(font->Underline()) + ",\"strikethrough\":" + flag(font->Strikethrough()) + "}";
 }
@@ -381,12 +404,13 @@ std::string HostSession::Layout() {
   host::ScriptedForm& form = host_.Form();
   FormRuntime& controls = form.Form();
   std::vector<std::string> rows;
+  NumberTexts numbers;
   const auto labelsBefore = [&](std::size_t count, std::size_t& next) {
     const std::vector<host::ScriptedForm::Label>& labels = form.Labels();
     for (; next < labels.size() && labels[next].before <= count; ++next) {
       const host::ScriptedForm::Label& l = labels[next];
       rows.push_back("{\"kind\":\"label\",\"name\":" + JsonString(ToUtf8(l.name)) + ",\"caption\":" +
-                     JsonString(ToUtf8(l.caption)) + ",\"font\":" + FontJson(l.font) +
+                     JsonString(ToUtf8(l.caption)) + ",\"font\":" + FontJson(l.font, numbers) +
                      PlaceJson(l.place.left, l.place.top, l.place.width, l.place.height) + "}");
     }
   };
@@ -399,7 +423,7 @@ std::string HostSession::Layout() {
     if (host::ScriptedForm::Field* f = form.FieldAt(i)) {
       KivInput& c = f->control;
       rows.push_back("{\"kind\":\"field\",\"field\":" + std::to_string(fieldIndex++) + ",\"name\":" +
-                     JsonString(ToUtf8(f->Name())) + ",\"font\":" + FontJson(c.GetFont()) + ",\"foreColor\":" +
+                     JsonString(ToUtf8(f->Name())) + ",\"font\":" + FontJson(c.GetFont(), numbers) + ",\"foreColor\":" +
                      std::to_string(c.GetForeColor()) + ",\"backColor\":" + std::to_string(c.GetBackColor()) +
                      ",\"enabled\":" + (f->slot.Box().IsEnabled() ? "true" : "false") + place + "}");
     } else {

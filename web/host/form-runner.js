@@ -83,6 +83,12 @@ async function save(host) {
   setTimeout(() => URL.revokeObjectURL(a.href), 10000);
 }
 
+// The file named by ?form= is fetched while the module loads.
+const wanted = new URLSearchParams(location.search).get('form');
+const fetched = wanted ? fetch(wanted).then(async (response) => {
+  if (!response.ok) throw new Error(`${wanted}: ${response.status} ${response.statusText}`);
+  return { bytes: new Uint8Array(await response.arrayBuffer()) };
+}).catch((error) => ({ error })) : null;
 const host = await openSession();
 host.afterInput = () => afterInput(host);
 // The user's keys and clicks are the toolkit's events.
@@ -93,12 +99,11 @@ document.getElementById('picker').addEventListener('change', async (e) => {
   if (file) await open(host, file.name, new Uint8Array(await file.arrayBuffer())).catch((err) => { status.textContent = err.message; });
 });
 saveButton.addEventListener('click', () => save(host).catch((err) => { status.textContent = err.message; }));
-const wanted = new URLSearchParams(location.search).get('form');
 if (wanted) {
   try {
-    const response = await fetch(wanted);
-    if (!response.ok) throw new Error(`${wanted}: ${response.status} ${response.statusText}`);
-    await open(host, wanted, new Uint8Array(await response.arrayBuffer()));
+    const { bytes, error } = await fetched;
+    if (error) throw error;
+    await open(host, wanted, bytes);
   } catch (err) {
     status.textContent = `cannot open ${wanted}: ${err.message}`;
   }
