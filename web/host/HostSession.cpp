@@ -317,6 +317,17 @@ void HostSession::Tab(bool backwards) {
   Deliver([&] { host_.Form().Form().Tab(backwards); });
 }
 
+void HostSession::ActivateWindow(bool active) {
+  Deliver([&] {
+    FormRuntime& form = host_.Form().Form();
+    if (active) {
+      form.Activate();
+    } else {
+      form.Deactivate();
+    }
+  });
+}
+
 void HostSession::PressKey(int, int keyCode, int shift, int ch) {
   // A key the script asked for keeps the character its chord types (Ctrl+A
   // types its control code; the page's key event carries none).

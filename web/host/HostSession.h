@@ -69,6 +69,9 @@ class HostSession {
   int Active();
   void FocusField(int field);
   void Tab(bool backwards);
+  /// The page's window losing or getting back the keyboard: the form's
+  /// deactivation or activation (the form runner's; see form-runner.js).
+  void ActivateWindow(bool active);
   void PressKey(int field, int keyCode, int shift, int ch);
   void Paste(int field, const std::string& text);
   bool Run(int field, const std::string& command);

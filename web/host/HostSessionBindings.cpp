@@ -27,6 +27,7 @@ EMSCRIPTEN_BINDINGS(kivinput_host_web) {
       .function("active", &Guard<&HostSession::Active>::Call)
       .function("focusField", &Guard<&HostSession::FocusField>::Call)
       .function("tab", &Guard<&HostSession::Tab>::Call)
+      .function("activateWindow", &Guard<&HostSession::ActivateWindow>::Call)
       .function("pressKey", &Guard<&HostSession::PressKey>::Call)
       .function("paste", &Guard<&HostSession::Paste>::Call)
       .function("run", &Guard<&HostSession::Run>::Call)

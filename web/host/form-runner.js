@@ -91,6 +91,14 @@ const fetched = wanted ? fetch(wanted).then(async (response) => {
 }).catch((error) => ({ error })) : null;
 const host = await openSession();
 host.afterInput = () => afterInput(host);
+// The runner is a clerk's window: the browser's window losing the keyboard
+// is the form's deactivation, as on the desktop (no check runs, the field
+// keeps the focus). The script host's page leaves it out, so that a
+// script's transcript does not hang on where the browser's focus is.
+host.session.windowActivated = (active) => {
+  host.session.activateWindow(active);
+  report(host);
+};
 // The user's keys and clicks are the toolkit's events.
 run(host, 'deliver toolkit');
 host.session.takeOutput();

@@ -1,7 +1,8 @@
 // The form runner page (form-runner.html) in headless Chromium, with trusted
 // input over the DevTools protocol: example forms of both file versions laid
 // out where their files place them, with their labels, fonts and tab order;
-// typing, Tab, a refused date and its dialog; the form saved back as a
+// typing, Tab, a refused date and its dialog; the window losing the
+// keyboard (the form deactivated, no check); the form saved back as a
 // download; a file that cannot be read leaving the open form as it was.
 //
 //   node form-runner-test.mjs WEB_DIR FORMS_DIR [SCREENSHOT.png]
@@ -133,6 +134,35 @@ try {
   if (screenshotPath) {
     await page.screenshot(screenshotPath);
   }
+
+  // --- the window losing the keyboard: the form deactivated, no check ----------
+  // A visit date of 1990 is refused on leaving the field (the visit is this
+  // month's); another window taking the keyboard is no leaving.
+  await typeText('01011990');
+  const other = await browser.newPage();
+  await waitFor('!document.hasFocus()', 'the runner\'s window losing the focus');
+  const away = await page.evaluate(`(() => {
+    const f = document.querySelector('[data-name=txtVisita]');
+    return { dialog: f._dialog.open, inactive: f.matches(':state(inactive)'), focused: f._form.focused(f._index),
+             active: f._form.active() === f._index, text: f.value };
+  })()`);
+  check(!away.dialog && away.active && !away.focused && away.inactive && away.text === '01/01/1990',
+    'another window taking the keyboard runs no check: the field stays active, drawn inactive', JSON.stringify(away));
+  await page.activate();
+  await waitFor('document.hasFocus()', 'the runner\'s window having the focus again');
+  await browser.send('Target.closeTarget', { targetId: other.targetId });
+  const back = await page.evaluate(`(() => {
+    const f = document.querySelector('[data-name=txtVisita]');
+    return { dialog: f._dialog.open, inactive: f.matches(':state(inactive)'), focused: f._form.focused(f._index),
+             edit: f.editState };
+  })()`);
+  check(!back.dialog && back.focused && !back.inactive && JSON.stringify(back.edit) === JSON.stringify(['01/01/1990', 0, 10]),
+    'the window back: the field focused again, its text selected, still no dialog', JSON.stringify(back));
+  s = await state();
+  check(s.active === 'txtVisita', 'the page\'s focus is on the field again', s.active);
+  await key('Backspace', 8);
+  s = await state();
+  check(/^__\/__\/____$/.test(s.texts.txtVisita), 'Backspace clears the selected date', s.texts.txtVisita);
 
   // --- saved back as a download ----------------------------------------------
   await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: scratch });
