@@ -5,6 +5,7 @@
 
 #include "tui/TerminalColors.h"
 #include <kivinput/tui/TerminalEditSlot.h>
+#include <kivinput/tui/TerminalSession.h>
 #include <kivinput/values/DateOrder.h>
 #include <kivinput/tui/TerminalText.h>
 
@@ -364,7 +365,7 @@ void FormView::CopyPad(bool whole, int cursorRow, int cursorCol, int viewRows, i
 
 void FormView::Paint() {
   Compose();
-  doupdate();
+  TerminalSession::Update();
 }
 
 int FormView::FocusedScreenRow() const {

@@ -14,6 +14,16 @@
 // (the title and status lines in reverse video, the fields in the colour
 // pair of the boxes' colours, the focused one bold), so that both update the
 // same screen and write the same cell per key.
+//
+// The session's settings are the same on both sides, with two exceptions
+// that concern ncurses' update. The libform fields keep ncurses' look for
+// typed-ahead input (a poll on updates; on /dev/null, which always reads as
+// ready, every sixth one), which our session turns off. And ncurses decides
+// once a process, at its first screen, whether it sets the stop signal aside
+// and back around every update (two system calls): it does when the signal
+// has its default action then, and our session handles the signal first, so
+// in this program neither side pays them (a bare libform program on its own
+// would).
 
 #include <benchmark/benchmark.h>
 
@@ -104,6 +114,7 @@ void LibformKeystroke(benchmark::State& state, bool likeOurs) {
   std::FILE* in = std::fopen("/dev/null", "r");
   {
     tui::TerminalSession session(out, in, "xterm-256color", 30, 100);
+    typeahead(fileno(in));  // ncurses' default, as a bare libform program has it
     // As many fields as the intake form has controls, 30 columns wide, two
     // to a row, underlined (like ours: in our colour pair); the first one (a
     // name) focused, as above.
