@@ -220,10 +220,10 @@ void TerminalSession::Setup() {
   // the input there is before it draws, and ncurses would look (a poll)
   // on every update only to write the update out sooner.
   typeahead(-1);
-  // ncurses writes its output out after every cursor move until its screen
-  // has been left once (it takes the screen then for a program that only
-  // moves the cursor): left and taken again at once, before anything is
-  // drawn, an update is one write.
+  // Until its screen has been left once, ncurses writes its output out
+  // after every cursor move (two or three writes an update), as it does for
+  // a program that only moves the cursor with it. Left and taken again here,
+  // before anything is drawn, an update is one write.
   endwin();
   doupdate();
 }
