@@ -5,6 +5,7 @@
 
 #include "tui/TerminalColors.h"
 #include <kivinput/tui/TerminalEditSlot.h>
+#include <kivinput/tui/TerminalSession.h>
 #include <kivinput/values/DateOrder.h>
 #include <kivinput/tui/TerminalText.h>
 
@@ -106,7 +107,8 @@ GridRect FormView::GridOf(const TerminalControl& control) const {
 
 void FormView::DrawField(Placed& p, bool focused, bool whole) {
   MaskedEditBox& box = p.slot->Box();
-  const Cells text = ToCells(box.TextRef());
+  ToCells(box.TextRef(), cells_);
+  const Cells& text = cells_;
   const std::size_t caret = text.CellOf(box.Caret());
   const std::size_t anchor = text.CellOf(box.Anchor());
   const auto width = static_cast<std::size_t>(p.grid.cols);
@@ -290,7 +292,8 @@ void FormView::Compose() {
     if (p.control != focused) continue;
     cursorRow = p.grid.row;
     if (p.slot != nullptr) {
-      const Cells text = ToCells(p.slot->Box().TextRef());
+      ToCells(p.slot->Box().TextRef(), cells_);
+      const Cells& text = cells_;
       cursorCol = p.grid.col + static_cast<int>(text.ColumnOf(p.slot->Box().Caret())) - static_cast<int>(p.offset);
       ScrollIntoView(p.grid.row, p.grid.col - 1, p.grid.Right() + 1);
       ScrollIntoView(p.grid.row, cursorCol, cursorCol + 1);
@@ -364,7 +367,7 @@ void FormView::CopyPad(bool whole, int cursorRow, int cursorCol, int viewRows, i
 
 void FormView::Paint() {
   Compose();
-  doupdate();
+  TerminalSession::Update();
 }
 
 int FormView::FocusedScreenRow() const {

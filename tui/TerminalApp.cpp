@@ -5,6 +5,7 @@
 #include <string>
 
 #include <kivinput/platform/interfaces/ControlSite.h>
+#include <kivinput/tui/TerminalSession.h>
 #include <kivinput/tui/TerminalText.h>
 
 #include <curses.h>
@@ -326,7 +327,7 @@ std::size_t TerminalApp::Dialog(const Text& caption, const std::vector<Text>& li
       wmove(w, height - 2, buttonsLeft + buttonCols[selected].first + 2);
       wnoutrefresh(w);
     }
-    doupdate();
+    TerminalSession::Update();
     for (const TerminalEvent& e : ReadEvents()) {
       if (e.command == Command::Resize) {
         view_->Invalidate();

@@ -12,6 +12,14 @@ std::size_t ColumnsOf(char32_t c) {
 
 Cells ToCells(TextView text) {
   Cells out;
+  ToCells(text, out);
+  return out;
+}
+
+void ToCells(TextView text, Cells& out) {
+  out.cells.clear();
+  out.starts.clear();
+  out.columns.clear();
   out.cells.reserve(text.size());
   out.starts.reserve(text.size() + 1);
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -34,7 +42,6 @@ Cells ToCells(TextView text) {
     column += ColumnsOf(c);
   }
   out.columns.push_back(column);
-  return out;
 }
 
 std::size_t Cells::CellOf(std::size_t unit) const {

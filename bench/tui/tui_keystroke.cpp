@@ -14,11 +14,27 @@
 // (the title and status lines in reverse video, the fields in the colour
 // pair of the boxes' colours, the focused one bold), so that both update the
 // same screen and write the same cell per key.
+//
+// The libform fields are on a screen as a bare ncurses program makes it
+// (BareScreen): the same input modes and colours as our session, and
+// ncurses' defaults for its update, which our session changes: ncurses
+// writes its output out after every cursor move until its screen has been
+// left once, and looks for typed-ahead input (a poll) on updates (on
+// /dev/null, which always reads as ready, on every sixth). ncurses also
+// decides once a process, at its first screen, whether it sets the stop
+// signal aside and back around every update (two system calls): it does
+// when the signal has its default action then, as in a bare program, and our
+// session handles the signal itself. So that the first screen made does not
+// decide it for the rest of the run, this program runs with the signal
+// ignored, and neither side pays the two calls (a bare libform program on its
+// own would).
 
 #include <benchmark/benchmark.h>
 
 #include <form.h>
 
+#include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -46,6 +62,38 @@ struct Pinned {
 class NoDialogs final : public tui::ITerminalDialogs {
  public:
   std::int32_t MessageBox(const Text&, std::int32_t, const Text&) override { return msgbox::AnswerOk; }
+};
+
+// The stop signal ignored from the start, whichever screen comes first.
+const bool kStopIgnored = std::signal(SIGTSTP, SIG_IGN) != SIG_ERR;
+
+// A screen as a bare libform program makes it: the input modes and colours
+// of our session, everything else as ncurses has it.
+class BareScreen {
+ public:
+  BareScreen(std::FILE* out, std::FILE* in, int rows, int cols) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    screen_ = newterm("xterm-256color", out, in);
+    if (screen_ == nullptr) return;
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    start_color();
+    use_default_colors();
+    resize_term(rows, cols);
+  }
+  ~BareScreen() {
+    if (screen_ == nullptr) return;
+    endwin();
+    delscreen(screen_);
+  }
+  BareScreen(const BareScreen&) = delete;
+  BareScreen& operator=(const BareScreen&) = delete;
+  explicit operator bool() const { return screen_ != nullptr && kStopIgnored; }
+
+ private:
+  SCREEN* screen_ = nullptr;
 };
 
 void Counters(benchmark::State& state) {
@@ -103,7 +151,13 @@ void LibformKeystroke(benchmark::State& state, bool likeOurs) {
   std::FILE* out = std::fopen("/dev/null", "w");
   std::FILE* in = std::fopen("/dev/null", "r");
   {
-    tui::TerminalSession session(out, in, "xterm-256color", 30, 100);
+    BareScreen screen(out, in, 30, 100);
+    if (!screen) {
+      state.SkipWithError("no screen");
+      std::fclose(out);
+      std::fclose(in);
+      return;
+    }
     // As many fields as the intake form has controls, 30 columns wide, two
     // to a row, underlined (like ours: in our colour pair); the first one (a
     // name) focused, as above.

@@ -325,6 +325,60 @@ TEST(TerminalForm, EverySignalThatEndsTheProgramRestoresTheTerminal) {
   }
 }
 
+// The state letter of a process (/proc/PID/stat): 'T' when stopped.
+char ProcessState(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
+}
+
+// A process's first child; -1 when it has none.
+int ChildOf(int pid) {
+  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  int child = -1;
+  children >> child;
+  return child;
+}
+
+TEST(TerminalForm, AStopRestoresTheTerminalAndTheFormComesBackAsItWasWhenContinued) {
+  // Started from a shell with job control, as a clerk's is: the program is
+  // its foreground job (a stop signal to a program with no such shell above
+  // it is dropped by the system).
+  TmuxTerminal term({"bash", "--norc", "--noprofile", "--noediting", "-i"});
+  std::string command;
+  for (const std::string& a : Program(kAdmision)) command += "'" + a + "' ";
+  term.Type(command);
+  term.Keys({"Enter"});
+  ASSERT_TRUE(term.WaitForText("Admisión de pacientes")) << term.Screen();
+  term.Type("Ana");
+  ASSERT_TRUE(term.WaitForCursor(kFieldCol + 3, kNombre)) << term.Screen();
+  const std::string shown = term.ScreenWithAttributes();
+  const int pid = ChildOf(term.ProgramPid());
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(::kill(pid, SIGTSTP), 0);
+  ASSERT_TRUE(term.WaitUntil([&] { return ProcessState(pid) == 'T'; })) << "stopped";
+  ASSERT_TRUE(term.WaitForText("Stopped")) << "the shell has the terminal back:\n" << term.Screen();
+  EXPECT_EQ(term.Format("#{alternate_on}"), "0") << "out of the form's screen";
+  EXPECT_TRUE(term.TerminalIsCooked()) << "the terminal as the shell had it";
+  // Continued in the foreground: the form drawn whole again, its look and
+  // the caret as they were, keys raw again and paste bracketed.
+  term.Type("fg");
+  term.Keys({"Enter"});
+  ASSERT_TRUE(term.WaitUntil([&] { return term.ScreenWithAttributes() == shown; }))
+      << "before:\n" << shown << "\nafter:\n" << term.ScreenWithAttributes();
+  EXPECT_EQ(term.Format("#{alternate_on}"), "1");
+  EXPECT_FALSE(term.TerminalIsCooked());
+  EXPECT_TRUE(term.WaitForCursor(kFieldCol + 3, kNombre)) << term.Screen();
+  term.Type("b");
+  term.PasteBracketed("el");
+  ASSERT_TRUE(term.WaitForCursor(kFieldCol + 6, kNombre)) << term.Screen();
+  EXPECT_EQ(term.Row(kNombre).substr(kFieldCol - 1, 8), "[ANABEL ") << term.Screen();  // the field in capitals
+  EXPECT_EQ(term.Screen().find("200~"), std::string::npos) << term.Screen();
+  EXPECT_NE(ProcessState(pid), 'T');
+}
+
 TEST(TerminalForm, ASaveBeyondTheFileSizeLimitFailsInTheStatusLineAndKeepsTheEditsAndTheFile) {
   FormCopy copy(kAdmision);
   const std::string before = ReadAll(copy.Path());

@@ -71,6 +71,22 @@ TEST(TerminalText, AWideCharacterTakesTwoColumns) {
   std::setlocale(LC_CTYPE, "C");
 }
 
+TEST(TerminalText, CellsFilledAgainHoldOnlyTheNewText) {
+  // One Cells taken through texts that grow and shrink, as a view draws a
+  // field key after key: each time what a fresh one holds.
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  const char16_t* const texts[] = {u"a\u4E2D\U0001F600b\xD800", u"xy", u"", u"\U0001F600", u"abcdefgh"};
+  Cells reused;
+  for (const char16_t* t : texts) {
+    ToCells(t, reused);
+    const Cells fresh = ToCells(t);
+    EXPECT_EQ(reused.cells, fresh.cells) << "after the texts before it";
+    EXPECT_EQ(reused.starts, fresh.starts);
+    EXPECT_EQ(reused.columns, fresh.columns);
+  }
+  std::setlocale(LC_CTYPE, "C");
+}
+
 TEST(TerminalColors, MapsOleColoursToTheNearestTheTerminalHas) {
   struct Case {
     const char* what;

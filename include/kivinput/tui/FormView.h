@@ -32,6 +32,7 @@
 #include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/tui/FormGrid.h>
 #include <kivinput/tui/TerminalForm.h>
+#include <kivinput/tui/TerminalText.h>
 
 struct _win_st;  // ncurses' WINDOW
 
@@ -118,6 +119,7 @@ class KIVINPUT_TUI_EXPORT FormView {
   std::map<std::pair<int, int>, short> pairs_;
   std::vector<Touched> touched_;
   std::vector<FieldCell> next_;  // a field's columns being drawn
+  Cells cells_;                  // a field's text in cells, while drawn
   const TerminalControl* paintedFocus_ = nullptr;
   Text paintedStatus_;
   Text paintedRecordLine_;

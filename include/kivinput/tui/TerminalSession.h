@@ -6,7 +6,10 @@
 // signals), whose handler restores the terminal and raises the signal again
 // with its default action; one the program was started with ignored stays
 // ignored. SIGXFSZ is ignored while the session lives, so that a write
-// beyond the file-size limit fails (EFBIG) and the save reports it. One
+// beyond the file-size limit fails (EFBIG) and the save reports it. SIGTSTP
+// (kill -TSTP) restores the terminal and stops the program; continued, it
+// is in curses mode again with the screen drawn whole. A stop that comes
+// while Update writes to the terminal waits until the update is out. One
 // session at a time.
 //
 // Bracketed paste is on while the session lives (the terminal description's
@@ -18,6 +21,8 @@
 // that Escape and Alt feel immediate), clicks of the first mouse button
 // reported at once, colours when the terminal has them (the terminal's own
 // background kept), and ncurses' resize handling (KEY_RESIZE on SIGWINCH).
+// An update is written whole: the program reads the input there is before it
+// draws, so ncurses does not look for typed-ahead input meanwhile.
 // Characters are UTF-8 when the environment's character type says so; with
 // no locale set at all ("C" or "POSIX") it is taken as C.UTF-8, which is
 // what terminals speak today.
@@ -36,9 +41,13 @@ class KIVINPUT_TUI_EXPORT TerminalSession {
   // cannot be used (TERM unknown).
   TerminalSession();
   // A screen on other streams, of a fixed size, for benchmarks and tests
-  // (out and in may be /dev/null); no signal handlers.
+  // (out and in may be /dev/null); of the signals, only SIGTSTP handled.
   TerminalSession(std::FILE* out, std::FILE* in, const char* term, int rows, int cols);
   ~TerminalSession();
+
+  // Puts the virtual screen on the terminal (doupdate), a stop held back
+  // until it is out.
+  static void Update();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 

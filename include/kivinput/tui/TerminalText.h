@@ -33,5 +33,8 @@ struct KIVINPUT_TUI_EXPORT Cells {
 KIVINPUT_TUI_EXPORT std::size_t ColumnsOf(char32_t c);
 
 KIVINPUT_TUI_EXPORT Cells ToCells(TextView text);
+// The same into `out`, whose storage is kept for the next text (a view
+// draws a field on every key).
+KIVINPUT_TUI_EXPORT void ToCells(TextView text, Cells& out);
 
 }  // namespace kiv::tui
