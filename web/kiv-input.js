@@ -529,10 +529,27 @@ class KivInputElement extends HTMLElement {
     if (e.inputType === 'insertCompositionText') return;
     e.preventDefault();
     if (!this._state || this._composing) return;
+    this._runInput(e);
+  }
+
+  // An edit the browser made itself with no beforeinput announcing it (the
+  // page's execCommand: undo, redo, insertText, delete ...): it has changed
+  // the box behind the engine. The engine's edit runs instead, as if it had
+  // been announced, and the box is drawn anew from the engine.
+  _input(e) {
+    if (!this._state || this._composing || e.inputType === 'insertCompositionText') return;
+    this._drawn = null;
+    if (!this._runInput(e)) this._render();
+  }
+
+  // An input event's edit as the engine's: undo and redo its commands, the
+  // deletions and line breaks its keys, text through its paste (its filter,
+  // KeyPress for every character). False when there was nothing to run.
+  _runInput(e) {
     const type = e.inputType;
     if (type === 'historyUndo' || type === 'historyRedo') {
       this._engine(() => this._form.run(this._index, type === 'historyUndo' ? 'undo' : 'redo'));
-      return;
+      return true;
     }
     if (INPUT_KEYS[type]) {
       const [keyCode, unit] = INPUT_KEYS[type];
@@ -541,7 +558,7 @@ class KivInputElement extends HTMLElement {
         if (unit) this._form.char(this._index, unit);
         this._form.keyUp(this._index, keyCode, 0);
       });
-      return;
+      return true;
     }
     let text = null;
     if (type === 'insertFromPaste' || type === 'insertFromDrop' || type === 'insertReplacementText') {
@@ -549,16 +566,9 @@ class KivInputElement extends HTMLElement {
     } else if (type === 'insertText') {
       text = e.data;
     }
-    if (text) this._engine(() => this._form.paste(this._index, text));
-  }
-
-  // The browser's own undo or redo that no beforeinput announced (the
-  // page's execCommand): it has changed the box behind the engine. The
-  // engine's command runs instead, and the box is drawn anew from it.
-  _input(e) {
-    if ((e.inputType !== 'historyUndo' && e.inputType !== 'historyRedo') || !this._state || this._composing) return;
-    this._drawn = null;
-    this._engine(() => this._form.run(this._index, e.inputType === 'historyUndo' ? 'undo' : 'redo'));
+    if (!text) return false;
+    this._engine(() => this._form.paste(this._index, text));
+    return true;
   }
 
   _compositionEnd(e) {

@@ -3,7 +3,8 @@
 // gives the text), paste through the field's filter, the engine's undo and
 // redo, an input-method composition, the context menu, a disabled field, and
 // the browser's own undo and redo (editing commands, execCommand) run once
-// each by the engine.
+// each by the engine, and the page's other execCommand edits run as the
+// engine's.
 //
 //   node edit-test.mjs WEB_DIR
 //
@@ -169,5 +170,20 @@ await runChecks(page, async ({ evaluate, send, sendBrowser, press, type, click, 
   for (const [what, how, after] of HISTORY) {
     await how();
     check(what, await edited(), after);
+  }
+
+  // Other edits of the page's execCommand (no beforeinput announces them):
+  // each runs as the engine's edit, through its filter, and the box shows
+  // the engine's text, not the browser's.
+  // [what, the command and its value, the text, anchor and caret after, the box's text]
+  const COMMANDS = [
+    ['insertText of a digit: typed by the engine', 'insertText', '9', ['429', 3, 3, '429']],
+    ['insertText of a letter: refused by the number field\'s filter, the box as it was', 'insertText', 'x', ['429', 3, 3, '429']],
+    ['delete: the engine\'s Backspace', 'delete', '', ['42', 2, 2, '42']],
+    ['forwardDelete at the end: nothing to delete', 'forwardDelete', '', ['42', 2, 2, '42']],
+  ];
+  for (const [what, command, value, after] of COMMANDS) {
+    await evaluate(`document.execCommand('${command}', false, '${value}')`);
+    check(`the page's execCommand ${what}`, (await edited()).slice(0, 4), after);
   }
 });
