@@ -2,13 +2,23 @@
 
 #include <string>
 
+#include <kivinput/platform/oleaut/CivilDate.h>
 #include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/DateText.h>
 #include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv::values {
 
 Variant ToDate(const Variant& v, const RegionalSettings& rs) {
-  if (!v.IsEmptyText() && oleaut::IsDate(v, rs)) return Variant::Date(oleaut::ToDate(v, rs));
+  if (v.IsEmptyText()) return Variant(Text());
+  if (v.IsString()) {
+    // One reading of the text for both the test and the date.
+    const std::optional<double> serial = oleaut::ReadDateText(v.AsString(), rs);
+    if (!serial) return Variant(Text());
+    oleaut::CheckSerial(*serial);
+    return Variant::Date(*serial);
+  }
+  if (oleaut::IsDate(v, rs)) return Variant::Date(oleaut::ToDate(v, rs));
   return Variant(Text());
 }
 

@@ -112,11 +112,37 @@ Variant KivInput::EntryNumber() {
   return ToNumber(Variant(box_.GetText()));
 }
 
+// The bounds read afresh when what they are read from changed since the
+// last check (a reading that fails keeps nothing and fails again next time).
+const validation::NumberBounds& KivInput::NumberBoundsForCheck() const {
+  const eTypeInput type = GetTypeInput();
+  RegionalSettings rs = Settings();
+  validation::NumberBounds* kept = m_NumberBounds.get();
+  if (kept && kept->type == type && kept->minStored == m_MinNum && kept->maxStored == m_MaxNum &&
+      kept->settings == rs) {
+    return *kept;
+  }
+  Variant minNum = NumberBoundForCheck(m_MinNum);
+  Variant maxNum = NumberBoundForCheck(m_MaxNum);
+  if (!kept) {
+    m_NumberBounds = std::make_unique<validation::NumberBounds>();
+    kept = m_NumberBounds.get();
+  }
+  kept->minStored = m_MinNum;
+  kept->maxStored = m_MaxNum;
+  kept->type = type;
+  kept->settings = std::move(rs);
+  kept->minNum = std::move(minNum);
+  kept->maxNum = std::move(maxNum);
+  return *kept;
+}
+
 Verdict KivInput::EvaluateNumberRange() {
   const eTypeInput type = GetTypeInput();
   const bool integer = type == ccInteger;
-  const Variant minNum = NumberBoundForCheck(m_MinNum);
-  const Variant maxNum = NumberBoundForCheck(m_MaxNum);
+  const validation::NumberBounds& bounds = NumberBoundsForCheck();
+  const Variant& minNum = bounds.minNum;
+  const Variant& maxNum = bounds.maxNum;
   const bool minSet = !minNum.IsEmptyText();
   const bool maxSet = !maxNum.IsEmptyText();
   if (!minSet && !maxSet) return {};  // the text is not rewritten either
@@ -177,9 +203,10 @@ Verdict KivInput::EvaluateDate(bool write) {
 
   const Text tested = current();
   const RegionalSettings testedIn = Settings();
-  if (!oleaut::IsDate(Variant(tested), testedIn)) return Refused(7, Message(platform_, messages::kBadDate));
+  // One reading tells whether the text is a date and which.
   Verdict v;
   v.value = values::ToDate(Variant(tested), testedIn);
+  if (v.value.type() != VarType::Date) return Refused(7, Message(platform_, messages::kBadDate));
 
   const Variant minDate = GetMinDate();
   const Variant maxDate = GetMaxDate();
@@ -187,7 +214,11 @@ Verdict KivInput::EvaluateDate(bool write) {
   const bool maxSet = !maxDate.IsEmptyText();
   if (!minSet && !maxSet) return v;
 
-  const Variant d = ToDate(Variant(current()));
+  // The entry read again for the bounds: the same reading unless the text or
+  // the settings changed meanwhile.
+  const Text again = current();
+  const RegionalSettings againIn = Settings();
+  const Variant d = again == tested && againIn == testedIn ? v.value : values::ToDate(Variant(again), againIn);
   const Variant lower = ToDate(minDate);
   const Variant upper = ToDate(maxDate);
   const RegionalSettings now = Settings();
