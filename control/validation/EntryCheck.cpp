@@ -7,7 +7,9 @@
 #include "control/validation/EntryCheck.h"
 
 #include <kivinput/control/KivInput.h>
+#include <kivinput/platform/oleaut/CivilDate.h>
 #include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/DateText.h>
 #include "control/validation/BoundText.h"
 #include "control/validation/Messages.h"
 #include <kivinput/values/DateBounds.h>
@@ -251,10 +253,11 @@ Verdict KivInput::EvaluateTime() {
     // host mask is refused instead.
     Verdict v;
     v.typed = box_.GetText();
-    const Variant current(v.typed);
     const RegionalSettings rs = Settings();
-    if (oleaut::IsDate(current, rs)) {
-      const double time = oleaut::ToDate(current, rs);
+    // One reading for the test and the time (IsDate and ToDate of the text).
+    if (const std::optional<double> read = oleaut::ReadDateText(v.typed, rs)) {
+      oleaut::CheckSerial(*read);
+      const double time = *read;
       v.hourMinute = oleaut::FormatHourMinute(time);
       v.value = Variant::Date(time);
       return v;
