@@ -63,8 +63,11 @@ Variant ResolveDateVar(const Variant& stored, eMinMaxDateVar code, const Platfor
 
 std::optional<Text> TryCompleteDate(Text typed, const Text& fallback, const std::function<Text()>& readMask,
                                     const RegionalSettings& rs) {
+  // A text is a date when it reads as one (IsDate of the text, without the
+  // Variant's copy of it).
+  const auto isDate = [&rs](const Text& t) { return oleaut::ReadDateText(t, rs).has_value(); };
   Text s = Trim(typed);
-  if (!oleaut::IsDate(Variant(s), rs) && s.find(u'/') == Text::npos) {
+  if (!isDate(s) && s.find(u'/') == Text::npos) {
     const std::size_t n = s.size();
     Text day;
     Text month;
@@ -91,8 +94,8 @@ std::optional<Text> TryCompleteDate(Text typed, const Text& fallback, const std:
     }
     s = day + u"/" + month + u"/" + year;
   }
-  if (oleaut::IsDate(Variant(s), rs)) return s;
-  if (oleaut::IsDate(Variant(fallback), rs)) {
+  if (isDate(s)) return s;
+  if (isDate(fallback)) {
     return oleaut::FormatShortDate(oleaut::ToDate(Variant(fallback), rs), rs);
   }
   return Text();

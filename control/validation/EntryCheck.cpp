@@ -205,10 +205,13 @@ Verdict KivInput::EvaluateDate(bool write) {
 
   const Text tested = current();
   const RegionalSettings testedIn = Settings();
-  // One reading tells whether the text is a date and which.
+  // One reading tells whether the text is a date and which (IsDate and
+  // ToDate of the text).
+  const std::optional<double> read = oleaut::ReadDateText(tested, testedIn);
+  if (!read) return Refused(7, Message(platform_, messages::kBadDate));
+  oleaut::CheckSerial(*read);
   Verdict v;
-  v.value = values::ToDate(Variant(tested), testedIn);
-  if (v.value.type() != VarType::Date) return Refused(7, Message(platform_, messages::kBadDate));
+  v.value = Variant::Date(*read);
 
   const Variant minDate = GetMinDate();
   const Variant maxDate = GetMaxDate();
