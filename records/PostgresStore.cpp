@@ -95,12 +95,8 @@ class PostgresBackend final : public Store::Backend {
   void Recount(const std::string& table) override {
     const std::string counts = QuoteName(kCountsTable);
     // Pages mostly empty: the row's old versions are pruned as soon as they
-    // are dead, so an update never walks a long chain of them. Unlogged: an
-    // update of a count writes nothing to the server's log, and a crash of
-    // the server empties the table, after which the next insert goes in
-    // uncounted and the count is made again from the records (as for a table
-    // whose count was taken away).
-    Run("CREATE UNLOGGED TABLE IF NOT EXISTS " + counts +
+    // are dead, so an update never walks a long chain of them.
+    Run("CREATE TABLE IF NOT EXISTS " + counts +
             " (table_name text PRIMARY KEY, records bigint NOT NULL) WITH (fillfactor = 10)",
         {});
     Run("DELETE FROM " + counts + " WHERE table_name = $1", {table});
