@@ -3,8 +3,8 @@
 
 #include <chrono>
 #include <cstdint>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <thread>
 #include <unordered_map>
@@ -53,8 +53,6 @@ class SqliteBackend final : public Store::Backend {
   std::vector<Row> Run(const std::string& sql, const std::vector<Field>& params) override {
     return Execute(Prepare(sql), params);
   }
-
-
 
   // Keys are given one after another (AUTOINCREMENT: a rolled back insert
   // gives its key back, a removed record's is never given again), so the
