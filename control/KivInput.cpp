@@ -3,6 +3,7 @@
 #include <string>
 
 #include <kivinput/platform/oleaut/Errors.h>
+#include "control/validation/EntryCheck.h"
 
 namespace kiv {
 

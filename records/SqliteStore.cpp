@@ -2,7 +2,9 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <thread>
 #include <unordered_map>
@@ -53,68 +55,14 @@ class SqliteBackend final : public Store::Backend {
   std::string Where() const override { return "the records file \"" + path_ + "\""; }
 
   std::vector<Row> Run(const std::string& sql, const std::vector<Field>& params) override {
-    const Statement& prepared = Prepare(sql);
-    sqlite3_stmt* stmt = prepared.stmt;
-    // Ends the statement whatever happens, so that it holds no lock.
-    struct Reset {
-      sqlite3_stmt* s;
-      ~Reset() {
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-      }
-    } reset{stmt};
-    for (std::size_t i = 0; i < params.size() && i < prepared.indexes.size(); ++i) {
-      const int index = prepared.indexes[i];
-      if (index == 0) continue;
-      // The parameters outlive the statement's run (Reset clears them).
-      const int rc = params[i] ? sqlite3_bind_text64(stmt, index, params[i]->data(), params[i]->size(),
-                                                     SQLITE_STATIC, SQLITE_UTF8)
-                               : sqlite3_bind_null(stmt, index);
-      if (rc != SQLITE_OK) Fail(rc);
-    }
-    std::vector<Row> rows;
-    std::chrono::steady_clock::time_point firstBusy{};
-    for (;;) {
-      const int rc = sqlite3_step(stmt);
-      if (rc == SQLITE_DONE) break;
-      // Some waits SQLite does not hand to the busy handler (a journal mode
-      // switch while others open the file, a read while another recovers
-      // the log): a statement that is its own transaction and has given no
-      // row yet is run again after a short wait, up to the busy timeout.
-      if ((rc & 0xFF) == SQLITE_BUSY && rows.empty() && sqlite3_get_autocommit(db_) != 0) {
-        const auto now = std::chrono::steady_clock::now();
-        if (firstBusy == std::chrono::steady_clock::time_point{}) firstBusy = now;
-        if (now - firstBusy < options_.busyTimeout) {
-          sqlite3_reset(stmt);
-          std::uniform_int_distribution<int> pause(100, 2000);
-          std::this_thread::sleep_for(std::chrono::microseconds(pause(random_)));
-          continue;
-        }
-      }
-      if (rc != SQLITE_ROW) Fail(rc);
-      const int n = sqlite3_column_count(stmt);
-      Row row;
-      row.reserve(static_cast<std::size_t>(n));
-      for (int c = 0; c < n; ++c) {
-        if (sqlite3_column_type(stmt, c) == SQLITE_NULL) {
-          row.emplace_back();
-        } else {
-          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-          row.emplace_back(std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, c))));
-        }
-      }
-      rows.push_back(std::move(row));
-    }
-    return rows;
+    return Execute(Prepare(sql), params);
   }
-
 
   // Keys are given one after another (AUTOINCREMENT: a rolled back insert
   // gives its key back, a removed record's is never given again), so the
   // records up to a key are the key less the keys up to it that no record
   // holds: the table's row keeps those, which only a removal changes. An
-  // insert writes nothing more than its own, and is whole with its count
-  // in its one statement (SQLite has one writer at a time).
+  // insert writes nothing more than its own.
   void Recount(const std::string& table) override {
     const std::string counts = QuoteName(kCountsTable);
     Run("CREATE TABLE IF NOT EXISTS " + counts + " (table_name TEXT PRIMARY KEY, unused_keys INTEGER NOT NULL)", {});
@@ -124,23 +72,50 @@ class SqliteBackend final : public Store::Backend {
         {table});
   }
 
+  // The insert is whole with its reading of the table's row: either one
+  // statement that inserts only while the row holds the unused keys this
+  // connection read last (SQLite has one writer at a time, so no removal
+  // comes between), or, the first time and after a removal anywhere, a
+  // transaction that reads the row and inserts.
   Added InsertCounted(const std::string& table, const std::string& names, const std::vector<Field>& params) override {
     Counted& c = counted_[table];
-    if (c.names != names || c.insert.empty()) {
+    if (c.names != names || c.size != params.size() || c.plain == nullptr || c.guarded == nullptr) {
+      c.plain = c.guarded = nullptr;
+      c.unused.reset();
       c.names = names;
-      c.insert = "INSERT INTO " + QuoteName(table) + " (" + names + ") VALUES (" + Placeholders(params.size()) + ")";
+      c.size = params.size();
+      // The table's name is an identifier the Store checked: as a literal it
+      // needs no parameter.
+      const std::string into = "INSERT INTO " + QuoteName(table) + " (" + names + ") ";
+      c.plain = &Prepare(into + "VALUES (" + Placeholders(params.size()) + ")");
+      c.guarded = &Prepare(into + "SELECT " + Placeholders(params.size()) + " FROM " + QuoteName(kCountsTable) +
+                           " WHERE table_name = " + QuoteText(table) + " AND unused_keys = CAST($" +
+                           std::to_string(params.size() + 1) + " AS INTEGER)");
+    }
+    Added added;
+    if (c.unused) {
+      const Field unused = std::to_string(*c.unused);
+      Execute(*c.guarded, params, &unused);
+      if (sqlite3_changes(db_) == 1) {
+        added.key = sqlite3_last_insert_rowid(db_);
+        added.count = added.key - *c.unused;
+        added.position = added.count - 1;
+        return added;
+      }
+      c.unused.reset();  // a removal since, or no row any more
     }
     Run(kBegin, {});
     try {
       const std::vector<Row> unused = Run(unusedKeys_, {table});
-      Added added;
-      added.key = InsertRow(c.insert, params);
-      const bool counted = unused.size() == 1 && unused.front().at(0);
-      added.count = counted ? added.key - std::stoll(*unused.front().at(0)) : -1;
-      added.position = counted ? added.count - 1 : -1;
+      Execute(*c.plain, params);
+      added.key = sqlite3_last_insert_rowid(db_);
+      if (unused.size() == 1 && unused.front().at(0)) c.unused = std::stoll(*unused.front().at(0));
+      added.count = c.unused ? added.key - *c.unused : -1;
+      added.position = c.unused ? added.count - 1 : -1;
       Run(kCommit, {});
       return added;
     } catch (...) {
+      c.unused.reset();
       Rollback();
       throw;
     }
@@ -221,23 +196,21 @@ class SqliteBackend final : public Store::Backend {
   static constexpr const char* kBegin = "BEGIN IMMEDIATE";
   static constexpr const char* kCommit = "COMMIT";
 
-  // Runs an INSERT of one row and gives the new row's key.
-  Key InsertRow(const std::string& sql, const std::vector<Field>& params) {
-    Run(sql, params);
-    return sqlite3_last_insert_rowid(db_);
-  }
-
-  // The counted insert of one table and column list.
-  struct Counted {
-    std::string names;
-    std::string insert;
-  };
-
   // A prepared statement and, for each parameter $1, $2, ..., its index
   // (0 where the statement does not use it).
   struct Statement {
     sqlite3_stmt* stmt = nullptr;
     std::vector<int> indexes;
+  };
+
+  // The counted insert of one table and column list.
+  // The statements are kept in statements_ until Close.
+  struct Counted {
+    std::string names;
+    std::size_t size = 0;
+    const Statement* plain = nullptr;
+    const Statement* guarded = nullptr;  // with the unused keys as its last parameter
+    std::optional<std::int64_t> unused;  // as last read in a transaction that inserted
   };
 
   const Statement& Prepare(const std::string& sql) {
@@ -273,6 +246,64 @@ class SqliteBackend final : public Store::Backend {
     return 1;
   }
 
+  // Runs a prepared statement with its parameters (and `last` after them)
+  // and gives its rows.
+  std::vector<Row> Execute(const Statement& prepared, const std::vector<Field>& params, const Field* last = nullptr) {
+    sqlite3_stmt* stmt = prepared.stmt;
+    // Ends the statement whatever happens, so that it holds no lock.
+    struct Reset {
+      sqlite3_stmt* s;
+      ~Reset() {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+      }
+    } reset{stmt};
+    const std::size_t count = params.size() + (last ? 1 : 0);
+    for (std::size_t i = 0; i < count && i < prepared.indexes.size(); ++i) {
+      const int index = prepared.indexes[i];
+      if (index == 0) continue;
+      const Field& p = i < params.size() ? params[i] : *last;
+      // The parameters outlive the statement's run (Reset clears them).
+      const int rc = p ? sqlite3_bind_text64(stmt, index, p->data(), p->size(), SQLITE_STATIC, SQLITE_UTF8)
+                       : sqlite3_bind_null(stmt, index);
+      if (rc != SQLITE_OK) Fail(rc);
+    }
+    std::vector<Row> rows;
+    std::chrono::steady_clock::time_point firstBusy{};
+    for (;;) {
+      const int rc = sqlite3_step(stmt);
+      if (rc == SQLITE_DONE) break;
+      // Some waits SQLite does not hand to the busy handler (a journal mode
+      // switch while others open the file, a read while another recovers
+      // the log): a statement that is its own transaction and has given no
+      // row yet is run again after a short wait, up to the busy timeout.
+      if ((rc & 0xFF) == SQLITE_BUSY && rows.empty() && sqlite3_get_autocommit(db_) != 0) {
+        const auto now = std::chrono::steady_clock::now();
+        if (firstBusy == std::chrono::steady_clock::time_point{}) firstBusy = now;
+        if (now - firstBusy < options_.busyTimeout) {
+          sqlite3_reset(stmt);
+          std::uniform_int_distribution<int> pause(100, 2000);
+          std::this_thread::sleep_for(std::chrono::microseconds(pause(random_)));
+          continue;
+        }
+      }
+      if (rc != SQLITE_ROW) Fail(rc);
+      const int n = sqlite3_column_count(stmt);
+      Row row;
+      row.reserve(static_cast<std::size_t>(n));
+      for (int c = 0; c < n; ++c) {
+        if (sqlite3_column_type(stmt, c) == SQLITE_NULL) {
+          row.emplace_back();
+        } else {
+          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+          row.emplace_back(std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, c))));
+        }
+      }
+      rows.push_back(std::move(row));
+    }
+    return rows;
+  }
+
   [[noreturn]] void Fail(int rc) {
     const std::string why = sqlite3_errmsg(db_);
     const int primary = rc & 0xFF;
@@ -291,6 +322,7 @@ class SqliteBackend final : public Store::Backend {
   }
 
   void Close() {
+    counted_.clear();
     for (auto& [sql, prepared] : statements_) sqlite3_finalize(prepared.stmt);
     statements_.clear();
     if (db_) sqlite3_close(db_);

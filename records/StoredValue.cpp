@@ -5,6 +5,7 @@
 #include <exception>
 #include <limits>
 
+#include <kivinput/platform/oleaut/CivilDate.h>
 #include <kivinput/platform/oleaut/Conversions.h>
 #include <kivinput/records/Decimal.h>
 
@@ -93,19 +94,17 @@ std::optional<std::string> ToStored(const Variant& value, ColumnType type, const
       if (value.type() != VarType::Date) Refuse(place, value, type, "a date column takes a Date");
       const double serial = value.AsDate();
       if (!std::isfinite(serial) || std::floor(serial) != serial) Refuse(place, value, type, "it has a time of day");
-      int year = 0;
-      try {
-        year = oleaut::Year(serial);
-      } catch (const std::exception&) {
-      }
-      if (year < 100 || year > 9999) Refuse(place, value, type, "outside the years 100 to 9999");
+      // One split of the serial into its calendar day.
+      oleaut::CivilDay civil{0, 0, 0};
+      if (oleaut::IsSerialInRange(serial)) civil = oleaut::CivilFromDays(oleaut::SplitSerial(serial).days);
+      if (civil.year < 100 || civil.year > 9999) Refuse(place, value, type, "outside the years 100 to 9999");
       std::string out;
       out.reserve(10);
-      AppendDigits(out, year, 4);
+      AppendDigits(out, civil.year, 4);
       out += '-';
-      AppendDigits(out, oleaut::Month(serial), 2);
+      AppendDigits(out, civil.month, 2);
       out += '-';
-      AppendDigits(out, oleaut::Day(serial), 2);
+      AppendDigits(out, civil.day, 2);
       return out;
     }
     case ColumnType::Time: {

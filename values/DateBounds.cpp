@@ -2,13 +2,23 @@
 
 #include <string>
 
+#include <kivinput/platform/oleaut/CivilDate.h>
 #include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/DateText.h>
 #include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv::values {
 
 Variant ToDate(const Variant& v, const RegionalSettings& rs) {
-  if (!v.IsEmptyText() && oleaut::IsDate(v, rs)) return Variant::Date(oleaut::ToDate(v, rs));
+  if (v.IsEmptyText()) return Variant(Text());
+  if (v.IsString()) {
+    // One reading of the text for both the test and the date.
+    const std::optional<double> serial = oleaut::ReadDateText(v.AsString(), rs);
+    if (!serial) return Variant(Text());
+    oleaut::CheckSerial(*serial);
+    return Variant::Date(*serial);
+  }
+  if (oleaut::IsDate(v, rs)) return Variant::Date(oleaut::ToDate(v, rs));
   return Variant(Text());
 }
 
@@ -53,8 +63,11 @@ Variant ResolveDateVar(const Variant& stored, eMinMaxDateVar code, const Platfor
 
 std::optional<Text> TryCompleteDate(Text typed, const Text& fallback, const std::function<Text()>& readMask,
                                     const RegionalSettings& rs) {
+  // A text is a date when it reads as one (IsDate of the text, without the
+  // Variant's copy of it).
+  const auto isDate = [&rs](const Text& t) { return oleaut::ReadDateText(t, rs).has_value(); };
   Text s = Trim(typed);
-  if (!oleaut::IsDate(Variant(s), rs) && s.find(u'/') == Text::npos) {
+  if (!isDate(s) && s.find(u'/') == Text::npos) {
     const std::size_t n = s.size();
     Text day;
     Text month;
@@ -81,8 +94,8 @@ std::optional<Text> TryCompleteDate(Text typed, const Text& fallback, const std:
     }
     s = day + u"/" + month + u"/" + year;
   }
-  if (oleaut::IsDate(Variant(s), rs)) return s;
-  if (oleaut::IsDate(Variant(fallback), rs)) {
+  if (isDate(s)) return s;
+  if (isDate(fallback)) {
     return oleaut::FormatShortDate(oleaut::ToDate(Variant(fallback), rs), rs);
   }
   return Text();

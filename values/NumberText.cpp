@@ -7,11 +7,29 @@
 #include <kivinput/platform/oleaut/CharConv.h>
 #include <kivinput/platform/oleaut/Conversions.h>
 #include <kivinput/platform/oleaut/Errors.h>
+#include <kivinput/platform/oleaut/NumberText.h>
 
 namespace kiv::values {
 
+namespace {
+
+// The number a numeric text reads as under the settings, from one reading
+// (IsNumeric's, which ToDouble would repeat); nothing for a text that is no
+// number. Only for a String.
+std::optional<double> TextNumber(const Variant& v, const RegionalSettings& rs) {
+  const oleaut::NumberReading r = oleaut::ReadLocaleNumber(v.AsString(), rs);
+  if (r.status != oleaut::NumberStatus::Ok) return std::nullopt;
+  return r.value;
+}
+
+}  // namespace
+
 Variant ToNumber(const Variant& v, eTypeInput type, const RegionalSettings& rs) {
   if (v.IsEmptyText()) return Variant(Text());  // Empty and Null too; never a number
+  if (type == ccReal && v.IsString()) {
+    const std::optional<double> x = TextNumber(v, rs);
+    return x ? Variant::Double(*x) : Variant(Text());
+  }
   if (!oleaut::IsNumeric(v, rs)) return Variant(Text());
   switch (type) {
     case ccInteger: return Variant::Integer(oleaut::ToInteger(v, rs));
@@ -30,12 +48,27 @@ constexpr double kIntegerMax = 32767.0;
 // floating-point rounding mode in force cannot move a value across a range
 // end where the conversion would not.
 std::optional<double> RoundedValue(const Variant& v, const RegionalSettings& rs) {
-  if (v.IsEmptyText() || !oleaut::IsNumeric(v, rs)) return std::nullopt;
-  const double x = oleaut::ToDouble(v, rs);
+  if (v.IsEmptyText()) return std::nullopt;
+  std::optional<double> read;
+  if (v.IsString()) {
+    read = TextNumber(v, rs);
+  } else if (oleaut::IsNumeric(v, rs)) {
+    read = oleaut::ToDouble(v, rs);
+  }
+  if (!read) return std::nullopt;
+  const double x = *read;
   const double below = std::floor(x);
   const double diff = x - below;
   if (diff != 0.5) return diff < 0.5 ? below : below + 1.0;
   return std::fmod(below, 2.0) == 0.0 ? below : below + 1.0;
+}
+
+// The Integer of a value whose rounding `r` lies in the Integer range: the
+// conversion rounds the same way, so `r` is its result (a NaN, which no range
+// holds, goes to the conversion and fails there).
+Variant InRangeInteger(const Variant& v, double r, const RegionalSettings& rs) {
+  if (!std::isnan(r)) return Variant::Integer(static_cast<std::int16_t>(r));
+  return Variant::Integer(oleaut::ToInteger(v, rs));
 }
 
 }  // namespace
@@ -45,14 +78,14 @@ Variant ToClampedInteger(const Variant& v, const RegionalSettings& rs) {
   if (!r) return Variant(Text());
   if (*r > kIntegerMax) return Variant::Integer(32767);
   if (*r < kIntegerMin) return Variant::Integer(-32768);
-  return Variant::Integer(oleaut::ToInteger(v, rs));
+  return InRangeInteger(v, *r, rs);
 }
 
 Variant ToWideInteger(const Variant& v, const RegionalSettings& rs) {
   const std::optional<double> r = RoundedValue(v, rs);
   if (!r) return Variant(Text());
   if (*r > kIntegerMax || *r < kIntegerMin) return Variant::Double(*r);
-  return Variant::Integer(oleaut::ToInteger(v, rs));
+  return InRangeInteger(v, *r, rs);
 }
 
 Text PlainIntegerText(const Variant& n, const RegionalSettings& rs) {

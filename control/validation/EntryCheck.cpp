@@ -7,7 +7,9 @@
 #include "control/validation/EntryCheck.h"
 
 #include <kivinput/control/KivInput.h>
+#include <kivinput/platform/oleaut/CivilDate.h>
 #include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/DateText.h>
 #include "control/validation/BoundText.h"
 #include "control/validation/Messages.h"
 #include <kivinput/values/DateBounds.h>
@@ -112,11 +114,37 @@ Variant KivInput::EntryNumber() {
   return ToNumber(Variant(box_.GetText()));
 }
 
+// The bounds read afresh when what they are read from changed since the
+// last check (a reading that fails keeps nothing and fails again next time).
+const validation::NumberBounds& KivInput::NumberBoundsForCheck() const {
+  const eTypeInput type = GetTypeInput();
+  RegionalSettings rs = Settings();
+  validation::NumberBounds* kept = m_NumberBounds.get();
+  if (kept && kept->type == type && kept->minStored == m_MinNum && kept->maxStored == m_MaxNum &&
+      kept->settings == rs) {
+    return *kept;
+  }
+  Variant minNum = NumberBoundForCheck(m_MinNum);
+  Variant maxNum = NumberBoundForCheck(m_MaxNum);
+  if (!kept) {
+    m_NumberBounds = std::make_unique<validation::NumberBounds>();
+    kept = m_NumberBounds.get();
+  }
+  kept->minStored = m_MinNum;
+  kept->maxStored = m_MaxNum;
+  kept->type = type;
+  kept->settings = std::move(rs);
+  kept->minNum = std::move(minNum);
+  kept->maxNum = std::move(maxNum);
+  return *kept;
+}
+
 Verdict KivInput::EvaluateNumberRange() {
   const eTypeInput type = GetTypeInput();
   const bool integer = type == ccInteger;
-  const Variant minNum = NumberBoundForCheck(m_MinNum);
-  const Variant maxNum = NumberBoundForCheck(m_MaxNum);
+  const validation::NumberBounds& bounds = NumberBoundsForCheck();
+  const Variant& minNum = bounds.minNum;
+  const Variant& maxNum = bounds.maxNum;
   const bool minSet = !minNum.IsEmptyText();
   const bool maxSet = !maxNum.IsEmptyText();
   if (!minSet && !maxSet) return {};  // the text is not rewritten either
@@ -177,9 +205,13 @@ Verdict KivInput::EvaluateDate(bool write) {
 
   const Text tested = current();
   const RegionalSettings testedIn = Settings();
-  if (!oleaut::IsDate(Variant(tested), testedIn)) return Refused(7, Message(platform_, messages::kBadDate));
+  // One reading tells whether the text is a date and which (IsDate and
+  // ToDate of the text).
+  const std::optional<double> read = oleaut::ReadDateText(tested, testedIn);
+  if (!read) return Refused(7, Message(platform_, messages::kBadDate));
+  oleaut::CheckSerial(*read);
   Verdict v;
-  v.value = values::ToDate(Variant(tested), testedIn);
+  v.value = Variant::Date(*read);
 
   const Variant minDate = GetMinDate();
   const Variant maxDate = GetMaxDate();
@@ -187,7 +219,11 @@ Verdict KivInput::EvaluateDate(bool write) {
   const bool maxSet = !maxDate.IsEmptyText();
   if (!minSet && !maxSet) return v;
 
-  const Variant d = ToDate(Variant(current()));
+  // The entry read again for the bounds: the same reading unless the text or
+  // the settings changed meanwhile.
+  const Text again = current();
+  const RegionalSettings againIn = Settings();
+  const Variant d = again == tested && againIn == testedIn ? v.value : values::ToDate(Variant(again), againIn);
   const Variant lower = ToDate(minDate);
   const Variant upper = ToDate(maxDate);
   const RegionalSettings now = Settings();
@@ -220,10 +256,11 @@ Verdict KivInput::EvaluateTime() {
     // host mask is refused instead.
     Verdict v;
     v.typed = box_.GetText();
-    const Variant current(v.typed);
     const RegionalSettings rs = Settings();
-    if (oleaut::IsDate(current, rs)) {
-      const double time = oleaut::ToDate(current, rs);
+    // One reading for the test and the time (IsDate and ToDate of the text).
+    if (const std::optional<double> read = oleaut::ReadDateText(v.typed, rs)) {
+      oleaut::CheckSerial(*read);
+      const double time = *read;
       v.hourMinute = oleaut::FormatHourMinute(time);
       v.value = Variant::Date(time);
       return v;

@@ -7,8 +7,10 @@
 #include <optional>
 
 #include <kivinput/platform/oleaut/Export.h>
+#include <kivinput/platform/oleaut/RegionalSettings.h>
 #include <kivinput/platform/oleaut/Text.h>
 #include <kivinput/platform/oleaut/Variant.h>
+#include <kivinput/values/Enums.h>
 
 namespace kiv::validation {
 
@@ -32,6 +34,19 @@ struct KIVINPUT_CONTROL_EXPORT Verdict {
   Variant value;
 
   bool Accepted() const { return !emptyRefused && code == 0; }
+};
+
+// A number field's bounds as its check reads them (NumberBoundForCheck of
+// MinNum and MaxNum), kept with what they were read from: the stored bounds,
+// the type and the regional settings. A check reads them again only when one
+// of those differs, so that a change of any gives what a new reading gives.
+struct NumberBounds {
+  Variant minStored;
+  Variant maxStored;
+  eTypeInput type = ccString;
+  RegionalSettings settings;
+  Variant minNum;
+  Variant maxNum;
 };
 
 }  // namespace kiv::validation

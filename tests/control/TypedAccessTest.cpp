@@ -257,6 +257,44 @@ TEST_F(TypedAccess, TodayAndTheLocaleAreReadAtEachCall) {
   EXPECT_FALSE(f.control.IsAcceptable());
 }
 
+// One number field checked again and again while its bounds, its type and the
+// locale change: each check gives what reading the bounds afresh gives.
+TEST_F(TypedAccess, NumberBoundsAreReadAgainWhenTheyTheTypeOrTheLocaleChange) {
+  Field f(platform);
+  locale.Set(Spain());
+  f.Prepare(
+      [](KivInput& c) {
+        c.PutTypeInput(ccReal);
+        c.PutMinNum(Variant(u"1,5"));
+        c.PutMaxNum(Variant(u"10"));
+      },
+      true, u"1");
+  struct Step {
+    const char* why;
+    std::function<void()> change;
+    Text shown;
+    Variant accepted;  // Empty: refused
+  };
+  const Step steps[] = {
+      {"below the lower bound 1,5", [] {}, u"1", Variant()},
+      {"inside 1,5 to 10", [] {}, u"2", Dbl(2)},
+      {"the upper bound lowered to 1,8", [&] { f.control.PutMaxNum(Variant(u"1,8")); }, u"2", Variant()},
+      {"under en_US \"1,5\" and \"1,8\" are no numbers: no bounds", [&] { locale.Set(UnitedStates()); }, u"2", Dbl(2)},
+      {"back in Spain the bounds hold again", [&] { locale.Set(Spain()); }, u"2", Variant()},
+      {"an Integer field reads 1,5 and 1,8 rounded, both 2", [&] { f.control.PutTypeInput(ccInteger); }, u"2", Int(2)},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    f.slot.Box().PutText(s.shown);
+    const std::optional<Variant> got = f.control.AcceptedValue();
+    EXPECT_EQ(got.has_value(), !s.accepted.IsEmpty()) << s.why;
+    if (got && !s.accepted.IsEmpty()) {
+      EXPECT_EQ(*got, s.accepted) << s.why;
+    }
+    EXPECT_EQ(f.control.IsAcceptable(), !s.accepted.IsEmpty()) << s.why;
+  }
+}
+
 TEST_F(TypedAccess, TheValueIsTheOneTheCheckLeavesInTheBox) {
   // After the check the text is in its rewritten form; the value is the same.
   struct Row {

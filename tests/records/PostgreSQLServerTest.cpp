@@ -266,5 +266,33 @@ TEST(PostgreSQLServerTest, TheServerStoppedAndStartedUnderAnOpenStoreLosesNothin
   for (int n = 0; n < confirmed; ++n) EXPECT_EQ(seen[n], 1) << "record " << n;
 }
 
+// The count behind each confirmation's position is not kept through a crash
+// of the server; the records are, and the positions after it are counted
+// from them, as exact as before.
+TEST(PostgreSQLServerTest, PositionsStayExactAfterTheServerCrashes) {
+  OwnCluster cluster;
+  if (cluster.Skipped()) GTEST_SKIP() << "no PostgreSQL server programs";
+  ASSERT_TRUE(cluster.Ok());
+  std::unique_ptr<Store> store = OpenStore(cluster.Uri(), {.connectTimeout = std::chrono::seconds(2)});
+  store->EnsureTable(kLines);
+  for (int n = 0; n < 3; ++n) {
+    const Added added = store->Add("lineas", {{"numero", Variant::Integer(static_cast<std::int16_t>(n))}}, NewEntryId());
+    EXPECT_EQ(added.position, n);
+    EXPECT_EQ(added.count, n + 1);
+  }
+  ASSERT_TRUE(cluster.Run("halt"));
+  ASSERT_TRUE(cluster.Run("resume"));
+  // The first record after the crash, from the open store and from one
+  // opened after it, taking turns.
+  std::unique_ptr<Store> other = OpenStore(cluster.Uri(), {.connectTimeout = std::chrono::seconds(2)});
+  for (int n = 3; n < 7; ++n) {
+    Store& s = n % 2 == 1 ? *store : *other;
+    const Added added = s.Add("lineas", {{"numero", Variant::Integer(static_cast<std::int16_t>(n))}}, NewEntryId());
+    EXPECT_EQ(added.position, n) << "record " << n;
+    EXPECT_EQ(added.count, n + 1) << "record " << n;
+  }
+  EXPECT_EQ(store->Count("lineas"), 7);
+}
+
 }  // namespace
 }  // namespace kiv::records

@@ -25,6 +25,7 @@ namespace kiv {
 
 namespace validation {
 struct Verdict;
+struct NumberBounds;
 }
 
 class KIVINPUT_CONTROL_EXPORT KivInput final : public IEditBoxEvents {
@@ -221,6 +222,7 @@ class KIVINPUT_CONTROL_EXPORT KivInput final : public IEditBoxEvents {
   void Report(int code, Text message, bool& result, Text& sMsg);
   void RewriteInteger();
   Variant NumberBoundForCheck(const Variant& stored) const;
+  const validation::NumberBounds& NumberBoundsForCheck() const;
 
   IEditBox& box_;
   ControlSite site_;
@@ -245,6 +247,9 @@ class KIVINPUT_CONTROL_EXPORT KivInput final : public IEditBoxEvents {
   std::unique_ptr<std::array<Text, 8>> m_ErrorMessages;
 
   int m_BoundDepth = 0;  ///< depth of the mutual calls of the bound setters
+  /// The number bounds as the last check read them, with what they were read
+  /// from; made at the first check of a number field.
+  mutable std::unique_ptr<validation::NumberBounds> m_NumberBounds;
 };
 
 }  // namespace kiv
