@@ -16,6 +16,7 @@
 #include <kivinput/platform/oleaut/Conversions.h>
 #include <kivinput/recordform/FormFileEntry.h>
 #include <kivinput/recordform/RecordSession.h>
+#include "recordform/HostedIntake.h"
 
 namespace kiv {
 namespace {
@@ -114,35 +115,14 @@ TEST(FormFileEntryTest, TheEntryIsItsFourNamesExactly) {
 
 // The intake form hosted headless over a real SQLite file, saved as the
 // runners save: each field's settings from the field, its entry kept.
-class FormFileEntrySaveTest : public ::testing::Test {
+class FormFileEntrySaveTest : public testing_recordform::HostedIntake {
  protected:
   FormFileEntrySaveTest() {
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    doc_ = persistence::ReadFormFile(std::filesystem::path(KIVINPUT_EXAMPLES_DIR) / "forms" / "admision.json");
-    hosted_ = persistence::BuildForm(doc_, platform_);
     for (const ControlRecord& r : doc_.controls) {
       if (r.IsKivInput()) entries_.emplace(r.name, FormFileEntry(r));
     }
   }
-  ~FormFileEntrySaveTest() override {
-    session_.reset();
-    hosted_.reset();
-    std::filesystem::remove_all(dir_);
-  }
 
-  void OpenSession() {
-    std::vector<recordform::RecordField> fields;
-    for (persistence::PlacedControl& c : hosted_->Controls()) {
-      if (c.field != nullptr) fields.push_back({c.control->StoredName(), c.field.get()});
-    }
-    session_ = recordform::RecordSession::Open((dir_ / "admision.db").string(), *hosted_->Record(),
-                                               std::move(fields));
-  }
-  void Enter(TextView name, TextView typed) {
-    hosted_->Form().ToolkitMovedFocus(*hosted_->Find(name)->control);
-    hosted_->Form().Type(typed);
-  }
   KivInput& FieldOf(TextView name) { return *hosted_->Find(name)->field; }
   // The form file a save writes now.
   std::string Saved(bool recordsKept) {
@@ -164,15 +144,6 @@ class FormFileEntrySaveTest : public ::testing::Test {
     return std::nullopt;
   }
 
-  std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
-                               ("kivinput-formfileentry-" + std::to_string(getpid()) + "-" +
-                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  FixedLocaleProvider locale_{RegionalSettings::ForLocale("es_ES")};
-  FixedClock clock_{oleaut::DateSerial(2026, 12, 22)};
-  Platform platform_{&locale_, &clock_};
-  persistence::FormDocument doc_;
-  std::unique_ptr<persistence::PlacedForm> hosted_;
-  std::unique_ptr<recordform::RecordSession> session_;
   std::map<Text, FormFileEntry> entries_;
 };
 
