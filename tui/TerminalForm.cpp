@@ -56,7 +56,7 @@ class TerminalForm::Builder final : public persistence::IFormFactory {
     Keep(record, std::move(button));
   }
   void MakeLabel(const persistence::ControlRecord& record, const FontRef& font) override {
-    Entry entry{persistence::Outline(record), nullptr};
+    Entry entry{persistence::Outline(record), nullptr, {}};
     entry.record.font = font;
     form_.entries_.push_back(std::move(entry));
     form_.labels_.push_back({record.name, record.caption, Place(record)});
@@ -65,7 +65,7 @@ class TerminalForm::Builder final : public persistence::IFormFactory {
  private:
   static TwipsRect Place(const persistence::ControlRecord& r) { return {r.left, r.top, r.width, r.height}; }
   void Keep(const persistence::ControlRecord& record, std::unique_ptr<TerminalControl> control) {
-    form_.entries_.push_back({persistence::Outline(record), control.get()});
+    form_.entries_.push_back({persistence::Outline(record), control.get(), recordform::FormFileEntry(record)});
     form_.tabOrder_.push_back(control.get());
     form_.owned_.push_back(std::move(control));
   }
@@ -96,6 +96,7 @@ persistence::FormDocument TerminalForm::Capture() const {
     record.font = e.record.font ? e.record.font->Clone() : nullptr;
     if (auto* slot = dynamic_cast<TerminalEditSlot*>(e.control)) {
       persistence::SaveFieldSettings(slot->Field(), record, "");
+      e.fileEntry.Keep(record, recordsKept_);
     }
     doc.controls.push_back(std::move(record));
   }

@@ -13,6 +13,7 @@
 #include <kivinput/headless/FormStorage.h>
 #include <kivinput/qt/QtConversions.h>
 #include <kivinput/recordform/FormChanges.h>
+#include <kivinput/recordform/FormFileEntry.h>
 
 namespace kiv::formrunner {
 
@@ -157,7 +158,7 @@ class FormView::Builder final : public persistence::IFormFactory {
     bottom_ = std::max(bottom_, place.bottom() + 1);
     marginX_ = marginX_ < 0 ? place.left() : std::min(marginX_, place.left());
     marginY_ = marginY_ < 0 ? place.top() : std::min(marginY_, place.top());
-    view_.entries_.push_back({persistence::Outline(record), widget, place});
+    view_.entries_.push_back({persistence::Outline(record), widget, place, recordform::FormFileEntry(record)});
   }
 
   FormView& view_;
@@ -259,6 +260,7 @@ FormDocument FormView::Capture(const std::string& fileLabel) const {
     }
     if (auto* field = qobject_cast<KivInputWidget*>(e.widget.data())) {
       persistence::SaveFieldSettings(field->control(), r, fileLabel);
+      e.fileEntry.Keep(r, recordsKept_);
     }
     doc.controls.push_back(std::move(r));
   }

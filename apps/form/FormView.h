@@ -10,7 +10,8 @@
 // Capture gives the form back as a document: the fields' settings as each
 // field writes them, labels and buttons as they were read, each control's
 // place as read unless its widget has been moved since, and the form's
-// locale and record as read.
+// locale and record as read; while records are kept, each field's entry as
+// the file held it (kivinput/recordform/FormFileEntry.h).
 //
 // A form of more than kLayerSize controls has them on layers of kLayerSize
 // each, in the file's order, over the whole widget (so that Qt's painting
@@ -30,6 +31,7 @@
 #include <kivinput/persistence/FormFile.h>
 #include <kivinput/platform/oleaut/Platform.h>
 #include <kivinput/qt/KivInputWidget.h>
+#include <kivinput/recordform/FormFileEntry.h>
 
 namespace kiv::formrunner {
 
@@ -88,6 +90,7 @@ class FormView final : public QWidget {
     persistence::ControlRecord record;  // as read; a field's properties are not kept
     QPointer<QWidget> widget;
     QRect placed;                       // the geometry the record gave
+    recordform::FormFileEntry fileEntry;  // a field's entry as the file held it
   };
   void Watch(qt::KivInputWidget* field);
   class Layer;

@@ -5,16 +5,22 @@
 // first. On Qt's offscreen platform.
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "apps/form/FormWindow.h"
 #include "apps/form/RunnerOptions.h"
+#include <kivinput/headless/FormStorage.h>
 #include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/qt/PropertySheet.h>
 #include <kivinput/qt/QtConversions.h>
+#include "qt/CustomPageView.h"
 #include "qt/QtFixture.h"
 #include <kivinput/records/Store.h>
 
@@ -37,6 +43,18 @@ kiv::Variant ValueOf(const kiv::records::Record& r, std::string_view column) {
 QString TextOf(FormWindow& window, const char* name) {
   auto* field = window.form()->findChild<KivInputWidget*>(QString::fromLatin1(name));
   return field != nullptr ? kiv::qt::ToQString(field->control().GetText()) : QStringLiteral("<none>");
+}
+
+// What a saved form file holds for the field `name` under `property`:
+// its text, or "<none>" when the file leaves it out (at its default).
+QString StoredIn(const QString& file, const char* name, const char16_t* property) {
+  for (const kiv::persistence::ControlRecord& r : kiv::persistence::ReadFormFile(file.toStdString()).controls) {
+    if (r.name != kiv::FromUtf8(name)) continue;
+    const kiv::Variant* v = r.properties.Find(property);
+    if (v == nullptr) return QStringLiteral("<none>");
+    return v->type() == kiv::VarType::String ? kiv::qt::ToQString(v->AsString()) : QString::number(v->AsInteger());
+  }
+  return QStringLiteral("<no control>");
 }
 
 }  // namespace
@@ -283,6 +301,72 @@ class FormRecordsTest : public QObject {
 
     nombre->control().PutMaxLength(20);
     QVERIFY2(window.isModified(), "a field's setting is the form's");
+  }
+
+  // Saving the form (File > Save) while records are kept writes each
+  // field's entry as the file held it, never what the fields show; a setting
+  // changed from the property sheet is saved. Without records the typed
+  // entry is the form's, as before.
+  void aSaveKeepsTheFilesEntriesWhileRecordsAreKept_data() {
+    QTest::addColumn<bool>("records");
+    QTest::addColumn<int>("then");  // 0: nothing more, 1: submitted and browsed back, 2: MaxLength 20 from the sheet
+    QTest::addColumn<QString>("nombre");      // txtNombre's stored Text
+    QTest::addColumn<QString>("nacimiento");  // txtNacimiento's
+    QTest::addColumn<QString>("maxLength");   // txtNombre's stored MaxLength
+    QTest::newRow("no records: the typed patient is the form's")
+        << false << 0 << "MARIA GARCIA" << "12/03/1985" << "40";
+    QTest::newRow("records: a half-typed patient") << true << 0 << "<none>" << "__/__/____" << "40";
+    QTest::newRow("records: a stored patient browsed") << true << 1 << "<none>" << "__/__/____" << "40";
+    QTest::newRow("records: a setting from the property sheet") << true << 2 << "<none>" << "__/__/____" << "20";
+  }
+  void aSaveKeepsTheFilesEntriesWhileRecordsAreKept() {
+    QFETCH(bool, records);
+    QFETCH(int, then);
+    QFETCH(QString, nombre);
+    QFETCH(QString, nacimiento);
+    QFETCH(QString, maxLength);
+    const QString file = dir_.filePath(QStringLiteral("admision.json"));
+    QFile::remove(file);
+    QVERIFY(QFile::copy(kIntake, file));
+    FormWindow window(Platform().Get());
+    QVERIFY(window.openFile(file));
+    if (records) QVERIFY(window.openRecords(db()));
+    QVERIFY(kivtest::ShowActive(window));
+    auto* name = window.form()->findChild<KivInputWidget*>(QStringLiteral("txtNombre"));
+    QTest::keyClicks(window.focusWidget(), QStringLiteral("maria garcia"));
+    QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(window.focusWidget(), QStringLiteral("12031985"));
+    kivtest::Settle();
+    if (then == 1) {
+      QTest::keyClick(window.focusWidget(), Qt::Key_F9);
+      kivtest::Settle();
+      QTest::keyClick(window.focusWidget(), Qt::Key_PageUp);
+      QCOMPARE(window.recordLabel()->text(), QStringLiteral("Registro 1 de 1"));
+      QCOMPARE(TextOf(window, "txtNombre"), QStringLiteral("MARIA GARCIA"));
+    }
+    if (then == 2) {
+      name->setFocus();
+      QTimer::singleShot(0, &window, [] {
+        auto* sheet = qobject_cast<kiv::qt::PropertySheet*>(QApplication::activeModalWidget());
+        QVERIFY(sheet != nullptr);
+        auto* edit = qobject_cast<QLineEdit*>(sheet->customPage()->field(QStringLiteral("txtMaxLength")));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("20"));
+        sheet->accept();  // as OK: the pages with edits applied
+      });
+      window.editProperties(name);
+      QCOMPARE(name->control().GetMaxLength(), 20);
+      QVERIFY2(window.isModified(), "a setting is the form's");
+    }
+    // What the fields show at the save is the clerk's.
+    QCOMPARE(TextOf(window, "txtNombre"), QStringLiteral("MARIA GARCIA"));
+    QVERIFY(window.fileSave());
+    QCOMPARE(StoredIn(file, "txtNombre", u"Text"), nombre);
+    QCOMPARE(StoredIn(file, "txtNacimiento", u"Text"), nacimiento);
+    QCOMPARE(StoredIn(file, "txtNombre", u"MaxLength"), maxLength);
+    QCOMPARE(StoredIn(file, "txtNombre", u"SelText"), QStringLiteral("<none>"));
+    QVERIFY(!window.isModified());
   }
 
   // A form that names no table cannot keep records: told, and no bar.

@@ -13,6 +13,7 @@
 #include <kivinput/platform/oleaut/Conversions.h>
 #include <kivinput/recordform/FormChanges.h>
 #include <kivinput/recordform/RecordSession.h>
+#include "recordform/HostedIntake.h"
 
 namespace kiv {
 namespace {
@@ -49,32 +50,8 @@ TEST(ChangesFormFileTest, TheEntryIsTheFormsOnlyWithoutRecords) {
 
 // The intake form hosted headless, each field's notices counted from a mark
 // on, as a runner would judge them.
-class FormFileChangesTest : public ::testing::Test {
+class FormFileChangesTest : public testing_recordform::HostedIntake {
  protected:
-  FormFileChangesTest() {
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    hosted_ = persistence::LoadForm(std::filesystem::path(KIVINPUT_EXAMPLES_DIR) / "forms" / "admision.json",
-                                    platform_);
-  }
-  ~FormFileChangesTest() override {
-    session_.reset();
-    hosted_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-
-  void OpenSession() {
-    std::vector<recordform::RecordField> fields;
-    for (PlacedControl& c : hosted_->Controls()) {
-      if (c.field != nullptr) fields.push_back({c.control->StoredName(), c.field.get()});
-    }
-    session_ = recordform::RecordSession::Open((dir_ / "admision.db").string(), *hosted_->Record(),
-                                               std::move(fields));
-  }
-  void Enter(TextView name, TextView typed) {
-    hosted_->Form().ToolkitMovedFocus(*hosted_->Find(name)->control);
-    hosted_->Form().Type(typed);
-  }
   void Mark() {
     seenEvents_.clear();
     seenNotices_.clear();
@@ -110,14 +87,6 @@ class FormFileChangesTest : public ::testing::Test {
     return s;
   }
 
-  std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
-                               ("kivinput-formchanges-" + std::to_string(getpid()) + "-" +
-                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  FixedLocaleProvider locale_{RegionalSettings::ForLocale("es_ES")};
-  FixedClock clock_{oleaut::DateSerial(2026, 12, 22)};
-  Platform platform_{&locale_, &clock_};
-  std::unique_ptr<persistence::PlacedForm> hosted_;
-  std::unique_ptr<recordform::RecordSession> session_;
   std::vector<std::size_t> seenEvents_, seenNotices_;
 };
 
@@ -170,7 +139,7 @@ TEST_F(FormFileChangesTest, TypingSubmittingBrowsingDeletingAndClearingLeaveTheF
     // same notices are a change of the file.
     EXPECT_GT(NoticesSinceMark(false).changing, 0u) << s.step << " sent no notice that a form without records keeps";
   }
-  auto store = records::OpenStore((dir_ / "admision.db").string());
+  auto store = records::OpenStore(Db());
   EXPECT_EQ(store->Count("admision"), 1) << "two stored, one deleted";
 
   // A setting of a field is the form's own, records or not.

@@ -211,5 +211,45 @@ TEST_F(TerminalRecordsTest, WhatIsTypedIntoARecordLeavesTheFormFileUnchanged) {
   EXPECT_EQ(ValueOf(all[0], "nombre"), Variant(u"ANA LÓPES"));
 }
 
+// F2 on a form that keeps records saves the form file with the entries it
+// held: neither a half-typed patient nor a stored one being browsed reaches
+// it, so the next clerk opens it empty (the terminal changes no setting, so
+// the file keeps its bytes). The store has what was submitted.
+TEST_F(TerminalRecordsTest, F2WritesNoPatientIntoTheFormFile) {
+  const fs::path form = dir_ / "admision.json";
+  fs::copy_file(KIVINPUT_EXAMPLES_DIR "/forms/admision.json", form);
+  const std::string before = ReadAll(form);
+  std::vector<std::string> program = Program();
+  program[1] = form.string();
+  {
+    TmuxTerminal term(program);
+    ASSERT_TRUE(StatusHas(term, "Registro nuevo (0 guardados)")) << term.Screen();
+    term.Type("ana lópez");
+    term.Keys({"Tab"});
+    term.Type("0202");  // half a birth date
+    term.Keys({"F2"});
+    ASSERT_TRUE(StatusHas(term, "Saved ")) << term.Screen();
+    EXPECT_EQ(ReadAll(form), before) << "a half-typed patient";
+    term.Type("1980");
+    term.Keys({"F9"});
+    ASSERT_TRUE(StatusHas(term, "Registro 1 guardado")) << term.Screen();
+    term.Keys({"PPage"});
+    ASSERT_TRUE(StatusHas(term, "Registro 1 de 1")) << term.Screen();
+    ASSERT_TRUE(term.WaitForText("ANA LÓPEZ")) << term.Screen();
+    term.Keys({"F2"});
+    ASSERT_TRUE(StatusHas(term, "Saved ")) << term.Screen();
+    EXPECT_EQ(ReadAll(form), before) << "a stored patient browsed";
+    term.Keys({"F10"});
+    ASSERT_TRUE(term.WaitForExit()) << term.Screen();
+  }
+  // The next clerk opens the form with its fields empty.
+  TmuxTerminal next(program);
+  ASSERT_TRUE(StatusHas(next, "Registro nuevo (1 guardado)")) << next.Screen();
+  EXPECT_EQ(next.Screen().find("ANA"), std::string::npos) << next.Screen();
+  EXPECT_NE(next.Row(4).find("__/__/____"), std::string::npos) << next.Screen();
+  next.Keys({"F10"});
+  ASSERT_TRUE(next.WaitForExit()) << next.Screen();
+}
+
 }  // namespace
 }  // namespace kiv::testing_terminal

@@ -14,6 +14,7 @@
 #include <kivinput/persistence/FormFileError.h>
 #include <kivinput/platform/interfaces/Keys.h>
 #include <kivinput/platform/oleaut/CivilDate.h>
+#include <kivinput/platform/oleaut/Conversions.h>
 #include <kivinput/tui/TerminalForm.h>
 
 namespace kiv::tui {
@@ -127,6 +128,51 @@ TEST_F(IntakeForm, AFormWithItsLocaleAndRecordWritesThemBack) {
                                    other);
   EXPECT_EQ(loaded->Locale(), u"es-ES");
   EXPECT_EQ(persistence::WriteFormDocument(loaded->Capture(), "admision.json"), text);
+}
+
+// The stored text a document gives the control `name`; "<none>" when it
+// leaves it out (at its default).
+std::string StoredText(const persistence::FormDocument& doc, TextView name) {
+  for (const persistence::ControlRecord& r : doc.controls) {
+    if (r.name != name) continue;
+    const Variant* v = r.properties.Find(u"Text");
+    return v != nullptr ? ToUtf8(v->AsString()) : "<none>";
+  }
+  return "<no control>";
+}
+
+// While the form's entries are kept as records, a save keeps each field's
+// entry as the file held it (a field added since, as a new field's), and a
+// changed setting is saved; without records the typed entries are the form's.
+TEST_F(IntakeForm, WhileRecordsAreKeptASaveKeepsTheFilesEntries) {
+  const struct {
+    bool recordsKept;
+    const char* nombre;      // the saved Text of txtNombre
+    const char* nacimiento;  // of txtNacimiento
+    const char* added;       // of a field added after the load
+  } cases[] = {
+      {false, "ANA", "12/03/1985", "x"},
+      {true, "<none>", "__/__/____", "<none>"},
+  };
+  for (const auto& c : cases) {
+    form = TerminalForm::Load(KIVINPUT_EXAMPLES_DIR "/forms/admision.json", platform, dialogs);
+    form->SetRecordsKept(c.recordsKept);
+    form->AddField(u"txtNota", {240, 3000, 1200, 300});
+    form->Start();
+    Type(u"ana");
+    Tab();
+    Type(u"12031985");
+    Slot(0).Field().PutMaxLength(20);
+    static_cast<TerminalEditSlot&>(*form->Controls().back()).Field().PutText(u"x");
+    ASSERT_EQ(Slot(0).Box().GetText(), u"ANA");
+    const persistence::FormDocument saved = form->Capture();
+    EXPECT_EQ(StoredText(saved, u"txtNombre"), c.nombre) << c.recordsKept;
+    EXPECT_EQ(StoredText(saved, u"txtNacimiento"), c.nacimiento) << c.recordsKept;
+    EXPECT_EQ(StoredText(saved, u"txtNota"), c.added) << c.recordsKept;
+    const Variant* maxLength = saved.controls[1].properties.Find(u"MaxLength");
+    ASSERT_NE(maxLength, nullptr);
+    EXPECT_EQ(*maxLength, Variant::Integer(20)) << "the setting is the form's, records or not";
+  }
 }
 
 TEST_F(IntakeForm, SavesAtomicallyAndSaysSoInTheStatusLine) {

@@ -32,6 +32,7 @@
 #include <kivinput/platform/focus/FocusCoordinator.h>
 #include <kivinput/platform/focus/ToolkitFocusAdapter.h>
 #include <kivinput/platform/oleaut/Platform.h>
+#include <kivinput/recordform/FormFileEntry.h>
 #include <kivinput/tui/TerminalControl.h>
 #include <kivinput/tui/TerminalEditSlot.h>
 
@@ -88,7 +89,8 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
                                             const Platform& platform, ITerminalDialogs& dialogs,
                                             ITerminalFormObserver* observer = nullptr);
   // The file's document: saving gives it back with each field's settings
-  // as they are now. Replaces the file atomically; false when it failed, with
+  // as they are now; while records are kept, each field's entry as the file
+  // held it (kivinput/recordform/FormFileEntry.h). Replaces the file atomically; false when it failed, with
   // the reason in the status line (the file is then untouched). Saving
   // clears Changed.
   bool Save(const std::filesystem::path& file);
@@ -196,6 +198,7 @@ class KIVINPUT_TUI_EXPORT TerminalForm final : public IFormView, private IFocusF
   struct Entry {
     persistence::ControlRecord record;  // a field's properties are written anew
     TerminalControl* control = nullptr;  // nullptr for a label
+    recordform::FormFileEntry fileEntry;  // a field's entry as the file held it
   };
   // A control at the end of the tab order, kept with its record for saving.
   void Append(std::unique_ptr<TerminalControl> control, TextView className, Text name, Text tag, TwipsRect place);
