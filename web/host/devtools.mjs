@@ -151,7 +151,10 @@ export async function launch({ chromium = findChromium(), windowSize = '800,600'
     '--disable-sync', '--no-first-run', '--no-default-browser-check', '--lang=en-US', `--window-size=${windowSize}`,
     `--user-data-dir=${profile}`, '--remote-debugging-pipe'];
   if (typeof process.getuid === 'function' && process.getuid() === 0) flags.push('--no-sandbox');
-  const child = spawn(chromium, [...flags, ...args, 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+  // Its own temporary files (the profile's singleton socket folder) go into
+  // the profile too, so that they go with it.
+  const child = spawn(chromium, [...flags, ...args, 'about:blank'],
+    { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], env: { ...process.env, TMPDIR: profile } });
   let closing = false;
   let errors = '';
   child.stderr.on('data', (d) => { errors = (errors + d).slice(-4000); });
