@@ -213,7 +213,7 @@ void RegisterRecordCommands(ScriptHost& host) {
   // While the store is open a save keeps the form file's entries (the rule
   // above); what it writes is the same command's.
   host.Register("save", host.Handler("save"), "save FILE",
-                "writes the form to a form file (after db: each field's entry as the file held it)");
+                "writes the form to a form file (with a store open: each field's entry as the file held it)");
 
   // A load replaces the form and its fields: the session goes with them, and
   // the new form's record section is the file's.
