@@ -9,7 +9,9 @@ ScriptedForm& HeadlessFront::form_() { return host_.Form(); }
 
 IClipboard& HeadlessFront::Clipboard() { return host_.Clipboard(); }
 
-void HeadlessFront::Save(const std::filesystem::path& file) { SaveScriptedForm(host_.Form(), file); }
+void HeadlessFront::Save(const std::filesystem::path& file, const DocumentRule& rule) {
+  SaveScriptedForm(host_.Form(), file, rule);
+}
 
 void HeadlessFront::Load(const persistence::FormDocument& doc, const std::string& fileLabel) {
   host_.ReplaceForm(LoadScriptedForm(doc, fileLabel, host_.Out(), host_.PlatformServices(), host_.Form()));

@@ -15,7 +15,7 @@ class HeadlessFront : public HostFront {
   explicit HeadlessFront(ScriptHost& host) : host_(host) {}
 
   std::string_view Name() const override { return "headless"; }
-  void Save(const std::filesystem::path& file) override;
+  void Save(const std::filesystem::path& file, const DocumentRule& rule) override;
   void Load(const persistence::FormDocument& doc, const std::string& fileLabel) override;
   void AddKivInput(const Text& name, const Text& tag) override { form_().AddKivInput(name, tag); }
   void AddButton(const Text& name, const Text& tag) override { form_().AddButton(name, tag); }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,17 +44,27 @@ class FrontField {
   ~FrontField() = default;
 };
 
+// What a save does to the form's document, as the front captured it, before
+// the file is written: the record commands (RecordCommands.h) give each field
+// back its entry as the form file held it while a store keeps the form's
+// records. Empty: the document is written as captured.
+using DocumentRule = std::function<void(persistence::FormDocument&)>;
+
+// What every front's save ends with: `doc` passed through `rule`, then
+// written to `file` (kivinput/headless/FormStorage.h).
+void WriteForm(persistence::FormDocument& doc, const std::filesystem::path& file, const DocumentRule& rule);
+
 class HostFront {
  public:
   virtual ~HostFront() = default;
 
   // "headless" or the toolkit's name, for messages.
   virtual std::string_view Name() const = 0;
-  // Writes the form to a form file; replaces it with the form of a file's
-  // document, read from `fileLabel` (as Script.h says of `load`), and keeps
-  // the document's locale and record for the next save. Failures throw
-  // PlatformError.
-  virtual void Save(const std::filesystem::path& file) = 0;
+  // Writes the form to a form file, its document passed through `rule`
+  // first; replaces it with the form of a file's document, read from
+  // `fileLabel` (as Script.h says of `load`), and keeps the document's locale
+  // and record for the next save. Failures throw PlatformError.
+  virtual void Save(const std::filesystem::path& file, const DocumentRule& rule) = 0;
   virtual void Load(const persistence::FormDocument& doc, const std::string& fileLabel) = 0;
 
   virtual void AddKivInput(const Text& name, const Text& tag) = 0;

@@ -4,12 +4,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/host/Script.h"
 #include "apps/host/ValueLiterals.h"
 #include <kivinput/headless/FormStorage.h>
 #include <kivinput/persistence/FormFileError.h>
+#include <kivinput/recordform/FormFileEntry.h>
 #include <kivinput/recordform/RecordSession.h>
 
 namespace kiv::host {
@@ -24,9 +26,31 @@ using recordform::RecordSession;
 // section of the form loaded last, and the session over the front's fields.
 struct RecordState {
   std::optional<std::string> where;
+  bool opened = false;  // a session was opened on `where`: the store is open
   std::optional<persistence::FormRecordSpec> record;
   std::unique_ptr<RecordSession> session;
   std::vector<FrontField*> fields;  // the session's, to see when they change
+  // Each field of the form loaded last, by name, with its entry as the file
+  // held it (a record form has no two fields of one name).
+  std::vector<std::pair<Text, recordform::FormFileEntry>> fileEntries;
+
+  // While a store is open for the form, its entries are the store's: a save
+  // writes each field's entry as the form file held it, and a field added
+  // after the load the entry of a new field.
+  bool RecordsKept() const { return opened && record.has_value(); }
+
+  void KeepFileEntries(persistence::FormDocument& doc) const {
+    const bool kept = RecordsKept();
+    static const recordform::FormFileEntry kNewField;
+    for (persistence::ControlRecord& control : doc.controls) {
+      if (!control.IsKivInput()) continue;
+      const recordform::FormFileEntry* entry = &kNewField;
+      for (const auto& [name, e] : fileEntries) {
+        if (name == control.name) entry = &e;
+      }
+      entry->Keep(control, kept);
+    }
+  }
 };
 
 [[noreturn]] void Malformed(const std::string& what) { throw ScriptError(what); }
@@ -55,6 +79,7 @@ RecordSession& SessionFor(ScriptHost& h, RecordState& s) {
     for (FrontField* f : fields) recordFields.push_back({f->ControlName(), &f->Control()});
     s.session = RecordSession::Open(*s.where, *s.record, std::move(recordFields));
     s.fields = std::move(fields);
+    s.opened = true;
   }
   return *s.session;
 }
@@ -118,6 +143,7 @@ std::string OneWord(const CommandLine& line, std::string_view usage) {
 
 void RegisterRecordCommands(ScriptHost& host) {
   auto state = std::make_shared<RecordState>();
+  host.SetSaveRule([state](persistence::FormDocument& doc) { state->KeepFileEntries(doc); });
 
   host.Register(
       "db",
@@ -125,6 +151,7 @@ void RegisterRecordCommands(ScriptHost& host) {
         const std::string where = OneWord(line, "db FILE|postgresql://...");
         state->session.reset();
         state->where = where;
+        state->opened = false;
         WithSession(h, *state, [&](RecordSession& session) {
           h.Out().Line("db " + session.Store().Where() + ", table " + session.Schema().table);
           Line(h, "record", session.Position());
@@ -183,6 +210,11 @@ void RegisterRecordCommands(ScriptHost& host) {
       },
       "delete yes|no", "deletes the shown record, the question answered as given");
 
+  // While the store is open a save keeps the form file's entries (the rule
+  // above); what it writes is the same command's.
+  host.Register("save", host.Handler("save"), "save FILE",
+                "writes the form to a form file (with a store open: each field's entry as the file held it)");
+
   // A load replaces the form and its fields: the session goes with them, and
   // the new form's record section is the file's.
   ScriptHost::Command load = host.Handler("load");
@@ -191,8 +223,13 @@ void RegisterRecordCommands(ScriptHost& host) {
     state->fields.clear();
     load(h, line);
     state->record.reset();
+    state->fileEntries.clear();
     try {
-      state->record = persistence::ReadFormFile(std::filesystem::path(line.tokens.at(0).text)).record;
+      persistence::FormDocument doc = persistence::ReadFormFile(std::filesystem::path(line.tokens.at(0).text));
+      state->record = std::move(doc.record);
+      for (const persistence::ControlRecord& control : doc.controls) {
+        if (control.IsKivInput()) state->fileEntries.emplace_back(control.name, recordform::FormFileEntry(control));
+      }
     } catch (const persistence::FormFileError&) {
       // The load itself refused the file and wrote why; the old form has none.
     }

@@ -29,6 +29,13 @@
 //   record POSITION                     after a store: where the form stands
 //   failed MESSAGE                      the store failed; nothing changed
 // A load replaces the form: an open store stays open for the new form.
+// While a store is open for the form (a `db` that opened it, and a loaded
+// form with a record section) the fields' entries are the store's: `save`
+// writes each loaded field's entry ("Text", "SelText", "SelStart",
+// "SelLength") as the form file held it, whatever the fields show, and a
+// field added after the load with the entry of a new field
+// (kivinput/recordform/FormFileEntry.h); every other setting as the field
+// has it. Without a store `save` writes what the fields hold.
 
 namespace kiv::host {
 

@@ -467,7 +467,7 @@ class Commands {
     return std::filesystem::path(line.tokens[0].text);
   }
 
-  void Save(const CommandLine& line) { h_.Front().Save(FileOf(line, "save FILE")); }
+  void Save(const CommandLine& line) { h_.Front().Save(FileOf(line, "save FILE"), h_.SaveRule()); }
 
   void Load(const CommandLine& line) {
     const std::filesystem::path file = FileOf(line, "load FILE");

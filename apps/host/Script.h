@@ -73,7 +73,9 @@
 // and their host handlers, the message box answer stays, the caption is the
 // file's, and an open page closes. A form that names its locale sets the
 // regional settings to it, unless the script has chosen them with `locale`;
-// `save` writes the locale and the record of the loaded form back. A file that cannot be read or a value a
+// `save` writes the locale and the record of the loaded form back (and,
+// while a store is open, each field's entry as the file held it:
+// RecordCommands.h). A file that cannot be read or a value a
 // field refuses is an error line naming the file, the control and the
 // property: the old form stays as it was and the script goes on, as after
 // any other member's failure. A loaded file may hold several controls of one
@@ -189,6 +191,10 @@ class ScriptHost {
   // UseFront gave another (set before the first command).
   HostFront& Front() { return *front_; }
   void UseFront(std::unique_ptr<HostFront> front) { front_ = std::move(front); }
+  // What `save` does to the form's document before writing it (HostFront.h):
+  // the record commands set it; empty, the document as the front captured it.
+  const DocumentRule& SaveRule() const { return saveRule_; }
+  void SetSaveRule(DocumentRule rule) { saveRule_ = std::move(rule); }
   // Puts `form` in place of the current one, which is released with its
   // bindings; an open page closes first.
   void ReplaceForm(std::unique_ptr<ScriptedForm> form);
@@ -232,6 +238,7 @@ class ScriptHost {
   bool toolkitDelivery_ = false;
   std::unique_ptr<ScriptedForm> form_;
   std::unique_ptr<HostFront> front_;
+  DocumentRule saveRule_;
   std::unique_ptr<HostPage> page_;  // after the form: closed before its fields go
   struct Entry {
     Command handler;

@@ -40,7 +40,12 @@ class HostFactory final : public persistence::IFormFactory {
 
 }  // namespace
 
-void SaveScriptedForm(ScriptedForm& form, const std::filesystem::path& file) {
+void WriteForm(persistence::FormDocument& doc, const std::filesystem::path& file, const DocumentRule& rule) {
+  if (rule) rule(doc);
+  persistence::WriteFormFile(doc, file);
+}
+
+void SaveScriptedForm(ScriptedForm& form, const std::filesystem::path& file, const DocumentRule& rule) {
   const std::string label = file.string();
   persistence::FormFrame frame{form.Caption(), form.Locale(), form.Record(), {}};
   frame.labels.reserve(form.Labels().size());
@@ -49,7 +54,7 @@ void SaveScriptedForm(ScriptedForm& form, const std::filesystem::path& file) {
                                                      l.place.width, l.place.height),
                             l.before});
   }
-  const persistence::FormDocument doc =
+  persistence::FormDocument doc =
       persistence::CaptureDocument(frame, form.Form().ControlCount(), [&](std::size_t i) {
         const HeadlessControl& c = form.Form().ControlAt(i);
         const ScriptedForm::Placement p = form.PlacementAt(i);
@@ -66,7 +71,7 @@ void SaveScriptedForm(ScriptedForm& form, const std::filesystem::path& file) {
         if (field != nullptr) persistence::SaveFieldSettings(field->control, record, label);
         return record;
       });
-  persistence::WriteFormFile(doc, file);
+  WriteForm(doc, file, rule);
 }
 
 std::unique_ptr<ScriptedForm> LoadScriptedForm(const persistence::FormDocument& doc, const std::string& label,

@@ -3,7 +3,8 @@
 // place (kivinput/persistence/FormFile.h gives the format).
 //
 // Saving writes every control in tab order with its place, and each field's
-// settings as the field itself writes them (UserControl_WriteProperties).
+// settings as the field itself writes them (UserControl_WriteProperties),
+// the document passed through the host's rule first (HostFront.h).
 //
 // Loading builds a whole new form on the same transcript: each control in the
 // file's tab order, and for each field UserControl_ReadProperties with its
@@ -19,12 +20,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "apps/host/HostFront.h"
 #include "apps/host/ScriptedForm.h"
 #include <kivinput/persistence/FormFile.h>
 
 namespace kiv::host {
 
-void SaveScriptedForm(ScriptedForm& form, const std::filesystem::path& file);
+void SaveScriptedForm(ScriptedForm& form, const std::filesystem::path& file, const DocumentRule& rule = {});
 
 // The form of a document read from the file named `fileLabel`.
 std::unique_ptr<ScriptedForm> LoadScriptedForm(const persistence::FormDocument& doc, const std::string& fileLabel,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "apps/host/Script.h"
+#include "apps/host/ValueLiterals.h"
 #include "tests/host/ScriptRun.h"
 #include <kivinput/headless/FormStorage.h>
 #include <kivinput/platform/interfaces/Dispatch.h>
@@ -31,7 +32,10 @@ class FormCommandsTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   // Runs a script; every file name "@NAME" stands for "DIR/NAME" in quotes.
-  std::string Run(std::string script) {
+  std::string Run(std::string script) { return runner.Run(InDir(std::move(script))); }
+
+  // The script with each "@NAME" as "DIR/NAME" in quotes.
+  std::string InDir(std::string script) const {
     for (std::size_t at = script.find('@'); at != std::string::npos; at = script.find('@', at)) {
       const std::size_t end = script.find_first_of(" \n", at);
       const std::string name = script.substr(at + 1, end - at - 1);
@@ -40,7 +44,7 @@ class FormCommandsTest : public ::testing::Test {
       script.replace(at, end - at, quoted);
       at += quoted.size();
     }
-    return runner.Run(script);
+    return script;
   }
 
   fs::path dir;
@@ -341,6 +345,101 @@ TEST_F(FormCommandsTest, PageLinesHoldNoRawControlCharacter) {
   EXPECT_NE(text.find("  txtMask = \"#{U+0009}#\"\n"), std::string::npos) << text;
   EXPECT_NE(text.find("  Mask = String \"#{U+0009}#\"\n"), std::string::npos) << text;
   for (const char c : text) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << int(c);
+}
+
+// A field's entry in a saved form file, "NAME=VALUE" for each of its names
+// the file holds, and one other setting the script changes, MaxLength.
+std::string EntryOf(const fs::path& file, std::u16string_view field) {
+  const persistence::FormDocument doc = persistence::ReadFormFile(file);
+  for (const persistence::ControlRecord& c : doc.controls) {
+    if (c.name != field) continue;
+    std::string entry;
+    for (const char16_t* name : {u"Text", u"SelText", u"SelStart", u"SelLength", u"MaxLength"}) {
+      if (const Variant* v = c.properties.Find(name)) entry += ToUtf8(name) + "=" + FormatValue(*v) + " ";
+    }
+    return entry;
+  }
+  return "no field " + ToUtf8(Text(field));
+}
+
+class RecordFormSaveTest : public FormCommandsTest {
+ protected:
+  void SetUp() override {
+    FormCommandsTest::SetUp();
+    // The intake form with a hint in the name field, all of it selected:
+    // an entry of every name that no clerk types.
+    Run("load \"" + std::string(KIVINPUT_EXAMPLES_DIR) + "/forms/admision.json\"\n" +
+        "set txtNombre.Text = \"Apellidos, nombre\"\n"
+        "focus txtNombre\n"
+        "save @designed.json\n");
+    ASSERT_EQ(status, 0) << errors;
+    designed = EntryOf(dir / "designed.json", u"txtNombre");
+    ASSERT_NE(designed.find("SelLength=Long 17"), std::string::npos) << designed;
+  }
+
+  // What a host saves of txtNombre after `script`, run on the designed form.
+  std::string SavedAfter(const std::string& script) {
+    ScriptRun fresh;
+    fresh.Run(InDir("load @designed.json\n" + script +
+                    "set txtNombre.MaxLength = 30\n"
+                    "save @saved.json\n"));
+    EXPECT_EQ(fresh.status, 0) << fresh.errors;
+    return EntryOf(dir / "saved.json", u"txtNombre");
+  }
+
+  std::string designed;
+};
+
+TEST_F(RecordFormSaveTest, AnOpenStoreKeepsTheFilesEntryAndNothingElse) {
+  // The entry the designed file held, with the MaxLength every script sets.
+  std::string kept = designed;
+  kept.replace(kept.find("MaxLength=Integer 40"), 20, "MaxLength=Integer 30");
+  const std::string typed = "Text=String \"ANA\" SelStart=Long 3 SelLength=Long 0 MaxLength=Integer 30 ";
+  struct Case {
+    const char* what;
+    std::string script;
+    const std::string& saved;
+  };
+  const std::string type = "focus txtNombre\ntype \"ana\"\n";
+  const Case cases[] = {
+      {"no store: the typing is the form's", type, typed},
+      {"an open store: the typing is the store's", "db @a.db\n" + type, kept},
+      {"a stored record shown", "db @a.db\n" + type + "press cmdAceptar\nrecord first\nfocus txtNombre\n", kept},
+      {"a db that failed opened no store", "db @no/such/folder/a.db\n" + type, typed},
+      {"a db before the form had a record section opened none",
+       "load \"" + std::string(KIVINPUT_EXAMPLES_DIR) + "/forms/admision-v2.json\"\ndb @a.db\nload @designed.json\n" + type,
+       typed},
+      {"the store stays open for a form loaded after it", "db @a.db\nload @designed.json\n" + type, kept},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir / "a.db");
+    EXPECT_EQ(SavedAfter(c.script), c.saved);
+  }
+}
+
+TEST_F(RecordFormSaveTest, AFormWithoutARecordSectionKeepsWhatIsTyped) {
+  // The store stays open, but the form loaded after it stores nothing: its
+  // save is the form's own, and the next form with a record keeps its file's.
+  ScriptRun fresh;
+  fresh.Run(InDir("load @designed.json\ndb @a.db\n"
+                  "load \"" + std::string(KIVINPUT_EXAMPLES_DIR) + "/forms/admision-v2.json\"\n"
+                  "focus txtNombre\ntype \"luis\"\nsave @v2.json\n"
+                  "load @designed.json\nfocus txtNombre\ntype \"ana\"\nsave @again.json\n"));
+  ASSERT_EQ(fresh.status, 0) << fresh.errors;
+  EXPECT_NE(EntryOf(dir / "v2.json", u"txtNombre").find("Text=String \"LUIS\""), std::string::npos);
+  EXPECT_EQ(EntryOf(dir / "again.json", u"txtNombre"), designed);
+}
+
+TEST_F(RecordFormSaveTest, AFieldAddedAfterTheLoadSavesTheEntryOfANewField) {
+  ScriptRun fresh;
+  fresh.Run(InDir("load @designed.json\ndb @a.db\n"
+                  "add kivinput txtNota\nset txtNota.Text = \"nota\"\nset txtNota.MaxLength = 12\n"
+                  "save @saved.json\n"));
+  ASSERT_EQ(fresh.status, 0) << fresh.errors;
+  // A new field's entry is at its defaults, which the file leaves out.
+  EXPECT_EQ(EntryOf(dir / "saved.json", u"txtNota"), "MaxLength=Integer 12 ");
+  EXPECT_EQ(EntryOf(dir / "saved.json", u"txtNombre"), designed);
 }
 
 }  // namespace

@@ -17,4 +17,5 @@ endfunction()
 
 # Examples that do not run on the web front end, as pairs of NAME and the reason.
 set(KIVINPUT_WEB_NOT_YET
-    records "the records library (SQLite and PostgreSQL clients) has no browser build: db, record and delete say so")
+    records "the records library (SQLite and PostgreSQL clients) has no browser build: db, record and delete say so"
+    records-save "it opens a store (db), which the web front end has not: the records library has no browser build")

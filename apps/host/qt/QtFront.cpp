@@ -310,10 +310,10 @@ int Pixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPer
 double Twips(int pixels) { return pixels * kTwipsPerPixel; }
 }  // namespace
 
-void QtFront::Save(const std::filesystem::path& file) {
+void QtFront::Save(const std::filesystem::path& file, const DocumentRule& rule) {
   const std::string label = file.string();
   form_->frame.caption = qt::FromQString(form_->window->windowTitle());
-  const persistence::FormDocument doc =
+  persistence::FormDocument doc =
       persistence::CaptureDocument(form_->frame, form_->order.size(), [&](std::size_t i) {
         QWidget* w = form_->order[i];
         Field* field = form_->FieldOf(w);
@@ -329,7 +329,7 @@ void QtFront::Save(const std::filesystem::path& file) {
         if (field != nullptr) persistence::SaveFieldSettings(field->Control(), record, label);
         return record;
       });
-  persistence::WriteFormFile(doc, file);
+  WriteForm(doc, file, rule);
 }
 
 // A new form's window and controls for a document; a field takes the host

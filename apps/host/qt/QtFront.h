@@ -39,7 +39,7 @@ class QtFront final : public HostFront {
   ~QtFront() override;
 
   std::string_view Name() const override { return "qt"; }
-  void Save(const std::filesystem::path& file) override;
+  void Save(const std::filesystem::path& file, const DocumentRule& rule) override;
   void Load(const persistence::FormDocument& doc, const std::string& fileLabel) override;
   void AddKivInput(const Text& name, const Text& tag) override;
   void AddButton(const Text& name, const Text& tag) override;

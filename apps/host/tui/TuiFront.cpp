@@ -192,8 +192,9 @@ TuiFront::~TuiFront() {
 
 void TuiFront::Paint() { form_->view->Paint(); }
 
-void TuiFront::Save(const std::filesystem::path& file) {
-  persistence::WriteFormFile(form_->form->Capture(), file);
+void TuiFront::Save(const std::filesystem::path& file, const DocumentRule& rule) {
+  persistence::FormDocument doc = form_->form->Capture();
+  WriteForm(doc, file, rule);
   form_->form->ClearChanged();
 }
 
