@@ -177,5 +177,65 @@ TEST(NotificationTest, CallsBetweenBeginAndEndOperationRaiseTheirChangesAndTellT
   EXPECT_EQ(log, (Log{"Change 12:34", "View Text Mask", "View Selection"}));
 }
 
+// PutTextThroughMask in one step leaves the box, its history, its Change
+// events and its view's notification as the three puts it stands for do.
+TEST(NotificationTest, ATextPutThroughTheMaskInOneStepDoesWhatItsThreePutsDo) {
+  struct Row {
+    const char* what;
+    const char16_t* mask;
+    const char16_t* before;  // the text typed before the put
+    const char16_t* text;
+  } const rows[] = {
+      {"no mask, a new text", u"", u"abc", u"xyz"},
+      {"no mask, the same text", u"", u"abc", u"abc"},
+      {"no mask, cleared", u"", u"abc", u""},
+      {"no mask, an empty box cleared", u"", u"", u""},
+      {"a mask, a text that fits", u"##/##/####", u"0103", u"20/02/1998"},
+      {"a mask, the text it shows already", u"##/##/####", u"20021998", u"20/02/1998"},
+      {"a mask, cleared", u"##/##/####", u"01031985", u""},
+      {"a mask, an empty layout cleared", u"##/##/####", u"", u""},
+      {"a mask, a text one short of it", u"##:##", u"12", u"12:3"},
+      {"a mask, its own empty layout", u"##:##", u"1234", u"__:__"},
+  };
+  struct Seen {
+    Text text, mask;
+    std::int32_t selStart, selLength;
+    bool canUndo;
+    Log log;
+  };
+  const auto run = [](const Row& r, bool oneStep) {
+    MaskedEditBox box;
+    box.PutMask(r.mask);
+    box.TypeText(r.before);  // a history to clear, the caret after the typing
+    Log log;
+    testing_maskedit::RecordingSink sink;
+    LoggingView view(log);
+    sink.change = [&] { log.push_back("Change " + ToUtf8(box.GetText())); };
+    box.SetEventSink(&sink);
+    box.SetObserver(&view);
+    box.BeginOperation();
+    if (oneStep) {
+      box.PutTextThroughMask(r.text);
+    } else {
+      box.PutMask(u"");
+      box.PutText(r.text);
+      box.PutMask(r.mask);
+    }
+    box.EndOperation();
+    return Seen{box.GetText(), box.GetMask(), box.GetSelStart(), box.GetSelLength(), box.CanUndo(), log};
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const Seen three = run(r, false);
+    const Seen one = run(r, true);
+    EXPECT_EQ(ToUtf8(one.text), ToUtf8(three.text));
+    EXPECT_EQ(ToUtf8(one.mask), ToUtf8(r.mask));
+    EXPECT_EQ(one.selStart, three.selStart);
+    EXPECT_EQ(one.selLength, three.selLength);
+    EXPECT_EQ(one.canUndo, three.canUndo);
+    EXPECT_EQ(one.log, three.log);
+  }
+}
+
 }  // namespace
 }  // namespace kiv
