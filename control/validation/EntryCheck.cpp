@@ -51,7 +51,7 @@ Variant KivInput::NumberValue(const Variant& n) const {
 }
 
 Variant KivInput::Value() {
-  if (box_.GetClipText().empty()) return Variant();
+  if (box_.IsClipTextEmpty()) return Variant();
   switch (GetTypeInput()) {
     case ccInteger:
     case ccReal: return NumberValue(EntryNumber());
@@ -62,7 +62,7 @@ Variant KivInput::Value() {
 }
 
 std::optional<Variant> KivInput::AcceptedValue() {
-  if (box_.GetClipText().empty()) {
+  if (box_.IsClipTextEmpty()) {
     if (!GetAllowEmpty()) return std::nullopt;
     return Variant();
   }
@@ -85,7 +85,7 @@ std::optional<Variant> KivInput::AcceptedValue() {
 }
 
 Verdict KivInput::EvaluateEntry(bool write) {
-  if (box_.GetClipText().empty()) {
+  if (box_.IsClipTextEmpty()) {
     Verdict v;
     v.emptyRefused = !GetAllowEmpty();
     return v;

@@ -220,6 +220,14 @@ Text MaskedEditBox::GetClipText() {
   return out;
 }
 
+bool MaskedEditBox::IsClipTextEmpty() {
+  if (mask_.Empty()) return text_.empty();
+  for (std::size_t i = 0; i < text_.size(); ++i) {
+    if (mask_[i].IsInput() && text_[i] != kPrompt) return false;
+  }
+  return true;
+}
+
 void MaskedEditBox::PutSelStart(std::int32_t v) {
   if (v < 0) RefuseNegative("SelStart", v);
   Operation op(*this);

@@ -76,6 +76,8 @@ class KIVINPUT_INTERFACE IEditBox {
   virtual void CheckUnmaskedText(const Text& text) const = 0;
   // Only the typed characters, in order; equal to Text with no mask.
   virtual Text GetClipText() = 0;
+  // Whether ClipText is empty (nothing typed), without making it.
+  virtual bool IsClipTextEmpty() { return GetClipText().empty(); }
   // The mask taken off, `text` put, and the mask put back: the box ends with
   // `text` when it fits the mask and with the mask's empty layout when not,
   // each of the three puts doing what it does alone (its Change included).
