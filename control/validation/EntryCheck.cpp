@@ -56,7 +56,7 @@ Variant KivInput::Value() {
     case ccInteger:
     case ccReal: return NumberValue(EntryNumber());
     case ccDate: return EvaluateDate(false).value;
-    case ccTime: return EvaluateTime().value;
+    case ccTime: return EvaluateTime(false).value;
     default: return Variant(box_.GetText());
   }
 }
@@ -76,7 +76,7 @@ std::optional<Variant> KivInput::AcceptedValue() {
     }
     case ccDate:
     case ccTime: {
-      Verdict v = GetTypeInput() == ccDate ? EvaluateDate(false) : EvaluateTime();
+      Verdict v = GetTypeInput() == ccDate ? EvaluateDate(false) : EvaluateTime(false);
       if (!v.Accepted()) return std::nullopt;
       return std::move(v.value);
     }
@@ -94,7 +94,7 @@ Verdict KivInput::EvaluateEntry(bool write) {
     case ccInteger:
     case ccReal: return EvaluateNumberRange();
     case ccDate: return EvaluateDate(write);
-    case ccTime: return EvaluateTime();
+    case ccTime: return EvaluateTime(write);
     default: return {};
   }
 }
@@ -188,13 +188,14 @@ Verdict KivInput::EvaluateDate(bool write) {
   const RegionalSettings rs = Settings();
   // The typed digits are completed, and for the check written back, before
   // any test.
-  const std::optional<Text> completed =
-      values::TryCompleteDate(box_.GetClipText(), box_.GetMask(), [this] { return box_.GetMask(); }, rs);
-  if (!completed) {
+  const std::optional<values::CompletedDate> done =
+      values::TryCompleteDateRead(box_.GetClipText(), box_.GetMask(), [this] { return box_.GetMask(); }, rs);
+  if (!done) {
     // Five or six characters that end in no year (a host mask): the box keeps
     // what was typed.
     return Refused(7, Message(platform_, messages::kBadDate));
   }
+  const Text* const completed = &done->text;
   Text shown;
   if (write) {
     PutText(*completed);
@@ -206,8 +207,11 @@ Verdict KivInput::EvaluateDate(bool write) {
   const Text tested = current();
   const RegionalSettings testedIn = Settings();
   // One reading tells whether the text is a date and which (IsDate and
-  // ToDate of the text).
-  const std::optional<double> read = oleaut::ReadDateText(tested, testedIn);
+  // ToDate of the text); the completion's own reading when it read this
+  // very text under these settings.
+  const std::optional<double> read = done->serial && tested == done->text && testedIn == rs
+                                         ? done->serial
+                                         : oleaut::ReadDateText(tested, testedIn);
   if (!read) return Refused(7, Message(platform_, messages::kBadDate));
   oleaut::CheckSerial(*read);
   Verdict v;
@@ -239,7 +243,8 @@ Verdict KivInput::EvaluateDate(bool write) {
   return v;
 }
 
-Verdict KivInput::EvaluateTime() {
+// `write`: the check that writes the entry back, which needs its "hh:mm".
+Verdict KivInput::EvaluateTime(bool write) {
   bool valid = false;
   if (box_.GetClipText().size() >= 4) {
     const Text text = box_.GetText();
@@ -261,7 +266,7 @@ Verdict KivInput::EvaluateTime() {
     if (const std::optional<double> read = oleaut::ReadDateText(v.typed, rs)) {
       oleaut::CheckSerial(*read);
       const double time = *read;
-      v.hourMinute = oleaut::FormatHourMinute(time);
+      if (write) v.hourMinute = oleaut::FormatHourMinute(time);
       v.value = Variant::Date(time);
       return v;
     }

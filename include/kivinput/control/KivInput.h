@@ -215,7 +215,7 @@ class KIVINPUT_CONTROL_EXPORT KivInput final : public IEditBoxEvents {
   validation::Verdict EvaluateEntry(bool write);
   validation::Verdict EvaluateNumberRange();
   validation::Verdict EvaluateDate(bool write);
-  validation::Verdict EvaluateTime();
+  validation::Verdict EvaluateTime(bool write);
   Text DateAsShown(const Text& completed);
   Variant EntryNumber();
   Variant NumberValue(const Variant& entryNumber) const;
