@@ -179,11 +179,6 @@ Verdict KivInput::EvaluateNumberRange() {
   return v;
 }
 
-// What the box shows after the text protocol wrote `completed`: the text
-// itself when the box's mask takes it (always without a mask), and otherwise
-// no date, since the box then shows its empty layout.
-Text KivInput::DateAsShown(const Text& completed) { return box_.Fits(completed) ? completed : Text(); }
-
 Verdict KivInput::EvaluateDate(bool write) {
   const RegionalSettings rs = Settings();
   // The typed digits are completed, and for the check written back, before
@@ -195,16 +190,17 @@ Verdict KivInput::EvaluateDate(bool write) {
     // what was typed.
     return Refused(7, Message(platform_, messages::kBadDate));
   }
-  const Text* const completed = &done->text;
-  Text shown;
+  // The text tested: the box's after the write, or else what the box would
+  // show after it: the completed text when the mask takes it (always without
+  // a mask), otherwise no date, the box showing its empty layout. Without
+  // the write it is not copied: nothing changes it while the check runs.
+  static const Text kNoDate;
+  Text written;
   if (write) {
-    PutText(*completed);
-  } else {
-    shown = DateAsShown(*completed);
+    PutText(done->text);
+    written = box_.GetText();
   }
-  const auto current = [&] { return write ? box_.GetText() : shown; };
-
-  const Text tested = current();
+  const Text& tested = write ? written : (box_.Fits(done->text) ? done->text : kNoDate);
   const RegionalSettings testedIn = Settings();
   // One reading tells whether the text is a date and which (IsDate and
   // ToDate of the text); the completion's own reading when it read this
@@ -225,7 +221,9 @@ Verdict KivInput::EvaluateDate(bool write) {
 
   // The entry read again for the bounds: the same reading unless the text or
   // the settings changed meanwhile.
-  const Text again = current();
+  Text writtenAgain;
+  if (write) writtenAgain = box_.GetText();
+  const Text& again = write ? writtenAgain : tested;
   const RegionalSettings againIn = Settings();
   const Variant d = again == tested && againIn == testedIn ? v.value : values::ToDate(Variant(again), againIn);
   const Variant lower = ToDate(minDate);

@@ -216,7 +216,6 @@ class KIVINPUT_CONTROL_EXPORT KivInput final : public IEditBoxEvents {
   validation::Verdict EvaluateNumberRange();
   validation::Verdict EvaluateDate(bool write);
   validation::Verdict EvaluateTime(bool write);
-  Text DateAsShown(const Text& completed);
   Variant EntryNumber();
   Variant NumberValue(const Variant& entryNumber) const;
   void Report(int code, Text message, bool& result, Text& sMsg);
