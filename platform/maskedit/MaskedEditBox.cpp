@@ -207,7 +207,12 @@ void MaskedEditBox::PutTextThroughMask(const Text& text) {
   Collapse(0);
   op.Commit();
   if (masked) Mark(EditChanges::Mask);
-  if (!mask_.Empty() && mask_.Misfit(text_, kPrompt) != EditMask::npos) ReplaceText(mask_.EmptyLayout(kPrompt));
+  if (!mask_.Empty() && mask_.Misfit(text_, kPrompt) != EditMask::npos) {
+    // The empty layout over the text, in its storage: a change, since the
+    // layout fits the mask and the text did not.
+    mask_.WriteEmptyLayout(text_, kPrompt);
+    Mark(EditChanges::Text);
+  }
   op.Commit();
 }
 
