@@ -31,6 +31,22 @@ class LoggingView : public IEditObserver {
   Log& log_;
 };
 
+// A box whose Change events (with the text they see) and view
+// notifications go into one log, typed into first under its mask.
+struct WatchedBox {
+  MaskedEditBox box;
+  Log log;
+  testing_maskedit::RecordingSink sink;
+  LoggingView view{log};
+  explicit WatchedBox(const Text& mask, TextView typed = {}) {
+    box.PutMask(mask);
+    if (!typed.empty()) box.TypeText(typed);
+    sink.change = [this] { log.push_back("Change " + ToUtf8(box.GetText())); };
+    box.SetEventSink(&sink);
+    box.SetObserver(&view);
+  }
+};
+
 TEST(NotificationTest, EachOperationTellsTheViewOnceWithWhatItChanged) {
   struct Row {
     const char* what;
@@ -155,14 +171,9 @@ namespace {
 
 TEST(NotificationTest, CallsBetweenBeginAndEndOperationRaiseTheirChangesAndTellTheViewOnceAtTheEnd) {
   // The control's text protocol: the mask off, the text, the mask back.
-  MaskedEditBox box;
-  box.PutMask(u"##:##");
-  Log log;
-  testing_maskedit::RecordingSink sink;
-  LoggingView view(log);
-  sink.change = [&] { log.push_back("Change " + ToUtf8(box.GetText())); };
-  box.SetEventSink(&sink);
-  box.SetObserver(&view);
+  WatchedBox watched(u"##:##");
+  MaskedEditBox& box = watched.box;
+  const Log& log = watched.log;
   box.BeginOperation();
   box.PutMask(u"");
   box.PutText(u"12:34");
@@ -204,15 +215,8 @@ TEST(NotificationTest, ATextPutThroughTheMaskInOneStepDoesWhatItsThreePutsDo) {
     Log log;
   };
   const auto run = [](const Row& r, bool oneStep) {
-    MaskedEditBox box;
-    box.PutMask(r.mask);
-    box.TypeText(r.before);  // a history to clear, the caret after the typing
-    Log log;
-    testing_maskedit::RecordingSink sink;
-    LoggingView view(log);
-    sink.change = [&] { log.push_back("Change " + ToUtf8(box.GetText())); };
-    box.SetEventSink(&sink);
-    box.SetObserver(&view);
+    WatchedBox watched(r.mask, r.before);  // a history to clear, the caret after the typing
+    MaskedEditBox& box = watched.box;
     box.BeginOperation();
     if (oneStep) {
       box.PutTextThroughMask(r.text);
@@ -222,7 +226,7 @@ TEST(NotificationTest, ATextPutThroughTheMaskInOneStepDoesWhatItsThreePutsDo) {
       box.PutMask(r.mask);
     }
     box.EndOperation();
-    return Seen{box.GetText(), box.GetMask(), box.GetSelStart(), box.GetSelLength(), box.CanUndo(), log};
+    return Seen{box.GetText(), box.GetMask(), box.GetSelStart(), box.GetSelLength(), box.CanUndo(), watched.log};
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
