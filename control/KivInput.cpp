@@ -79,24 +79,15 @@ Text KivInput::GetText() { return box_.GetText(); }
 // refusal leaves the selection and the history as they were.
 void KivInput::PutText(Text t) {
   box_.CheckUnmaskedText(t);
-  const Text m = GetMask();
   {
     // Ends before the announcement, as the last put did.
     const EditBoxOperation operation(box_);
     m_Updating = true;
     try {
-      PutMask(Text());
-      box_.PutText(t);
-      PutMask(m);
+      box_.PutTextThroughMask(t);
     } catch (const PlatformError&) {
-      // The box refused a step: give it its mask back and clear the flag
-      // before the failure goes on, so that later changes still reach the
-      // host.
-      try {
-        PutMask(m);
-      } catch (const PlatformError&) {
-        // The mask itself was refused; the first failure is the one reported.
-      }
+      // The box refused a step and has its mask back: clear the flag before
+      // the failure goes on, so that later changes still reach the host.
       m_Updating = false;
       throw;
     }

@@ -36,7 +36,7 @@ Variant StoredValueOf(KivInput& field, Variant value) {
   return exact ? Variant::String(FromUtf8(*exact)) : value;
 }
 
-bool HasEntryWithoutValue(KivInput& field) { return !field.Box().GetClipText().empty() && field.Value().IsEmpty(); }
+bool HasEntryWithoutValue(KivInput& field) { return !field.Box().IsClipTextEmpty() && field.Value().IsEmpty(); }
 
 namespace {
 

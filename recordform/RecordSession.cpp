@@ -132,7 +132,7 @@ RecordOutcome RecordSession::Submit() {
     std::optional<std::size_t> valueless;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
       KivInput& field = *fields_[i].control;
-      const bool entered = !field.Box().GetClipText().empty();
+      const bool entered = !field.Box().IsClipTextEmpty();
       values[i].value = StoredValueOf(field, std::move(values[i].value));
       blank = blank && !entered;
       if (entered && !valueless && values[i].value.IsEmpty()) valueless = i;

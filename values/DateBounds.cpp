@@ -63,6 +63,13 @@ Variant ResolveDateVar(const Variant& stored, eMinMaxDateVar code, const Platfor
 
 std::optional<Text> TryCompleteDate(Text typed, const Text& fallback, const std::function<Text()>& readMask,
                                     const RegionalSettings& rs) {
+  std::optional<CompletedDate> done = TryCompleteDateRead(std::move(typed), fallback, readMask, rs);
+  if (!done) return std::nullopt;
+  return std::move(done->text);
+}
+
+std::optional<CompletedDate> TryCompleteDateRead(Text typed, const Text& fallback,
+                                                 const std::function<Text()>& readMask, const RegionalSettings& rs) {
   // A text is a date when it reads as one (IsDate of the text, without the
   // Variant's copy of it).
   const auto isDate = [&rs](const Text& t) { return oleaut::ReadDateText(t, rs).has_value(); };
@@ -94,11 +101,11 @@ std::optional<Text> TryCompleteDate(Text typed, const Text& fallback, const std:
     }
     s = day + u"/" + month + u"/" + year;
   }
-  if (isDate(s)) return s;
+  if (const std::optional<double> read = oleaut::ReadDateText(s, rs)) return CompletedDate{std::move(s), read};
   if (isDate(fallback)) {
-    return oleaut::FormatShortDate(oleaut::ToDate(Variant(fallback), rs), rs);
+    return CompletedDate{oleaut::FormatShortDate(oleaut::ToDate(Variant(fallback), rs), rs), std::nullopt};
   }
-  return Text();
+  return CompletedDate{};
 }
 
 Text CompleteDate(Text typed, const Text& fallback, const std::function<Text()>& readMask,

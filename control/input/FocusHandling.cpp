@@ -11,10 +11,18 @@ namespace kiv {
 
 namespace {
 
-Text LowerCase(TextView text, const RegionalSettings& rs) {
-  Text out(text);
-  for (char16_t& c : out) c = oleaut::ToLower(c, rs);
-  return out;
+// Whether a tag is "canfocus" in any case. A character's lower case is one
+// character (ToLower keeps the others as they are), so only a tag of its
+// length can be one, and the tag written so already is: the locale's case
+// rules are asked only for the others.
+bool IsCanFocusTag(TextView tag, const RegionalSettings& rs) {
+  constexpr TextView kCanFocus = u"canfocus";
+  if (tag.size() != kCanFocus.size()) return false;
+  if (tag == kCanFocus) return true;
+  for (std::size_t i = 0; i < tag.size(); ++i) {
+    if (oleaut::ToLower(tag[i], rs) != kCanFocus[i]) return false;
+  }
+  return true;
 }
 
 // The caption the message box is given: in Spanish none (the container's
@@ -45,7 +53,7 @@ void KivInput::MaskEd_LostFocus() {
     IExtender& extender = *site_.extender;
     IControlView& active = extender.Parent().ActiveControl();
     const bool otherName = active.Name() != extender.Name();
-    const bool notExempt = LowerCase(active.Tag(), Settings()) != u"canfocus";
+    const bool notExempt = !IsCanFocusTag(active.Tag(), Settings());
     if (!(otherName && notExempt)) return;
   } catch (const PlatformError&) {
     // The mode or the active control cannot be read: check as for an

@@ -51,18 +51,18 @@ Variant KivInput::NumberValue(const Variant& n) const {
 }
 
 Variant KivInput::Value() {
-  if (box_.GetClipText().empty()) return Variant();
+  if (box_.IsClipTextEmpty()) return Variant();
   switch (GetTypeInput()) {
     case ccInteger:
     case ccReal: return NumberValue(EntryNumber());
     case ccDate: return EvaluateDate(false).value;
-    case ccTime: return EvaluateTime().value;
+    case ccTime: return EvaluateTime(false).value;
     default: return Variant(box_.GetText());
   }
 }
 
 std::optional<Variant> KivInput::AcceptedValue() {
-  if (box_.GetClipText().empty()) {
+  if (box_.IsClipTextEmpty()) {
     if (!GetAllowEmpty()) return std::nullopt;
     return Variant();
   }
@@ -76,7 +76,7 @@ std::optional<Variant> KivInput::AcceptedValue() {
     }
     case ccDate:
     case ccTime: {
-      Verdict v = GetTypeInput() == ccDate ? EvaluateDate(false) : EvaluateTime();
+      Verdict v = GetTypeInput() == ccDate ? EvaluateDate(false) : EvaluateTime(false);
       if (!v.Accepted()) return std::nullopt;
       return std::move(v.value);
     }
@@ -85,7 +85,7 @@ std::optional<Variant> KivInput::AcceptedValue() {
 }
 
 Verdict KivInput::EvaluateEntry(bool write) {
-  if (box_.GetClipText().empty()) {
+  if (box_.IsClipTextEmpty()) {
     Verdict v;
     v.emptyRefused = !GetAllowEmpty();
     return v;
@@ -94,7 +94,7 @@ Verdict KivInput::EvaluateEntry(bool write) {
     case ccInteger:
     case ccReal: return EvaluateNumberRange();
     case ccDate: return EvaluateDate(write);
-    case ccTime: return EvaluateTime();
+    case ccTime: return EvaluateTime(write);
     default: return {};
   }
 }
@@ -179,35 +179,35 @@ Verdict KivInput::EvaluateNumberRange() {
   return v;
 }
 
-// What the box shows after the text protocol wrote `completed`: the text
-// itself when the box's mask takes it (always without a mask), and otherwise
-// no date, since the box then shows its empty layout.
-Text KivInput::DateAsShown(const Text& completed) { return box_.Fits(completed) ? completed : Text(); }
-
 Verdict KivInput::EvaluateDate(bool write) {
   const RegionalSettings rs = Settings();
   // The typed digits are completed, and for the check written back, before
   // any test.
-  const std::optional<Text> completed =
-      values::TryCompleteDate(box_.GetClipText(), box_.GetMask(), [this] { return box_.GetMask(); }, rs);
-  if (!completed) {
+  const std::optional<values::CompletedDate> done =
+      values::TryCompleteDateRead(box_.GetClipText(), box_.GetMask(), [this] { return box_.GetMask(); }, rs);
+  if (!done) {
     // Five or six characters that end in no year (a host mask): the box keeps
     // what was typed.
     return Refused(7, Message(platform_, messages::kBadDate));
   }
-  Text shown;
+  // The text tested: the box's after the write, or else what the box would
+  // show after it: the completed text when the mask takes it (always without
+  // a mask), otherwise no date, the box showing its empty layout. Without
+  // the write it is not copied: nothing changes it while the check runs.
+  static const Text kNoDate;
+  Text written;
   if (write) {
-    PutText(*completed);
-  } else {
-    shown = DateAsShown(*completed);
+    PutText(done->text);
+    written = box_.GetText();
   }
-  const auto current = [&] { return write ? box_.GetText() : shown; };
-
-  const Text tested = current();
+  const Text& tested = write ? written : (box_.Fits(done->text) ? done->text : kNoDate);
   const RegionalSettings testedIn = Settings();
   // One reading tells whether the text is a date and which (IsDate and
-  // ToDate of the text).
-  const std::optional<double> read = oleaut::ReadDateText(tested, testedIn);
+  // ToDate of the text); the completion's own reading when it read this
+  // very text under these settings.
+  const std::optional<double> read = done->serial && tested == done->text && testedIn == rs
+                                         ? done->serial
+                                         : oleaut::ReadDateText(tested, testedIn);
   if (!read) return Refused(7, Message(platform_, messages::kBadDate));
   oleaut::CheckSerial(*read);
   Verdict v;
@@ -221,7 +221,9 @@ Verdict KivInput::EvaluateDate(bool write) {
 
   // The entry read again for the bounds: the same reading unless the text or
   // the settings changed meanwhile.
-  const Text again = current();
+  Text writtenAgain;
+  if (write) writtenAgain = box_.GetText();
+  const Text& again = write ? writtenAgain : tested;
   const RegionalSettings againIn = Settings();
   const Variant d = again == tested && againIn == testedIn ? v.value : values::ToDate(Variant(again), againIn);
   const Variant lower = ToDate(minDate);
@@ -239,7 +241,8 @@ Verdict KivInput::EvaluateDate(bool write) {
   return v;
 }
 
-Verdict KivInput::EvaluateTime() {
+// `write`: the check that writes the entry back, which needs its "hh:mm".
+Verdict KivInput::EvaluateTime(bool write) {
   bool valid = false;
   if (box_.GetClipText().size() >= 4) {
     const Text text = box_.GetText();
@@ -261,7 +264,7 @@ Verdict KivInput::EvaluateTime() {
     if (const std::optional<double> read = oleaut::ReadDateText(v.typed, rs)) {
       oleaut::CheckSerial(*read);
       const double time = *read;
-      v.hourMinute = oleaut::FormatHourMinute(time);
+      if (write) v.hourMinute = oleaut::FormatHourMinute(time);
       v.value = Variant::Date(time);
       return v;
     }

@@ -63,9 +63,14 @@ bool EditMask::Accepts(std::size_t i, char16_t c, char16_t prompt) const {
 
 Text EditMask::EmptyLayout(char16_t prompt) const {
   Text out;
+  WriteEmptyLayout(out, prompt);
+  return out;
+}
+
+void EditMask::WriteEmptyLayout(Text& out, char16_t prompt) const {
+  out.clear();
   out.reserve(positions_.size());
   for (const MaskPosition& p : positions_) out += p.IsInput() ? prompt : p.literal;
-  return out;
 }
 
 std::size_t EditMask::Misfit(TextView text, char16_t prompt) const {

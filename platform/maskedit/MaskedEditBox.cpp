@@ -192,6 +192,30 @@ void MaskedEditBox::PutMask(const Text& mask) {
   op.Commit();
 }
 
+// The puts of no mask, of the text and of the mask again, as they would
+// change the box one after the other: the mask marked as changed twice (off
+// and on) when there is one, the text set and then, when it does not fit the
+// mask, replaced by the empty layout, a Change after each of those two puts
+// that changed the text, the history cleared and the caret at the start.
+void MaskedEditBox::PutTextThroughMask(const Text& text) {
+  CheckUnmaskedText(text);
+  Operation op(*this);
+  if (history_) history_->Clear();
+  const bool masked = !mask_.Source().empty();
+  if (masked) Mark(EditChanges::Mask);
+  ReplaceText(text);
+  Collapse(0);
+  op.Commit();
+  if (masked) Mark(EditChanges::Mask);
+  if (!mask_.Empty() && mask_.Misfit(text_, kPrompt) != EditMask::npos) {
+    // The empty layout over the text, in its storage: a change, since the
+    // layout fits the mask and the text did not.
+    mask_.WriteEmptyLayout(text_, kPrompt);
+    Mark(EditChanges::Text);
+  }
+  op.Commit();
+}
+
 Text MaskedEditBox::GetClipText() {
   if (mask_.Empty()) return text_;
   Text out;
@@ -199,6 +223,14 @@ Text MaskedEditBox::GetClipText() {
     if (mask_[i].IsInput() && text_[i] != kPrompt) out += text_[i];
   }
   return out;
+}
+
+bool MaskedEditBox::IsClipTextEmpty() {
+  if (mask_.Empty()) return text_.empty();
+  for (std::size_t i = 0; i < text_.size(); ++i) {
+    if (mask_[i].IsInput() && text_[i] != kPrompt) return false;
+  }
+  return true;
 }
 
 void MaskedEditBox::PutSelStart(std::int32_t v) {

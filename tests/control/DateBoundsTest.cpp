@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/DateText.h>
 #include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv {
@@ -148,6 +149,13 @@ TEST_P(CompleteDateTable, BuildsDayMonthYear) {
   // The mask matters only for five or six characters.
   const std::size_t n = Trim(c.typed).size();
   EXPECT_EQ(maskReads > 0, (n == 5 || n == 6) && c.typed.find(u'/') == Text::npos) << c.why;
+  // The reading kept with the text is the text's own; none where nothing was
+  // built (the fallback here is no date).
+  const std::optional<values::CompletedDate> read = values::TryCompleteDateRead(c.typed, u"##/##/####", readMask, kSpain);
+  ASSERT_TRUE(read.has_value()) << c.why;
+  EXPECT_EQ(read->text, c.expected) << c.why;
+  const std::optional<double> own = c.expected.empty() ? std::nullopt : oleaut::ReadDateText(c.expected, kSpain);
+  EXPECT_EQ(read->serial, own) << c.why;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -170,6 +178,11 @@ TEST(CompleteDate, FallsBackToTheSecondTextInShortDateForm) {
   const auto mask = [] { return Text(u"##/##/####"); };
   EXPECT_EQ(values::CompleteDate(u"1205", u"3/4/1998", mask, kSpain), u"03/04/1998");
   EXPECT_EQ(values::CompleteDate(u"1205", u"no date", mask, kSpain), u"");
+  // The fallback's date in short form is given without a reading.
+  const std::optional<values::CompletedDate> read = values::TryCompleteDateRead(u"1205", u"3/4/1998", mask, kSpain);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->text, u"03/04/1998");
+  EXPECT_EQ(read->serial, std::nullopt);
 }
 
 TEST(CompleteDate, FiveOrSixCharactersWithoutAYearFail) {

@@ -150,7 +150,9 @@ TEST_F(Focus, TheNameTestHeedsLetterCaseAndTheTagMustBeTheWholeMarker) {
   // Only the Tag is turned to lower case; "TXTCAMPO" is another control.
   HeadlessEditSlot& other = form.AddEdit(u"TXTCAMPO");
   HeadlessButton& longer = form.AddButton(u"cmdMas", u"canfocus2");
-  for (HeadlessControl* target : std::initializer_list<HeadlessControl*>{&other, &longer}) {
+  HeadlessButton& shorter = form.AddButton(u"cmdMenos", u"canfocu");
+  HeadlessButton& oneOff = form.AddButton(u"cmdOtro", u"CANFOCUZ");  // its length, one letter else
+  for (HeadlessControl* target : std::initializer_list<HeadlessControl*>{&other, &longer, &shorter, &oneOff}) {
     RefusingField(true);
     form.Focus(*target);
     EXPECT_EQ(slot.MessageBoxes().size(), 1U) << ToUtf8(target->StoredName());

@@ -64,6 +64,7 @@ TEST_F(EditingTest, TypingUnderAMaskSkipsLiteralsAndDiscardsRefusedCharacters) {
     b.TypeText(r.keys);
     EXPECT_EQ(b.GetText(), r.text) << ToUtf8(r.mask) << " / " << ToUtf8(r.keys);
     EXPECT_EQ(b.GetClipText(), r.clip) << ToUtf8(r.mask) << " / " << ToUtf8(r.keys);
+    EXPECT_EQ(b.IsClipTextEmpty(), Text(r.clip).empty()) << ToUtf8(r.mask) << " / " << ToUtf8(r.keys);
     EXPECT_EQ(s.Changes(), r.changes) << ToUtf8(r.mask) << " / " << ToUtf8(r.keys);
   }
 }

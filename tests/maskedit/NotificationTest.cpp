@@ -31,6 +31,22 @@ class LoggingView : public IEditObserver {
   Log& log_;
 };
 
+// A box whose Change events (with the text they see) and view
+// notifications go into one log, typed into first under its mask.
+struct WatchedBox {
+  MaskedEditBox box;
+  Log log;
+  testing_maskedit::RecordingSink sink;
+  LoggingView view{log};
+  explicit WatchedBox(const Text& mask, TextView typed = {}) {
+    box.PutMask(mask);
+    if (!typed.empty()) box.TypeText(typed);
+    sink.change = [this] { log.push_back("Change " + ToUtf8(box.GetText())); };
+    box.SetEventSink(&sink);
+    box.SetObserver(&view);
+  }
+};
+
 TEST(NotificationTest, EachOperationTellsTheViewOnceWithWhatItChanged) {
   struct Row {
     const char* what;
@@ -155,14 +171,9 @@ namespace {
 
 TEST(NotificationTest, CallsBetweenBeginAndEndOperationRaiseTheirChangesAndTellTheViewOnceAtTheEnd) {
   // The control's text protocol: the mask off, the text, the mask back.
-  MaskedEditBox box;
-  box.PutMask(u"##:##");
-  Log log;
-  testing_maskedit::RecordingSink sink;
-  LoggingView view(log);
-  sink.change = [&] { log.push_back("Change " + ToUtf8(box.GetText())); };
-  box.SetEventSink(&sink);
-  box.SetObserver(&view);
+  WatchedBox watched(u"##:##");
+  MaskedEditBox& box = watched.box;
+  const Log& log = watched.log;
   box.BeginOperation();
   box.PutMask(u"");
   box.PutText(u"12:34");
@@ -175,6 +186,59 @@ TEST(NotificationTest, CallsBetweenBeginAndEndOperationRaiseTheirChangesAndTellT
   box.EndOperation();  // one too many changes nothing
   box.PutSelStart(2);
   EXPECT_EQ(log, (Log{"Change 12:34", "View Text Mask", "View Selection"}));
+}
+
+// PutTextThroughMask in one step leaves the box, its history, its Change
+// events and its view's notification as the three puts it stands for do.
+TEST(NotificationTest, ATextPutThroughTheMaskInOneStepDoesWhatItsThreePutsDo) {
+  struct Row {
+    const char* what;
+    const char16_t* mask;
+    const char16_t* before;  // the text typed before the put
+    const char16_t* text;
+  } const rows[] = {
+      {"no mask, a new text", u"", u"abc", u"xyz"},
+      {"no mask, the same text", u"", u"abc", u"abc"},
+      {"no mask, cleared", u"", u"abc", u""},
+      {"no mask, an empty box cleared", u"", u"", u""},
+      {"a mask, a text that fits", u"##/##/####", u"0103", u"20/02/1998"},
+      {"a mask, the text it shows already", u"##/##/####", u"20021998", u"20/02/1998"},
+      {"a mask, cleared", u"##/##/####", u"01031985", u""},
+      {"a mask, an empty layout cleared", u"##/##/####", u"", u""},
+      {"a mask, a text one short of it", u"##:##", u"12", u"12:3"},
+      {"a mask, its own empty layout", u"##:##", u"1234", u"__:__"},
+  };
+  struct Seen {
+    Text text, mask;
+    std::int32_t selStart, selLength;
+    bool canUndo;
+    Log log;
+  };
+  const auto run = [](const Row& r, bool oneStep) {
+    WatchedBox watched(r.mask, r.before);  // a history to clear, the caret after the typing
+    MaskedEditBox& box = watched.box;
+    box.BeginOperation();
+    if (oneStep) {
+      box.PutTextThroughMask(r.text);
+    } else {
+      box.PutMask(u"");
+      box.PutText(r.text);
+      box.PutMask(r.mask);
+    }
+    box.EndOperation();
+    return Seen{box.GetText(), box.GetMask(), box.GetSelStart(), box.GetSelLength(), box.CanUndo(), watched.log};
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const Seen three = run(r, false);
+    const Seen one = run(r, true);
+    EXPECT_EQ(ToUtf8(one.text), ToUtf8(three.text));
+    EXPECT_EQ(ToUtf8(one.mask), ToUtf8(r.mask));
+    EXPECT_EQ(one.selStart, three.selStart);
+    EXPECT_EQ(one.selLength, three.selLength);
+    EXPECT_EQ(one.canUndo, three.canUndo);
+    EXPECT_EQ(one.log, three.log);
+  }
 }
 
 }  // namespace

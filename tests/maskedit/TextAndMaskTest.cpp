@@ -19,6 +19,7 @@ TEST(TextAndMaskTest, WithoutAMaskTextIsStoredUnchangedAndIsTheClipText) {
     box.PutText(t);
     EXPECT_EQ(box.GetText(), t);
     EXPECT_EQ(box.GetClipText(), t);
+    EXPECT_EQ(box.IsClipTextEmpty(), t.empty());
   }
 }
 
@@ -28,8 +29,10 @@ TEST(TextAndMaskTest, UnderAMaskAFittingTextIsShownWithPromptsAsUnfilledPosition
   box.PutText(u"12/__/1998");
   EXPECT_EQ(box.GetText(), u"12/__/1998");
   EXPECT_EQ(box.GetClipText(), u"121998");
+  EXPECT_FALSE(box.IsClipTextEmpty());
   box.PutText(u"__/__/____");
   EXPECT_EQ(box.GetClipText(), u"");
+  EXPECT_TRUE(box.IsClipTextEmpty());
 }
 
 TEST(TextAndMaskTest, ATextThatDoesNotFitTheMaskFailsAndChangesNothing) {

@@ -215,8 +215,7 @@ class KIVINPUT_CONTROL_EXPORT KivInput final : public IEditBoxEvents {
   validation::Verdict EvaluateEntry(bool write);
   validation::Verdict EvaluateNumberRange();
   validation::Verdict EvaluateDate(bool write);
-  validation::Verdict EvaluateTime();
-  Text DateAsShown(const Text& completed);
+  validation::Verdict EvaluateTime(bool write);
   Variant EntryNumber();
   Variant NumberValue(const Variant& entryNumber) const;
   void Report(int code, Text message, bool& result, Text& sMsg);

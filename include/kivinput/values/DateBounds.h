@@ -35,5 +35,15 @@ KIVINPUT_VALUES_EXPORT Text CompleteDate(Text typed, const Text& fallback, const
 KIVINPUT_VALUES_EXPORT std::optional<Text> TryCompleteDate(Text typed, const Text& fallback,
                                                            const std::function<Text()>& readMask,
                                                            const RegionalSettings& rs);
+// TryCompleteDate with the date its text read as, when the text was built
+// from the typed characters and read (no reading when the fallback or
+// nothing was given).
+struct CompletedDate {
+  Text text;
+  std::optional<double> serial;
+};
+KIVINPUT_VALUES_EXPORT std::optional<CompletedDate> TryCompleteDateRead(Text typed, const Text& fallback,
+                                                                        const std::function<Text()>& readMask,
+                                                                        const RegionalSettings& rs);
 
 }  // namespace kiv::values

@@ -76,6 +76,29 @@ class KIVINPUT_INTERFACE IEditBox {
   virtual void CheckUnmaskedText(const Text& text) const = 0;
   // Only the typed characters, in order; equal to Text with no mask.
   virtual Text GetClipText() = 0;
+  // Whether ClipText is empty (nothing typed), without making it.
+  virtual bool IsClipTextEmpty() { return GetClipText().empty(); }
+  // The mask taken off, `text` put, and the mask put back: the box ends with
+  // `text` when it fits the mask and with the mask's empty layout when not,
+  // each of the three puts doing what it does alone (its Change included).
+  // A box may do them in one step with the same outcome; this one does the
+  // three, and when a put fails it gives the mask back before the failure
+  // goes on.
+  virtual void PutTextThroughMask(const Text& text) {
+    const Text mask = GetMask();
+    try {
+      PutMask(Text());
+      PutText(text);
+      PutMask(mask);
+    } catch (...) {
+      try {
+        PutMask(mask);
+      } catch (...) {
+        // The mask itself was refused; the first failure is the one reported.
+      }
+      throw;
+    }
+  }
 
   virtual std::int32_t GetSelStart() = 0;
   virtual void PutSelStart(std::int32_t v) = 0;

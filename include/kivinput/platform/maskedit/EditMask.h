@@ -51,6 +51,8 @@ class KIVINPUT_MASKEDIT_EXPORT EditMask {
   bool Accepts(std::size_t i, char16_t c, char16_t prompt) const;
   // The layout with every input position unfilled.
   Text EmptyLayout(char16_t prompt) const;
+  // The same written into `out`, whose storage it reuses.
+  void WriteEmptyLayout(Text& out, char16_t prompt) const;
   // Whether `text` can be shown under the mask: the layout's length, the
   // literals in place, every input position an accepted character or the
   // prompt. Returns the offending position, or npos when the text fits.

@@ -107,6 +107,9 @@ class KIVINPUT_MASKEDIT_EXPORT MaskedEditBox final : public IEditBox {
   // shows the empty layout. Removing the mask keeps the text as shown.
   void PutMask(const Text& mask) override;
   Text GetClipText() override;
+  bool IsClipTextEmpty() override;
+  // The three puts in one step, on the mask already compiled.
+  void PutTextThroughMask(const Text& text) override;
 
   // SelStart beyond the end clamps to the end and collapses the selection;
   // SelLength keeps SelStart as the anchor and puts the caret SelLength
