@@ -120,6 +120,9 @@ class SharedLayouts {
       ++it;
     }
     auto layout = std::make_shared<QTextLayout>();
+    // Kept shaped: without the cache a layout drops its glyphs after each
+    // draw, and every field that shares it would shape the text again.
+    layout->setCacheEnabled(true);
     build(*layout);
     if (entries_.size() == kEntries) entries_.pop_back();
     entries_.insert(entries_.begin(), Entry{text, font, direction, layout});
