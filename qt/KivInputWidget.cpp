@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QHash>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -47,6 +48,25 @@ int VisualArrow(int key, Qt::LayoutDirection direction) {
   if (key == Qt::Key_Left) return Qt::Key_Right;
   if (key == Qt::Key_Right) return Qt::Key_Left;
   return key;
+}
+
+// The notify signal of a property by its name, for a class (the field's or
+// a subclass's); invalid when it has none. Each change of a setting asks,
+// and a form's load makes many, so the answers are kept: a class's
+// properties never change. Widgets live on the GUI thread alone.
+QMetaMethod NotifySignalOf(const QMetaObject* meta, const QString& name) {
+  static QHash<const QMetaObject*, QHash<QString, QMetaMethod>> known;
+  QHash<QString, QMetaMethod>& ofClass = known[meta];
+  const auto found = ofClass.constFind(name);
+  if (found != ofClass.constEnd()) return *found;
+  QMetaMethod signal;
+  const int index = meta->indexOfProperty(name.toLatin1().constData());
+  if (index >= 0) {
+    const QMetaProperty p = meta->property(index);
+    if (p.hasNotifySignal()) signal = p.notifySignal();
+  }
+  ofClass.insert(name, signal);
+  return signal;
 }
 
 }  // namespace
@@ -558,11 +578,9 @@ void KivInputWidget::Announce(const QString& name) {
   const QPointer<KivInputWidget> self(this);
   emit propertyChanged(name);
   if (self == nullptr) return;  // a handler deleted the field
-  const int index = metaObject()->indexOfProperty(name.toLatin1().constData());
-  if (index >= 0) {
-    const QMetaProperty p = metaObject()->property(index);
-    if (p.hasNotifySignal()) p.notifySignal().invoke(this, Qt::DirectConnection);
-  }
+  // A notify signal nothing listens to is not sent.
+  const QMetaMethod notify = NotifySignalOf(metaObject(), name);
+  if (notify.isValid() && isSignalConnected(notify)) notify.invoke(this, Qt::DirectConnection);
   if (self != nullptr) TypedAnnounce(name);
 }
 
