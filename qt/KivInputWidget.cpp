@@ -53,10 +53,18 @@ int VisualArrow(int key, Qt::LayoutDirection direction) {
 // The notify signal of a property by its name, for a class (the field's or
 // a subclass's); invalid when it has none. Each change of a setting asks,
 // and a form's load makes many, so the answers are kept: a class's
-// properties never change. Widgets live on the GUI thread alone.
+// properties never change. A class is known by its meta-object and its name
+// (a plugin unloaded could leave its address to another class). Widgets live
+// on the GUI thread alone.
 QMetaMethod NotifySignalOf(const QMetaObject* meta, const QString& name) {
-  static QHash<const QMetaObject*, QHash<QString, QMetaMethod>> known;
-  QHash<QString, QMetaMethod>& ofClass = known[meta];
+  struct Known {
+    QByteArray className;
+    QHash<QString, QMetaMethod> notifies;
+  };
+  static QHash<const QMetaObject*, Known> known;
+  Known& entry = known[meta];
+  if (entry.className != meta->className()) entry = Known{QByteArray(meta->className()), {}};
+  QHash<QString, QMetaMethod>& ofClass = entry.notifies;
   const auto found = ofClass.constFind(name);
   if (found != ofClass.constEnd()) return *found;
   QMetaMethod signal;
