@@ -179,14 +179,14 @@ Variant DecodeValue(const JsonNode& entry) {
   const auto kindField = entry.Find("kind");
   if (!kindField) Problem("the value has no \"kind\"");
   if (!kindField->IsString()) Problem("the \"kind\" must be a text, found " + Shown(*kindField));
-  const std::string kind(kindField->String());
+  const std::string_view kind = kindField->String();
   const auto valueField = entry.Find("value");
   const bool valueless = kind == "Empty" || kind == "Null";
   if (valueless) {
-    if (valueField) Problem("a value of kind " + kind + " has no \"value\"");
+    if (valueField) Problem("a value of kind " + std::string(kind) + " has no \"value\"");
     return kind == "Empty" ? Variant() : Variant::Null();
   }
-  if (!valueField) Problem("the value of kind " + kind + " has no \"value\"");
+  if (!valueField) Problem("the value of kind " + std::string(kind) + " has no \"value\"");
   const JsonNode v = *valueField;
   if (kind == "Integer") return Variant::Integer(static_cast<std::int16_t>(DecodeWhole(v, -32768, 32767, "an Integer")));
   if (kind == "Long") {
@@ -207,7 +207,7 @@ Variant DecodeValue(const JsonNode& entry) {
     return Variant::Boolean(v.Boolean());
   }
   if (kind == "Font") return Variant::Object(DecodeFont(v));
-  Problem("unknown kind \"" + kind + "\"");
+  Problem("unknown kind \"" + std::string(kind) + "\"");
 }
 
 }  // namespace kiv::persistence

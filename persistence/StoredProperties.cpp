@@ -49,6 +49,11 @@ Variant DefaultOf(const properties::StoredDefault& d) {
 struct StoredTable {
   std::array<Text, properties::kStoredCount> names;
   std::array<StoredProperty, properties::kStoredCount> rows;
+  // The rows by the length of their names: a name is compared only with
+  // those of its length (each load asks for every name of every field).
+  static constexpr std::size_t kLongest = 31;
+  std::array<std::uint8_t, kLongest + 2> byLength{};  // where each length's rows start in `sorted`
+  std::array<std::uint8_t, properties::kStoredCount> sorted{};
 };
 
 // Filled in place, once: the rows' names view the table's own strings.
@@ -60,6 +65,14 @@ void Fill(StoredTable& t) {
     t.rows[at] = StoredProperty{TextView(t.names[at]), KindsOf(p.storedKinds), DefaultOf(p.storedDefault),
                                 p.storedDefault.ambientFont};
   }
+  std::array<std::uint8_t, StoredTable::kLongest + 2> count{};
+  for (const Text& name : t.names) {
+    if (name.empty() || name.size() > StoredTable::kLongest) throw std::logic_error("a stored name of that length");
+    ++count[name.size() + 1];
+  }
+  for (std::size_t n = 1; n < count.size(); ++n) t.byLength[n] = static_cast<std::uint8_t>(t.byLength[n - 1] + count[n]);
+  std::array<std::uint8_t, StoredTable::kLongest + 2> next = t.byLength;
+  for (std::size_t i = 0; i < t.names.size(); ++i) t.sorted[next[t.names[i].size()]++] = static_cast<std::uint8_t>(i);
 }
 
 const StoredTable& MakeTable() {
@@ -70,6 +83,18 @@ const StoredTable& MakeTable() {
 }
 
 const std::array<StoredProperty, properties::kStoredCount>& Table() { return MakeTable().rows; }
+
+// The row whose name `same` finds equal among the rows of that length.
+template <class Same>
+const StoredProperty* FindByLength(std::size_t length, Same same) {
+  const StoredTable& t = MakeTable();
+  if (length == 0 || length > StoredTable::kLongest) return nullptr;
+  for (std::size_t k = t.byLength[length]; k < t.byLength[length + 1]; ++k) {
+    const StoredProperty& p = t.rows[t.sorted[k]];
+    if (same(p.name)) return &p;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -93,22 +118,16 @@ std::string DescribeKinds(KindSet set) {
 std::span<const StoredProperty> StoredProperties() { return Table(); }
 
 const StoredProperty* FindStoredProperty(TextView name) {
-  for (const StoredProperty& p : Table()) {
-    if (p.name == name) return &p;
-  }
-  return nullptr;
+  return FindByLength(name.size(), [&](TextView stored) { return stored == name; });
 }
 
 const StoredProperty* FindStoredProperty(std::string_view utf8Name) {
   // The stored names are ASCII: a name in UTF-8 is one of them when its
-  // bytes are that name's characters.
-  for (const StoredProperty& p : Table()) {
-    if (std::equal(p.name.begin(), p.name.end(), utf8Name.begin(), utf8Name.end(),
-                   [](char16_t a, char b) { return a == static_cast<unsigned char>(b); })) {
-      return &p;
-    }
-  }
-  return nullptr;
+  // bytes are that name's characters (and so as many).
+  return FindByLength(utf8Name.size(), [&](TextView stored) {
+    return std::equal(stored.begin(), stored.end(), utf8Name.begin(),
+                      [](char16_t a, char b) { return a == static_cast<unsigned char>(b); });
+  });
 }
 
 const Variant& StoredDefault(TextView name) {

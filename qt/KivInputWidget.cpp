@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QHash>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -47,6 +48,33 @@ int VisualArrow(int key, Qt::LayoutDirection direction) {
   if (key == Qt::Key_Left) return Qt::Key_Right;
   if (key == Qt::Key_Right) return Qt::Key_Left;
   return key;
+}
+
+// The notify signal of a property by its name, for a class (the field's or
+// a subclass's); invalid when it has none. Each change of a setting asks,
+// and a form's load makes many, so the answers are kept: a class's
+// properties never change. A class is known by its meta-object and its name
+// (a plugin unloaded could leave its address to another class). Widgets live
+// on the GUI thread alone.
+QMetaMethod NotifySignalOf(const QMetaObject* meta, const QString& name) {
+  struct Known {
+    QByteArray className;
+    QHash<QString, QMetaMethod> notifies;
+  };
+  static QHash<const QMetaObject*, Known> known;
+  Known& entry = known[meta];
+  if (entry.className != meta->className()) entry = Known{QByteArray(meta->className()), {}};
+  QHash<QString, QMetaMethod>& ofClass = entry.notifies;
+  const auto found = ofClass.constFind(name);
+  if (found != ofClass.constEnd()) return *found;
+  QMetaMethod signal;
+  const int index = meta->indexOfProperty(name.toLatin1().constData());
+  if (index >= 0) {
+    const QMetaProperty p = meta->property(index);
+    if (p.hasNotifySignal()) signal = p.notifySignal();
+  }
+  ofClass.insert(name, signal);
+  return signal;
 }
 
 }  // namespace
@@ -558,11 +586,9 @@ void KivInputWidget::Announce(const QString& name) {
   const QPointer<KivInputWidget> self(this);
   emit propertyChanged(name);
   if (self == nullptr) return;  // a handler deleted the field
-  const int index = metaObject()->indexOfProperty(name.toLatin1().constData());
-  if (index >= 0) {
-    const QMetaProperty p = metaObject()->property(index);
-    if (p.hasNotifySignal()) p.notifySignal().invoke(this, Qt::DirectConnection);
-  }
+  // A notify signal nothing listens to is not sent.
+  const QMetaMethod notify = NotifySignalOf(metaObject(), name);
+  if (notify.isValid() && isSignalConnected(notify)) notify.invoke(this, Qt::DirectConnection);
   if (self != nullptr) TypedAnnounce(name);
 }
 

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <kivinput/qt/KivInputWidget.h>
@@ -120,6 +121,9 @@ class SharedLayouts {
       ++it;
     }
     auto layout = std::make_shared<QTextLayout>();
+    // Kept shaped: without the cache a layout drops its glyphs after each
+    // draw, and every field that shares it would shape the text again.
+    layout->setCacheEnabled(true);
     build(*layout);
     if (entries_.size() == kEntries) entries_.pop_back();
     entries_.insert(entries_.begin(), Entry{text, font, direction, layout});
@@ -136,6 +140,15 @@ class SharedLayouts {
   };
   std::vector<Entry> entries_;
 };
+
+// The height of a font's lines, as QFontMetrics gives it. The fields of a
+// form mostly share one font, so the last answer is kept (painting happens
+// on the GUI thread alone).
+int FontHeight(const QFont& font) {
+  static std::optional<std::pair<QFont, int>> last;
+  if (!last || last->first != font) last.emplace(font, QFontMetrics(font).height());
+  return last->second;
+}
 
 }  // namespace
 
@@ -215,7 +228,7 @@ void W::paintEvent(QPaintEvent* /*e*/) {
 
   const QRect r = ContentsRect();
   p.setClipRect(r);
-  QTextLayout own;
+  std::optional<QTextLayout> own;  // made only for a field that lays out its own text
   const QString& preedit = Preedit();
   if (!hasFocus() && preedit.isEmpty()) {
     static SharedLayouts layouts;
@@ -223,13 +236,12 @@ void W::paintEvent(QPaintEvent* /*e*/) {
     sharedLayout_ = layouts.Find(text, font(), TextDirection(), [&](QTextLayout& l) { BuildLayout(l, text); });
   } else {
     sharedLayout_.reset();
-    BuildLayout(own);
+    BuildLayout(own.emplace());
   }
-  const QTextLayout& layout = sharedLayout_ != nullptr ? *sharedLayout_ : own;
+  const QTextLayout& layout = sharedLayout_ != nullptr ? *sharedLayout_ : *own;
   const int caretIndex = static_cast<int>(box_.Caret()) + PreeditCaret();
   hscroll_ = ScrollFor(layout, caretIndex, r.width());
-  const QFontMetrics fm(font());
-  const QPointF origin(r.x() - hscroll_, r.y() + (r.height() - fm.height() + 1) / 2);
+  const QPointF origin(r.x() - hscroll_, r.y() + (r.height() - FontHeight(font()) + 1) / 2);
 
   const QPalette::ColorGroup group =
       !isEnabled() ? QPalette::Disabled : (hasFocus() ? QPalette::Active : QPalette::Inactive);

@@ -32,6 +32,13 @@ QString ButtonText(const QString& name) {
   return i < name.size() ? name.mid(i) : name;
 }
 
+// A control's tag, read back as property("tag").toString(). An empty one is
+// left unset, which reads the same: a dynamic property costs each widget
+// Qt's extra data, and most controls have no tag.
+void SetTag(QWidget* widget, const Text& tag) {
+  if (!tag.empty()) widget->setProperty("tag", ToQString(tag));
+}
+
 }  // namespace
 
 // A run of the form's controls on a layer over the whole form. Qt paints a
@@ -105,7 +112,7 @@ class FormView::Builder final : public persistence::IFormFactory {
   KivInput& MakeField(const ControlRecord& record) override {
     field_ = new KivInputWidget(Holder(), KivInputWidget::Creation::Loading, platform_);
     field_->setObjectName(ToQString(record.name));
-    field_->setProperty("tag", ToQString(record.tag));
+    SetTag(field_, record.tag);
     field_->setGeometry(Place(record));
     return field_->control();
   }
@@ -117,7 +124,7 @@ class FormView::Builder final : public persistence::IFormFactory {
   void MakeButton(const ControlRecord& record) override {
     auto* button = new QPushButton(ButtonText(ToQString(record.name)), Holder());
     button->setObjectName(ToQString(record.name));
-    button->setProperty("tag", ToQString(record.tag));
+    SetTag(button, record.tag);
     button->setAutoDefault(false);
     waiting_ = nullptr;
     Finish(record, button);

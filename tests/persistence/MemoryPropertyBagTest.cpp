@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+
 #include "maskedit/RecordingSink.h"
 #include <kivinput/persistence/MemoryPropertyBag.h>
 
@@ -68,6 +71,59 @@ TEST(MemoryPropertyBagTest, ReadsAndWritesCanBeMadeToFail) {
   EXPECT_EQ(ErrorOf([&] { bag.WriteProperty(u"Text", Variant(u"new"), Variant(u"")); }),
             ErrorCode::PermissionDenied);
   EXPECT_EQ(bag.ReadProperty(u"Text", Variant(u"")), Variant(u"abc"));  // the failed write stored nothing
+}
+
+}  // namespace
+}  // namespace kiv
+
+namespace kiv {
+namespace {
+
+// The bag answers a read of a name it does not hold without looking at its
+// entries; names of the same length, first and last letters (and "AB" and
+// "AZ;", which the bag files under the same mark) must still be told apart,
+// also after one of them is removed or written again.
+TEST(MemoryPropertyBagTest, NamesAreFoundAfterAnyOrderOfWritesAndRemovals) {
+  MemoryPropertyBag bag;
+  bag.Set(u"MinNum", Variant::Integer(1));
+  bag.Set(u"MaxNum", Variant::Integer(2));
+  bag.Set(u"AB", Variant::Integer(3));
+  bag.Set(u"AZ;", Variant::Integer(4));
+  bag.Set(u"", Variant::Integer(5));
+  EXPECT_EQ(bag.ReadProperty(u"MinNum", Variant()), Variant::Integer(1));
+  EXPECT_EQ(bag.ReadProperty(u"MaxNum", Variant()), Variant::Integer(2));
+  EXPECT_EQ(bag.ReadProperty(u"MidNum", Variant()), Variant());  // same length, first and last letters
+  EXPECT_TRUE(bag.Remove(u"AB"));
+  EXPECT_FALSE(bag.Contains(u"AB"));
+  EXPECT_EQ(bag.ReadProperty(u"AZ;", Variant()), Variant::Integer(4));
+  EXPECT_TRUE(bag.Remove(u"MinNum"));
+  EXPECT_FALSE(bag.Remove(u"MinNum"));
+  EXPECT_EQ(bag.ReadProperty(u"MaxNum", Variant()), Variant::Integer(2));
+  EXPECT_EQ(bag.ReadProperty(u"", Variant()), Variant::Integer(5));
+  bag.Set(u"AB", Variant::Integer(6));
+  bag.Set(u"AZ;", Variant::Integer(7));  // written again: one entry
+  EXPECT_EQ(bag.ReadProperty(u"AB", Variant()), Variant::Integer(6));
+  EXPECT_EQ(bag.ReadProperty(u"AZ;", Variant()), Variant::Integer(7));
+  ASSERT_EQ(bag.Entries().size(), 4u);
+  EXPECT_EQ(bag.Entries().back().first, u"AB");  // in the order of the first write
+  // Read in the order of the writes, backwards, and each twice.
+  const std::u16string names[] = {u"MaxNum", u"AZ;", u"", u"AB"};
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& n : names) EXPECT_NE(bag.Find(n), nullptr) << ToUtf8(n);
+    for (auto n = std::rbegin(names); n != std::rend(names); ++n) {
+      EXPECT_NE(bag.Find(*n), nullptr) << ToUtf8(*n);
+      EXPECT_NE(bag.Find(*n), nullptr) << ToUtf8(*n);
+    }
+  }
+  // A copy keeps what it holds findable.
+  const MemoryPropertyBag copy = bag;
+  EXPECT_NE(copy.Find(u"MaxNum"), nullptr);
+  EXPECT_EQ(copy.Find(u"MinNum"), nullptr);
+  MemoryPropertyBag moved = std::move(bag);
+  EXPECT_EQ(moved.ReadProperty(u"AZ;", Variant()), Variant::Integer(7));
+  bag = copy;  // a moved-from bag can be assigned again
+  EXPECT_EQ(bag.ReadProperty(u"MaxNum", Variant()), Variant::Integer(2));
+  EXPECT_EQ(bag.Entries().size(), 4u);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // default in kind and value is left out (and drops an earlier value), so a
 // read with that default gives it back. Reads and writes can be made to fail.
 
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -16,6 +18,12 @@ namespace kiv {
 
 class KIVINPUT_PERSISTENCE_EXPORT MemoryPropertyBag final : public IPropertyBag {
  public:
+  MemoryPropertyBag() = default;
+  MemoryPropertyBag(const MemoryPropertyBag& other);
+  MemoryPropertyBag& operator=(const MemoryPropertyBag& other);
+  MemoryPropertyBag(MemoryPropertyBag&& other) noexcept;
+  MemoryPropertyBag& operator=(MemoryPropertyBag&& other) noexcept;
+
   Variant ReadProperty(TextView name, const Variant& defaultValue) override;
   void WriteProperty(TextView name, const Variant& value, const Variant& defaultValue) override;
 
@@ -35,7 +43,19 @@ class KIVINPUT_PERSISTENCE_EXPORT MemoryPropertyBag final : public IPropertyBag 
   void FailWrites(bool fail, ErrorCode code = ErrorCode::AutomationError);
 
  private:
+  // One bit for each name's length and first and last character: a read of
+  // a name the bag does not hold (a setting left at its default) is mostly
+  // answered without a look at the entries.
+  static std::uint64_t SignatureBit(TextView name);
+  void Resign();
+
   std::vector<std::pair<Text, Variant>> entries_;
+  std::uint64_t signatures_ = 0;
+  // Where the search for the next name starts: after the last one found. A
+  // control reads its settings in about the order it wrote them, so a read
+  // mostly finds its name at the first look. Relaxed atomic: reads of one
+  // bag may come from several threads.
+  mutable std::atomic<std::size_t> next_{0};
   std::optional<ErrorCode> failReads_;
   std::optional<ErrorCode> failWrites_;
 };
