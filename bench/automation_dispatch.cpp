@@ -3,9 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <kivinput/binding/KivInputDispatch.h>
 #include <kivinput/control/KivInput.h>
 #include <kivinput/platform/automation/DispatchCalls.h>
-#include <kivinput/binding/KivInputDispatch.h>
 #include <kivinput/platform/container/FormRuntime.h>
 
 namespace {

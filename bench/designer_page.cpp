@@ -5,11 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <kivinput/binding/KivInputDispatch.h>
 #include <kivinput/control/KivInput.h>
 #include <kivinput/designer/PropertyPageCustom.h>
-#include <kivinput/platform/container/PropertyPageSite.h>
-#include <kivinput/binding/KivInputDispatch.h>
 #include <kivinput/platform/container/FormRuntime.h>
+#include <kivinput/platform/container/PropertyPageSite.h>
 #include <kivinput/platform/oleaut/Conversions.h>
 
 namespace {

@@ -16,9 +16,9 @@
 #include <new>
 #include <vector>
 
-#include "bench/HeapCounter.h"
 #include <kivinput/control/KivInput.h>
 #include <kivinput/platform/container/FormRuntime.h>
+#include "bench/HeapCounter.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include <kivinput/headless/FormStorage.h>
-#include "persistence/JsonScanner.h"
 #include <kivinput/persistence/JsonValues.h>
 #include <kivinput/platform/oleaut/Text.h>
+#include "persistence/JsonScanner.h"
 
 namespace {
 

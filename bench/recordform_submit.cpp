@@ -37,10 +37,10 @@
 #include <string>
 #include <vector>
 
-#include "bench/RecordsBench.h"
 #include <kivinput/headless/FormStorage.h>
 #include <kivinput/platform/oleaut/Conversions.h>
 #include <kivinput/recordform/RecordSession.h>
+#include "bench/RecordsBench.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <exception>
 
-#include <kivinput/control/KivInput.h>
 #include <kivinput/binding/TypeLibrary.h>
+#include <kivinput/control/KivInput.h>
 #include <kivinput/control/PropertyTable.h>
 #include <kivinput/platform/oleaut/Conversions.h>
 #include <kivinput/platform/oleaut/Errors.h>

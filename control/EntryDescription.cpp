@@ -4,8 +4,8 @@
 #include <string>
 
 #include <kivinput/platform/oleaut/Errors.h>
-#include "control/validation/BoundText.h"
 #include <kivinput/values/DateOrder.h>
+#include "control/validation/BoundText.h"
 
 namespace kiv {
 

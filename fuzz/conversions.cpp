@@ -15,11 +15,11 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/FuzzSupport.h"
 #include <kivinput/platform/oleaut/Conversions.h>
 #include <kivinput/platform/oleaut/DateText.h>
 #include <kivinput/platform/oleaut/Errors.h>
 #include <kivinput/platform/oleaut/NumberText.h>
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 

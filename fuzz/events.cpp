@@ -24,9 +24,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -34,12 +34,12 @@
 #include <utility>
 #include <vector>
 
-#include "apps/host/ScriptedForm.h"
 #include <kivinput/binding/TypeLibrary.h>
-#include "fuzz/FuzzSupport.h"
-#include <kivinput/platform/interfaces/Keys.h>
 #include <kivinput/platform/container/TextClipboard.h>
+#include <kivinput/platform/interfaces/Keys.h>
 #include <kivinput/platform/oleaut/Errors.h>
+#include "apps/host/ScriptedForm.h"
+#include "fuzz/FuzzSupport.h"
 #include "tests/support/EditBoxChecks.h"
 #include "tests/support/EventDecoder.h"
 

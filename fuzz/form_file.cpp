@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/FuzzSupport.h"
-#include <kivinput/platform/oleaut/Text.h>
 #include <kivinput/headless/FormStorage.h>
 #include <kivinput/persistence/FormFileError.h>
+#include <kivinput/platform/oleaut/Text.h>
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 

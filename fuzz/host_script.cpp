@@ -15,9 +15,9 @@
 #include <sstream>
 #include <string>
 
+#include <kivinput/platform/oleaut/Text.h>
 #include "apps/host/Script.h"
 #include "fuzz/FuzzSupport.h"
-#include <kivinput/platform/oleaut/Text.h>
 
 namespace {
 

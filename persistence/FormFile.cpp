@@ -8,11 +8,11 @@
 #include <kivinput/persistence/ControlName.h>
 #include <kivinput/persistence/FormFileError.h>
 #include <kivinput/persistence/JsonTree.h>
-#include "persistence/JsonPlace.h"
 #include <kivinput/persistence/JsonValues.h>
-#include <kivinput/platform/oleaut/Text.h>
 #include <kivinput/persistence/StoredProperties.h>
 #include <kivinput/platform/oleaut/RegionalSettings.h>
+#include <kivinput/platform/oleaut/Text.h>
+#include "persistence/JsonPlace.h"
 
 namespace kiv::persistence {
 

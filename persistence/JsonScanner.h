@@ -16,8 +16,8 @@
 #include <optional>
 #include <string_view>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/persistence/JsonTree.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 namespace kiv::persistence {
 

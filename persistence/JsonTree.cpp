@@ -3,8 +3,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "persistence/JsonScanner.h"
 #include <kivinput/platform/oleaut/Text.h>
+#include "persistence/JsonScanner.h"
 
 namespace kiv::persistence {
 

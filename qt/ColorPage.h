@@ -10,8 +10,8 @@
 #include <array>
 #include <optional>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/interfaces/Dispatch.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 class QComboBox;
 class QLabel;

@@ -10,8 +10,8 @@
 #include <QWidget>
 #include <memory>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/designer/PropertyPageCustom.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 class QCheckBox;
 class QLineEdit;

@@ -7,8 +7,8 @@
 
 #include <QWidget>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/interfaces/Dispatch.h>
+#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/oleaut/Font.h>
 
 class QCheckBox;

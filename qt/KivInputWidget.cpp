@@ -19,10 +19,10 @@
 #include <QTimerEvent>
 
 #include <kivinput/messages/Catalogue.h>
-#include "qt/FieldCore.h"
 #include <kivinput/qt/FieldAccessible.h>
-#include "qt/KeyMap.h"
 #include <kivinput/qt/QtConversions.h>
+#include "qt/FieldCore.h"
+#include "qt/KeyMap.h"
 
 namespace kiv::qt {
 

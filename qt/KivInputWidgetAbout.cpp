@@ -7,22 +7,22 @@
 // font, so that nothing is cut off.
 
 #include <QDialog>
-#include <QPointer>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHash>
-#include <QPixmap>
 #include <QLabel>
+#include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <string>
 
 #include <kivinput/designer/AboutBox.h>
 #include <kivinput/qt/KivInputWidget.h>
-#include "qt/FieldCore.h"
 #include <kivinput/qt/QtConversions.h>
+#include "qt/FieldCore.h"
 
 namespace kiv::qt {
 

@@ -7,12 +7,12 @@
 #include <limits>
 #include <utility>
 
-#include "qt/FieldCore.h"
 #include <kivinput/qt/KivInputWidget.h>
 #include <kivinput/qt/QtConversions.h>
-#include "qt/TypedEntry.h"
 #include <kivinput/values/DateBounds.h>
 #include <kivinput/values/NumberText.h>
+#include "qt/FieldCore.h"
+#include "qt/TypedEntry.h"
 
 namespace kiv::qt {
 

@@ -11,11 +11,11 @@
 #include <kivinput/binding/KivInputDispatch.h>
 #include <kivinput/binding/TypeLibrary.h>
 #include <kivinput/platform/oleaut/Errors.h>
+#include <kivinput/qt/KivInputWidget.h>
+#include <kivinput/qt/QtConversions.h>
 #include "qt/ColorPage.h"
 #include "qt/CustomPageView.h"
 #include "qt/FontPage.h"
-#include <kivinput/qt/KivInputWidget.h>
-#include <kivinput/qt/QtConversions.h>
 
 namespace kiv::qt {
 

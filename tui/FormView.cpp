@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "tui/TerminalColors.h"
 #include <kivinput/tui/TerminalEditSlot.h>
 #include <kivinput/tui/TerminalSession.h>
-#include <kivinput/values/DateOrder.h>
 #include <kivinput/tui/TerminalText.h>
+#include <kivinput/values/DateOrder.h>
+#include "tui/TerminalColors.h"
 
 #include <curses.h>
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
-#include <kivinput/control/EntryDescription.h>
 #include <kivinput/binding/TypeLibrary.h>
+#include <kivinput/control/EntryDescription.h>
 #include <kivinput/platform/interfaces/Clipboard.h>
 #include <kivinput/platform/oleaut/Conversions.h>
 #include <kivinput/platform/oleaut/Errors.h>

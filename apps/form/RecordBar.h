@@ -22,8 +22,8 @@
 #include <QToolBar>
 #include <memory>
 
-#include "apps/form/FormView.h"
 #include <kivinput/recordform/RecordSession.h>
+#include "apps/form/FormView.h"
 
 class QAction;
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "apps/host/ValueLiterals.h"
 #include <kivinput/binding/TypeLibrary.h>
 #include <kivinput/messages/Catalogue.h>
+#include "apps/host/ValueLiterals.h"
 
 namespace kiv::host {
 

@@ -1,7 +1,7 @@
 #include "apps/host/HeadlessFront.h"
 
-#include "apps/host/ScriptedFormFile.h"
 #include "apps/host/Script.h"
+#include "apps/host/ScriptedFormFile.h"
 
 namespace kiv::host {
 

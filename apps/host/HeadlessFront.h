@@ -3,8 +3,8 @@
 // container. It follows the host's current form, so a loaded form replaces
 // what it drives.
 
-#include "apps/host/ScriptedForm.h"
 #include "apps/host/HostFront.h"
+#include "apps/host/ScriptedForm.h"
 
 namespace kiv::host {
 

@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/host/KeyNames.h"
 #include <kivinput/binding/KivInputDispatch.h>
 #include <kivinput/control/KivInput.h>
 #include <kivinput/persistence/FormFile.h>
@@ -22,6 +21,7 @@
 #include <kivinput/platform/maskedit/MaskedEditBox.h>
 #include <kivinput/platform/oleaut/Errors.h>
 #include <kivinput/platform/oleaut/Variant.h>
+#include "apps/host/KeyNames.h"
 
 namespace kiv::host {
 

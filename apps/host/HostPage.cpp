@@ -4,9 +4,9 @@
 #include <streambuf>
 #include <string>
 
-#include "apps/host/ValueLiterals.h"
-#include <kivinput/platform/oleaut/Text.h>
 #include <kivinput/headless/PageCommands.h>
+#include <kivinput/platform/oleaut/Text.h>
+#include "apps/host/ValueLiterals.h"
 
 namespace kiv::host {
 

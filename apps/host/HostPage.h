@@ -18,9 +18,9 @@
 // that is not a KivInput, and any command but open while no page is open
 // are ScriptErrors; a failing read or write of the page is an error line.
 
-#include "apps/host/Script.h"
 #include <kivinput/designer/PropertyPageCustom.h>
 #include <kivinput/platform/container/PropertyPageSite.h>
+#include "apps/host/Script.h"
 
 namespace kiv::host {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "apps/host/ValueLiterals.h"
 #include <kivinput/platform/interfaces/Keys.h>
+#include "apps/host/ValueLiterals.h"
 
 namespace kiv::host {
 

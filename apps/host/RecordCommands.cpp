@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "apps/host/Script.h"
-#include "apps/host/ValueLiterals.h"
 #include <kivinput/headless/FormStorage.h>
 #include <kivinput/persistence/FormFileError.h>
 #include <kivinput/recordform/FormFileEntry.h>
 #include <kivinput/recordform/RecordSession.h>
+#include "apps/host/Script.h"
+#include "apps/host/ValueLiterals.h"
 
 namespace kiv::host {
 

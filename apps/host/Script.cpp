@@ -6,21 +6,21 @@
 #include <filesystem>
 #include <utility>
 
-#include "apps/host/ScriptedFormFile.h"
+#include <kivinput/binding/IdlWriter.h>
+#include <kivinput/binding/TypeLibrary.h>
+#include <kivinput/headless/FormStorage.h>
+#include <kivinput/messages/Catalogue.h>
+#include <kivinput/persistence/ControlName.h>
+#include <kivinput/platform/automation/DispatchCalls.h>
+#include <kivinput/platform/oleaut/Conversions.h>
+#include <kivinput/platform/oleaut/Errors.h>
+#include <kivinput/platform/oleaut/Text.h>
 #include "apps/host/HeadlessFront.h"
 #include "apps/host/HostPage.h"
 #include "apps/host/KeyNames.h"
 #include "apps/host/RecordCommands.h"
+#include "apps/host/ScriptedFormFile.h"
 #include "apps/host/ValueLiterals.h"
-#include <kivinput/headless/FormStorage.h>
-#include <kivinput/platform/automation/DispatchCalls.h>
-#include <kivinput/binding/IdlWriter.h>
-#include <kivinput/binding/TypeLibrary.h>
-#include <kivinput/messages/Catalogue.h>
-#include <kivinput/persistence/ControlName.h>
-#include <kivinput/platform/oleaut/Conversions.h>
-#include <kivinput/platform/oleaut/Errors.h>
-#include <kivinput/platform/oleaut/Text.h>
 
 namespace kiv::host {
 

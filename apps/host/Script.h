@@ -112,12 +112,12 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/host/ScriptedForm.h"
-#include "apps/host/HostFront.h"
 #include <kivinput/platform/container/TextClipboard.h>
 #include <kivinput/platform/oleaut/Clock.h>
 #include <kivinput/platform/oleaut/Platform.h>
 #include <kivinput/platform/oleaut/RegionalSettings.h>
+#include "apps/host/HostFront.h"
+#include "apps/host/ScriptedForm.h"
 
 namespace kiv::host {
 

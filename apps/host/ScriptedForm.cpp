@@ -1,8 +1,8 @@
 #include "apps/host/ScriptedForm.h"
 
-#include "apps/host/ValueLiterals.h"
 #include <kivinput/binding/TypeLibrary.h>
 #include <kivinput/platform/oleaut/Errors.h>
+#include "apps/host/ValueLiterals.h"
 
 namespace kiv::host {
 

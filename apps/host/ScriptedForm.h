@@ -22,12 +22,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include <kivinput/binding/KivInputDispatch.h>
 #include <kivinput/control/KivInput.h>
+#include <kivinput/platform/container/FormRuntime.h>
+#include <kivinput/platform/interfaces/Clipboard.h>
 #include "apps/host/FieldTranscript.h"
 #include "apps/host/HostFront.h"
-#include <kivinput/binding/KivInputDispatch.h>
-#include <kivinput/platform/interfaces/Clipboard.h>
-#include <kivinput/platform/container/FormRuntime.h>
 
 namespace kiv::host {
 

@@ -20,9 +20,9 @@
 #include <filesystem>
 #include <memory>
 
+#include <kivinput/persistence/FormFile.h>
 #include "apps/host/HostFront.h"
 #include "apps/host/ScriptedForm.h"
-#include <kivinput/persistence/FormFile.h>
 
 namespace kiv::host {
 

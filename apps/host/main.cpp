@@ -30,10 +30,10 @@
 #include <string>
 #include <string_view>
 
+#include <kivinput/platform/oleaut/Text.h>
 #include "apps/host/LineEditor.h"
 #include "apps/host/Script.h"
 #include "apps/host/web/WebFront.h"
-#include <kivinput/platform/oleaut/Text.h>
 #ifdef KIVINPUT_HOST_QT
 #include "apps/host/qt/QtFront.h"
 #endif

@@ -25,14 +25,14 @@
 #include <optional>
 #include <string>
 
+#include <kivinput/headless/FormLocale.h>
+#include <kivinput/headless/FormStorage.h>
 #include <kivinput/headless/FormStorage.h>
 #include <kivinput/messages/Catalogue.h>
-#include <kivinput/platform/oleaut/Text.h>
 #include <kivinput/platform/oleaut/CivilDate.h>
 #include <kivinput/platform/oleaut/Clock.h>
 #include <kivinput/platform/oleaut/RegionalSettings.h>
-#include <kivinput/headless/FormLocale.h>
-#include <kivinput/headless/FormStorage.h>
+#include <kivinput/platform/oleaut/Text.h>
 #include <kivinput/tui/TerminalApp.h>
 #include <kivinput/tui/TerminalSession.h>
 

@@ -13,9 +13,9 @@
 #include <QLineEdit>
 #include <memory>
 
+#include <kivinput/qt/KivInputWidget.h>
 #include "bench/MallocCounter.h"
 #include "bench/qt/QtBench.h"
-#include <kivinput/qt/KivInputWidget.h>
 
 
 namespace {

@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
+#include <kivinput/qt/KivInputWidget.h>
 #include "bench/LibcMalloc.h"
 #include "bench/qt/QtBench.h"
-#include <kivinput/qt/KivInputWidget.h>
 
 #ifndef KIVINPUT_BENCH_SANITIZED
 namespace {

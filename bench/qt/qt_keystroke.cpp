@@ -23,9 +23,9 @@
 #include <QPainter>
 #include <memory>
 
-#include "bench/qt/QtBench.h"
 #include <kivinput/qt/KivInputWidget.h>
 #include <kivinput/qt/QtConversions.h>
+#include "bench/qt/QtBench.h"
 
 namespace {
 

@@ -42,10 +42,10 @@
 #include <kivinput/headless/FormStorage.h>
 #include <kivinput/platform/oleaut/CivilDate.h>
 #include <kivinput/tui/FormView.h>
-#include "tui/TerminalColors.h"
 #include <kivinput/tui/TerminalForm.h>
 #include <kivinput/tui/TerminalKeys.h>
 #include <kivinput/tui/TerminalSession.h>
+#include "tui/TerminalColors.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include <kivinput/platform/oleaut/Export.h>
-#include <kivinput/values/Enums.h>
 #include <kivinput/platform/oleaut/RegionalSettings.h>
 #include <kivinput/platform/oleaut/Text.h>
+#include <kivinput/values/Enums.h>
 
 namespace kiv::input {
 

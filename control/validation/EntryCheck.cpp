@@ -10,10 +10,10 @@
 #include <kivinput/platform/oleaut/CivilDate.h>
 #include <kivinput/platform/oleaut/Conversions.h>
 #include <kivinput/platform/oleaut/DateText.h>
-#include "control/validation/BoundText.h"
-#include "control/validation/Messages.h"
 #include <kivinput/values/DateBounds.h>
 #include <kivinput/values/NumberText.h>
+#include "control/validation/BoundText.h"
+#include "control/validation/Messages.h"
 
 namespace kiv {
 

@@ -8,9 +8,9 @@
 #include <QtDesigner/QDesignerPropertySheetExtension>
 #include <QtDesigner/QExtensionManager>
 
+#include <kivinput/qtui/KivInputUiField.h>
 #include "KivInputTaskMenu.h"
 #include "KivInputToolbox.xpm"
-#include <kivinput/qtui/KivInputUiField.h>
 
 namespace kiv::qt {
 

@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "binding/StubbedControl.h"
 #include <kivinput/binding/TypeLibrary.h>
+#include "binding/StubbedControl.h"
 
 namespace kiv {
 namespace {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "binding/StubbedControl.h"
-#include <kivinput/control/KivInput.h>
 #include <kivinput/binding/ConnectionPoint.h>
-#include <kivinput/platform/automation/DispatchCalls.h>
 #include <kivinput/binding/TypeLibrary.h>
+#include <kivinput/control/KivInput.h>
+#include <kivinput/platform/automation/DispatchCalls.h>
 #include <kivinput/platform/maskedit/MaskedEditBox.h>
 #include <kivinput/platform/oleaut/Errors.h>
+#include "binding/StubbedControl.h"
 
 namespace kiv {
 namespace {

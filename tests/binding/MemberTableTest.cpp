@@ -7,8 +7,8 @@
 #include <string>
 
 #include <kivinput/binding/KivInputDispatch.h>
-#include "binding/StubbedControl.h"
 #include <kivinput/binding/TypeLibrary.h>
+#include "binding/StubbedControl.h"
 
 namespace kiv {
 namespace {

@@ -15,12 +15,12 @@
 
 #include <kivinput/binding/IdlWriter.h>
 #include <kivinput/binding/KivInputDispatch.h>
-#include "binding/StubbedControl.h"
 #include <kivinput/binding/TypeLibrary.h>
 #include <kivinput/control/PropertyTable.h>
 #include <kivinput/designer/PropertyPageCustom.h>
 #include <kivinput/persistence/ControlPersistence.h>
 #include <kivinput/persistence/StoredProperties.h>
+#include "binding/StubbedControl.h"
 
 namespace kiv {
 namespace {

@@ -3,13 +3,13 @@
 // date pinned to 20/02/1998, raising its events through a connection point.
 // Its creation defaults have run and the notifications list starts empty.
 
-#include "binding/StubSite.h"
-#include <kivinput/control/KivInput.h>
 #include <kivinput/binding/ConnectionPoint.h>
+#include <kivinput/control/KivInput.h>
 #include <kivinput/platform/maskedit/MaskedEditBox.h>
 #include <kivinput/platform/oleaut/Clock.h>
 #include <kivinput/platform/oleaut/Platform.h>
 #include <kivinput/platform/oleaut/RegionalSettings.h>
+#include "binding/StubSite.h"
 
 namespace kiv::testing_binding {
 

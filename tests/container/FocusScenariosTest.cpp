@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "focus/FocusScenarios.h"
 #include <kivinput/platform/container/FormRuntime.h>
+#include "focus/FocusScenarios.h"
 
 namespace kiv::testing_focus {
 namespace {

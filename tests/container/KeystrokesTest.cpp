@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "StandIn.h"
 #include <kivinput/platform/container/FormRuntime.h>
 #include <kivinput/platform/container/KeySequence.h>
+#include "StandIn.h"
 
 namespace kiv {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "StandIn.h"
 #include <kivinput/platform/container/FormRuntime.h>
+#include "StandIn.h"
 
 namespace kiv {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "maskedit/RecordingSink.h"
 #include <kivinput/platform/container/FormRuntime.h>
+#include "maskedit/RecordingSink.h"
 
 namespace kiv::testing_container {
 

@@ -6,9 +6,9 @@
 
 #include <functional>
 #include <ostream>
-#include <vector>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tests/control/FieldFixture.h"
 

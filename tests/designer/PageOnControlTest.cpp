@@ -5,13 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <kivinput/binding/KivInputDispatch.h>
 #include <kivinput/control/KivInput.h>
 #include <kivinput/designer/PropertyPageCustom.h>
-#include <kivinput/platform/container/PropertyPageSite.h>
-#include <kivinput/binding/KivInputDispatch.h>
 #include <kivinput/persistence/ControlPersistence.h>
-#include <kivinput/platform/container/FormRuntime.h>
 #include <kivinput/persistence/MemoryPropertyBag.h>
+#include <kivinput/platform/container/FormRuntime.h>
+#include <kivinput/platform/container/PropertyPageSite.h>
 #include <kivinput/platform/oleaut/Conversions.h>
 
 namespace kiv::designer {

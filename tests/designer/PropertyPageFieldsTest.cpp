@@ -5,9 +5,9 @@
 
 #include <functional>
 
+#include <kivinput/binding/TypeLibrary.h>
 #include <kivinput/designer/PropertyPageCustom.h>
 #include <kivinput/platform/container/PropertyPageSite.h>
-#include <kivinput/binding/TypeLibrary.h>
 #include "tests/designer/RecordingControl.h"
 
 namespace kiv::designer {

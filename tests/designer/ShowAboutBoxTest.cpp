@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <kivinput/binding/KivInputDispatch.h>
 #include <kivinput/control/KivInput.h>
 #include <kivinput/designer/AboutBox.h>
 #include <kivinput/platform/automation/DispatchCalls.h>
-#include <kivinput/binding/KivInputDispatch.h>
 #include <kivinput/platform/container/FormRuntime.h>
 
 namespace kiv::designer {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "focus/FocusScenarios.h"
-#include <kivinput/platform/interfaces/EditBox.h>
 #include <kivinput/platform/focus/FocusCoordinator.h>
 #include <kivinput/platform/focus/TabOrder.h>
+#include <kivinput/platform/interfaces/EditBox.h>
+#include "focus/FocusScenarios.h"
 
 namespace kiv::testing_focus {
 

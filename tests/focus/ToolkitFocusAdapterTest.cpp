@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "focus/FocusScenarios.h"
 #include <kivinput/platform/focus/TabOrder.h>
 #include <kivinput/platform/focus/ToolkitFocusAdapter.h>
+#include "focus/FocusScenarios.h"
 
 namespace kiv {
 namespace {

@@ -14,15 +14,15 @@
 #include <QTest>
 #include <QTimer>
 
-#include "apps/form/FormWindow.h"
-#include "apps/form/RunnerOptions.h"
 #include <kivinput/headless/FormStorage.h>
 #include <kivinput/platform/oleaut/Conversions.h>
 #include <kivinput/qt/PropertySheet.h>
 #include <kivinput/qt/QtConversions.h>
+#include <kivinput/records/Store.h>
+#include "apps/form/FormWindow.h"
+#include "apps/form/RunnerOptions.h"
 #include "qt/CustomPageView.h"
 #include "qt/QtFixture.h"
-#include <kivinput/records/Store.h>
 
 using kiv::formrunner::FormWindow;
 using kiv::formrunner::ParseRunnerOptions;

@@ -18,16 +18,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include <kivinput/headless/FormStorage.h>
+#include <kivinput/messages/Catalogue.h>
+#include <kivinput/persistence/FormFileError.h>
+#include <kivinput/qt/PropertySheet.h>
+#include <kivinput/qt/QtConversions.h>
 #include "apps/form/FormWindow.h"
 #include "apps/form/RunnerOptions.h"
-#include <kivinput/messages/Catalogue.h>
-#include <kivinput/headless/FormStorage.h>
-#include <kivinput/persistence/FormFileError.h>
 #include "qt/ColorPage.h"
 #include "qt/CustomPageView.h"
 #include "qt/FontPage.h"
-#include <kivinput/qt/PropertySheet.h>
-#include <kivinput/qt/QtConversions.h>
 #include "qt/QtFixture.h"
 #include "support/ScopedEnvironment.h"
 

@@ -11,8 +11,8 @@
 
 #include <kivinput/headless/FormBuilder.h>
 #include <kivinput/headless/FormStorage.h>
-#include "persistence/FieldFixture.h"
 #include <kivinput/persistence/FormFileError.h>
+#include "persistence/FieldFixture.h"
 
 namespace kiv {
 namespace {

@@ -11,11 +11,11 @@
 #include <tuple>
 #include <vector>
 
-#include "persistence/FieldFixture.h"
+#include <kivinput/headless/FormStorage.h>
 #include <kivinput/persistence/FileAccess.h>
 #include <kivinput/persistence/FormFileError.h>
-#include <kivinput/headless/FormStorage.h>
 #include <kivinput/platform/oleaut/Conversions.h>
+#include "persistence/FieldFixture.h"
 
 namespace kiv {
 namespace {

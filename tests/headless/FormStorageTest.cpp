@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "persistence/FieldFixture.h"
-#include <kivinput/persistence/FormFileError.h>
 #include <kivinput/headless/FormStorage.h>
+#include <kivinput/persistence/FormFileError.h>
+#include "persistence/FieldFixture.h"
 
 namespace kiv {
 namespace {

@@ -9,12 +9,12 @@
 #include <limits>
 #include <random>
 
-#include "persistence/FieldFixture.h"
-#include <kivinput/platform/oleaut/CharConv.h>
+#include <kivinput/headless/FormStorage.h>
 #include <kivinput/persistence/ControlPersistence.h>
 #include <kivinput/persistence/FormFile.h>
-#include <kivinput/headless/FormStorage.h>
 #include <kivinput/persistence/StoredProperties.h>
+#include <kivinput/platform/oleaut/CharConv.h>
+#include "persistence/FieldFixture.h"
 
 namespace kiv {
 namespace {

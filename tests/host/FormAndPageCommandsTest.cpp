@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <kivinput/headless/FormStorage.h>
+#include <kivinput/platform/automation/DispatchCalls.h>
+#include <kivinput/platform/interfaces/Dispatch.h>
 #include "apps/host/Script.h"
 #include "apps/host/ValueLiterals.h"
 #include "tests/host/ScriptRun.h"
-#include <kivinput/headless/FormStorage.h>
-#include <kivinput/platform/interfaces/Dispatch.h>
-#include <kivinput/platform/automation/DispatchCalls.h>
 
 namespace kiv::host {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/host/KeyNames.h"
 #include <kivinput/platform/interfaces/Keys.h>
+#include "apps/host/KeyNames.h"
 
 namespace kiv::host {
 namespace {

@@ -2,8 +2,8 @@
 // end's decoder gives them back to the form.
 #include <gtest/gtest.h>
 
-#include "apps/host/tui/TerminalChords.h"
 #include <kivinput/platform/interfaces/Keys.h>
+#include "apps/host/tui/TerminalChords.h"
 
 namespace kiv::host {
 namespace {

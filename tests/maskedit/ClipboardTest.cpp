@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "RecordingSink.h"
 #include <kivinput/platform/interfaces/Clipboard.h>
 #include <kivinput/platform/maskedit/MaskedEditBox.h>
+#include "RecordingSink.h"
 
 namespace kiv {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "RecordingSink.h"
 #include <kivinput/platform/maskedit/MaskedEditBox.h>
+#include "RecordingSink.h"
 
 namespace kiv {
 namespace {

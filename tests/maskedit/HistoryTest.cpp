@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "RecordingSink.h"
 #include <kivinput/platform/maskedit/MaskedEditBox.h>
+#include "RecordingSink.h"
 
 namespace kiv {
 namespace {

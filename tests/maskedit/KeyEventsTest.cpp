@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "RecordingSink.h"
 #include <kivinput/platform/maskedit/MaskedEditBox.h>
+#include "RecordingSink.h"
 
 namespace kiv {
 namespace {

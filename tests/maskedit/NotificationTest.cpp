@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <kivinput/platform/maskedit/MaskedEditBox.h>
 #include "RecordingObserver.h"
 #include "RecordingSink.h"
-#include <kivinput/platform/maskedit/MaskedEditBox.h>
 
 namespace kiv {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "RecordingSink.h"
 #include <kivinput/platform/maskedit/MaskedEditBox.h>
+#include "RecordingSink.h"
 
 namespace kiv {
 namespace {

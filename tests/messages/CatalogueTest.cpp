@@ -11,11 +11,11 @@
 #include <vector>
 
 #include <kivinput/control/KivInput.h>
-#include "messages/BuiltInPo.h"
 #include <kivinput/messages/Catalogue.h>
 #include <kivinput/platform/container/FormRuntime.h>
 #include <kivinput/platform/oleaut/Conversions.h>
 #include "control/validation/Messages.h"
+#include "messages/BuiltInPo.h"
 
 namespace kiv::messages {
 namespace {

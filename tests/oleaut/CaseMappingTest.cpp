@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "LocaleFixtures.h"
 #include <kivinput/platform/oleaut/Conversions.h>
+#include "LocaleFixtures.h"
 
 namespace kiv::oleaut {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "ErrorCodeOf.h"
-#include "LocaleFixtures.h"
 #include <kivinput/platform/oleaut/CivilDate.h>
 #include <kivinput/platform/oleaut/Conversions.h>
+#include "ErrorCodeOf.h"
+#include "LocaleFixtures.h"
 
 namespace kiv::oleaut {
 namespace {

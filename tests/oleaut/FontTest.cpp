@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ErrorCodeOf.h"
 #include <kivinput/platform/oleaut/Font.h>
 #include <kivinput/platform/oleaut/Variant.h>
+#include "ErrorCodeOf.h"
 
 namespace kiv {
 namespace {

@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "ErrorCodeOf.h"
-#include "LocaleFixtures.h"
 #include <kivinput/platform/oleaut/Conversions.h>
 #include <kivinput/platform/oleaut/Errors.h>
 #include <kivinput/platform/oleaut/NumberText.h>
+#include "ErrorCodeOf.h"
+#include "LocaleFixtures.h"
 
 namespace kiv::oleaut {
 namespace {

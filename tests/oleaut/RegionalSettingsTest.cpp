@@ -9,9 +9,9 @@
 
 #include <unicode/locid.h>
 
-#include "LocaleFixtures.h"
 #include <kivinput/platform/oleaut/Conversions.h>
 #include <kivinput/platform/oleaut/Platform.h>
+#include "LocaleFixtures.h"
 
 namespace kiv {
 namespace {

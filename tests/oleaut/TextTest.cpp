@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "ErrorCodeOf.h"
 #include <kivinput/platform/oleaut/Text.h>
+#include "ErrorCodeOf.h"
 
 namespace kiv {
 namespace {

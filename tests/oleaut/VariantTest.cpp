@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "ErrorCodeOf.h"
 #include <kivinput/platform/oleaut/Variant.h>
+#include "ErrorCodeOf.h"
 
 namespace kiv {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "FieldFixture.h"
 #include <kivinput/persistence/ControlPersistence.h>
+#include "FieldFixture.h"
 
 namespace kiv {
 namespace {

@@ -8,11 +8,11 @@
 #include <ostream>
 #include <vector>
 
-#include "FieldFixture.h"
 #include <kivinput/persistence/ControlPersistence.h>
 #include <kivinput/platform/maskedit/MaskedEditBox.h>
 #include <kivinput/platform/oleaut/Conversions.h>
 #include <kivinput/platform/oleaut/Errors.h>
+#include "FieldFixture.h"
 
 namespace kiv {
 namespace {

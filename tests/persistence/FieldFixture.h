@@ -6,8 +6,8 @@
 
 #include <kivinput/control/KivInput.h>
 #include <kivinput/persistence/ControlPersistence.h>
-#include <kivinput/platform/container/FormRuntime.h>
 #include <kivinput/persistence/MemoryPropertyBag.h>
+#include <kivinput/platform/container/FormRuntime.h>
 #include <kivinput/platform/oleaut/Clock.h>
 #include <kivinput/platform/oleaut/Platform.h>
 #include <kivinput/platform/oleaut/RegionalSettings.h>

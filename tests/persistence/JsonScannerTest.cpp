@@ -25,10 +25,10 @@
 #include <string_view>
 #include <vector>
 
-#include "persistence/JsonScanner.h"
 #include <kivinput/persistence/JsonTree.h>
 #include <kivinput/persistence/JsonValues.h>
 #include <kivinput/platform/oleaut/CharConv.h>
+#include "persistence/JsonScanner.h"
 
 namespace kiv::persistence {
 namespace {

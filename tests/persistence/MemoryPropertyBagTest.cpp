@@ -3,8 +3,8 @@
 #include <iterator>
 #include <string>
 
-#include "maskedit/RecordingSink.h"
 #include <kivinput/persistence/MemoryPropertyBag.h>
+#include "maskedit/RecordingSink.h"
 
 namespace kiv {
 namespace {

@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "QtFixture.h"
 #include <kivinput/designer/AboutBox.h>
 #include <kivinput/qt/QtConversions.h>
+#include "QtFixture.h"
 
 using kiv::qt::KivInputWidget;
 using kiv::qt::ToQString;

@@ -6,11 +6,11 @@
 
 #include <QDataWidgetMapper>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlTableModel>
-#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>

@@ -9,9 +9,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "QtFixture.h"
-#include <kivinput/qt/QtConversions.h>
 #include <kivinput/platform/oleaut/Variant.h>
+#include <kivinput/qt/QtConversions.h>
+#include "QtFixture.h"
 
 using kiv::qt::KivInputWidget;
 

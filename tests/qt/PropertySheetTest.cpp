@@ -15,12 +15,12 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "QtFixture.h"
 #include <kivinput/designer/PropertyPageCustom.h>
+#include <kivinput/qt/PropertySheet.h>
+#include "QtFixture.h"
 #include "qt/ColorPage.h"
 #include "qt/CustomPageView.h"
 #include "qt/FontPage.h"
-#include <kivinput/qt/PropertySheet.h>
 
 using kiv::qt::KivInputWidget;
 using kiv::qt::PropertySheet;

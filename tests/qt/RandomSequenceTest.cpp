@@ -16,8 +16,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "QtFixture.h"
 #include <kivinput/platform/interfaces/Keys.h>
+#include "QtFixture.h"
 #include "support/EditBoxChecks.h"
 #include "support/EventDecoder.h"
 

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "StoreFixture.h"
 #include <kivinput/platform/oleaut/Conversions.h>
 #include <kivinput/records/CsvExport.h>
+#include "StoreFixture.h"
 
 namespace kiv::records {
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "StoreFixture.h"
 #include <kivinput/platform/oleaut/Conversions.h>
+#include "StoreFixture.h"
 
 namespace kiv::records {
 namespace {

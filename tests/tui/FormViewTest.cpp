@@ -13,9 +13,9 @@
 
 #include <kivinput/platform/interfaces/Keys.h>
 #include <kivinput/platform/oleaut/CivilDate.h>
-#include "support/ClickCases.h"
 #include <kivinput/tui/FormView.h>
 #include <kivinput/tui/TerminalSession.h>
+#include "support/ClickCases.h"
 
 #include <curses.h>
 

@@ -6,8 +6,8 @@
 #include <clocale>
 
 #include <kivinput/tui/FormGrid.h>
-#include "tui/TerminalColors.h"
 #include <kivinput/tui/TerminalText.h>
+#include "tui/TerminalColors.h"
 
 namespace kiv::tui {
 namespace {

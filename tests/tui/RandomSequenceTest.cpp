@@ -10,19 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <kivinput/platform/interfaces/Keys.h>
 #include <kivinput/platform/oleaut/CivilDate.h>
-#include "support/EditBoxChecks.h"
-#include "support/EventDecoder.h"
 #include <kivinput/tui/FormView.h>
 #include <kivinput/tui/TerminalKeys.h>
 #include <kivinput/tui/TerminalSession.h>
+#include "support/EditBoxChecks.h"
+#include "support/EventDecoder.h"
 
 #include <curses.h>
 #include <unistd.h>

@@ -7,17 +7,17 @@
 #include <filesystem>
 #include <utility>
 
-#include "apps/host/HeadlessFront.h"
-#include "apps/host/ValueLiterals.h"
 #include <kivinput/binding/ConnectionPoint.h>
-#include <kivinput/control/EntryDescription.h>
 #include <kivinput/binding/TypeLibrary.h>
+#include <kivinput/control/EntryDescription.h>
 #include <kivinput/platform/interfaces/Keys.h>
 #include <kivinput/platform/maskedit/MaskedEditBox.h>
 #include <kivinput/platform/oleaut/CharConv.h>
 #include <kivinput/platform/oleaut/Errors.h>
 #include <kivinput/platform/oleaut/Text.h>
 #include <kivinput/web/WebForm.h>
+#include "apps/host/HeadlessFront.h"
+#include "apps/host/ValueLiterals.h"
 
 namespace kiv::web {
 

@@ -15,8 +15,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "apps/host/Script.h"
-#include "apps/host/ValueLiterals.h"
 #include <kivinput/binding/ConnectionPoint.h>
 #include <kivinput/headless/FormBuilder.h>
 #include <kivinput/headless/FormStorage.h>
@@ -24,6 +22,8 @@
 #include <kivinput/qt/KivInputWidget.h>
 #include <kivinput/qt/QtClipboard.h>
 #include <kivinput/qt/QtConversions.h>
+#include "apps/host/Script.h"
+#include "apps/host/ValueLiterals.h"
 
 namespace kiv::host {
 

@@ -25,8 +25,8 @@
 #include <memory>
 #include <vector>
 
-#include "apps/host/ScriptedForm.h"
 #include "apps/host/HostFront.h"
+#include "apps/host/ScriptedForm.h"
 
 class QApplication;
 

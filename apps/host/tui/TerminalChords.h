@@ -12,8 +12,8 @@
 
 #include <vector>
 
-#include "apps/host/KeyNames.h"
 #include <kivinput/tui/TerminalKeys.h>
+#include "apps/host/KeyNames.h"
 
 namespace kiv::host {
 

@@ -7,13 +7,13 @@
 #include <stdexcept>
 #include <utility>
 
-#include "apps/host/ValueLiterals.h"
-#include <kivinput/persistence/FormFile.h>
 #include <kivinput/headless/FormStorage.h>
+#include <kivinput/persistence/FormFile.h>
 #include <kivinput/platform/interfaces/Keys.h>
 #include <kivinput/tui/FormView.h>
 #include <kivinput/tui/TerminalForm.h>
 #include <kivinput/tui/TerminalSession.h>
+#include "apps/host/ValueLiterals.h"
 
 namespace kiv::host {
 

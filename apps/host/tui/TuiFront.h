@@ -23,9 +23,9 @@
 #include <memory>
 #include <vector>
 
-#include "apps/host/ScriptedForm.h"
-#include "apps/host/HostFront.h"
 #include <kivinput/tui/TerminalKeys.h>
+#include "apps/host/HostFront.h"
+#include "apps/host/ScriptedForm.h"
 
 namespace kiv::host {
 

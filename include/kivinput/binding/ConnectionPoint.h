@@ -21,8 +21,8 @@
 #include <span>
 #include <vector>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/interfaces/ControlSite.h>
+#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/oleaut/RegionalSettings.h>
 #include <kivinput/platform/oleaut/Variant.h>
 

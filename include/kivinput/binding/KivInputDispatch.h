@@ -20,8 +20,8 @@
 //                       description and scode = ToResultCode(number)
 // Nothing throws out of Invoke.
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/interfaces/Dispatch.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 namespace kiv {
 

@@ -10,16 +10,16 @@
 /// member the host called and reach it as that member's failure.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
-#include <cstdint>
 
-#include <kivinput/platform/oleaut/Export.h>
-#include <kivinput/values/Enums.h>
 #include <kivinput/platform/interfaces/ControlSite.h>
 #include <kivinput/platform/interfaces/EditBox.h>
+#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/oleaut/Platform.h>
 #include <kivinput/platform/oleaut/Variant.h>
+#include <kivinput/values/Enums.h>
 
 namespace kiv {
 

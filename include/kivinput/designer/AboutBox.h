@@ -11,8 +11,8 @@
 #include <span>
 #include <string_view>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/interfaces/ControlSite.h>
+#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/oleaut/Font.h>
 
 namespace kiv::designer {

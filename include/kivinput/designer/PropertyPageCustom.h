@@ -21,9 +21,9 @@
 #include <functional>
 #include <span>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/designer/CustomPageLayout.h>
 #include <kivinput/platform/interfaces/PropertyPage.h>
+#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/oleaut/RegionalSettings.h>
 #include <kivinput/platform/oleaut/Text.h>
 #include <kivinput/platform/oleaut/Variant.h>

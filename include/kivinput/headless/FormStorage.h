@@ -29,9 +29,9 @@
 #include <functional>
 #include <memory>
 
-#include <kivinput/platform/oleaut/Export.h>
-#include <kivinput/persistence/FormFile.h>
 #include <kivinput/headless/PlacedForm.h>
+#include <kivinput/persistence/FormFile.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 namespace kiv::persistence {
 

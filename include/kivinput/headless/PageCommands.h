@@ -26,9 +26,9 @@
 #include <string_view>
 #include <vector>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/designer/PropertyPageCustom.h>
 #include <kivinput/platform/container/PropertyPageSite.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 namespace kiv::designer {
 

@@ -22,10 +22,10 @@
 #include <memory>
 #include <optional>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/control/KivInput.h>
 #include <kivinput/persistence/FormFile.h>
 #include <kivinput/platform/container/FormRuntime.h>
+#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/oleaut/Platform.h>
 
 namespace kiv::persistence {

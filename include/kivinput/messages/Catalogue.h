@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/messages/PoFile.h>
+#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/oleaut/MessageCatalogue.h>
 
 namespace kiv::messages {

@@ -21,8 +21,8 @@
 // the caller, with what was applied before kept; a failure of the last step
 // is ignored. Conversions use the regional settings in force at each step.
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/control/KivInput.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 namespace kiv {
 

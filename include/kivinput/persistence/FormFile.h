@@ -64,8 +64,8 @@
 #include <string_view>
 #include <vector>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/persistence/MemoryPropertyBag.h>
+#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/oleaut/Font.h>
 #include <kivinput/platform/oleaut/Text.h>
 

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/oleaut/Errors.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 namespace kiv::persistence {
 

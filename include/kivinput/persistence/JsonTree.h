@@ -23,8 +23,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/persistence/FormFileError.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 namespace kiv::persistence {
 

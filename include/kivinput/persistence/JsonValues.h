@@ -22,8 +22,8 @@
 // say what is wrong; encoding fails with a FormatProblem for a value no file
 // can hold (an object that is no font, a text with a lone surrogate half).
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/persistence/JsonTree.h>
+#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/oleaut/Font.h>
 #include <kivinput/platform/oleaut/Text.h>
 #include <kivinput/platform/oleaut/Variant.h>

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/interfaces/ControlSite.h>
 #include <kivinput/platform/oleaut/Errors.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 namespace kiv {
 

@@ -44,11 +44,11 @@
 #include <memory>
 #include <vector>
 
-#include <kivinput/platform/oleaut/Export.h>
-#include <kivinput/platform/interfaces/ControlSite.h>
 #include <kivinput/platform/focus/FocusCoordinator.h>
 #include <kivinput/platform/focus/FocusParticipant.h>
 #include <kivinput/platform/focus/ToolkitFocusAdapter.h>
+#include <kivinput/platform/interfaces/ControlSite.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 namespace kiv::qt {
 

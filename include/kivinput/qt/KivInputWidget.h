@@ -56,10 +56,10 @@
 #include <memory>
 #include <optional>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/control/KivInput.h>
 #include <kivinput/platform/container/FieldHost.h>
 #include <kivinput/platform/maskedit/MaskedEditBox.h>
+#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/qt/FieldAccessible.h>
 #include <kivinput/qt/FieldEvents.h>
 #include <kivinput/qt/FormSite.h>

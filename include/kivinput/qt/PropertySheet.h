@@ -25,8 +25,8 @@
 #include <QPointer>
 #include <memory>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/interfaces/PropertyPage.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 class QDialogButtonBox;
 class QLabel;

@@ -2,8 +2,8 @@
 // The system clipboard (QGuiApplication::clipboard) as the engine's
 // clipboard: plain text in and out.
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/interfaces/Clipboard.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 namespace kiv::qt {
 

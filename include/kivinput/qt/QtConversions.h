@@ -15,8 +15,8 @@
 #include <QString>
 #include <QVariant>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/oleaut/Errors.h>
+#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/oleaut/Font.h>
 #include <kivinput/platform/oleaut/Text.h>
 #include <kivinput/platform/oleaut/Variant.h>

@@ -29,8 +29,8 @@
 #include <optional>
 #include <vector>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/persistence/FormFile.h>
+#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/recordform/RecordSession.h>
 #include <kivinput/tui/FormView.h>
 #include <kivinput/tui/TerminalForm.h>

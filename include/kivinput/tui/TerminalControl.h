@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include <kivinput/platform/oleaut/Export.h>
-#include <kivinput/platform/interfaces/ControlSite.h>
 #include <kivinput/platform/focus/FocusParticipant.h>
+#include <kivinput/platform/interfaces/ControlSite.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 namespace kiv::tui {
 

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include <kivinput/control/KivInput.h>
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/container/FieldHost.h>
+#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/tui/TerminalControl.h>
 
 namespace kiv::tui {

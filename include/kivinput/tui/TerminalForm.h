@@ -26,11 +26,11 @@
 #include <utility>
 #include <vector>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/persistence/FormFile.h>
-#include <kivinput/platform/interfaces/Clipboard.h>
 #include <kivinput/platform/focus/FocusCoordinator.h>
 #include <kivinput/platform/focus/ToolkitFocusAdapter.h>
+#include <kivinput/platform/interfaces/Clipboard.h>
+#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/oleaut/Platform.h>
 #include <kivinput/recordform/FormFileEntry.h>
 #include <kivinput/tui/TerminalControl.h>

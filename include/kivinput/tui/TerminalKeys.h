@@ -45,8 +45,8 @@
 #include <span>
 #include <vector>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/focus/KeyStroke.h>
+#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/oleaut/Text.h>
 
 namespace kiv::tui {

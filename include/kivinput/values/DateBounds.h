@@ -6,10 +6,10 @@
 #include <optional>
 
 #include <kivinput/platform/oleaut/Export.h>
-#include <kivinput/values/Enums.h>
 #include <kivinput/platform/oleaut/Platform.h>
 #include <kivinput/platform/oleaut/Text.h>
 #include <kivinput/platform/oleaut/Variant.h>
+#include <kivinput/values/Enums.h>
 
 namespace kiv::values {
 

@@ -3,10 +3,10 @@
 // takes the settings in force at the moment of the call; none keeps state.
 
 #include <kivinput/platform/oleaut/Export.h>
-#include <kivinput/values/Enums.h>
 #include <kivinput/platform/oleaut/RegionalSettings.h>
 #include <kivinput/platform/oleaut/Text.h>
 #include <kivinput/platform/oleaut/Variant.h>
+#include <kivinput/values/Enums.h>
 
 namespace kiv::values {
 

@@ -22,8 +22,8 @@
 
 #include <kivinput/binding/KivInputDispatch.h>
 #include <kivinput/control/KivInput.h>
-#include <kivinput/platform/maskedit/MaskedEditBox.h>
 #include <kivinput/platform/container/FormRuntime.h>
+#include <kivinput/platform/maskedit/MaskedEditBox.h>
 
 namespace kiv::web {
 

@@ -9,9 +9,9 @@
 #include <QTest>
 #include <memory>
 
-#include "QtFixture.h"
 #include <kivinput/control/PropertyTable.h>
 #include <kivinput/qtui/KivInputUiField.h>
+#include "QtFixture.h"
 
 using kiv::properties::Property;
 using kiv::properties::QtExposure;

@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QUndoStack>
 #include <QXmlStreamReader>
-#include <memory>
 #include <QtDesigner/QDesignerComponents>
 #include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtDesigner/QDesignerFormWindowInterface>
@@ -20,6 +19,7 @@
 #include <QtDesigner/QDesignerTaskMenuExtension>
 #include <QtDesigner/QDesignerWidgetBoxInterface>
 #include <QtDesigner/QExtensionManager>
+#include <memory>
 
 class TaskMenuTest : public QObject {
   Q_OBJECT

@@ -6,8 +6,8 @@
 #include <QTest>
 #include <memory>
 
-#include "QtFixture.h"
 #include <kivinput/qtui/KivInputUiField.h>
+#include "QtFixture.h"
 
 using kiv::qt::KivInputUiField;
 using kiv::qt::KivInputWidget;

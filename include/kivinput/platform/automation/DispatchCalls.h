@@ -8,8 +8,8 @@
 //   argument of the wrong kind        TypeMismatch (13)
 //   the member failed                 the member's own error number and description
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/interfaces/Dispatch.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 namespace kiv {
 

@@ -26,11 +26,11 @@
 #include <memory>
 #include <utility>
 
-#include <kivinput/platform/oleaut/Export.h>
-#include <kivinput/platform/interfaces/ControlSite.h>
 #include <kivinput/platform/container/ServiceFailure.h>
+#include <kivinput/platform/interfaces/ControlSite.h>
 #include <kivinput/platform/maskedit/EditObserver.h>
 #include <kivinput/platform/maskedit/MaskedEditBox.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 namespace kiv {
 

@@ -21,12 +21,12 @@
 #include <memory>
 #include <vector>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/container/HeadlessControl.h>
 #include <kivinput/platform/container/HeadlessEditSlot.h>
 #include <kivinput/platform/container/HostRecords.h>
 #include <kivinput/platform/container/KeySequence.h>
 #include <kivinput/platform/focus/FocusCoordinator.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 namespace kiv {
 

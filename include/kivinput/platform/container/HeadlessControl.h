@@ -8,10 +8,10 @@
 #include <functional>
 #include <string>
 
-#include <kivinput/platform/oleaut/Export.h>
-#include <kivinput/platform/interfaces/ControlSite.h>
 #include <kivinput/platform/container/ServiceFailure.h>
 #include <kivinput/platform/focus/FocusParticipant.h>
+#include <kivinput/platform/interfaces/ControlSite.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 namespace kiv {
 

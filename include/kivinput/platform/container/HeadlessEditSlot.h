@@ -20,11 +20,11 @@
 #include <functional>
 #include <vector>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/container/FieldHost.h>
 #include <kivinput/platform/container/HeadlessControl.h>
 #include <kivinput/platform/container/HostRecords.h>
 #include <kivinput/platform/maskedit/MaskedEditBox.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 namespace kiv {
 

@@ -11,8 +11,8 @@
 
 #include <vector>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/focus/KeyStroke.h>
+#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/oleaut/Text.h>
 
 namespace kiv {

@@ -7,10 +7,10 @@
 #include <functional>
 #include <vector>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/interfaces/Dispatch.h>
 #include <kivinput/platform/interfaces/PropertyPage.h>
 #include <kivinput/platform/oleaut/Errors.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 namespace kiv {
 

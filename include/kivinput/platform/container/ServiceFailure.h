@@ -9,8 +9,8 @@
 #include <optional>
 #include <string_view>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/oleaut/Errors.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 namespace kiv {
 

@@ -2,8 +2,8 @@
 // A clipboard kept in memory, as the headless container offers it: the text
 // last set, never failing.
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/interfaces/Clipboard.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 namespace kiv {
 

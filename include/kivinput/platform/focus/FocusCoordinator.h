@@ -54,9 +54,9 @@
 #include <deque>
 #include <span>
 
-#include <kivinput/platform/oleaut/Export.h>
-#include <kivinput/platform/interfaces/ControlSite.h>
 #include <kivinput/platform/focus/FocusParticipant.h>
+#include <kivinput/platform/interfaces/ControlSite.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 namespace kiv {
 

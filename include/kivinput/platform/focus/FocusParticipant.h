@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/focus/KeyStroke.h>
+#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/oleaut/Text.h>
 
 namespace kiv {

@@ -32,9 +32,9 @@
 #include <span>
 #include <utility>
 
-#include <kivinput/platform/oleaut/Export.h>
-#include <kivinput/platform/interfaces/ControlSite.h>
 #include <kivinput/platform/focus/FocusCoordinator.h>
+#include <kivinput/platform/interfaces/ControlSite.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 namespace kiv {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/oleaut/Errors.h>
+#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/oleaut/Font.h>
 #include <kivinput/platform/oleaut/Text.h>
 #include <kivinput/platform/oleaut/Variant.h>

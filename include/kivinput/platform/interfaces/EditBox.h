@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/interfaces/Keys.h>
+#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/oleaut/Font.h>
 #include <kivinput/platform/oleaut/Text.h>
 

@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/interfaces/Dispatch.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 namespace kiv {
 

@@ -61,12 +61,12 @@
 #include <functional>
 #include <memory>
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/interfaces/Clipboard.h>
 #include <kivinput/platform/interfaces/EditBox.h>
 #include <kivinput/platform/maskedit/EditHistory.h>
 #include <kivinput/platform/maskedit/EditMask.h>
 #include <kivinput/platform/maskedit/EditObserver.h>
+#include <kivinput/platform/oleaut/Export.h>
 
 namespace kiv {
 

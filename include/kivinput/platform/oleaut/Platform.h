@@ -3,8 +3,8 @@
 // regional settings in force, the current date and the language of its
 // messages. All are injected so that tests and hosts can pin them.
 
-#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/oleaut/Clock.h>
+#include <kivinput/platform/oleaut/Export.h>
 #include <kivinput/platform/oleaut/MessageCatalogue.h>
 #include <kivinput/platform/oleaut/RegionalSettings.h>
 

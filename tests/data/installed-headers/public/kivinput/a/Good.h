@@ -1,3 +1,3 @@
 #pragma once
-#include <kivinput/a/Other.h>
 #include <vector>
+#include <kivinput/a/Other.h>

@@ -1,3 +1,3 @@
 #pragma once
-#include <kivinput/low/Low.h>
 #include <vector>
+#include <kivinput/low/Low.h>
