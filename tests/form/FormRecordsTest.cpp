@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <initializer_list>
 
 #include <kivinput/headless/FormStorage.h>
 #include <kivinput/platform/oleaut/Conversions.h>
@@ -64,6 +65,13 @@ class FormRecordsTest : public QObject {
 
   QTemporaryDir dir_;
   QString db() const { return dir_.filePath(QStringLiteral("admision.db")); }
+
+  // The table with these names stored, before the form opens it.
+  void StoreNames(std::initializer_list<const char16_t*> names) const {
+    auto store = kiv::records::OpenStore(db().toStdString());
+    store->EnsureTable({"admision", {{"nombre", kiv::records::ColumnType::Text}}});
+    for (const char16_t* name : names) store->Insert("admision", {{"nombre", kiv::Variant(name)}});
+  }
 
   static RunnerPlatform& Platform() {
     static RunnerPlatform platform(ParseRunnerOptions(
@@ -244,12 +252,7 @@ class FormRecordsTest : public QObject {
     QFETCH(bool, yes);
     QFETCH(qint64, left);
     QFETCH(QString, shown);
-    {
-      auto store = kiv::records::OpenStore(db().toStdString());
-      store->EnsureTable({"admision", {{"nombre", kiv::records::ColumnType::Text}}});
-      store->Insert("admision", {{"nombre", kiv::Variant(u"ANA")}});
-      store->Insert("admision", {{"nombre", kiv::Variant(u"EVA")}});
-    }
+    StoreNames({u"ANA", u"EVA"});
     FormWindow window(Platform().Get());
     QVERIFY(window.openFile(kIntake));
     QVERIFY(window.openRecords(db()));
@@ -289,11 +292,7 @@ class FormRecordsTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(bool, submit);
     QFETCH(bool, asked);
-    {
-      auto store = kiv::records::OpenStore(db().toStdString());
-      store->EnsureTable({"admision", {{"nombre", kiv::records::ColumnType::Text}}});
-      store->Insert("admision", {{"nombre", kiv::Variant(u"ANA")}});
-    }
+    StoreNames({u"ANA"});
     FormWindow window(Platform().Get());
     QVERIFY(window.openFile(kIntake));
     QVERIFY(window.openRecords(db()));
