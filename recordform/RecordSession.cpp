@@ -60,6 +60,7 @@ RecordSession::RecordSession(std::unique_ptr<records::Store> store, persistence:
   store_->EnsureTable(schema_);
   entry_ = records::NewEntryId();
   RefreshPosition(store_->Keys(table_));
+  RememberFields();
 }
 
 RecordSession::~RecordSession() = default;
@@ -74,7 +75,31 @@ bool RecordSession::IsSubmitButton(TextView control) const {
 }
 
 void RecordSession::ClearFields() {
-  for (const RecordField& f : fields_) f.control->PutText(Text());
+  try {
+    for (const RecordField& f : fields_) f.control->PutText(Text());
+  } catch (...) {
+    RememberFields();
+    throw;
+  }
+  RememberFields();
+}
+
+void RecordSession::RememberFields() {
+  seen_.clear();
+  seen_.reserve(fields_.size());
+  for (const RecordField& f : fields_) seen_.push_back(f.control->GetText());
+}
+
+bool RecordSession::HasUnsavedEntry() const {
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (i >= seen_.size() || fields_[i].control->GetText() != seen_[i]) return true;
+  }
+  return false;
+}
+
+const Text& RecordSession::UnsavedEntryQuestion() {
+  static const Text question = u"El registro no está guardado. ¿Salir sin guardarlo?";
+  return question;
 }
 
 std::int64_t RecordSession::RefreshPosition(const std::vector<records::Key>& keys) {
@@ -161,6 +186,7 @@ RecordOutcome RecordSession::Submit() {
   if (shown_) {
     try {
       store_->Update(table_, *shown_, values);
+      RememberFields();
       RecordOutcome out;
       out.kind = RecordOutcome::Updated;
       out.key = *shown_;
@@ -216,6 +242,7 @@ void RecordSession::Show(records::Key key) {
     ShowStoredValue(*fields_[i].control, value != record.values.end() ? value->value : Variant());
   }
   shown_ = key;
+  RememberFields();
 }
 
 RecordOutcome RecordSession::Move(RecordMove move) {

@@ -214,6 +214,11 @@ void TerminalApp::Save() {
 }
 
 void TerminalApp::Quit() {
+  // An entry not stored is asked about first; the form file after it.
+  if (records_ != nullptr && records_->HasUnsavedEntry() &&
+      Dialog(u"Salir", {recordform::RecordSession::UnsavedEntryQuestion()}, {u"Sí", u"No"}, false) != 0) {
+    return;
+  }
   if (!form_->Changed()) {
     quit_ = true;
     return;

@@ -192,6 +192,13 @@ void FormWindow::SetModified(bool modified) {
 }
 
 bool FormWindow::MayLeave() {
+  // An entry not stored is asked about first; the form file after it.
+  if (records_ != nullptr && records_->session().HasUnsavedEntry() &&
+      QMessageBox::question(this, QStringLiteral("Salir"),
+                            qt::ToQString(recordform::RecordSession::UnsavedEntryQuestion()),
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+    return false;
+  }
   if (!modified_) return true;
   QMessageBox box(QMessageBox::Question, QStringLiteral("kivinput-form"),
                   QStringLiteral("The form \"%1\" has unsaved changes.").arg(windowTitle()),

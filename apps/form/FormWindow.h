@@ -16,7 +16,9 @@
 // question; the status bar's record label shows what was done and where the
 // form stands ("Registro 3 de 12"). What is typed is then the store's and
 // leaves the form unmodified; a change of a field's settings still marks it
-// (kivinput/recordform/FormChanges.h). A
+// (kivinput/recordform/FormChanges.h). Closing the window, or opening another
+// form, with an entry not submitted asks first
+// (RecordSession::HasUnsavedEntry); No keeps it on the screen. A
 // form opened later keeps its entries in the same store, when it names a
 // table.
 //

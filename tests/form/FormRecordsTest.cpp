@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <initializer_list>
 
 #include <kivinput/headless/FormStorage.h>
 #include <kivinput/platform/oleaut/Conversions.h>
@@ -64,6 +65,13 @@ class FormRecordsTest : public QObject {
 
   QTemporaryDir dir_;
   QString db() const { return dir_.filePath(QStringLiteral("admision.db")); }
+
+  // The table with these names stored, before the form opens it.
+  void StoreNames(std::initializer_list<const char16_t*> names) const {
+    auto store = kiv::records::OpenStore(db().toStdString());
+    store->EnsureTable({"admision", {{"nombre", kiv::records::ColumnType::Text}}});
+    for (const char16_t* name : names) store->Insert("admision", {{"nombre", kiv::Variant(name)}});
+  }
 
   static RunnerPlatform& Platform() {
     static RunnerPlatform platform(ParseRunnerOptions(
@@ -244,12 +252,7 @@ class FormRecordsTest : public QObject {
     QFETCH(bool, yes);
     QFETCH(qint64, left);
     QFETCH(QString, shown);
-    {
-      auto store = kiv::records::OpenStore(db().toStdString());
-      store->EnsureTable({"admision", {{"nombre", kiv::records::ColumnType::Text}}});
-      store->Insert("admision", {{"nombre", kiv::Variant(u"ANA")}});
-      store->Insert("admision", {{"nombre", kiv::Variant(u"EVA")}});
-    }
+    StoreNames({u"ANA", u"EVA"});
     FormWindow window(Platform().Get());
     QVERIFY(window.openFile(kIntake));
     QVERIFY(window.openRecords(db()));
@@ -267,6 +270,71 @@ class FormRecordsTest : public QObject {
     QCOMPARE(TextOf(window, "txtNombre"), shown);
     QCOMPARE(window.recordLabel()->text(), yes ? QStringLiteral("Registro 1 borrado \u2014 Registro 1 de 1")
                                                : QStringLiteral("Registro 1 de 2"));
+  }
+
+  // Closing the window with an entry not submitted asks first: No keeps the
+  // window open with the entry as it was, Yes closes it. Nothing is asked
+  // when nothing is unsaved.
+  void closingAsksBeforeLeavingAnEntryNotSubmitted_data() {
+    QTest::addColumn<bool>("shown");     // the stored record shown first
+    QTest::addColumn<QString>("typed");  // then typed at the end of the name
+    QTest::addColumn<bool>("submit");    // then F9
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("a new record, nothing typed") << false << QString() << false << false;
+    QTest::newRow("a new record typed") << false << QStringLiteral("eva") << false << true;
+    QTest::newRow("a new record typed and submitted") << false << QStringLiteral("eva") << true << false;
+    QTest::newRow("a shown record unchanged") << true << QString() << false << false;
+    QTest::newRow("a shown record changed") << true << QStringLiteral("s") << false << true;
+    QTest::newRow("a shown record changed and submitted") << true << QStringLiteral("s") << true << false;
+  }
+  void closingAsksBeforeLeavingAnEntryNotSubmitted() {
+    QFETCH(bool, shown);
+    QFETCH(QString, typed);
+    QFETCH(bool, submit);
+    QFETCH(bool, asked);
+    StoreNames({u"ANA"});
+    FormWindow window(Platform().Get());
+    QVERIFY(window.openFile(kIntake));
+    QVERIFY(window.openRecords(db()));
+    QVERIFY(kivtest::ShowActive(window));
+    if (shown) window.records()->firstAction()->trigger();
+    auto* nombre = window.form()->findChild<KivInputWidget*>(QStringLiteral("txtNombre"));
+    QTest::mouseClick(nombre, Qt::LeftButton);
+    kivtest::Settle();
+    QTest::keyClick(nombre, Qt::Key_End);
+    QTest::keyClicks(nombre, typed);
+    if (submit) {
+      QTest::keyClick(nombre, Qt::Key_F9);
+      kivtest::Settle();
+    }
+    const QString entry = TextOf(window, "txtNombre");
+
+    // Every box that opens is answered, No until `yes`.
+    QStringList questions;
+    bool yes = false;
+    QTimer answerer;
+    answerer.setInterval(10);
+    connect(&answerer, &QTimer::timeout, [&] {
+      if (QMessageBox* box = kivtest::OpenMessageBox()) {
+        questions << box->text();
+        box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+      }
+    });
+    answerer.start();
+    if (!asked) {
+      QVERIFY(window.close());
+      QCOMPARE(questions, QStringList());
+      return;
+    }
+    const QString question = QStringLiteral("El registro no está guardado. ¿Salir sin guardarlo?");
+    QVERIFY2(!window.close(), "No closes nothing");
+    QCOMPARE(questions, QStringList{question});
+    QVERIFY(window.isVisible());
+    QCOMPARE(TextOf(window, "txtNombre"), entry);
+    yes = true;
+    QVERIFY(window.close());
+    QCOMPARE(questions, (QStringList{question, question}));
+    QCOMPARE(kiv::records::OpenStore(db().toStdString())->Count("admision"), qint64{1});
   }
 
   // With records what is typed, stored, shown, deleted and cleared is the

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <kivinput/headless/FormStorage.h>
@@ -343,6 +344,95 @@ TEST_F(RecordSessionTest, BrowsesShowsUpdatesAndDeletes) {
   EXPECT_EQ(form.session->Position(), u"Registro 1 de 1");
   EXPECT_EQ(form.Field(u"txtNombre").GetText(), u"LUIS PÉREZ");
   EXPECT_EQ(store->Count("admision"), 1);
+}
+
+// Whether the fields hold an entry not stored, the question a runner asks
+// before it quits: against what the session last showed, cleared or stored.
+// Each case starts with two records stored and the form on a new one.
+TEST_F(RecordSessionTest, AnUnsavedEntryIsWhatDiffersFromWhatTheSessionLastShowed) {
+  const struct {
+    const char* name;
+    std::function<void(IntakeForm&)> steps;
+    bool unsaved;
+  } cases[] = {
+      {"a new record, nothing typed", [](IntakeForm&) {}, false},
+      {"a new record, a name typed", [](IntakeForm& f) { f.Enter(u"txtNombre", u"ana"); }, true},
+      {"a new record, a name typed and rubbed out",
+       [](IntakeForm& f) {
+         f.Enter(u"txtNombre", u"a");
+         f.hosted->Form().PressKey(vk::Back, 0, u'\b');
+       },
+       false},
+      {"a new record, half a date typed", [](IntakeForm& f) { f.Enter(u"txtNacimiento", u"12"); }, true},
+      {"a shown record, unchanged", [](IntakeForm& f) { f.session->Move(RecordMove::First); }, false},
+      {"a shown record, one field changed",
+       [](IntakeForm& f) {
+         f.session->Move(RecordMove::First);
+         f.Field(u"txtImporte").PutText(u"80,25");
+       },
+       true},
+      {"a shown record, changed and moved from and back",
+       [](IntakeForm& f) {
+         f.session->Move(RecordMove::First);
+         f.Field(u"txtImporte").PutText(u"80,25");
+         f.session->Move(RecordMove::Next);
+         f.session->Move(RecordMove::Previous);
+       },
+       false},
+      {"a new record right after its submit",
+       [](IntakeForm& f) {
+         f.Enter(u"txtNombre", u"ana");
+         EXPECT_EQ(f.Press().kind, RecordOutcome::Stored);
+       },
+       false},
+      {"a shown record right after its change was submitted",
+       [](IntakeForm& f) {
+         f.session->Move(RecordMove::First);
+         f.Field(u"txtImporte").PutText(u"80,25");
+         EXPECT_EQ(f.Press().kind, RecordOutcome::Updated);
+       },
+       false},
+      {"a new record whose submit was refused",
+       [](IntakeForm& f) {
+         f.Enter(u"txtNombre", u"ana");
+         f.Enter(u"txtNacimiento", u"1203");
+         EXPECT_EQ(f.Press().kind, RecordOutcome::Refused);
+       },
+       true},
+      {"after a delete, the next record shown",
+       [](IntakeForm& f) {
+         f.session->Move(RecordMove::First);
+         EXPECT_EQ(f.session->Delete([](const Text&) { return true; }).kind, RecordOutcome::Deleted);
+       },
+       false},
+      {"a changed record whose delete was answered no",
+       [](IntakeForm& f) {
+         f.session->Move(RecordMove::First);
+         f.Field(u"txtImporte").PutText(u"80,25");
+         EXPECT_EQ(f.session->Delete([](const Text&) { return false; }).kind, RecordOutcome::Kept);
+       },
+       true},
+      {"a typed new record cleared by a move to a new one",
+       [](IntakeForm& f) {
+         f.session->Move(RecordMove::Last);
+         f.Field(u"txtImporte").PutText(u"80,25");
+         f.session->Move(RecordMove::New);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path file = dir / (std::string(c.name) + ".db");
+    IntakeForm form(file);
+    form.FillGood();
+    ASSERT_EQ(form.Press().kind, RecordOutcome::Stored);
+    form.Enter(u"txtNombre", u"luis pérez");
+    ASSERT_EQ(form.Press().kind, RecordOutcome::Stored);
+    ASSERT_FALSE(form.session->HasUnsavedEntry()) << "the form right after its submits";
+    c.steps(form);
+    EXPECT_EQ(form.session->HasUnsavedEntry(), c.unsaved);
+  }
+  EXPECT_EQ(RecordSession::UnsavedEntryQuestion(), u"El registro no está guardado. ¿Salir sin guardarlo?");
 }
 
 // Records other counters add are seen at the next move.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -162,13 +163,68 @@ TEST_F(TerminalRecordsTest, F8DeletesTheShownRecordAfterTheQuestion) {
   EXPECT_EQ(records::OpenStore(db_.string())->Count("admision"), 1);
 }
 
+constexpr const char* kUnsavedQuestion = "El registro no está guardado. ¿Salir sin guardarlo?";
+
+// Quitting with an entry not submitted asks first: "No" keeps the runner
+// open with the entry as it was; nothing is asked once it is stored. For a
+// new record typed and for a shown record changed.
+TEST_F(TerminalRecordsTest, F10AsksBeforeLeavingAnEntryNotSubmitted) {
+  const struct {
+    const char* name;
+    bool shown;          // the stored record shown and changed, or a new one typed
+    const char* entry;   // what the name field then shows
+    const char* stored;  // the status line after F9
+    std::int64_t count;  // records in the end
+  } cases[] = {
+      {"a new record typed", false, "EVA", "Registro 2 guardado", 2},
+      {"a shown record changed", true, "ANAS", "Registro 1 actualizado", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(db_);
+    {
+      auto store = records::OpenStore(db_.string());
+      store->EnsureTable({"admision", {{"nombre", records::ColumnType::Text}}});
+      store->Insert("admision", {{"nombre", Variant(u"ANA")}});
+    }
+    TmuxTerminal term(Program());
+    ASSERT_TRUE(StatusHas(term, "Registro nuevo (1 guardado)")) << term.Screen();
+    if (c.shown) {
+      term.Keys({"PPage"});
+      ASSERT_TRUE(StatusHas(term, "Registro 1 de 1")) << term.Screen();
+      ASSERT_TRUE(term.WaitForText("ANA")) << term.Screen();
+      term.Keys({"End"});
+      term.Type("s");
+    } else {
+      term.Type("eva");
+    }
+    ASSERT_TRUE(term.WaitForText(c.entry)) << term.Screen();
+    term.Keys({"F10"});
+    ASSERT_TRUE(term.WaitForText(kUnsavedQuestion)) << term.Screen();
+    term.Keys({"Escape"});  // No, the last button
+    ASSERT_TRUE(term.WaitUntil([&] { return term.Screen().find("¿Salir") == std::string::npos; }))
+        << term.Screen();
+    EXPECT_FALSE(term.WaitForExit(std::chrono::milliseconds(300))) << "No quits nothing";
+    EXPECT_NE(term.Row(kNombre).find(c.entry), std::string::npos) << "the entry as it was\n" << term.Screen();
+    term.Keys({"F9"});
+    ASSERT_TRUE(StatusHas(term, c.stored)) << term.Screen();
+    term.Keys({"F10"});  // stored: nothing to ask
+    ASSERT_TRUE(term.WaitForExit()) << term.Screen();
+    EXPECT_EQ(term.ExitStatus(), 0);
+    const std::vector<records::Record> all = records::OpenStore(db_.string())->FetchAll("admision");
+    ASSERT_EQ(static_cast<std::int64_t>(all.size()), c.count);
+    EXPECT_EQ(ValueOf(all.back(), "nombre"), Variant(FromUtf8(c.entry)));
+  }
+}
+
 std::string ReadAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // What the clerk types goes to the store, not into the form: the title never
-// says "(changed)", quitting asks nothing, and the form file keeps its bytes.
+// says "(changed)", quitting asks nothing about the form (only about the
+// entry left unsubmitted), and the form file keeps its bytes.
 // A form without records still keeps what is typed (TerminalFormTest).
 TEST_F(TerminalRecordsTest, WhatIsTypedIntoARecordLeavesTheFormFileUnchanged) {
   const fs::path form = dir_ / "admision.json";
@@ -202,7 +258,11 @@ TEST_F(TerminalRecordsTest, WhatIsTypedIntoARecordLeavesTheFormFileUnchanged) {
   EXPECT_EQ(term.Screen().find("(changed)"), std::string::npos) << term.Screen();
 
   term.Keys({"F10"});
-  ASSERT_TRUE(term.WaitForExit()) << "a question about the form?\n" << term.Screen();
+  ASSERT_TRUE(term.WaitForText(kUnsavedQuestion)) << term.Screen();
+  EXPECT_EQ(term.Screen().find("unsaved changes"), std::string::npos) << "a question about the form\n"
+                                                                      << term.Screen();
+  term.Keys({"Enter"});  // Sí, the first button
+  ASSERT_TRUE(term.WaitForExit()) << term.Screen();
   EXPECT_EQ(term.ExitStatus(), 0);
   EXPECT_EQ(ReadAll(form), before);
   EXPECT_EQ(fs::last_write_time(form), modified);

@@ -46,6 +46,8 @@
 //   "Registro N de M"           the position of a shown record
 //   "Registro nuevo (M guardados)"  a new record being entered
 //   "No hay registros"          a move with an empty table
+//   "El registro no está guardado. ¿Salir sin guardarlo?"
+//                               the question before leaving an unsaved entry
 
 #include <functional>
 #include <memory>
@@ -110,12 +112,24 @@ class KIVINPUT_RECORDFORM_EXPORT RecordSession {
 
   // The key of the record shown; nullopt while a new one is entered.
   std::optional<records::Key> ShownKey() const { return shown_; }
+  // Whether the fields hold an entry that is not stored: some field's text
+  // differs from what the session last put there or found there (the
+  // fields as the session opened, a record shown, the form cleared, a
+  // record stored or updated). A new record with anything typed, or a shown
+  // record changed and not submitted; not an empty new record, an unchanged
+  // shown one, or the form right after a submit. A runner asks
+  // UnsavedEntryQuestion() before it quits when this holds.
+  bool HasUnsavedEntry() const;
+  static const Text& UnsavedEntryQuestion();
+
   // "Registro 3 de 12" or "Registro nuevo (12 guardados)", as of the last
   // operation (a failing store leaves the last one known).
   const Text& Position() const { return position_; }
 
  private:
   void ClearFields();
+  // What the fields show now, as the entry stored or shown.
+  void RememberFields();
   void Show(records::Key key);
   // Reads the keys and sets position_; the 0-based index of the shown key.
   std::int64_t RefreshPosition(const std::vector<records::Key>& keys);
@@ -129,6 +143,7 @@ class KIVINPUT_RECORDFORM_EXPORT RecordSession {
   std::optional<records::Key> shown_;
   records::EntryId entry_;  // of the new record on the screen
   Text position_;
+  std::vector<Text> seen_;  // each field's text as last remembered
 };
 
 }  // namespace kiv::recordform

@@ -16,7 +16,9 @@
 // shown record after a question; the status line's right says where the form
 // stands ("Registro 3 de 12") and its left what the last of these did.
 // What is typed is then the store's: it does not mark the form changed
-// (kivinput/recordform/FormChanges.h), so quitting asks nothing about it.
+// (kivinput/recordform/FormChanges.h), so quitting asks nothing about the
+// form for it; an entry not submitted is asked about first
+// (RecordSession::HasUnsavedEntry), and No keeps it on the screen.
 //
 //   TerminalApp app(file);
 //   app.SetForm(TerminalForm::Load(file, platform, app));
