@@ -214,9 +214,10 @@ void TerminalApp::Save() {
 }
 
 void TerminalApp::Quit() {
-  // An entry not stored is asked about first; the form file after it.
+  // An entry not stored is asked about first (No selected, so that Enter
+  // loses nothing), the form file after it.
   if (records_ != nullptr && records_->HasUnsavedEntry() &&
-      Dialog(u"Salir", {recordform::RecordSession::UnsavedEntryQuestion()}, {u"Sí", u"No"}, false) != 0) {
+      Dialog(u"Salir", {recordform::RecordSession::UnsavedEntryQuestion()}, {u"Sí", u"No"}, false, 1) != 0) {
     return;
   }
   if (!form_->Changed()) {
@@ -267,10 +268,10 @@ std::int32_t TerminalApp::MessageBox(const Text& prompt, std::int32_t style, con
 }
 
 std::size_t TerminalApp::Dialog(const Text& caption, const std::vector<Text>& lines, const std::vector<Text>& buttons,
-                                bool information) {
+                                bool information, std::size_t selected) {
   if (view_ == nullptr || buttons.empty()) return 0;  // no screen yet: the first answer
   const std::u32string mark = information ? U"(i)  " : U"";
-  std::size_t selected = 0;
+  if (selected >= buttons.size()) selected = 0;
   std::size_t chosen = buttons.size();
   while (chosen == buttons.size()) {
     const int rows = getmaxy(stdscr), cols = getmaxx(stdscr);

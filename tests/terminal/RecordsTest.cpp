@@ -167,7 +167,9 @@ constexpr const char* kUnsavedQuestion = "El registro no está guardado. ¿Salir
 
 // Quitting with an entry not submitted asks first: "No" keeps the runner
 // open with the entry as it was; nothing is asked once it is stored. For a
-// new record typed and for a shown record changed.
+// new record typed and for a shown record changed; No given by Escape (the
+// last button) and by Enter (No is selected at first, so that Enter loses
+// nothing).
 TEST_F(TerminalRecordsTest, F10AsksBeforeLeavingAnEntryNotSubmitted) {
   const struct {
     const char* name;
@@ -175,9 +177,10 @@ TEST_F(TerminalRecordsTest, F10AsksBeforeLeavingAnEntryNotSubmitted) {
     const char* entry;   // what the name field then shows
     const char* stored;  // the status line after F9
     std::int64_t count;  // records in the end
+    const char* no;      // the key that answers the question
   } cases[] = {
-      {"a new record typed", false, "EVA", "Registro 2 guardado", 2},
-      {"a shown record changed", true, "ANAS", "Registro 1 actualizado", 1},
+      {"a new record typed", false, "EVA", "Registro 2 guardado", 2, "Escape"},
+      {"a shown record changed", true, "ANAS", "Registro 1 actualizado", 1, "Enter"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -201,7 +204,7 @@ TEST_F(TerminalRecordsTest, F10AsksBeforeLeavingAnEntryNotSubmitted) {
     ASSERT_TRUE(term.WaitForText(c.entry)) << term.Screen();
     term.Keys({"F10"});
     ASSERT_TRUE(term.WaitForText(kUnsavedQuestion)) << term.Screen();
-    term.Keys({"Escape"});  // No, the last button
+    term.Keys({c.no});
     ASSERT_TRUE(term.WaitUntil([&] { return term.Screen().find("¿Salir") == std::string::npos; }))
         << term.Screen();
     EXPECT_FALSE(term.WaitForExit(std::chrono::milliseconds(300))) << "No quits nothing";
@@ -261,7 +264,7 @@ TEST_F(TerminalRecordsTest, WhatIsTypedIntoARecordLeavesTheFormFileUnchanged) {
   ASSERT_TRUE(term.WaitForText(kUnsavedQuestion)) << term.Screen();
   EXPECT_EQ(term.Screen().find("unsaved changes"), std::string::npos) << "a question about the form\n"
                                                                       << term.Screen();
-  term.Keys({"Enter"});  // Sí, the first button
+  term.Keys({"s"});  // Sí, by its first letter
   ASSERT_TRUE(term.WaitForExit()) << term.Screen();
   EXPECT_EQ(term.ExitStatus(), 0);
   EXPECT_EQ(ReadAll(form), before);

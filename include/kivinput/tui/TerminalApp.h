@@ -67,9 +67,9 @@ class KIVINPUT_TUI_EXPORT TerminalApp final : public ITerminalDialogs {
   // A modal dialog over the form: its lines, with "(i)" before them when
   // `information`, and a row of buttons; returns the index of the button
   // chosen (Enter or Space on the selected one, its first letter, a click;
-  // Escape chooses the last).
+  // Escape chooses the last). `selected`: the button selected at first.
   std::size_t Dialog(const Text& caption, const std::vector<Text>& lines, const std::vector<Text>& buttons,
-                     bool information);
+                     bool information, std::size_t selected = 0);
 
  private:
   void Deliver(const TerminalEvent& event);
