@@ -117,8 +117,9 @@ void TerminalApp::MoveRecord(recordform::RecordMove move) {
 
 void TerminalApp::DeleteRecord() {
   if (records_ == nullptr) return;
+  // No selected at first, as the desktop runner's question: Enter deletes nothing.
   ShowOutcome(records_->Delete(
-      [this](const Text& question) { return Dialog(u"Borrar", {question}, {u"Sí", u"No"}, false) == 0; }));
+      [this](const Text& question) { return Dialog(u"Borrar", {question}, {u"Sí", u"No"}, false, 1) == 0; }));
 }
 
 void TerminalApp::Run() {

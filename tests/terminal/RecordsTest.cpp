@@ -135,7 +135,8 @@ TEST_F(TerminalRecordsTest, AClerkEntersCorrectsSubmitsBrowsesAndChanges) {
   EXPECT_TRUE(ValueOf(all[1], "importe").IsEmpty());
 }
 
-// Delete asks; "No" keeps the record, "Sí" removes it.
+// Delete asks; "No" keeps the record (Escape, the last button, or Enter: No
+// is selected at first), "Sí" removes it.
 TEST_F(TerminalRecordsTest, F8DeletesTheShownRecordAfterTheQuestion) {
   {
     auto store = records::OpenStore(db_.string());
@@ -154,7 +155,13 @@ TEST_F(TerminalRecordsTest, F8DeletesTheShownRecordAfterTheQuestion) {
   ASSERT_TRUE(StatusHas(term, "Registro 1 de 2")) << term.Screen();
   term.Keys({"F8"});
   ASSERT_TRUE(term.WaitForText("¿Borrar el registro 1?")) << term.Screen();
-  term.Keys({"Enter"});  // Sí, the first button
+  term.Keys({"Enter"});  // No, selected at first
+  ASSERT_TRUE(term.WaitUntil([&] { return term.Screen().find("¿Borrar") == std::string::npos; })) << term.Screen();
+  ASSERT_TRUE(StatusHas(term, "Registro 1 de 2")) << term.Screen();
+  EXPECT_TRUE(term.WaitForText("ANA")) << term.Screen();
+  term.Keys({"F8"});
+  ASSERT_TRUE(term.WaitForText("¿Borrar el registro 1?")) << term.Screen();
+  term.Keys({"Left", "Enter"});  // Sí
   ASSERT_TRUE(StatusHas(term, "Registro 1 borrado")) << term.Screen();
   EXPECT_TRUE(StatusHas(term, "Registro 1 de 1")) << term.Screen();
   EXPECT_TRUE(term.WaitForText("EVA")) << term.Screen();
