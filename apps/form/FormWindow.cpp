@@ -194,9 +194,8 @@ void FormWindow::SetModified(bool modified) {
 bool FormWindow::MayLeave() {
   // An entry not stored is asked about first; the form file after it.
   if (records_ != nullptr && records_->session().HasUnsavedEntry() &&
-      QMessageBox::question(this, QStringLiteral("Salir"),
-                            qt::ToQString(recordform::RecordSession::UnsavedEntryQuestion()),
-                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+      !AskRecordQuestion(this, QStringLiteral("Salir"),
+                         qt::ToQString(recordform::RecordSession::UnsavedEntryQuestion()))) {
     return false;
   }
   if (!modified_) return true;

@@ -77,9 +77,16 @@ void RecordBar::move(int move) { Show(session_->Move(static_cast<RecordMove>(mov
 
 void RecordBar::deleteShown() {
   Show(session_->Delete([this](const Text& question) {
-    return QMessageBox::question(window(), QStringLiteral("Borrar"), qt::ToQString(question),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    return AskRecordQuestion(window(), QStringLiteral("Borrar"), qt::ToQString(question));
   }));
+}
+
+bool AskRecordQuestion(QWidget* parent, const QString& caption, const QString& question) {
+  QMessageBox box(QMessageBox::Question, caption, question, QMessageBox::Yes | QMessageBox::No, parent);
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sí"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace kiv::formrunner

@@ -71,4 +71,9 @@ class RecordBar final : public QToolBar {
   QAction* delete_ = nullptr;
 };
 
+// A yes/no question about the records (delete, leave an entry not stored),
+// its buttons in the records' language ("Sí", "No") and No the default, so
+// that Enter loses nothing. True when the answer is Sí.
+bool AskRecordQuestion(QWidget* parent, const QString& caption, const QString& question);
+
 }  // namespace kiv::formrunner

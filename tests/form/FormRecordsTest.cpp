@@ -260,12 +260,16 @@ class FormRecordsTest : public QObject {
     window.records()->firstAction()->trigger();
     QCOMPARE(TextOf(window, "txtNombre"), QStringLiteral("ANA"));
     QString question;
+    QStringList buttons;  // the answers as shown, the default last
     kivtest::WhenMessageBoxOpens([&](QMessageBox* box) {
       question = box->text();
+      buttons = {box->button(QMessageBox::Yes)->text(), box->button(QMessageBox::No)->text(),
+                 box->defaultButton() != nullptr ? box->defaultButton()->text() : QString()};
       box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
     });
     window.records()->deleteAction()->trigger();
     QCOMPARE(question, QStringLiteral("¿Borrar el registro 1?"));
+    QCOMPARE(buttons, QStringList({QStringLiteral("&Sí"), QStringLiteral("&No"), QStringLiteral("&No")}));
     QCOMPARE(kiv::records::OpenStore(db().toStdString())->Count("admision"), left);
     QCOMPARE(TextOf(window, "txtNombre"), shown);
     QCOMPARE(window.recordLabel()->text(), yes ? QStringLiteral("Registro 1 borrado \u2014 Registro 1 de 1")
