@@ -2,6 +2,8 @@
 // again after it is lost.
 #include <libpq-fe.h>
 
+#include <charconv>
+#include <cstdint>
 #include <unordered_map>
 
 #include "records/StoreBackend.h"
@@ -62,13 +64,7 @@ class PostgresBackend final : public Store::Backend {
 
   std::vector<Row> Run(const std::string& sql, const std::vector<Field>& params) override {
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) Lost("");
-    const std::string& name = Prepare(sql);
-    std::vector<const char*> values;
-    values.reserve(params.size());
-    for (const Field& p : params) values.push_back(p ? p->c_str() : nullptr);
-    Result result(PQexecPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(), nullptr,
-                                 nullptr, 0));
-    Check(result.get());
+    const Result result = Execute(Prepare(sql), params);
     std::vector<Row> rows;
     const int n = PQntuples(result.get());
     const int m = PQnfields(result.get());
@@ -108,32 +104,45 @@ class PostgresBackend final : public Store::Backend {
   // of the counts and every record stored before has a smaller key. Without
   // a count's row that inserts nothing, and the record goes in uncounted.
   Added InsertCounted(const std::string& table, const std::string& names, const std::vector<Field>& params) override {
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) Lost("");
     Counted& c = counted_[table];
     if (c.names != names || c.counted.empty() || c.size != params.size()) {
       // The table's name is an identifier the Store checked: as a literal
       // it needs no parameter (and no copy of the record's).
       const std::string values = Placeholders(params.size());
       const std::string key = QuoteName(kKeyColumn);
+      std::string withCount = Prepare("WITH counted AS (UPDATE " + QuoteName(kCountsTable) +
+                                      " SET records = records + 1 WHERE table_name = " + QuoteText(table) +
+                                      " RETURNING records) INSERT INTO " + QuoteName(table) + " (" + names +
+                                      ") SELECT " + values + " FROM counted RETURNING " + key +
+                                      ", (SELECT records FROM counted)");
+      std::string withoutCount =
+          Prepare("INSERT INTO " + QuoteName(table) + " (" + names + ") VALUES (" + values + ") RETURNING " + key);
+      c.counted = std::move(withCount);
+      c.uncounted = std::move(withoutCount);
       c.names = names;
       c.size = params.size();
-      c.counted = "WITH counted AS (UPDATE " + QuoteName(kCountsTable) + " SET records = records + 1 WHERE table_name = " +
-                  QuoteText(table) + " RETURNING records) INSERT INTO " + QuoteName(table) + " (" + names + ") SELECT " +
-                  values + " FROM counted RETURNING " + key + ", (SELECT records FROM counted)";
-      c.uncounted = "INSERT INTO " + QuoteName(table) + " (" + names + ") VALUES (" + values + ") RETURNING " + key;
     }
-    std::vector<Row> rows = Run(c.counted, params);
-    const bool counted = !rows.empty();
-    if (!counted) rows = Run(c.uncounted, params);
-    if (rows.size() != 1 || rows.front().empty() || !rows.front()[0] || (counted && !rows.front().at(1))) {
+    Result result = Execute(c.counted, params);
+    const bool counted = PQntuples(result.get()) != 0;
+    if (!counted) result = Execute(c.uncounted, params);
+    const PGresult* r = result.get();
+    if (PQntuples(r) != 1 || PQnfields(r) < (counted ? 2 : 1) || PQgetisnull(r, 0, 0) ||
+        (counted && PQgetisnull(r, 0, 1))) {
       throw RecordsError(ErrorKind::Storage, Where() + " gave no key for the new record");
     }
     Added added;
-    try {
-      added.key = std::stoll(*rows.front()[0]);
-      added.count = counted ? std::stoll(*rows.front()[1]) : -1;
-    } catch (const std::exception&) {
-      throw RecordsError(ErrorKind::Storage, Where() + " gave a key or a count that is not a number");
-    }
+    const auto number = [&](int column, std::int64_t& out) {
+      const char* text = PQgetvalue(r, 0, column);
+      const char* end = text + PQgetlength(r, 0, column);
+      const std::from_chars_result read = std::from_chars(text, end, out);
+      if (read.ec != std::errc() || read.ptr != end) {
+        throw RecordsError(ErrorKind::Storage, Where() + " gave a key or a count that is not a number");
+      }
+    };
+    number(0, added.key);
+    added.count = -1;
+    if (counted) number(1, added.count);
     added.position = counted ? added.count - 1 : -1;
     return added;
   }
@@ -223,6 +232,7 @@ class PostgresBackend final : public Store::Backend {
   void Connect() {
     if (conn_) PQfinish(conn_);
     statements_.clear();
+    counted_.clear();  // their statements were the connection's
     const std::string timeout = std::to_string(options_.connectTimeout.count());
     const char* keys[] = {"dbname", "connect_timeout", "client_encoding", nullptr};
     const char* values[] = {uri_.c_str(), timeout.c_str(), "UTF8", nullptr};
@@ -253,6 +263,16 @@ class PostgresBackend final : public Store::Backend {
     Result result(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr));
     Check(result.get());
     return statements_.emplace(sql, name).first->second;
+  }
+
+  // Runs a prepared statement with text parameters (nullptr for NULL).
+  Result Execute(const std::string& name, const std::vector<Field>& params) {
+    values_.clear();
+    for (const Field& p : params) values_.push_back(p ? p->c_str() : nullptr);
+    Result result(PQexecPrepared(conn_, name.c_str(), static_cast<int>(values_.size()), values_.data(), nullptr,
+                                 nullptr, 0));
+    Check(result.get());
+    return result;
   }
 
   [[noreturn]] void Lost(const std::string& why) {
@@ -293,7 +313,7 @@ class PostgresBackend final : public Store::Backend {
   PGconn* conn_ = nullptr;
   std::unordered_map<std::string, std::string> statements_;
   // The counted insert of one table and column list, and the insert
-  // without its count.
+  // without its count: the names of their prepared statements.
   struct Counted {
     std::string names;
     std::size_t size = 0;
@@ -301,6 +321,7 @@ class PostgresBackend final : public Store::Backend {
     std::string uncounted;
   };
   std::unordered_map<std::string, Counted> counted_;
+  std::vector<const char*> values_;  // a statement's parameters, room kept
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "records/SqliteReading.h"
 #include "records/StoreBackend.h"
+#include "records/StoredValue.h"
 
 namespace kiv::records {
 
@@ -72,47 +73,48 @@ class SqliteBackend final : public Store::Backend {
         {table});
   }
 
-  // The insert is whole with its reading of the table's row: either one
-  // statement that inserts only while the row holds the unused keys this
-  // connection read last (SQLite has one writer at a time, so no removal
-  // comes between), or, the first time and after a removal anywhere, a
-  // transaction that reads the row and inserts.
+  // The insert is whole with its reading of the table's row: one
+  // transaction that reads the row only when the file may have changed since
+  // this connection last read it (SQLite's data version of the file, which
+  // moves with every commit by any connection, this one too), and otherwise
+  // takes the unused keys it read then (a removal anywhere is a commit, and
+  // SQLite has one writer at a time, so none comes between). The time of
+  // entry is read from the clock once the write lock is held, as the
+  // column's default would read it (the same clock, to the millisecond), and
+  // given with the record rather than formatted by SQLite for each one.
   Added InsertCounted(const std::string& table, const std::string& names, const std::vector<Field>& params) override {
     Counted& c = counted_[table];
-    if (c.names != names || c.size != params.size() || c.plain == nullptr || c.guarded == nullptr) {
-      c.plain = c.guarded = nullptr;
+    if (c.names != names || c.size != params.size() || c.insert == nullptr) {
+      c.insert = nullptr;
       c.unused.reset();
       c.names = names;
       c.size = params.size();
       // The table's name is an identifier the Store checked: as a literal it
       // needs no parameter.
-      const std::string into = "INSERT INTO " + QuoteName(table) + " (" + names + ") ";
-      c.plain = &Prepare(into + "VALUES (" + Placeholders(params.size()) + ")");
-      c.guarded = &Prepare(into + "SELECT " + Placeholders(params.size()) + " FROM " + QuoteName(kCountsTable) +
-                           " WHERE table_name = " + QuoteText(table) + " AND unused_keys = CAST($" +
-                           std::to_string(params.size() + 1) + " AS INTEGER)");
+      c.insert = &Prepare("INSERT INTO " + QuoteName(table) + " (" + names + ", " + QuoteName(kEnteredColumn) +
+                          ") VALUES (" + Placeholders(params.size() + 1) + ")");
     }
+    if (begin_ == nullptr) begin_ = &Prepare(kBegin);
+    if (commit_ == nullptr) commit_ = &Prepare(kCommit);
+    Execute(*begin_, {});
     Added added;
-    if (c.unused) {
-      const Field unused = std::to_string(*c.unused);
-      Execute(*c.guarded, params, &unused);
-      if (sqlite3_changes(db_) == 1) {
-        added.key = sqlite3_last_insert_rowid(db_);
-        added.count = added.key - *c.unused;
-        added.position = added.count - 1;
-        return added;
-      }
-      c.unused.reset();  // a removal since, or no row any more
-    }
-    Run(kBegin, {});
     try {
-      const std::vector<Row> unused = Run(unusedKeys_, {table});
-      Execute(*c.plain, params);
+      const std::optional<unsigned> version = DataVersion();
+      if (!c.unused || !version || version != c.version) {
+        c.unused.reset();
+        if (unusedKeys_ == nullptr) {
+          unusedKeys_ = &Prepare("SELECT unused_keys FROM " + QuoteName(kCountsTable) + " WHERE table_name = $1");
+        }
+        const std::vector<Row> unused = Execute(*unusedKeys_, {table});
+        if (unused.size() == 1 && unused.front().at(0)) c.unused = std::stoll(*unused.front().at(0));
+      }
+      PutEnteredNow();
+      Execute(*c.insert, params, &entered_);
       added.key = sqlite3_last_insert_rowid(db_);
-      if (unused.size() == 1 && unused.front().at(0)) c.unused = std::stoll(*unused.front().at(0));
       added.count = c.unused ? added.key - *c.unused : -1;
       added.position = c.unused ? added.count - 1 : -1;
-      Run(kCommit, {});
+      Execute(*commit_, {});
+      c.version = DataVersion();
       return added;
     } catch (...) {
       c.unused.reset();
@@ -208,10 +210,37 @@ class SqliteBackend final : public Store::Backend {
   struct Counted {
     std::string names;
     std::size_t size = 0;
-    const Statement* plain = nullptr;
-    const Statement* guarded = nullptr;  // with the unused keys as its last parameter
+    const Statement* insert = nullptr;   // with the time of entry as its last parameter
     std::optional<std::int64_t> unused;  // as last read in a transaction that inserted
+    std::optional<unsigned> version;     // the file's data version after that insert's commit
   };
+
+  // SQLite's count of the changes to the file, by this connection or any
+  // other; nullopt when it cannot tell.
+  std::optional<unsigned> DataVersion() {
+    unsigned version = 0;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK) return std::nullopt;
+    return version;
+  }
+
+  // The time now as the time of entry's default writes it: UTC,
+  // "YYYY-MM-DDTHH:MM:SS.sssZ", the milliseconds cut (not rounded), into entered_.
+  void PutEnteredNow() {
+    using namespace std::chrono;
+    const auto now = time_point_cast<milliseconds>(system_clock::now());
+    const auto day = floor<days>(now);
+    const year_month_day date{day};
+    const hh_mm_ss<milliseconds> time{now - day};
+    if (!entered_) entered_.emplace("0000-00-00T00:00:00.000Z");  // the digits are written over
+    std::string& text = *entered_;
+    PutDigits(text.data(), static_cast<int>(date.year()), 4);
+    PutDigits(text.data() + 5, static_cast<int>(static_cast<unsigned>(date.month())), 2);
+    PutDigits(text.data() + 8, static_cast<int>(static_cast<unsigned>(date.day())), 2);
+    PutDigits(text.data() + 11, static_cast<int>(time.hours().count()), 2);
+    PutDigits(text.data() + 14, static_cast<int>(time.minutes().count()), 2);
+    PutDigits(text.data() + 17, static_cast<int>(time.seconds().count()), 2);
+    PutDigits(text.data() + 20, static_cast<int>(time.subseconds().count()), 3);
+  }
 
   const Statement& Prepare(const std::string& sql) {
     const auto it = statements_.find(sql);
@@ -323,6 +352,7 @@ class SqliteBackend final : public Store::Backend {
 
   void Close() {
     counted_.clear();
+    begin_ = commit_ = unusedKeys_ = nullptr;
     for (auto& [sql, prepared] : statements_) sqlite3_finalize(prepared.stmt);
     statements_.clear();
     if (db_) sqlite3_close(db_);
@@ -334,7 +364,10 @@ class SqliteBackend final : public Store::Backend {
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string, Statement> statements_;
   std::unordered_map<std::string, Counted> counted_;
-  const std::string unusedKeys_ = "SELECT unused_keys FROM " + QuoteName(kCountsTable) + " WHERE table_name = $1";
+  Field entered_;  // the time of entry of the insert under way
+  const Statement* begin_ = nullptr;
+  const Statement* commit_ = nullptr;
+  const Statement* unusedKeys_ = nullptr;
   std::chrono::steady_clock::time_point busySince_;
   std::minstd_rand random_{std::random_device{}()};
 };

@@ -123,6 +123,7 @@ struct Store::Impl {
     std::vector<const Column*> targets;
     std::string names;   // the quoted columns, the entry id's first
     std::string update;  // the record of an entry id already stored
+    std::vector<Field> params;  // the last insert's, kept for their room
   };
   std::map<std::string, InsertStatement, std::less<>> inserts;
   // The tables known to have a count (fitted or checked by this store).
@@ -390,32 +391,43 @@ Added Store::Add(const std::string& table, const Values& values, const EntryId& 
     // A form stores the same columns every time: the last statement's
     // columns serve while the names are the same (the table's columns not
     // read again since).
-    const auto last = impl_->inserts.find(table);
+    auto last = impl_->inserts.find(table);
     const bool same = last != impl_->inserts.end() && !last->second.names.empty() &&
                       std::equal(values.begin(), values.end(), last->second.targets.begin(),
                                  last->second.targets.end(),
                                  [](const Value& v, const Column* c) { return SameName(v.column, c->name); });
-    const std::vector<const Column*> targets = same ? last->second.targets : impl_->Targets(table, values);
-    std::vector<Field> params;
-    params.reserve(values.size() + 1);
-    params.emplace_back(entry);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      params.push_back(ToStored(values[i].value, targets[i]->type, Place{table, targets[i]->name, 0}));
-    }
-    Impl::InsertStatement& statement = impl_->inserts[table];
-    if (statement.names.empty() || statement.targets != targets) {
-      std::string names = QuoteName(kEntryColumn);
-      std::string updates;
-      for (std::size_t i = 0; i < targets.size(); ++i) {
-        const std::string name = QuoteName(targets[i]->name);
-        names += ", " + name;
-        updates += (i ? ", " : "") + name + " = $" + std::to_string(i + 2);
+    if (!same) {
+      // Targets may read the table's columns again, and that forgets its statement.
+      std::vector<const Column*> targets = impl_->Targets(table, values);
+      last = impl_->inserts.try_emplace(table).first;
+      Impl::InsertStatement& made = last->second;
+      if (made.names.empty() || made.targets != targets) {
+        std::string names = QuoteName(kEntryColumn);
+        std::string updates;
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+          const std::string name = QuoteName(targets[i]->name);
+          names += ", " + name;
+          updates += (i ? ", " : "") + name + " = $" + std::to_string(i + 2);
+        }
+        if (updates.empty()) updates = QuoteName(kEntryColumn) + " = $1";
+        made.targets = std::move(targets);
+        made.names = names;
+        made.update = "UPDATE " + QuoteName(table) + " SET " + updates + " WHERE " + QuoteName(kEntryColumn) +
+                      " = $1 RETURNING " + QuoteName(kKeyColumn);
       }
-      if (updates.empty()) updates = QuoteName(kEntryColumn) + " = $1";
-      statement.targets = targets;
-      statement.names = names;
-      statement.update = "UPDATE " + QuoteName(table) + " SET " + updates + " WHERE " + QuoteName(kEntryColumn) +
-                         " = $1 RETURNING " + QuoteName(kKeyColumn);
+    }
+    Impl::InsertStatement& statement = last->second;
+    const std::vector<const Column*>& targets = statement.targets;
+    // The texts of the last record's values make room for this one's.
+    std::vector<Field>& params = statement.params;
+    params.resize(values.size() + 1);
+    if (params[0]) {
+      params[0]->assign(entry);
+    } else {
+      params[0] = entry;
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      ToStored(values[i].value, targets[i]->type, Place{table, targets[i]->name, 0}, params[i + 1]);
     }
     // An entry id already stored (an insert sent again after its reply was
     // lost) gives that record these values. Each statement is whole or

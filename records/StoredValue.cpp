@@ -43,13 +43,6 @@ std::string TextToStored(const Text& text, const Place& place, const Variant& va
   return ToUtf8(text);
 }
 
-// Appends n (0 <= n < 10^width) in `width` digits, zeros first.
-void AppendDigits(std::string& out, int n, int width) {
-  char digits[4];
-  for (int i = width - 1; i >= 0; --i, n /= 10) digits[i] = static_cast<char>('0' + n % 10);
-  out.append(digits, static_cast<std::size_t>(width));
-}
-
 // Reads `count` digits at `text[at]`.
 std::optional<int> DigitsAt(std::string_view text, std::size_t at, std::size_t count) {
   if (at + count > text.size()) return std::nullopt;
@@ -63,6 +56,10 @@ std::optional<int> DigitsAt(std::string_view text, std::size_t at, std::size_t c
 
 }  // namespace
 
+void PutDigits(char* at, int n, int width) {
+  for (int i = width - 1; i >= 0; --i, n /= 10) at[i] = static_cast<char>('0' + n % 10);
+}
+
 std::string Describe(const Place& place) {
   std::string out = "table \"" + std::string(place.table) + "\", column \"" + std::string(place.column) + "\"";
   if (place.key != 0) out += ", record " + std::to_string(place.key);
@@ -70,22 +67,57 @@ std::string Describe(const Place& place) {
 }
 
 std::optional<std::string> ToStored(const Variant& value, ColumnType type, const Place& place) {
-  if (value.IsEmpty() || value.IsNull()) return std::nullopt;
+  std::optional<std::string> out;
+  ToStored(value, type, place, out);
+  return out;
+}
+
+void ToStored(const Variant& value, ColumnType type, const Place& place, std::optional<std::string>& out) {
+  if (value.IsEmpty() || value.IsNull()) {
+    out.reset();
+    return;
+  }
+  // Short texts go through `put` into the room `out` has already.
+  char text[24];
+  std::size_t length = 0;
+  const auto put = [&] {
+    if (out) {
+      out->assign(text, length);
+    } else {
+      out.emplace(text, length);
+    }
+  };
   switch (type) {
     case ColumnType::Text:
       if (!value.IsString()) Refuse(place, value, type, "a text column takes a String");
-      return TextToStored(value.AsString(), place, value);
-    case ColumnType::Integer:
-      if (value.type() == VarType::Integer) return std::to_string(value.AsInteger());
-      if (value.type() == VarType::Long) return std::to_string(value.AsLong());
-      Refuse(place, value, type, "an integer column takes an Integer or a Long");
+      out = TextToStored(value.AsString(), place, value);
+      return;
+    case ColumnType::Integer: {
+      std::int32_t n = 0;
+      if (value.type() == VarType::Integer) {
+        n = value.AsInteger();
+      } else if (value.type() == VarType::Long) {
+        n = value.AsLong();
+      } else {
+        Refuse(place, value, type, "an integer column takes an Integer or a Long");
+      }
+      length = static_cast<std::size_t>(std::to_chars(text, text + sizeof text, n).ptr - text);
+      put();
+      return;
+    }
     case ColumnType::Real: {
       if (value.IsNumber() && value.type() != VarType::Boolean) {
-        if (std::optional<std::string> d = DecimalOf(value)) return d;
+        if (std::optional<std::string> d = DecimalOf(value)) {
+          out = std::move(d);
+          return;
+        }
         Refuse(place, value, type, "not a finite number");
       }
       if (value.IsString()) {
-        if (std::optional<std::string> d = DecimalOf(value)) return d;
+        if (std::optional<std::string> d = DecimalOf(value)) {
+          out = std::move(d);
+          return;
+        }
         Refuse(place, value, type, "the text is not a decimal number written with \".\"");
       }
       Refuse(place, value, type, "a real column takes a number or a decimal text");
@@ -98,14 +130,14 @@ std::optional<std::string> ToStored(const Variant& value, ColumnType type, const
       oleaut::CivilDay civil{0, 0, 0};
       if (oleaut::IsSerialInRange(serial)) civil = oleaut::CivilFromDays(oleaut::SplitSerial(serial).days);
       if (civil.year < 100 || civil.year > 9999) Refuse(place, value, type, "outside the years 100 to 9999");
-      std::string out;
-      out.reserve(10);
-      AppendDigits(out, civil.year, 4);
-      out += '-';
-      AppendDigits(out, civil.month, 2);
-      out += '-';
-      AppendDigits(out, civil.day, 2);
-      return out;
+      PutDigits(text, civil.year, 4);
+      text[4] = '-';
+      PutDigits(text + 5, civil.month, 2);
+      text[7] = '-';
+      PutDigits(text + 8, civil.day, 2);
+      length = 10;
+      put();
+      return;
     }
     case ColumnType::Time: {
       if (value.type() != VarType::Date) Refuse(place, value, type, "a time column takes a Date holding a time of day");
@@ -114,14 +146,14 @@ std::optional<std::string> ToStored(const Variant& value, ColumnType type, const
       long long seconds = std::llround(serial * kSecondsPerDay);
       if (seconds >= kSecondsPerDay) seconds = kSecondsPerDay - 1;
       const int s = static_cast<int>(seconds);
-      std::string out;
-      out.reserve(8);
-      AppendDigits(out, s / 3600, 2);
-      out += ':';
-      AppendDigits(out, s / 60 % 60, 2);
-      out += ':';
-      AppendDigits(out, s % 60, 2);
-      return out;
+      PutDigits(text, s / 3600, 2);
+      text[2] = ':';
+      PutDigits(text + 3, s / 60 % 60, 2);
+      text[5] = ':';
+      PutDigits(text + 6, s % 60, 2);
+      length = 8;
+      put();
+      return;
     }
   }
   Refuse(place, value, type, "unknown column type");

@@ -21,12 +21,17 @@ struct Place {
   Key key = 0;  // 0: a value on its way in
 };
 
+// Writes n (0 <= n < 10^width) at `at` in `width` digits, zeros first.
+void PutDigits(char* at, int n, int width);
+
 // "table \"t\", column \"c\"" (and ", record 12").
 std::string Describe(const Place& place);
 
 // The stored text of a value (nullopt for NULL: Empty and Null). Throws
 // BadValue naming the place for a value the column cannot hold.
 std::optional<std::string> ToStored(const Variant& value, ColumnType type, const Place& place);
+// The same into `out`, whose text's room serves again.
+void ToStored(const Variant& value, ColumnType type, const Place& place, std::optional<std::string>& out);
 
 // The value of a stored text (Empty for NULL). Throws Storage naming the
 // place for a text that is not a value of the type (written by another
