@@ -1,7 +1,11 @@
 // Records in order of entry: insert, browse, update, remove.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <set>
+#include <string>
 
 #include "StoreFixture.h"
 
@@ -43,6 +47,33 @@ TEST_P(StoreTest, KeysFollowTheOrderOfEntryAndPositionsMatchThem) {
     ASSERT_EQ(all[i].entered.size(), 24u) << all[i].entered;
     EXPECT_EQ(all[i].entered[10], 'T');
     EXPECT_EQ(all[i].entered.back(), 'Z');
+  }
+}
+
+// The time of entry is the clock's at the insert: UTC, to the millisecond
+// (a local time, or a field of it off by one, falls outside the moments
+// read around the insert).
+TEST_P(StoreTest, TheTimeOfEntryIsTheMomentOfTheInsert) {
+  store_->EnsureTable(kLines);
+  const auto utcNow = [] {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[80];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
+    return std::string(text);
+  };
+  for (int i = 0; i < 3; ++i) {  // the first insert of a store, and the ones after it
+    const std::string before = utcNow();
+    const Key key = store_->Insert("lineas", Line(u"x", static_cast<std::int16_t>(i)));
+    const std::string after = utcNow();
+    const std::string entered = store_->Fetch("lineas", key).entered;
+    EXPECT_LE(before, entered) << "insert " << i;
+    EXPECT_LE(entered, after) << "insert " << i;
   }
 }
 
