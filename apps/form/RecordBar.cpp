@@ -73,7 +73,11 @@ void RecordBar::Show(const recordform::RecordOutcome& outcome) {
 
 void RecordBar::submit() { Show(session_->Submit()); }
 
-void RecordBar::move(int move) { Show(session_->Move(static_cast<RecordMove>(move))); }
+void RecordBar::move(int move) {
+  Show(session_->Move(static_cast<RecordMove>(move), [this](const Text& question) {
+    return AskRecordQuestion(window(), QStringLiteral("Descartar"), qt::ToQString(question));
+  }));
+}
 
 void RecordBar::deleteShown() {
   Show(session_->Delete([this](const Text& question) {
