@@ -227,6 +227,87 @@ TEST_F(TerminalRecordsTest, F10AsksBeforeLeavingAnEntryNotSubmitted) {
   }
 }
 
+constexpr const char* kDiscardQuestion = "El registro no está guardado. ¿Descartar los cambios?";
+
+// PageUp and PageDown away from an entry not submitted ask first. No (Enter,
+// selected at first, or Escape) keeps the entry on the screen and the caret
+// where it was; Sí (its first letter, or Left and Enter) makes the move and
+// drops the entry. For a new record typed and for a shown record changed.
+TEST_F(TerminalRecordsTest, PageKeysAskBeforeDroppingAnEntryNotSubmitted) {
+  const struct {
+    const char* name;
+    bool shown;             // the first record shown and changed, or a new one typed
+    const char* entry;      // what the name field then shows
+    const char* key;        // the move
+    const char* no;         // the key that answers No
+    const char* yes;        // the keys that answer Sí
+    const char* kept;       // the record line while the entry is kept
+    const char* moved;      // the record line after the move
+    const char* movedName;  // the name field after it
+  } cases[] = {
+      {"a new record typed", false, "EVA", "PPage", "Enter", "s", "Registro nuevo (2 guardados)", "Registro 2 de 2",
+       "LUIS"},
+      {"a shown record changed", true, "ANAS", "NPage", "Escape", "Left Enter", "Registro 1 de 2", "Registro 2 de 2",
+       "LUIS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(db_);
+    {
+      auto store = records::OpenStore(db_.string());
+      store->EnsureTable({"admision", {{"nombre", records::ColumnType::Text}}});
+      store->Insert("admision", {{"nombre", Variant(u"ANA")}});
+      store->Insert("admision", {{"nombre", Variant(u"LUIS")}});
+    }
+    TmuxTerminal term(Program());
+    ASSERT_TRUE(StatusHas(term, "Registro nuevo (2 guardados)")) << term.Screen();
+    if (c.shown) {
+      term.Keys({"S-PPage"});
+      ASSERT_TRUE(StatusHas(term, "Registro 1 de 2")) << term.Screen();
+      ASSERT_TRUE(term.WaitForText("ANA")) << term.Screen();
+      term.Keys({"End"});
+      term.Type("s");
+    } else {
+      term.Type("eva");
+    }
+    ASSERT_TRUE(term.WaitForText(c.entry)) << term.Screen();
+    const std::pair<int, int> caret = term.Cursor();
+
+    term.Keys({c.key});
+    ASSERT_TRUE(term.WaitForText(kDiscardQuestion)) << term.Screen();
+    term.Keys({c.no});
+    ASSERT_TRUE(term.WaitUntil([&] { return term.Screen().find("¿Descartar") == std::string::npos; }))
+        << term.Screen();
+    EXPECT_TRUE(StatusHas(term, c.kept)) << term.Screen();
+    EXPECT_NE(term.Row(kNombre).find(c.entry), std::string::npos) << "the entry as it was\n" << term.Screen();
+    EXPECT_TRUE(term.WaitForCursor(caret.first, caret.second)) << "the caret where it was\n" << term.Screen();
+    // Typing goes on into the same field.
+    term.Type("x");
+    const std::string more = std::string(c.entry) + "X";
+    EXPECT_TRUE(term.WaitUntil([&] { return term.Row(kNombre).find(more) != std::string::npos; })) << term.Screen();
+
+    term.Keys({c.key});
+    ASSERT_TRUE(term.WaitForText(kDiscardQuestion)) << term.Screen();
+    std::vector<std::string> yes;
+    for (std::string keys = c.yes; !keys.empty();) {
+      const std::size_t blank = keys.find(' ');
+      yes.push_back(keys.substr(0, blank));
+      keys = blank == std::string::npos ? "" : keys.substr(blank + 1);
+    }
+    term.Keys(yes);
+    ASSERT_TRUE(StatusHas(term, c.moved)) << term.Screen();
+    EXPECT_TRUE(term.WaitUntil([&] { return term.Row(kNombre).find(c.movedName) != std::string::npos; }))
+        << term.Screen();
+    EXPECT_EQ(term.Screen().find(more), std::string::npos) << "the entry dropped\n" << term.Screen();
+    term.Keys({"F10"});  // nothing left unsaved: no question
+    ASSERT_TRUE(term.WaitForExit()) << term.Screen();
+    EXPECT_EQ(term.ExitStatus(), 0);
+    const std::vector<records::Record> all = records::OpenStore(db_.string())->FetchAll("admision");
+    ASSERT_EQ(all.size(), 2u) << "nothing stored by a move";
+    EXPECT_EQ(ValueOf(all[0], "nombre"), Variant(u"ANA"));
+  }
+}
+
 std::string ReadAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
