@@ -235,7 +235,7 @@ TEST_F(RecordSessionTest, StoresTheTypedValuesAndClearsTheForm) {
   EXPECT_EQ(ValueOf(stored, "nombre"), Variant(u"MARÍA GARCÍA"));
   EXPECT_EQ(ValueOf(stored, "nacimiento"), Variant::Date(oleaut::DateSerial(1985, 3, 12)));
   EXPECT_EQ(ValueOf(stored, "visita"), Variant::Date(oleaut::DateSerial(2026, 12, 15)));
-  EXPECT_EQ(ValueOf(stored, "importe"), Variant(u"125.5"));
+  EXPECT_EQ(ValueOf(stored, "importe"), Variant(u"125.50"));  // as typed, "125,50"
   EXPECT_EQ(ValueOf(stored, "llegada"), Variant::Date(9.5 / 24));
   EXPECT_EQ(ValueOf(stored, "visitas"), Variant::Integer(2));
 }
@@ -451,7 +451,7 @@ TEST_F(RecordSessionTest, AMoveAsksBeforeItDropsAnEntryNotStored) {
     const char16_t* position;  // after the move
     const char16_t* nombre;    // txtNombre after the move
     const char16_t* importe;   // txtImporte after the move
-    const char16_t* stored = u"125.5";  // the first record's importe in the store then
+    const char16_t* stored = u"125.50";  // the first record's importe in the store then
   } cases[] = {
       {"no entry: the last shown", [](IntakeForm&) {}, RecordMove::Previous, No, false, RecordOutcome::Shown,
        u"Registro 2 de 2", u"LUIS PÉREZ", u""},
