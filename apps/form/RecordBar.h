@@ -75,7 +75,9 @@ class RecordBar final : public QToolBar {
 
 // A yes/no question about the records (delete, leave or drop an entry not stored),
 // its buttons in the records' language ("Sí", "No") and No the default, so
-// that Enter loses nothing. True when the answer is Sí.
+// that Enter loses nothing. While it is open the form's field keeps the
+// focus as it had it (no LostFocus and GotFocus, its caret where it was).
+// True when the answer is Sí.
 bool AskRecordQuestion(QWidget* parent, const QString& caption, const QString& question);
 
 }  // namespace kiv::formrunner

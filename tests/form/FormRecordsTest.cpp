@@ -433,10 +433,10 @@ class FormRecordsTest : public QObject {
       QVERIFY(QTest::qWaitForWindowActive(&window));
       kivtest::Settle();
       QCOMPARE(QApplication::focusWidget(), nombre);
-      // Back in the window the field takes the focus again as after any
-      // other window (SelectWhenFocus selects its text): the clerk goes to
-      // the end and types on.
-      QTest::keyClick(nombre, Qt::Key_End);
+      // The box took no focus from the form: the caret where it was, at
+      // the end, nothing selected, and typing goes on there.
+      QCOMPARE(nombre->control().Box().GetSelStart(), entry.size());
+      QCOMPARE(nombre->control().Box().GetSelLength(), 0);
       QTest::keyClicks(nombre, QStringLiteral("x"));
       QCOMPARE(TextOf(window, "txtNombre"), entry + QStringLiteral("X"));
       yes = true;
