@@ -58,6 +58,43 @@ QString StoredIn(const QString& file, const char* name, const char16_t* property
   return QStringLiteral("<no control>");
 }
 
+// The name field of a window with records: the first record shown first
+// when `shown`, then `typed` at the end of the name, then F9 when `submit`.
+KivInputWidget* EnterName(FormWindow& window, bool shown, const QString& typed, bool submit) {
+  if (shown) window.records()->firstAction()->trigger();
+  auto* nombre = window.form()->findChild<KivInputWidget*>(QStringLiteral("txtNombre"));
+  QTest::mouseClick(nombre, Qt::LeftButton);
+  kivtest::Settle();
+  QTest::keyClick(nombre, Qt::Key_End);
+  QTest::keyClicks(nombre, typed);
+  if (submit) {
+    QTest::keyClick(nombre, Qt::Key_F9);
+    kivtest::Settle();
+  }
+  return nombre;
+}
+
+// Answers every message box that opens, No until `yes` is set, keeping
+// each question and the last box's buttons (Yes, No, then the default).
+struct BoxAnswerer {
+  BoxAnswerer() {
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      if (QMessageBox* box = kivtest::OpenMessageBox()) {
+        questions << box->text();
+        buttons = {box->button(QMessageBox::Yes)->text(), box->button(QMessageBox::No)->text(),
+                   box->defaultButton() != nullptr ? box->defaultButton()->text() : QString()};
+        box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+      }
+    });
+    timer.start();
+  }
+  QStringList questions;
+  QStringList buttons;
+  bool yes = false;
+  QTimer timer;
+};
+
 }  // namespace
 
 class FormRecordsTest : public QObject {
@@ -301,43 +338,23 @@ class FormRecordsTest : public QObject {
     QVERIFY(window.openFile(kIntake));
     QVERIFY(window.openRecords(db()));
     QVERIFY(kivtest::ShowActive(window));
-    if (shown) window.records()->firstAction()->trigger();
-    auto* nombre = window.form()->findChild<KivInputWidget*>(QStringLiteral("txtNombre"));
-    QTest::mouseClick(nombre, Qt::LeftButton);
-    kivtest::Settle();
-    QTest::keyClick(nombre, Qt::Key_End);
-    QTest::keyClicks(nombre, typed);
-    if (submit) {
-      QTest::keyClick(nombre, Qt::Key_F9);
-      kivtest::Settle();
-    }
+    EnterName(window, shown, typed, submit);
     const QString entry = TextOf(window, "txtNombre");
 
-    // Every box that opens is answered, No until `yes`.
-    QStringList questions;
-    bool yes = false;
-    QTimer answerer;
-    answerer.setInterval(10);
-    connect(&answerer, &QTimer::timeout, [&] {
-      if (QMessageBox* box = kivtest::OpenMessageBox()) {
-        questions << box->text();
-        box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
-      }
-    });
-    answerer.start();
+    BoxAnswerer answer;
     if (!asked) {
       QVERIFY(window.close());
-      QCOMPARE(questions, QStringList());
+      QCOMPARE(answer.questions, QStringList());
       return;
     }
     const QString question = QStringLiteral("El registro no está guardado. ¿Salir sin guardarlo?");
     QVERIFY2(!window.close(), "No closes nothing");
-    QCOMPARE(questions, QStringList{question});
+    QCOMPARE(answer.questions, QStringList{question});
     QVERIFY(window.isVisible());
     QCOMPARE(TextOf(window, "txtNombre"), entry);
-    yes = true;
+    answer.yes = true;
     QVERIFY(window.close());
-    QCOMPARE(questions, (QStringList{question, question}));
+    QCOMPARE(answer.questions, (QStringList{question, question}));
     QCOMPARE(kiv::records::OpenStore(db().toStdString())->Count("admision"), qint64{1});
   }
 
@@ -385,16 +402,7 @@ class FormRecordsTest : public QObject {
     QVERIFY(window.openFile(kIntake));
     QVERIFY(window.openRecords(db()));
     QVERIFY(kivtest::ShowActive(window));
-    if (shown) window.records()->firstAction()->trigger();
-    auto* nombre = window.form()->findChild<KivInputWidget*>(QStringLiteral("txtNombre"));
-    QTest::mouseClick(nombre, Qt::LeftButton);
-    kivtest::Settle();
-    QTest::keyClick(nombre, Qt::Key_End);
-    QTest::keyClicks(nombre, typed);
-    if (submit) {
-      QTest::keyClick(nombre, Qt::Key_F9);
-      kivtest::Settle();
-    }
+    KivInputWidget* nombre = EnterName(window, shown, typed, submit);
     const QString entry = TextOf(window, "txtNombre");
     const auto doMove = [&] {
       if (move == QStringLiteral("PageUp") || move == QStringLiteral("PageDown")) {
@@ -405,27 +413,12 @@ class FormRecordsTest : public QObject {
       kivtest::Settle();
     };
 
-    // Every box that opens is answered, No until `yes`; its question, its
-    // buttons and its default are kept.
-    QStringList questions;
-    QStringList buttons;
-    bool yes = false;
-    QTimer answerer;
-    answerer.setInterval(10);
-    connect(&answerer, &QTimer::timeout, [&] {
-      if (QMessageBox* box = kivtest::OpenMessageBox()) {
-        questions << box->text();
-        buttons = {box->button(QMessageBox::Yes)->text(), box->button(QMessageBox::No)->text(),
-                   box->defaultButton() != nullptr ? box->defaultButton()->text() : QString()};
-        box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
-      }
-    });
-    answerer.start();
+    BoxAnswerer answer;
     const QString question = QStringLiteral("El registro no está guardado. ¿Descartar los cambios?");
     if (!kept.isEmpty()) {
       doMove();
-      QCOMPARE(questions, QStringList{question});
-      QCOMPARE(buttons, QStringList({QStringLiteral("&Sí"), QStringLiteral("&No"), QStringLiteral("&No")}));
+      QCOMPARE(answer.questions, QStringList{question});
+      QCOMPARE(answer.buttons, QStringList({QStringLiteral("&Sí"), QStringLiteral("&No"), QStringLiteral("&No")}));
       QCOMPARE(window.recordLabel()->text(), kept);
       QCOMPARE(TextOf(window, "txtNombre"), entry);
       QCOMPARE(window.focusWidget(), nombre);
@@ -439,11 +432,11 @@ class FormRecordsTest : public QObject {
       QCOMPARE(nombre->control().Box().GetSelLength(), 0);
       QTest::keyClicks(nombre, QStringLiteral("x"));
       QCOMPARE(TextOf(window, "txtNombre"), entry + QStringLiteral("X"));
-      yes = true;
-      questions.clear();
+      answer.yes = true;
+      answer.questions.clear();
     }
     doMove();
-    QCOMPARE(questions, kept.isEmpty() ? QStringList() : QStringList{question});
+    QCOMPARE(answer.questions, kept.isEmpty() ? QStringList() : QStringList{question});
     QCOMPARE(window.recordLabel()->text(), moved);
     QCOMPARE(TextOf(window, "txtNombre"), name);
     // A move stores nothing: the first record is as it was stored, or as

@@ -59,6 +59,14 @@ struct IntakeForm {
     Enter(u"txtLlegada", u"0930");
     Enter(u"txtVisitas", u"2");
   }
+  // Two patients stored (MARÍA GARCÍA with every field, LUIS PÉREZ with
+  // his name alone), the form on a new record; false when a submit failed.
+  bool StoreTwo() {
+    FillGood();
+    if (Press().kind != RecordOutcome::Stored) return false;
+    Enter(u"txtNombre", u"luis pérez");
+    return Press().kind == RecordOutcome::Stored;
+  }
   std::vector<Text> ClipTexts() {
     std::vector<Text> out;
     for (PlacedControl& c : hosted->Controls()) {
@@ -424,10 +432,7 @@ TEST_F(RecordSessionTest, AnUnsavedEntryIsWhatDiffersFromWhatTheSessionLastShowe
     SCOPED_TRACE(c.name);
     const std::filesystem::path file = dir / (std::string(c.name) + ".db");
     IntakeForm form(file);
-    form.FillGood();
-    ASSERT_EQ(form.Press().kind, RecordOutcome::Stored);
-    form.Enter(u"txtNombre", u"luis pérez");
-    ASSERT_EQ(form.Press().kind, RecordOutcome::Stored);
+    ASSERT_TRUE(form.StoreTwo());
     ASSERT_FALSE(form.session->HasUnsavedEntry()) << "the form right after its submits";
     c.steps(form);
     EXPECT_EQ(form.session->HasUnsavedEntry(), c.unsaved);
@@ -441,6 +446,11 @@ TEST_F(RecordSessionTest, AnUnsavedEntryIsWhatDiffersFromWhatTheSessionLastShowe
 // (MARÍA GARCÍA with 125,50, LUIS PÉREZ) and the form on a new record.
 TEST_F(RecordSessionTest, AMoveAsksBeforeItDropsAnEntryNotStored) {
   enum Answer { None, No, Yes };  // None: Move without anyone to ask
+  // The first record shown and its amount changed.
+  const auto changeFirst = [](IntakeForm& f) {
+    f.session->Move(RecordMove::First);
+    f.Field(u"txtImporte").PutText(u"80,25");
+  };
   const struct {
     const char* name;
     std::function<void(IntakeForm&)> before;
@@ -468,28 +478,16 @@ TEST_F(RecordSessionTest, AMoveAsksBeforeItDropsAnEntryNotStored) {
       {"a shown record unchanged", [](IntakeForm& f) { f.session->Move(RecordMove::First); }, RecordMove::Next, No,
        false, RecordOutcome::Shown, u"Registro 2 de 2", u"LUIS PÉREZ", u""},
       {"a shown record changed, answered no",
-       [](IntakeForm& f) {
-         f.session->Move(RecordMove::First);
-         f.Field(u"txtImporte").PutText(u"80,25");
-       },
+       changeFirst,
        RecordMove::Next, No, true, RecordOutcome::Kept, u"Registro 1 de 2", u"MARÍA GARCÍA", u"80,25"},
       {"a shown record changed, a new record asked for, answered no",
-       [](IntakeForm& f) {
-         f.session->Move(RecordMove::First);
-         f.Field(u"txtImporte").PutText(u"80,25");
-       },
+       changeFirst,
        RecordMove::New, No, true, RecordOutcome::Kept, u"Registro 1 de 2", u"MARÍA GARCÍA", u"80,25"},
       {"a shown record changed, answered yes",
-       [](IntakeForm& f) {
-         f.session->Move(RecordMove::First);
-         f.Field(u"txtImporte").PutText(u"80,25");
-       },
+       changeFirst,
        RecordMove::Last, Yes, true, RecordOutcome::Shown, u"Registro 2 de 2", u"LUIS PÉREZ", u""},
       {"a shown record changed, Previous on the first goes nowhere",
-       [](IntakeForm& f) {
-         f.session->Move(RecordMove::First);
-         f.Field(u"txtImporte").PutText(u"80,25");
-       },
+       changeFirst,
        RecordMove::Previous, No, false, RecordOutcome::Shown, u"Registro 1 de 2", u"MARÍA GARCÍA", u"80,25"},
       {"after the submit of a new record",
        [](IntakeForm& f) {
@@ -509,10 +507,7 @@ TEST_F(RecordSessionTest, AMoveAsksBeforeItDropsAnEntryNotStored) {
     SCOPED_TRACE(c.name);
     const std::filesystem::path file = dir / (std::string(c.name) + ".db");
     IntakeForm form(file);
-    form.FillGood();
-    ASSERT_EQ(form.Press().kind, RecordOutcome::Stored);
-    form.Enter(u"txtNombre", u"luis pérez");
-    ASSERT_EQ(form.Press().kind, RecordOutcome::Stored);
+    ASSERT_TRUE(form.StoreTwo());
     c.before(form);
     const IControlView* focused = &form.hosted->Form().ActiveControl();
     std::vector<Text> questions;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 
 #include <kivinput/platform/oleaut/Conversions.h>
@@ -47,6 +48,27 @@ class TerminalRecordsTest : public ::testing::Test {
   // The status line holds `text` (its left part or its record line).
   static bool StatusHas(TmuxTerminal& term, const std::string& text) {
     return term.WaitUntil([&] { return term.Row(kStatusRow).find(text) != std::string::npos; });
+  }
+  // A fresh file whose table holds these names, before the runner opens it.
+  void StoreNames(std::initializer_list<const char16_t*> names) const {
+    fs::remove(db_);
+    auto store = records::OpenStore(db_.string());
+    store->EnsureTable({"admision", {{"nombre", records::ColumnType::Text}}});
+    for (const char16_t* name : names) store->Insert("admision", {{"nombre", Variant(name)}});
+  }
+  // An entry not submitted: the first record (ANA) shown and "s" typed at
+  // the end of its name, or "eva" typed into the new record. False when the
+  // screen never showed it.
+  static bool LeaveAnEntry(TmuxTerminal& term, bool shown) {
+    if (shown) {
+      term.Keys({"S-PPage"});
+      if (!StatusHas(term, "Registro 1 de ") || !term.WaitForText("ANA")) return false;
+      term.Keys({"End"});
+      term.Type("s");
+      return term.WaitForText("ANAS");
+    }
+    term.Type("eva");
+    return term.WaitForText("EVA");
   }
 
   fs::path dir_ = fs::temp_directory_path() / ("kivinput-tui-records-" + std::to_string(getpid()));
@@ -138,12 +160,7 @@ TEST_F(TerminalRecordsTest, AClerkEntersCorrectsSubmitsBrowsesAndChanges) {
 // Delete asks; "No" keeps the record (Escape, the last button, or Enter: No
 // is selected at first), "Sí" removes it.
 TEST_F(TerminalRecordsTest, F8DeletesTheShownRecordAfterTheQuestion) {
-  {
-    auto store = records::OpenStore(db_.string());
-    store->EnsureTable({"admision", {{"nombre", records::ColumnType::Text}}});
-    store->Insert("admision", {{"nombre", Variant(u"ANA")}});
-    store->Insert("admision", {{"nombre", Variant(u"EVA")}});
-  }
+  StoreNames({u"ANA", u"EVA"});
   TmuxTerminal term(Program());
   ASSERT_TRUE(StatusHas(term, "Registro nuevo (2 guardados)")) << term.Screen();
   term.Keys({"S-PPage"});  // the first
@@ -191,24 +208,11 @@ TEST_F(TerminalRecordsTest, F10AsksBeforeLeavingAnEntryNotSubmitted) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove(db_);
-    {
-      auto store = records::OpenStore(db_.string());
-      store->EnsureTable({"admision", {{"nombre", records::ColumnType::Text}}});
-      store->Insert("admision", {{"nombre", Variant(u"ANA")}});
-    }
+    StoreNames({u"ANA"});
     TmuxTerminal term(Program());
     ASSERT_TRUE(StatusHas(term, "Registro nuevo (1 guardado)")) << term.Screen();
-    if (c.shown) {
-      term.Keys({"PPage"});
-      ASSERT_TRUE(StatusHas(term, "Registro 1 de 1")) << term.Screen();
-      ASSERT_TRUE(term.WaitForText("ANA")) << term.Screen();
-      term.Keys({"End"});
-      term.Type("s");
-    } else {
-      term.Type("eva");
-    }
-    ASSERT_TRUE(term.WaitForText(c.entry)) << term.Screen();
+    ASSERT_TRUE(LeaveAnEntry(term, c.shown)) << term.Screen();
+    ASSERT_NE(term.Row(kNombre).find(c.entry), std::string::npos) << term.Screen();
     term.Keys({"F10"});
     ASSERT_TRUE(term.WaitForText(kUnsavedQuestion)) << term.Screen();
     term.Keys({c.no});
@@ -252,25 +256,11 @@ TEST_F(TerminalRecordsTest, PageKeysAskBeforeDroppingAnEntryNotSubmitted) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove(db_);
-    {
-      auto store = records::OpenStore(db_.string());
-      store->EnsureTable({"admision", {{"nombre", records::ColumnType::Text}}});
-      store->Insert("admision", {{"nombre", Variant(u"ANA")}});
-      store->Insert("admision", {{"nombre", Variant(u"LUIS")}});
-    }
+    StoreNames({u"ANA", u"LUIS"});
     TmuxTerminal term(Program());
     ASSERT_TRUE(StatusHas(term, "Registro nuevo (2 guardados)")) << term.Screen();
-    if (c.shown) {
-      term.Keys({"S-PPage"});
-      ASSERT_TRUE(StatusHas(term, "Registro 1 de 2")) << term.Screen();
-      ASSERT_TRUE(term.WaitForText("ANA")) << term.Screen();
-      term.Keys({"End"});
-      term.Type("s");
-    } else {
-      term.Type("eva");
-    }
-    ASSERT_TRUE(term.WaitForText(c.entry)) << term.Screen();
+    ASSERT_TRUE(LeaveAnEntry(term, c.shown)) << term.Screen();
+    ASSERT_NE(term.Row(kNombre).find(c.entry), std::string::npos) << term.Screen();
     const std::pair<int, int> caret = term.Cursor();
 
     term.Keys({c.key});
