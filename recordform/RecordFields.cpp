@@ -1,6 +1,5 @@
 #include <kivinput/recordform/RecordFields.h>
 
-#include <algorithm>
 #include <cmath>
 
 #include <kivinput/platform/oleaut/Conversions.h>
@@ -32,7 +31,7 @@ Variant StoredValueOf(KivInput& field, Variant value) {
   const char16_t separator = field.PlatformServices().Settings().decimalSeparator;
   const std::string typed = ToUtf8(field.Box().GetText());
   const std::optional<std::string> exact =
-      records::CanonicalDecimal(typed, separator < 0x80 ? static_cast<char>(separator) : '.');
+      records::WrittenDecimal(typed, separator < 0x80 ? static_cast<char>(separator) : '.');
   return exact ? Variant::String(FromUtf8(*exact)) : value;
 }
 
@@ -64,21 +63,10 @@ void ShowStoredValue(KivInput& field, const Variant& value) {
     return;
   }
   if (value.type() == VarType::String && type == ccReal) {
-    // A stored decimal ("-12.5") in the locale's form ("-12,5"), with the
-    // decimals the field asks for ("-12,50" under Dec = 2): the store keeps
-    // no trailing zero.
+    // A stored decimal ("-12.50") in the locale's form ("-12,50"), with the
+    // digits it was typed with: no more, no fewer.
     Text text = value.AsString();
-    std::size_t point = text.find(u'.');
-    const auto decimals = static_cast<std::size_t>(std::max<std::int16_t>(field.GetDec(), 0));
-    if (point == Text::npos && decimals > 0) {
-      point = text.size();
-      text += u'.';
-    }
-    if (point != Text::npos) {
-      const std::size_t have = text.size() - point - 1;
-      if (have < decimals) text.append(decimals - have, u'0');
-      text[point] = rs.decimalSeparator;
-    }
+    if (const std::size_t point = text.find(u'.'); point != Text::npos) text[point] = rs.decimalSeparator;
     field.PutText(std::move(text));
     return;
   }

@@ -102,6 +102,11 @@ const Text& RecordSession::UnsavedEntryQuestion() {
   return question;
 }
 
+const Text& RecordSession::DiscardEntryQuestion() {
+  static const Text question = u"El registro no está guardado. ¿Descartar los cambios?";
+  return question;
+}
+
 std::int64_t RecordSession::RefreshPosition(const std::vector<records::Key>& keys) {
   const auto count = static_cast<std::int64_t>(keys.size());
   if (shown_) {
@@ -245,43 +250,44 @@ void RecordSession::Show(records::Key key) {
   RememberFields();
 }
 
-RecordOutcome RecordSession::Move(RecordMove move) {
+RecordOutcome RecordSession::Move(RecordMove move, const std::function<bool(const Text& question)>& discard) {
   try {
     const std::vector<records::Key> keys = store_->Keys(table_);
-    if (move == RecordMove::New || keys.empty()) {
-      if (keys.empty() && move != RecordMove::New && !shown_) {
-        RecordOutcome out;
-        out.kind = RecordOutcome::Empty;
-        RefreshPosition(keys);
-        out.message = u"No hay registros";
-        return out;
-      }
-      if (shown_) {
-        ClearFields();
-        shown_.reset();
-        entry_ = records::NewEntryId();
-      }
-      return ShownOutcome(RecordOutcome::Shown, keys);
+    if (keys.empty() && move != RecordMove::New && !shown_) {
+      RecordOutcome out;
+      out.kind = RecordOutcome::Empty;
+      RefreshPosition(keys);
+      out.message = u"No hay registros";
+      return out;
     }
+    // Where the move goes: a stored record, or a new empty one (none).
     std::optional<records::Key> target;
-    switch (move) {
-      case RecordMove::First: target = keys.front(); break;
-      case RecordMove::Last: target = keys.back(); break;
-      case RecordMove::Next:
-        if (shown_) {
-          const auto after = std::upper_bound(keys.begin(), keys.end(), *shown_);
-          if (after != keys.end()) target = *after;  // else a new record after the last
-        }
-        break;
-      case RecordMove::Previous:
-        if (!shown_) {
-          target = keys.back();
-        } else {
-          const auto at = std::lower_bound(keys.begin(), keys.end(), *shown_);
-          target = at == keys.begin() ? keys.front() : *(at - 1);
-        }
-        break;
-      case RecordMove::New: break;
+    if (move != RecordMove::New && !keys.empty()) {
+      switch (move) {
+        case RecordMove::First: target = keys.front(); break;
+        case RecordMove::Last: target = keys.back(); break;
+        case RecordMove::Next:
+          if (shown_) {
+            const auto after = std::upper_bound(keys.begin(), keys.end(), *shown_);
+            if (after != keys.end()) target = *after;  // else a new record after the last
+          }
+          break;
+        case RecordMove::Previous:
+          if (!shown_) {
+            target = keys.back();
+          } else {
+            const auto at = std::lower_bound(keys.begin(), keys.end(), *shown_);
+            target = at == keys.begin() ? keys.front() : *(at - 1);
+          }
+          break;
+        case RecordMove::New: break;
+      }
+    }
+    if (HasUnsavedEntry()) {
+      // A move that stays where it is has nothing to drop; any other drops
+      // the entry only when the question is answered yes.
+      if (target == shown_) return ShownOutcome(RecordOutcome::Shown, keys);
+      if (!discard || !discard(DiscardEntryQuestion())) return ShownOutcome(RecordOutcome::Kept, keys);
     }
     if (target) {
       Show(*target);

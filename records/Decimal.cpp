@@ -1,5 +1,6 @@
 #include <kivinput/records/Decimal.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -11,9 +12,10 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-}  // namespace
-
-std::optional<std::string> CanonicalDecimal(std::string_view text, char separator) {
+// The decimal of `text` with no leading zero and no exponent; its fraction
+// with no trailing zero, or with `scale` digits when `keepScale`: the digits
+// written after the separator less the exponent (none below zero).
+std::optional<std::string> Decimal(std::string_view text, char separator, bool keepScale) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   std::size_t i = 0;
@@ -42,13 +44,17 @@ std::optional<std::string> CanonicalDecimal(std::string_view text, char separato
 
   // The point stands `point` digits from the start of `digits`.
   long point = static_cast<long>(integerDigits) + exponent;
+  const long scale = keepScale ? std::max(0L, static_cast<long>(digits.size()) - point) : 0;
   std::size_t first = 0;
   while (first < digits.size() && digits[first] == '0') ++first;
-  if (first == digits.size()) return std::string("0");
+  if (first == digits.size()) return scale > 0 ? "0." + std::string(static_cast<std::size_t>(scale), '0') : "0";
   std::size_t last = digits.size();
   while (digits[last - 1] == '0') --last;
   point -= static_cast<long>(first);
-  const std::string significant = digits.substr(first, last - first);
+  std::string significant = digits.substr(first, last - first);
+  // The zeros of the scale that the significant digits do not reach.
+  const long fraction = std::max(0L, static_cast<long>(significant.size()) - point);
+  if (scale > fraction) significant.append(static_cast<std::size_t>(scale - fraction), '0');
   const long count = static_cast<long>(significant.size());
 
   std::string out = negative ? "-" : "";
@@ -65,6 +71,16 @@ std::optional<std::string> CanonicalDecimal(std::string_view text, char separato
     out += significant.substr(static_cast<std::size_t>(point));
   }
   return out;
+}
+
+}  // namespace
+
+std::optional<std::string> CanonicalDecimal(std::string_view text, char separator) {
+  return Decimal(text, separator, false);
+}
+
+std::optional<std::string> WrittenDecimal(std::string_view text, char separator) {
+  return Decimal(text, separator, true);
 }
 
 std::optional<std::string> DecimalOf(const Variant& value) {
@@ -92,7 +108,7 @@ std::optional<std::string> DecimalOf(const Variant& value) {
         if (c > 0x7F) return std::nullopt;
         ascii += static_cast<char>(c);
       }
-      return CanonicalDecimal(ascii);
+      return WrittenDecimal(ascii);
     }
     default: return std::nullopt;
   }

@@ -179,11 +179,15 @@ Variant FromStored(const std::optional<std::string>& stored, ColumnType type, Re
       Unreadable(place, type, s);
     }
     case ColumnType::Real: {
-      // PostgreSQL keeps the scale a number was written with; the canonical
-      // form is the same number.
+      // As written: the scale it was stored with (PostgreSQL's numeric keeps
+      // it too), so that "12.50" comes back "12.50".
+      if (reals == Reals::Exact) {
+        const std::optional<std::string> written = WrittenDecimal(s);
+        if (!written) Unreadable(place, type, s);
+        return Variant::String(FromUtf8(*written));
+      }
       const std::optional<std::string> canonical = CanonicalDecimal(s);
       if (!canonical) Unreadable(place, type, s);
-      if (reals == Reals::Exact) return Variant::String(FromUtf8(*canonical));
       const std::optional<double> d = DecimalToDouble(*canonical);
       if (!d) Unreadable(place, type, s);
       return Variant::Double(*d);

@@ -1,7 +1,7 @@
 #pragma once
 // A field value and its text in a store, by column type: what both stores
 // hold and give back, so that they read and write values alike.
-//  - Text: UTF-8. Integer: decimal digits. Real: canonical decimal (Decimal.h).
+//  - Text: UTF-8. Integer: decimal digits. Real: written decimal (Decimal.h).
 //  - Date: "YYYY-MM-DD". Time: "HH:MM:SS".
 
 #include <optional>

@@ -112,7 +112,11 @@ void TerminalApp::SubmitRecord() {
 }
 
 void TerminalApp::MoveRecord(recordform::RecordMove move) {
-  if (records_ != nullptr) ShowOutcome(records_->Move(move));
+  if (records_ == nullptr) return;
+  // A move away from an entry not stored asks first, No selected: Enter
+  // keeps the entry, and the focus where it was.
+  ShowOutcome(records_->Move(
+      move, [this](const Text& question) { return Dialog(u"Descartar", {question}, {u"Sí", u"No"}, false, 1) == 0; }));
 }
 
 void TerminalApp::DeleteRecord() {

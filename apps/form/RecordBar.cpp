@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
+#include <kivinput/qt/FormSite.h>
 #include <kivinput/qt/QtConversions.h>
 
 namespace kiv::formrunner {
@@ -73,7 +75,11 @@ void RecordBar::Show(const recordform::RecordOutcome& outcome) {
 
 void RecordBar::submit() { Show(session_->Submit()); }
 
-void RecordBar::move(int move) { Show(session_->Move(static_cast<RecordMove>(move))); }
+void RecordBar::move(int move) {
+  Show(session_->Move(static_cast<RecordMove>(move), [this](const Text& question) {
+    return AskRecordQuestion(window(), QStringLiteral("Descartar"), qt::ToQString(question));
+  }));
+}
 
 void RecordBar::deleteShown() {
   Show(session_->Delete([this](const Text& question) {
@@ -86,7 +92,15 @@ bool AskRecordQuestion(QWidget* parent, const QString& caption, const QString& q
   box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sí"));
   box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
   box.setDefaultButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes;
+  // The window's deactivation by the box is no focus move of the form, as
+  // under a field's own box: the field keeps the focus as it had it (no
+  // LostFocus and GotFocus, no text selected anew), so that the clerk who
+  // answers No types on where the caret was.
+  const QPointer<qt::FormSite> site = parent != nullptr ? &qt::FormSite::For(parent) : nullptr;
+  if (site != nullptr) site->FieldFormOpen(true);
+  const bool yes = box.exec() == QMessageBox::Yes;
+  if (site != nullptr) site->FieldFormOpen(false);
+  return yes;
 }
 
 }  // namespace kiv::formrunner

@@ -8,6 +8,8 @@
 //   |< < > >| (Ctrl+PgUp, PgUp, PgDown, Ctrl+PgDown)   first, previous,
 //                         next, last record
 //   Nuevo (Ctrl+N is the file's; Ctrl+Shift+N)         a new empty record
+//                         (a move that would drop an entry not stored asks
+//                         first; No, the default, keeps it)
 //   Borrar (F8)           deletes the shown record after a question
 //
 // The form's submit button (the record section names it) submits too, when
@@ -71,9 +73,11 @@ class RecordBar final : public QToolBar {
   QAction* delete_ = nullptr;
 };
 
-// A yes/no question about the records (delete, leave an entry not stored),
+// A yes/no question about the records (delete, leave or drop an entry not stored),
 // its buttons in the records' language ("Sí", "No") and No the default, so
-// that Enter loses nothing. True when the answer is Sí.
+// that Enter loses nothing. While it is open the form's field keeps the
+// focus as it had it (no LostFocus and GotFocus, its caret where it was).
+// True when the answer is Sí.
 bool AskRecordQuestion(QWidget* parent, const QString& caption, const QString& question);
 
 }  // namespace kiv::formrunner

@@ -175,25 +175,42 @@ void RegisterRecordCommands(ScriptHost& host) {
   host.Register(
       "record",
       [state](ScriptHost& h, const CommandLine& line) {
-        static constexpr std::string_view kUsage = "record first|previous|next|last|new";
-        const std::string word = AsciiLower(OneWord(line, kUsage));
+        static constexpr std::string_view kUsage = "record first|previous|next|last|new [yes|no]";
+        const auto word = [&](std::size_t i) {
+          if (line.tokens[i].kind == Token::Equals || line.tokens[i].text.empty()) Malformed("usage: " + std::string(kUsage));
+          return AsciiLower(line.tokens[i].text);
+        };
+        if (line.tokens.empty() || line.tokens.size() > 2) Malformed("usage: " + std::string(kUsage));
+        const std::string where = word(0);
+        // The answer to the question a move asks before it drops an entry not
+        // stored; without one, No, the runners' default: nothing is lost.
+        const std::string answer = line.tokens.size() == 2 ? word(1) : "no";
+        if (answer != "yes" && answer != "no") Malformed("usage: " + std::string(kUsage));
         RecordMove move = RecordMove::First;
-        if (word == "first") {
+        if (where == "first") {
           move = RecordMove::First;
-        } else if (word == "previous") {
+        } else if (where == "previous") {
           move = RecordMove::Previous;
-        } else if (word == "next") {
+        } else if (where == "next") {
           move = RecordMove::Next;
-        } else if (word == "last") {
+        } else if (where == "last") {
           move = RecordMove::Last;
-        } else if (word == "new") {
+        } else if (where == "new") {
           move = RecordMove::New;
         } else {
           Malformed("usage: " + std::string(kUsage));
         }
-        WithSession(h, *state, [&](RecordSession& session) { WriteOutcome(h, session, session.Move(move)); });
+        WithSession(h, *state, [&](RecordSession& session) {
+          const RecordOutcome r = session.Move(move, [&](const Text& question) {
+            h.Out().Line("question " + Quote(ToUtf8(question)) + " " + answer);
+            return answer == "yes";
+          });
+          WriteOutcome(h, session, r);
+        });
       },
-      "record first|previous|next|last|new", "shows another stored record, or a new empty one");
+      "record first|previous|next|last|new [yes|no]",
+      "shows another stored record, or a new empty one; an entry not stored is dropped only when the "
+      "question is answered yes");
 
   host.Register(
       "delete",

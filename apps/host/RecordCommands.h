@@ -9,7 +9,11 @@
 //                               goes to it first, and the click happens only
 //                               when it keeps the focus; the record's submit
 //                               button then submits the form
-//   record first|previous|next|last|new   shows another record
+//   record first|previous|next|last|new [yes|no]   shows another record;
+//                               when the move would drop an entry not stored
+//                               it asks first, answered as given (no when
+//                               not given, as the runners' default: the
+//                               entry stays, "kept")
 //   delete yes|no               deletes the shown record, the question
 //                               answered as given
 //
@@ -23,9 +27,13 @@
 //                                       Error event)
 //   shown POSITION                      "shown Registro 1 de 2", then one
 //   field NAME "TEXT"                   line for each field as it shows now
-//   question "TEXT" yes|no              the question before a delete
+//   question "TEXT" yes|no              the question before a delete, or
+//                                       before a move drops an entry not
+//                                       stored ("El registro no está
+//                                       guardado. ¿Descartar los cambios?")
 //   deleted MESSAGE, then shown...      the record now in its place
 //   kept MESSAGE                        nothing to store or delete, or "no"
+//                                       (to a delete or to a move)
 //   record POSITION                     after a store: where the form stands
 //   failed MESSAGE                      the store failed; nothing changed
 // A load replaces the form: an open store stays open for the new form.

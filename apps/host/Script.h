@@ -62,7 +62,10 @@
 //                                its loaded file's record section
 //   press NAME                   clicks a button (the focus goes to it first);
 //                                the record's submit button submits the form
-//   record first|previous|next|last|new   shows a stored record, or a new one
+//   record first|previous|next|last|new [yes|no]   shows a stored record,
+//                                or a new one; yes answers the question
+//                                before an entry not stored is dropped (no
+//                                when not given: the entry stays)
 //   delete yes|no                deletes the shown record, the question
 //                                answered as given (RecordCommands.h has the
 //                                transcript lines of these four)

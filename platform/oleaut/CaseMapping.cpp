@@ -5,6 +5,8 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <string>
+
 #include <kivinput/platform/oleaut/Conversions.h>
 
 namespace kiv::oleaut {
@@ -13,11 +15,24 @@ namespace {
 
 enum class Case { Upper, Lower };
 
+// The ICU locale of the settings' name: made again only when the name differs
+// from the last one asked for on this thread (a field upper-cases each
+// character typed, and making a locale from its name costs more than the
+// mapping). An empty name is ICU's root locale, not the process default.
+const icu::Locale& LocaleOf(const std::string& name) {
+  thread_local std::string lastName;
+  thread_local icu::Locale last = icu::Locale::getRoot();
+  if (name != lastName) {
+    last = name.empty() ? icu::Locale::getRoot() : icu::Locale(name.c_str());
+    lastName = name;
+  }
+  return last;
+}
+
 char16_t MapCase(char16_t c, const RegionalSettings& rs, Case which) {
   if (c >= 0xD800 && c <= 0xDFFF) return c;  // half of a pair has no case of its own
   icu::UnicodeString s(static_cast<UChar>(c));
-  // An empty name is ICU's root locale, not the process default.
-  const icu::Locale locale = rs.localeName.empty() ? icu::Locale::getRoot() : icu::Locale(rs.localeName.c_str());
+  const icu::Locale& locale = LocaleOf(rs.localeName);
   if (which == Case::Upper) {
     s.toUpper(locale);
   } else {

@@ -58,6 +58,43 @@ QString StoredIn(const QString& file, const char* name, const char16_t* property
   return QStringLiteral("<no control>");
 }
 
+// The name field of a window with records: the first record shown first
+// when `shown`, then `typed` at the end of the name, then F9 when `submit`.
+KivInputWidget* EnterName(FormWindow& window, bool shown, const QString& typed, bool submit) {
+  if (shown) window.records()->firstAction()->trigger();
+  auto* nombre = window.form()->findChild<KivInputWidget*>(QStringLiteral("txtNombre"));
+  QTest::mouseClick(nombre, Qt::LeftButton);
+  kivtest::Settle();
+  QTest::keyClick(nombre, Qt::Key_End);
+  QTest::keyClicks(nombre, typed);
+  if (submit) {
+    QTest::keyClick(nombre, Qt::Key_F9);
+    kivtest::Settle();
+  }
+  return nombre;
+}
+
+// Answers every message box that opens, No until `yes` is set, keeping
+// each question and the last box's buttons (Yes, No, then the default).
+struct BoxAnswerer {
+  BoxAnswerer() {
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      if (QMessageBox* box = kivtest::OpenMessageBox()) {
+        questions << box->text();
+        buttons = {box->button(QMessageBox::Yes)->text(), box->button(QMessageBox::No)->text(),
+                   box->defaultButton() != nullptr ? box->defaultButton()->text() : QString()};
+        box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+      }
+    });
+    timer.start();
+  }
+  QStringList questions;
+  QStringList buttons;
+  bool yes = false;
+  QTimer timer;
+};
+
 }  // namespace
 
 class FormRecordsTest : public QObject {
@@ -301,44 +338,113 @@ class FormRecordsTest : public QObject {
     QVERIFY(window.openFile(kIntake));
     QVERIFY(window.openRecords(db()));
     QVERIFY(kivtest::ShowActive(window));
-    if (shown) window.records()->firstAction()->trigger();
-    auto* nombre = window.form()->findChild<KivInputWidget*>(QStringLiteral("txtNombre"));
-    QTest::mouseClick(nombre, Qt::LeftButton);
-    kivtest::Settle();
-    QTest::keyClick(nombre, Qt::Key_End);
-    QTest::keyClicks(nombre, typed);
-    if (submit) {
-      QTest::keyClick(nombre, Qt::Key_F9);
-      kivtest::Settle();
-    }
+    EnterName(window, shown, typed, submit);
     const QString entry = TextOf(window, "txtNombre");
 
-    // Every box that opens is answered, No until `yes`.
-    QStringList questions;
-    bool yes = false;
-    QTimer answerer;
-    answerer.setInterval(10);
-    connect(&answerer, &QTimer::timeout, [&] {
-      if (QMessageBox* box = kivtest::OpenMessageBox()) {
-        questions << box->text();
-        box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
-      }
-    });
-    answerer.start();
+    BoxAnswerer answer;
     if (!asked) {
       QVERIFY(window.close());
-      QCOMPARE(questions, QStringList());
+      QCOMPARE(answer.questions, QStringList());
       return;
     }
     const QString question = QStringLiteral("El registro no está guardado. ¿Salir sin guardarlo?");
     QVERIFY2(!window.close(), "No closes nothing");
-    QCOMPARE(questions, QStringList{question});
+    QCOMPARE(answer.questions, QStringList{question});
     QVERIFY(window.isVisible());
     QCOMPARE(TextOf(window, "txtNombre"), entry);
-    yes = true;
+    answer.yes = true;
     QVERIFY(window.close());
-    QCOMPARE(questions, (QStringList{question, question}));
+    QCOMPARE(answer.questions, (QStringList{question, question}));
     QCOMPARE(kiv::records::OpenStore(db().toStdString())->Count("admision"), qint64{1});
+  }
+
+  // A move (PageUp, PageDown, the bar's buttons) that would drop an entry
+  // not submitted asks first, No the default: No keeps the entry and the
+  // focus where they were, and typing goes on there; Sí makes the move.
+  // Nothing is asked when nothing is unsaved.
+  void movingAsksBeforeDroppingAnEntryNotSubmitted_data() {
+    QTest::addColumn<bool>("shown");     // the first record shown first
+    QTest::addColumn<QString>("typed");  // then typed at the end of the name
+    QTest::addColumn<bool>("submit");    // then F9
+    QTest::addColumn<QString>("move");   // a key ("PageUp") or the bar's action by name
+    QTest::addColumn<QString>("kept");   // the record line while the entry is kept; empty: nothing asked
+    QTest::addColumn<QString>("moved");  // the record line after the move
+    QTest::addColumn<QString>("name");   // the name after the move
+    QTest::newRow("a new record, nothing typed, PageUp")
+        << false << QString() << false << "PageUp" << QString() << "Registro 2 de 2" << "EVA";
+    QTest::newRow("a new record typed, PageUp")
+        << false << "luis" << false << "PageUp" << "Registro nuevo (2 guardados)" << "Registro 2 de 2" << "EVA";
+    QTest::newRow("a new record typed, the bar's first")
+        << false << "luis" << false << "first" << "Registro nuevo (2 guardados)" << "Registro 1 de 2" << "ANA";
+    QTest::newRow("a new record typed and submitted, PageUp")
+        << false << "luis" << true << "PageUp" << QString() << "Registro 3 de 3" << "LUIS";
+    QTest::newRow("a shown record unchanged, the bar's next")
+        << true << QString() << false << "next" << QString() << "Registro 2 de 2" << "EVA";
+    QTest::newRow("a shown record changed, the bar's next")
+        << true << "s" << false << "next" << "Registro 1 de 2" << "Registro 2 de 2" << "EVA";
+    QTest::newRow("a shown record changed, PageDown")
+        << true << "s" << false << "PageDown" << "Registro 1 de 2" << "Registro 2 de 2" << "EVA";
+    QTest::newRow("a shown record changed, the bar's new")
+        << true << "s" << false << "new" << "Registro 1 de 2" << "Registro nuevo (2 guardados)" << "";
+    QTest::newRow("a shown record changed and submitted, the bar's next")
+        << true << "s" << true << "next" << QString() << "Registro 2 de 2" << "EVA";
+  }
+  void movingAsksBeforeDroppingAnEntryNotSubmitted() {
+    QFETCH(bool, shown);
+    QFETCH(QString, typed);
+    QFETCH(bool, submit);
+    QFETCH(QString, move);
+    QFETCH(QString, kept);
+    QFETCH(QString, moved);
+    QFETCH(QString, name);
+    StoreNames({u"ANA", u"EVA"});
+    FormWindow window(Platform().Get());
+    QVERIFY(window.openFile(kIntake));
+    QVERIFY(window.openRecords(db()));
+    QVERIFY(kivtest::ShowActive(window));
+    KivInputWidget* nombre = EnterName(window, shown, typed, submit);
+    const QString entry = TextOf(window, "txtNombre");
+    const auto doMove = [&] {
+      if (move == QStringLiteral("PageUp") || move == QStringLiteral("PageDown")) {
+        QTest::keyClick(window.focusWidget(), move == QStringLiteral("PageUp") ? Qt::Key_PageUp : Qt::Key_PageDown);
+      } else {
+        window.records()->findChild<QAction*>(move)->trigger();
+      }
+      kivtest::Settle();
+    };
+
+    BoxAnswerer answer;
+    const QString question = QStringLiteral("El registro no está guardado. ¿Descartar los cambios?");
+    if (!kept.isEmpty()) {
+      doMove();
+      QCOMPARE(answer.questions, QStringList{question});
+      QCOMPARE(answer.buttons, QStringList({QStringLiteral("&Sí"), QStringLiteral("&No"), QStringLiteral("&No")}));
+      QCOMPARE(window.recordLabel()->text(), kept);
+      QCOMPARE(TextOf(window, "txtNombre"), entry);
+      QCOMPARE(window.focusWidget(), nombre);
+      window.activateWindow();  // no window manager gives it back after the box
+      QVERIFY(QTest::qWaitForWindowActive(&window));
+      kivtest::Settle();
+      QCOMPARE(QApplication::focusWidget(), nombre);
+      // The box took no focus from the form: the caret where it was, at
+      // the end, nothing selected, and typing goes on there.
+      QCOMPARE(nombre->control().Box().GetSelStart(), entry.size());
+      QCOMPARE(nombre->control().Box().GetSelLength(), 0);
+      QTest::keyClicks(nombre, QStringLiteral("x"));
+      QCOMPARE(TextOf(window, "txtNombre"), entry + QStringLiteral("X"));
+      answer.yes = true;
+      answer.questions.clear();
+    }
+    doMove();
+    QCOMPARE(answer.questions, kept.isEmpty() ? QStringList() : QStringList{question});
+    QCOMPARE(window.recordLabel()->text(), moved);
+    QCOMPARE(TextOf(window, "txtNombre"), name);
+    // A move stores nothing: the first record is as it was stored, or as
+    // the submit changed it.
+    auto store = kiv::records::OpenStore(db().toStdString());
+    const std::vector<kiv::records::Record> all = store->FetchAll("admision");
+    QCOMPARE(all.size(), std::size_t{submit && !shown ? 3u : 2u});
+    QCOMPARE(ValueOf(all[0], "nombre"), kiv::Variant(submit && shown ? u"ANAS" : u"ANA"));
   }
 
   // With records what is typed, stored, shown, deleted and cleared is the

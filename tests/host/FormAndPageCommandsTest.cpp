@@ -442,5 +442,56 @@ TEST_F(RecordFormSaveTest, AFieldAddedAfterTheLoadSavesTheEntryOfANewField) {
   EXPECT_EQ(EntryOf(dir / "saved.json", u"txtNombre"), designed);
 }
 
+// A record move that would drop an entry not stored asks first; the script
+// answers after the move ("record first yes"), and without an answer it is
+// No, as the runners' default: the entry stays and the transcript says so.
+// One record, ANA, stored first; then EVA typed (or nothing).
+TEST_F(FormCommandsTest, ARecordMoveAsksBeforeItDropsAnEntryNotStored) {
+  const std::string question = "question \"El registro no está guardado. ¿Descartar los cambios?\"";
+  const struct {
+    const char* what;
+    const char* steps;
+    std::string lines;  // what the move writes, from its first line on
+    const char* nombre;   // the name's text after it
+  } cases[] = {
+      {"nothing typed: no question", "record first\n",
+       "shown Registro 1 de 1\nfield txtNombre \"ANA\"\n", "ANA"},
+      {"typed, no answer given", "type \"eva\"\nrecord first\n", question + " no\nkept Registro nuevo (1 guardado)\n",
+       "EVA"},
+      {"typed, answered no", "type \"eva\"\nrecord last no\n", question + " no\nkept Registro nuevo (1 guardado)\n",
+       "EVA"},
+      {"typed, answered yes", "type \"eva\"\nrecord first yes\n",
+       question + " yes\n" /* the fields then filled */, "ANA"},
+      {"typed, a move that goes nowhere", "type \"eva\"\nrecord new\n", "shown Registro nuevo (1 guardado)\n",
+       "EVA"},
+      {"a shown record changed, answered no", "record first\nfocus txtNombre\nkey End\ntype \"s\"\nrecord new no\n",
+       question + " no\nkept Registro 1 de 1\n", "ANAS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir / "a.db");
+    ScriptRun fresh;
+    const std::string text = fresh.Run(InDir("load \"" + std::string(KIVINPUT_EXAMPLES_DIR) +
+                                              "/forms/admision.json\"\ndb @a.db\nfocus txtNombre\ntype \"ana\"\n"
+                                              "press cmdAceptar\necho --\n" +
+                                              c.steps + "echo --\nget txtNombre.Text\n"));
+    ASSERT_EQ(fresh.status, 0) << fresh.errors;
+    const std::size_t from = text.find("--\n");
+    ASSERT_NE(from, std::string::npos) << text;
+    const std::string after = text.substr(from);
+    EXPECT_NE(after.find(c.lines), std::string::npos) << after;
+    if (c.lines.find(question) == std::string::npos) {
+      EXPECT_EQ(after.find("question"), std::string::npos) << after;
+    }
+    EXPECT_NE(after.find("get txtNombre.Text = String \"" + std::string(c.nombre) + "\"\n"), std::string::npos)
+        << after;
+  }
+  // An answer that is neither stops the script.
+  ScriptRun bad;
+  bad.Run("record first maybe\necho after\n");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.errors, "t.kvs, line 1: usage: record first|previous|next|last|new [yes|no]\n");
+}
+
 }  // namespace
 }  // namespace kiv::host

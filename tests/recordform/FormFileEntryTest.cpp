@@ -163,7 +163,8 @@ TEST_F(FormFileEntrySaveTest, AHalfTypedPatientOrABrowsedRecordNeverReachesTheFo
   ASSERT_EQ(session_->Submit().kind, RecordOutcome::Stored);
   Enter(u"txtNombre", u"luis");  // the next patient, half typed
   EXPECT_EQ(Saved(true), asRead) << "after a submit, the next entry begun";
-  ASSERT_EQ(session_->Move(RecordMove::First).kind, RecordOutcome::Shown);
+  // The half-typed one dropped when the move asks.
+  ASSERT_EQ(session_->Move(RecordMove::First, [](const Text&) { return true; }).kind, RecordOutcome::Shown);
   ASSERT_EQ(FieldOf(u"txtNombre").GetText(), u"MARÍA GARCÍA");
   // The field with the focus selects what it shows: that text is the clerk's too.
   FieldOf(u"txtNombre").Box().PutSelStart(0);

@@ -59,6 +59,14 @@ struct IntakeForm {
     Enter(u"txtLlegada", u"0930");
     Enter(u"txtVisitas", u"2");
   }
+  // Two patients stored (MARÍA GARCÍA with every field, LUIS PÉREZ with
+  // his name alone), the form on a new record; false when a submit failed.
+  bool StoreTwo() {
+    FillGood();
+    if (Press().kind != RecordOutcome::Stored) return false;
+    Enter(u"txtNombre", u"luis pérez");
+    return Press().kind == RecordOutcome::Stored;
+  }
   std::vector<Text> ClipTexts() {
     std::vector<Text> out;
     for (PlacedControl& c : hosted->Controls()) {
@@ -235,7 +243,7 @@ TEST_F(RecordSessionTest, StoresTheTypedValuesAndClearsTheForm) {
   EXPECT_EQ(ValueOf(stored, "nombre"), Variant(u"MARÍA GARCÍA"));
   EXPECT_EQ(ValueOf(stored, "nacimiento"), Variant::Date(oleaut::DateSerial(1985, 3, 12)));
   EXPECT_EQ(ValueOf(stored, "visita"), Variant::Date(oleaut::DateSerial(2026, 12, 15)));
-  EXPECT_EQ(ValueOf(stored, "importe"), Variant(u"125.5"));
+  EXPECT_EQ(ValueOf(stored, "importe"), Variant(u"125.50"));  // as typed, "125,50"
   EXPECT_EQ(ValueOf(stored, "llegada"), Variant::Date(9.5 / 24));
   EXPECT_EQ(ValueOf(stored, "visitas"), Variant::Integer(2));
 }
@@ -371,11 +379,11 @@ TEST_F(RecordSessionTest, AnUnsavedEntryIsWhatDiffersFromWhatTheSessionLastShowe
          f.Field(u"txtImporte").PutText(u"80,25");
        },
        true},
-      {"a shown record, changed and moved from and back",
+      {"a shown record, changed and moved from (the change dropped) and back",
        [](IntakeForm& f) {
          f.session->Move(RecordMove::First);
          f.Field(u"txtImporte").PutText(u"80,25");
-         f.session->Move(RecordMove::Next);
+         f.session->Move(RecordMove::Next, [](const Text&) { return true; });
          f.session->Move(RecordMove::Previous);
        },
        false},
@@ -412,11 +420,11 @@ TEST_F(RecordSessionTest, AnUnsavedEntryIsWhatDiffersFromWhatTheSessionLastShowe
          EXPECT_EQ(f.session->Delete([](const Text&) { return false; }).kind, RecordOutcome::Kept);
        },
        true},
-      {"a typed new record cleared by a move to a new one",
+      {"a changed record cleared by a move to a new one, the change dropped",
        [](IntakeForm& f) {
          f.session->Move(RecordMove::Last);
          f.Field(u"txtImporte").PutText(u"80,25");
-         f.session->Move(RecordMove::New);
+         f.session->Move(RecordMove::New, [](const Text&) { return true; });
        },
        false},
   };
@@ -424,15 +432,105 @@ TEST_F(RecordSessionTest, AnUnsavedEntryIsWhatDiffersFromWhatTheSessionLastShowe
     SCOPED_TRACE(c.name);
     const std::filesystem::path file = dir / (std::string(c.name) + ".db");
     IntakeForm form(file);
-    form.FillGood();
-    ASSERT_EQ(form.Press().kind, RecordOutcome::Stored);
-    form.Enter(u"txtNombre", u"luis pérez");
-    ASSERT_EQ(form.Press().kind, RecordOutcome::Stored);
+    ASSERT_TRUE(form.StoreTwo());
     ASSERT_FALSE(form.session->HasUnsavedEntry()) << "the form right after its submits";
     c.steps(form);
     EXPECT_EQ(form.session->HasUnsavedEntry(), c.unsaved);
   }
   EXPECT_EQ(RecordSession::UnsavedEntryQuestion(), u"El registro no está guardado. ¿Salir sin guardarlo?");
+}
+
+// A move that would drop an entry not stored asks first, and only a yes
+// drops it; a no (or no one to ask) keeps the entry and the focus where they
+// were and shows nothing else. Each case starts with two records stored
+// (MARÍA GARCÍA with 125,50, LUIS PÉREZ) and the form on a new record.
+TEST_F(RecordSessionTest, AMoveAsksBeforeItDropsAnEntryNotStored) {
+  enum Answer { None, No, Yes };  // None: Move without anyone to ask
+  // The first record shown and its amount changed.
+  const auto changeFirst = [](IntakeForm& f) {
+    f.session->Move(RecordMove::First);
+    f.Field(u"txtImporte").PutText(u"80,25");
+  };
+  const struct {
+    const char* name;
+    std::function<void(IntakeForm&)> before;
+    RecordMove move;
+    Answer answer;
+    bool asked;
+    RecordOutcome::Kind kind;
+    const char16_t* position;  // after the move
+    const char16_t* nombre;    // txtNombre after the move
+    const char16_t* importe;   // txtImporte after the move
+    const char16_t* stored = u"125.50";  // the first record's importe in the store then
+  } cases[] = {
+      {"no entry: the last shown", [](IntakeForm&) {}, RecordMove::Previous, No, false, RecordOutcome::Shown,
+       u"Registro 2 de 2", u"LUIS PÉREZ", u""},
+      {"a new entry typed, answered no", [](IntakeForm& f) { f.Enter(u"txtNombre", u"ana"); }, RecordMove::Previous,
+       No, true, RecordOutcome::Kept, u"Registro nuevo (2 guardados)", u"ANA", u""},
+      {"a new entry typed, no one to ask", [](IntakeForm& f) { f.Enter(u"txtNombre", u"ana"); },
+       RecordMove::First, None, false, RecordOutcome::Kept, u"Registro nuevo (2 guardados)", u"ANA", u""},
+      {"a new entry typed, answered yes", [](IntakeForm& f) { f.Enter(u"txtNombre", u"ana"); }, RecordMove::First,
+       Yes, true, RecordOutcome::Shown, u"Registro 1 de 2", u"MARÍA GARCÍA", u"125,50"},
+      {"a new entry typed, Next goes nowhere", [](IntakeForm& f) { f.Enter(u"txtNombre", u"ana"); },
+       RecordMove::Next, No, false, RecordOutcome::Shown, u"Registro nuevo (2 guardados)", u"ANA", u""},
+      {"a new entry typed, New goes nowhere", [](IntakeForm& f) { f.Enter(u"txtNombre", u"ana"); },
+       RecordMove::New, No, false, RecordOutcome::Shown, u"Registro nuevo (2 guardados)", u"ANA", u""},
+      {"a shown record unchanged", [](IntakeForm& f) { f.session->Move(RecordMove::First); }, RecordMove::Next, No,
+       false, RecordOutcome::Shown, u"Registro 2 de 2", u"LUIS PÉREZ", u""},
+      {"a shown record changed, answered no",
+       changeFirst,
+       RecordMove::Next, No, true, RecordOutcome::Kept, u"Registro 1 de 2", u"MARÍA GARCÍA", u"80,25"},
+      {"a shown record changed, a new record asked for, answered no",
+       changeFirst,
+       RecordMove::New, No, true, RecordOutcome::Kept, u"Registro 1 de 2", u"MARÍA GARCÍA", u"80,25"},
+      {"a shown record changed, answered yes",
+       changeFirst,
+       RecordMove::Last, Yes, true, RecordOutcome::Shown, u"Registro 2 de 2", u"LUIS PÉREZ", u""},
+      {"a shown record changed, Previous on the first goes nowhere",
+       changeFirst,
+       RecordMove::Previous, No, false, RecordOutcome::Shown, u"Registro 1 de 2", u"MARÍA GARCÍA", u"80,25"},
+      {"after the submit of a new record",
+       [](IntakeForm& f) {
+         f.Enter(u"txtNombre", u"ana");
+         EXPECT_EQ(f.Press().kind, RecordOutcome::Stored);
+       },
+       RecordMove::Previous, No, false, RecordOutcome::Shown, u"Registro 3 de 3", u"ANA", u""},
+      {"after the submit of a changed record",
+       [](IntakeForm& f) {
+         f.session->Move(RecordMove::First);
+         f.Field(u"txtImporte").PutText(u"80,25");
+         EXPECT_EQ(f.Press().kind, RecordOutcome::Updated);
+       },
+       RecordMove::Next, No, false, RecordOutcome::Shown, u"Registro 2 de 2", u"LUIS PÉREZ", u"", u"80.25"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path file = dir / (std::string(c.name) + ".db");
+    IntakeForm form(file);
+    ASSERT_TRUE(form.StoreTwo());
+    c.before(form);
+    const IControlView* focused = &form.hosted->Form().ActiveControl();
+    std::vector<Text> questions;
+    const std::function<bool(const Text&)> answer = [&](const Text& q) {
+      questions.push_back(q);
+      return c.answer == Yes;
+    };
+    const RecordOutcome r = form.session->Move(c.move, c.answer == None ? nullptr : answer);
+    EXPECT_EQ(questions, c.asked ? std::vector<Text>{RecordSession::DiscardEntryQuestion()} : std::vector<Text>{});
+    EXPECT_EQ(r.kind, c.kind);
+    EXPECT_EQ(form.session->Position(), c.position);
+    EXPECT_EQ(form.Field(u"txtNombre").GetText(), c.nombre);
+    EXPECT_EQ(form.Field(u"txtImporte").GetText(), c.importe);
+    if (r.kind == RecordOutcome::Kept) {
+      EXPECT_EQ(&form.hosted->Form().ActiveControl(), focused) << "the focus where it was";
+      EXPECT_TRUE(form.session->HasUnsavedEntry()) << "the entry still not stored";
+    }
+    // A move changes no stored record: only a submit does.
+    const std::vector<records::Record> all = records::OpenStore(file.string())->FetchAll("admision");
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(ValueOf(all[0], "importe"), Variant(c.stored));
+  }
+  EXPECT_EQ(RecordSession::DiscardEntryQuestion(), u"El registro no está guardado. ¿Descartar los cambios?");
 }
 
 // Records other counters add are seen at the next move.

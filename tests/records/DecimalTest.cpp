@@ -51,6 +51,40 @@ TEST(DecimalTest, CanonicalFormOfWrittenNumbers) {
   }
 }
 
+// The written form keeps the fraction's digits as typed, trailing zeros
+// included; CanonicalDecimal of it is the same number as of the text.
+TEST(DecimalTest, WrittenFormKeepsTheDigitsOfTheFraction) {
+  const CanonicalCase cases[] = {
+      {"12,50", ',', "12.50"},
+      {"0,10", ',', "0.10"},
+      {"-3,0", ',', "-3.0"},
+      {"12.50", '.', "12.50"},
+      {"125", ',', "125"},       // no fraction typed: none added
+      {"5,", ',', "5"},          // a separator with no digit after it is no fraction
+      {",5", ',', "0.5"},
+      {"+007,500", ',', "7.500"},  // leading zeros go, trailing ones stay
+      {"-0,0", ',', "0.0"},       // zero has no sign, but keeps its scale
+      {"0", '.', "0"},
+      {"1e3", '.', "1000"},       // the exponent moves the point
+      {"1.50E1", '.', "15.0"},    // ... past one digit of the fraction
+      {"1.5E3", '.', "1500"},     // ... past all of it: no fraction left
+      {"1.5e-3", '.', "0.0015"},  // ... and into it
+      {"12345678901234,5670", ',', "12345678901234.5670"},
+      {"12,50", '.', nullptr},    // "," is not the separator asked for
+      {"1.234,50", ',', nullptr},
+      {"", ',', nullptr},
+  };
+  for (const CanonicalCase& c : cases) {
+    const std::optional<std::string> got = WrittenDecimal(c.text, c.separator);
+    if (c.canonical) {
+      EXPECT_EQ(got, std::optional<std::string>(c.canonical)) << '"' << c.text << '"';
+      EXPECT_EQ(CanonicalDecimal(*got), CanonicalDecimal(c.text, c.separator)) << '"' << c.text << "\": another number";
+    } else {
+      EXPECT_EQ(got, std::nullopt) << '"' << c.text << '"';
+    }
+  }
+}
+
 TEST(DecimalTest, NumberValuesGiveTheirShortestExactDecimal) {
   EXPECT_EQ(DecimalOf(Variant::Double(0.1)), "0.1");
   EXPECT_EQ(DecimalOf(Variant::Double(1.0 / 3)), "0.3333333333333333");
@@ -59,7 +93,7 @@ TEST(DecimalTest, NumberValuesGiveTheirShortestExactDecimal) {
   EXPECT_EQ(DecimalOf(Variant::Single(0.1f)), "0.1");  // a Single's own shortest form, not its double's
   EXPECT_EQ(DecimalOf(Variant::Integer(-32768)), "-32768");
   EXPECT_EQ(DecimalOf(Variant::Long(2147483647)), "2147483647");
-  EXPECT_EQ(DecimalOf(Variant(u"0012.340")), "12.34");
+  EXPECT_EQ(DecimalOf(Variant(u"0012.340")), "12.340");  // a text keeps the digits of its fraction
   EXPECT_EQ(DecimalOf(Variant::Double(std::numeric_limits<double>::quiet_NaN())), std::nullopt);
   EXPECT_EQ(DecimalOf(Variant::Double(std::numeric_limits<double>::infinity())), std::nullopt);
   EXPECT_EQ(DecimalOf(Variant(u"1,5")), std::nullopt);

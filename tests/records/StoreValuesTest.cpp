@@ -46,7 +46,11 @@ TEST_P(StoreTest, TypedValuesComeBackAsTheyWent) {
       {"real", Variant::Double(0.1), Variant(u"0.1")},  // not 0.1000000000000000055511151231257827
       {"real", Variant(u"12345678901234.5678"), Variant(u"12345678901234.5678")},  // 18 digits: no double holds them
       {"real", Variant(u"-0.000000000000000000000000000001"), Variant(u"-0.000000000000000000000000000001")},
-      {"real", Variant(u"61.50"), Variant(u"61.5")},
+      {"real", Variant(u"61.50"), Variant(u"61.50")},  // the trailing zero as written
+      {"real", Variant(u"0.10"), Variant(u"0.10")},
+      {"real", Variant(u"-3.0"), Variant(u"-3.0")},
+      {"real", Variant(u"-0.00"), Variant(u"0.00")},  // zero has no sign, in either store
+      {"real", Variant(u"1.50E1"), Variant(u"15.0")},  // the exponent moves the point and takes a digit of the scale
       {"real", Variant(u"1E+20"), Variant(u"100000000000000000000")},
       {"real", Variant::Integer(7), Variant(u"7")},
       {"fecha", Variant::Date(oleaut::DateSerial(1998, 2, 20)), Variant::Date(oleaut::DateSerial(1998, 2, 20))},

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 
 #include <kivinput/platform/oleaut/Conversions.h>
@@ -47,6 +48,27 @@ class TerminalRecordsTest : public ::testing::Test {
   // The status line holds `text` (its left part or its record line).
   static bool StatusHas(TmuxTerminal& term, const std::string& text) {
     return term.WaitUntil([&] { return term.Row(kStatusRow).find(text) != std::string::npos; });
+  }
+  // A fresh file whose table holds these names, before the runner opens it.
+  void StoreNames(std::initializer_list<const char16_t*> names) const {
+    fs::remove(db_);
+    auto store = records::OpenStore(db_.string());
+    store->EnsureTable({"admision", {{"nombre", records::ColumnType::Text}}});
+    for (const char16_t* name : names) store->Insert("admision", {{"nombre", Variant(name)}});
+  }
+  // An entry not submitted: the first record (ANA) shown and "s" typed at
+  // the end of its name, or "eva" typed into the new record. False when the
+  // screen never showed it.
+  static bool LeaveAnEntry(TmuxTerminal& term, bool shown) {
+    if (shown) {
+      term.Keys({"S-PPage"});
+      if (!StatusHas(term, "Registro 1 de ") || !term.WaitForText("ANA")) return false;
+      term.Keys({"End"});
+      term.Type("s");
+      return term.WaitForText("ANAS");
+    }
+    term.Type("eva");
+    return term.WaitForText("EVA");
   }
 
   fs::path dir_ = fs::temp_directory_path() / ("kivinput-tui-records-" + std::to_string(getpid()));
@@ -138,12 +160,7 @@ TEST_F(TerminalRecordsTest, AClerkEntersCorrectsSubmitsBrowsesAndChanges) {
 // Delete asks; "No" keeps the record (Escape, the last button, or Enter: No
 // is selected at first), "Sí" removes it.
 TEST_F(TerminalRecordsTest, F8DeletesTheShownRecordAfterTheQuestion) {
-  {
-    auto store = records::OpenStore(db_.string());
-    store->EnsureTable({"admision", {{"nombre", records::ColumnType::Text}}});
-    store->Insert("admision", {{"nombre", Variant(u"ANA")}});
-    store->Insert("admision", {{"nombre", Variant(u"EVA")}});
-  }
+  StoreNames({u"ANA", u"EVA"});
   TmuxTerminal term(Program());
   ASSERT_TRUE(StatusHas(term, "Registro nuevo (2 guardados)")) << term.Screen();
   term.Keys({"S-PPage"});  // the first
@@ -191,24 +208,11 @@ TEST_F(TerminalRecordsTest, F10AsksBeforeLeavingAnEntryNotSubmitted) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove(db_);
-    {
-      auto store = records::OpenStore(db_.string());
-      store->EnsureTable({"admision", {{"nombre", records::ColumnType::Text}}});
-      store->Insert("admision", {{"nombre", Variant(u"ANA")}});
-    }
+    StoreNames({u"ANA"});
     TmuxTerminal term(Program());
     ASSERT_TRUE(StatusHas(term, "Registro nuevo (1 guardado)")) << term.Screen();
-    if (c.shown) {
-      term.Keys({"PPage"});
-      ASSERT_TRUE(StatusHas(term, "Registro 1 de 1")) << term.Screen();
-      ASSERT_TRUE(term.WaitForText("ANA")) << term.Screen();
-      term.Keys({"End"});
-      term.Type("s");
-    } else {
-      term.Type("eva");
-    }
-    ASSERT_TRUE(term.WaitForText(c.entry)) << term.Screen();
+    ASSERT_TRUE(LeaveAnEntry(term, c.shown)) << term.Screen();
+    ASSERT_NE(term.Row(kNombre).find(c.entry), std::string::npos) << term.Screen();
     term.Keys({"F10"});
     ASSERT_TRUE(term.WaitForText(kUnsavedQuestion)) << term.Screen();
     term.Keys({c.no});
@@ -224,6 +228,73 @@ TEST_F(TerminalRecordsTest, F10AsksBeforeLeavingAnEntryNotSubmitted) {
     const std::vector<records::Record> all = records::OpenStore(db_.string())->FetchAll("admision");
     ASSERT_EQ(static_cast<std::int64_t>(all.size()), c.count);
     EXPECT_EQ(ValueOf(all.back(), "nombre"), Variant(FromUtf8(c.entry)));
+  }
+}
+
+constexpr const char* kDiscardQuestion = "El registro no está guardado. ¿Descartar los cambios?";
+
+// PageUp and PageDown away from an entry not submitted ask first. No (Enter,
+// selected at first, or Escape) keeps the entry on the screen and the caret
+// where it was; Sí (its first letter, or Left and Enter) makes the move and
+// drops the entry. For a new record typed and for a shown record changed.
+TEST_F(TerminalRecordsTest, PageKeysAskBeforeDroppingAnEntryNotSubmitted) {
+  const struct {
+    const char* name;
+    bool shown;             // the first record shown and changed, or a new one typed
+    const char* entry;      // what the name field then shows
+    const char* key;        // the move
+    const char* no;         // the key that answers No
+    const char* yes;        // the keys that answer Sí
+    const char* kept;       // the record line while the entry is kept
+    const char* moved;      // the record line after the move
+    const char* movedName;  // the name field after it
+  } cases[] = {
+      {"a new record typed", false, "EVA", "PPage", "Enter", "s", "Registro nuevo (2 guardados)", "Registro 2 de 2",
+       "LUIS"},
+      {"a shown record changed", true, "ANAS", "NPage", "Escape", "Left Enter", "Registro 1 de 2", "Registro 2 de 2",
+       "LUIS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StoreNames({u"ANA", u"LUIS"});
+    TmuxTerminal term(Program());
+    ASSERT_TRUE(StatusHas(term, "Registro nuevo (2 guardados)")) << term.Screen();
+    ASSERT_TRUE(LeaveAnEntry(term, c.shown)) << term.Screen();
+    ASSERT_NE(term.Row(kNombre).find(c.entry), std::string::npos) << term.Screen();
+    const std::pair<int, int> caret = term.Cursor();
+
+    term.Keys({c.key});
+    ASSERT_TRUE(term.WaitForText(kDiscardQuestion)) << term.Screen();
+    term.Keys({c.no});
+    ASSERT_TRUE(term.WaitUntil([&] { return term.Screen().find("¿Descartar") == std::string::npos; }))
+        << term.Screen();
+    EXPECT_TRUE(StatusHas(term, c.kept)) << term.Screen();
+    EXPECT_NE(term.Row(kNombre).find(c.entry), std::string::npos) << "the entry as it was\n" << term.Screen();
+    EXPECT_TRUE(term.WaitForCursor(caret.first, caret.second)) << "the caret where it was\n" << term.Screen();
+    // Typing goes on into the same field.
+    term.Type("x");
+    const std::string more = std::string(c.entry) + "X";
+    EXPECT_TRUE(term.WaitUntil([&] { return term.Row(kNombre).find(more) != std::string::npos; })) << term.Screen();
+
+    term.Keys({c.key});
+    ASSERT_TRUE(term.WaitForText(kDiscardQuestion)) << term.Screen();
+    std::vector<std::string> yes;
+    for (std::string keys = c.yes; !keys.empty();) {
+      const std::size_t blank = keys.find(' ');
+      yes.push_back(keys.substr(0, blank));
+      keys = blank == std::string::npos ? "" : keys.substr(blank + 1);
+    }
+    term.Keys(yes);
+    ASSERT_TRUE(StatusHas(term, c.moved)) << term.Screen();
+    EXPECT_TRUE(term.WaitUntil([&] { return term.Row(kNombre).find(c.movedName) != std::string::npos; }))
+        << term.Screen();
+    EXPECT_EQ(term.Screen().find(more), std::string::npos) << "the entry dropped\n" << term.Screen();
+    term.Keys({"F10"});  // nothing left unsaved: no question
+    ASSERT_TRUE(term.WaitForExit()) << term.Screen();
+    EXPECT_EQ(term.ExitStatus(), 0);
+    const std::vector<records::Record> all = records::OpenStore(db_.string())->FetchAll("admision");
+    ASSERT_EQ(all.size(), 2u) << "nothing stored by a move";
+    EXPECT_EQ(ValueOf(all[0], "nombre"), Variant(u"ANA"));
   }
 }
 

@@ -37,8 +37,8 @@ KIVINPUT_RECORDFORM_EXPORT records::TableSchema SchemaOf(const persistence::Form
 // What a field stores, given its typed value (KivInput::Value(), or
 // AcceptedValue()'s): that value, with two
 // differences. A real number is the text the clerk typed as an exact decimal
-// (kivinput/records/Decimal.h), so that no digit is lost to a binary number on the
-// way; a text the decimal form cannot take (there is none the field's
+// in written form (kivinput/records/Decimal.h: "12,50" is "12.50"), so that
+// no digit is lost to a binary number or to the scale on the way; a text the decimal form cannot take (there is none the field's
 // filter lets through) gives the Double. An empty entry is Empty, which the
 // store keeps as NULL.
 KIVINPUT_RECORDFORM_EXPORT Variant StoredValueOf(KivInput& field, Variant value);
@@ -51,8 +51,8 @@ KIVINPUT_RECORDFORM_EXPORT bool HasEntryWithoutValue(KivInput& field);
 
 // Shows a stored value in the field as the field shows that typed value
 // (through its text protocol: no Change event): a text as it is, a number
-// in plain form with the locale's decimal separator (a real number with at
-// least the field's Dec decimals), a date in the locale's
+// in plain form with the locale's decimal separator (a real number with the
+// decimals it was stored with, as typed), a date in the locale's
 // short form, a time as "hh:mm" (with the seconds when the mask shows them),
 // and an empty field for Empty or Null. PlatformError when the box refuses
 // the text.

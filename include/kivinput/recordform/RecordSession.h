@@ -36,7 +36,10 @@
 // Browsing goes by the order of entry. Next after the last record, and a
 // delete of the last, give a new empty record; Previous from a new record
 // shows the last. Records that other counters add or delete meanwhile are
-// seen at the next move.
+// seen at the next move. A move that would put other values in the fields
+// while they hold an entry not stored (HasUnsavedEntry) asks first
+// (DiscardEntryQuestion); only a yes drops the entry, and anything else
+// keeps it, the fields and the focus as they were.
 //
 // The texts are Spanish, like the fields' own messages:
 //   "Registro N guardado"       a new record stored, N its position
@@ -47,7 +50,9 @@
 //   "Registro nuevo (M guardados)"  a new record being entered
 //   "No hay registros"          a move with an empty table
 //   "El registro no está guardado. ¿Salir sin guardarlo?"
-//                               the question before leaving an unsaved entry
+//                               the question before quitting with an unsaved entry
+//   "El registro no está guardado. ¿Descartar los cambios?"
+//                               the question before a move drops an unsaved entry
 
 #include <functional>
 #include <memory>
@@ -106,7 +111,14 @@ class KIVINPUT_RECORDFORM_EXPORT RecordSession {
   bool IsSubmitButton(TextView control) const;
 
   RecordOutcome Submit();
-  RecordOutcome Move(RecordMove move);
+  // Shows another record, or a new empty one. When the fields hold an
+  // entry not stored and the move would replace it (another record, or the
+  // form cleared for a new one), `discard` is asked DiscardEntryQuestion()
+  // first: unless it answers yes (no `discard` answers no) nothing moves and
+  // the outcome is Kept, the entry and the focus as they were (its message
+  // the position). A move that goes nowhere (Previous on the first record, New on a
+  // new one) keeps the entry and asks nothing.
+  RecordOutcome Move(RecordMove move, const std::function<bool(const Text& question)>& discard = {});
   // Deletes the shown record when `confirm` answers the question yes.
   RecordOutcome Delete(const std::function<bool(const Text& question)>& confirm);
 
@@ -118,9 +130,11 @@ class KIVINPUT_RECORDFORM_EXPORT RecordSession {
   // record stored or updated). A new record with anything typed, or a shown
   // record changed and not submitted; not an empty new record, an unchanged
   // shown one, or the form right after a submit. A runner asks
-  // UnsavedEntryQuestion() before it quits when this holds.
+  // UnsavedEntryQuestion() before it quits when this holds; Move asks
+  // DiscardEntryQuestion() itself.
   bool HasUnsavedEntry() const;
   static const Text& UnsavedEntryQuestion();
+  static const Text& DiscardEntryQuestion();
 
   // "Registro 3 de 12" or "Registro nuevo (12 guardados)", as of the last
   // operation (a failing store leaves the last one known).

@@ -37,19 +37,20 @@
 // column the values leave out is NULL in a new record and unchanged in an
 // update. Per column type (Schema.h):
 //  - Text: a String. Integer: an Integer or a Long. Real: a String holding a
-//    decimal ("61.50", "-1.5E3"; see CanonicalDecimal), a Double or Single
-//    (its shortest exact decimal: 0.1 gives "0.1"), an Integer or a Long. To
-//    keep the digits the clerk typed, pass the box's text made canonical with
-//    CanonicalDecimal(text, the locale's decimal separator) rather than the
-//    field's Double, which holds 15 to 17 digits. Date: a Date of whole days.
+//    decimal ("61.50", "-1.5E3"; see WrittenDecimal), kept with the digits
+//    it was written with ("61.50" stays "61.50"), a Double or Single (its
+//    shortest exact decimal: 0.1 gives "0.1"), an Integer or a Long. To
+//    keep the digits the clerk typed, pass the box's text in written form,
+//    WrittenDecimal(text, the locale's decimal separator), rather than the
+//    field's Double, which holds 15 to 17 digits and no trailing zero. Date: a Date of whole days.
 //    Time: a Date from 0 to under 1 (the field's time value), kept to the
 //    second. Empty and Null: NULL.
 //  - Anything else (a Double in a Text column, a Date with a time of day in a
 //    Date column, a text holding a NUL character, ...) is refused with a
 //    BadValue RecordsError naming the table and column, and nothing is stored.
 // Read back (Record::values): a String, an Integer or a Long (Schema.h), a
-// Real as a String in canonical decimal form (or a Double with
-// Reals::AsDouble), a Date for dates and for times (time of day on
+// Real as a String in written decimal form, as it was stored (or a Double
+// with Reals::AsDouble), a Date for dates and for times (time of day on
 // 30/12/1899, serial 0 to under 1), and Empty for NULL.
 //
 // Counts: besides the tables of records the store keeps one table of its
@@ -109,7 +110,7 @@ struct Record {
 
 // How Fetch gives a Real column's values.
 enum class Reals {
-  Exact,     // a String in canonical decimal form, digit for digit as stored
+  Exact,     // a String in written decimal form, digit for digit as stored
   AsDouble,  // the nearest Double
 };
 

@@ -12,7 +12,8 @@
 // With records (OpenRecords) the form's entries are stored through its
 // record session (kivinput/recordform/RecordSession.h): the submit button (Enter or
 // Space on it, a click) or F9 submits, PageUp and PageDown show the previous
-// and the next record (with Shift the first and the last), F8 deletes the
+// and the next record (with Shift the first and the last), asking first
+// when they would drop an entry not stored (No keeps it), F8 deletes the
 // shown record after a question; the status line's right says where the form
 // stands ("Registro 3 de 12") and its left what the last of these did.
 // What is typed is then the store's: it does not mark the form changed
