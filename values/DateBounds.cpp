@@ -78,7 +78,15 @@ std::optional<CompletedDate> TryCompleteDateRead(Text typed, const Text& fallbac
   // A text is a date when it reads as one (IsDate of the text, without the
   // Variant's copy of it); a text that reads as one is kept with that reading.
   const auto isDate = [&rs](const Text& t) { return oleaut::ReadDateText(t, rs).has_value(); };
-  Text s = Trim(typed);
+  // Trimmed of its blanks (Trim) in its own storage.
+  Text s = std::move(typed);
+  const std::size_t firstKept = s.find_first_not_of(u' ');
+  if (firstKept == Text::npos) {
+    s.clear();
+  } else {
+    s.erase(s.find_last_not_of(u' ') + 1);
+    s.erase(0, firstKept);
+  }
   std::optional<double> read = oleaut::ReadDateText(s, rs);
   if (!read && s.find(u'/') == Text::npos) {
     const std::size_t n = s.size();

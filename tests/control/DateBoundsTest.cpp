@@ -187,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CompleteCase{"already a date stays", u"12/05/98", u"##/##/####", u"12/05/98"},
                       CompleteCase{"a date among blanks stays, trimmed", u" 12/05/98  ", u"##/##/####", u"12/05/98"},
                       CompleteCase{"slashes and no date: nothing built", u"31/04/98", u"##/##/####", u""},
+                      CompleteCase{"blanks only: nothing built", u"   ", u"##/##/####", u""},
                       CompleteCase{"four digits build // and fall through", u"1205", u"##/##/####", u""},
                       CompleteCase{"nine digits fall through", u"120519981", u"##/##/####", u""},
                       CompleteCase{"impossible day falls through", u"310498", u"##/##/####", u""}));
