@@ -29,7 +29,7 @@ records::TableSchema SchemaOf(const persistence::FormRecordSpec& record, std::sp
 Variant StoredValueOf(KivInput& field, Variant value) {
   if (value.IsEmpty() || field.GetTypeInput() != ccReal) return value;
   const char16_t separator = field.PlatformServices().Settings().decimalSeparator;
-  const std::string typed = ToUtf8(field.Box().GetText());
+  const std::string typed = ToUtf8(field.Box().TextRef());
   const std::optional<std::string> exact =
       records::WrittenDecimal(typed, separator < 0x80 ? static_cast<char>(separator) : '.');
   return exact ? Variant::String(FromUtf8(*exact)) : value;

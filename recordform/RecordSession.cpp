@@ -1,6 +1,7 @@
 #include <kivinput/recordform/RecordSession.h>
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include <kivinput/platform/oleaut/Errors.h>
@@ -9,14 +10,42 @@ namespace kiv::recordform {
 
 namespace {
 
-Text Number(std::int64_t n) { return FromUtf8(std::to_string(n)); }
+// The status lines are made at every submit: each in one buffer, its
+// numbers' digits written straight into it.
+void AppendNumber(Text& out, std::int64_t n) {
+  char digits[24];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, n);
+  out.append(digits, end.ptr);
+}
 
-// "Registro 3 de 12" and "Registro nuevo (12 guardados)".
+Text Number(std::int64_t n) {
+  Text out;
+  AppendNumber(out, n);
+  return out;
+}
+
+// "Registro 3 de 12", "Registro nuevo (12 guardados)", "Registro 12 guardado".
 Text ShownLine(std::int64_t position, std::int64_t count) {
-  return u"Registro " + Number(position) + u" de " + Number(count);
+  Text out(u"Registro ");
+  out.reserve(40);
+  AppendNumber(out, position);
+  out += u" de ";
+  AppendNumber(out, count);
+  return out;
 }
 Text NewLine(std::int64_t count) {
-  return u"Registro nuevo (" + Number(count) + (count == 1 ? u" guardado)" : u" guardados)");
+  Text out(u"Registro nuevo (");
+  out.reserve(48);
+  AppendNumber(out, count);
+  out += count == 1 ? u" guardado)" : u" guardados)";
+  return out;
+}
+Text StoredLine(std::int64_t position) {
+  Text out(u"Registro ");
+  out.reserve(40);
+  AppendNumber(out, position);
+  out += u" guardado";
+  return out;
 }
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -84,15 +113,15 @@ void RecordSession::ClearFields() {
   RememberFields();
 }
 
+// Each text copied into the one it replaces, in the room that one had.
 void RecordSession::RememberFields() {
-  seen_.clear();
-  seen_.reserve(fields_.size());
-  for (const RecordField& f : fields_) seen_.push_back(f.control->GetText());
+  seen_.resize(fields_.size());
+  for (std::size_t i = 0; i < fields_.size(); ++i) seen_[i] = fields_[i].control->Box().TextRef();
 }
 
 bool RecordSession::HasUnsavedEntry() const {
   for (std::size_t i = 0; i < fields_.size(); ++i) {
-    if (i >= seen_.size() || fields_[i].control->GetText() != seen_[i]) return true;
+    if (i >= seen_.size() || fields_[i].control->Box().TextRef() != seen_[i]) return true;
   }
   return false;
 }
@@ -221,7 +250,7 @@ RecordOutcome RecordSession::Submit() {
   if (added.position >= 0) {
     out.position = added.position + 1;
     position_ = NewLine(added.count);
-    out.message = u"Registro " + Number(out.position) + u" guardado";
+    out.message = StoredLine(out.position);
   } else {
     out.message = u"Registro guardado";
   }

@@ -10,6 +10,11 @@
 namespace kiv::values {
 
 Variant ToDate(const Variant& v, const RegionalSettings& rs) {
+  if (v.type() == VarType::Date) {
+    // A date already (a resolved bound): only its range is tested.
+    oleaut::CheckSerial(v.AsDate());
+    return Variant::Date(v.AsDate());
+  }
   if (v.IsEmptyText()) return Variant(Text());
   if (v.IsString()) {
     // One reading of the text for both the test and the date.
@@ -71,22 +76,32 @@ std::optional<Text> TryCompleteDate(Text typed, const Text& fallback, const std:
 std::optional<CompletedDate> TryCompleteDateRead(Text typed, const Text& fallback,
                                                  const std::function<Text()>& readMask, const RegionalSettings& rs) {
   // A text is a date when it reads as one (IsDate of the text, without the
-  // Variant's copy of it).
+  // Variant's copy of it); a text that reads as one is kept with that reading.
   const auto isDate = [&rs](const Text& t) { return oleaut::ReadDateText(t, rs).has_value(); };
-  Text s = Trim(typed);
-  if (!isDate(s) && s.find(u'/') == Text::npos) {
+  // Trimmed of its blanks (Trim) in its own storage.
+  Text s = std::move(typed);
+  const std::size_t firstKept = s.find_first_not_of(u' ');
+  if (firstKept == Text::npos) {
+    s.clear();
+  } else {
+    s.erase(s.find_last_not_of(u' ') + 1);
+    s.erase(0, firstKept);
+  }
+  std::optional<double> read = oleaut::ReadDateText(s, rs);
+  if (!read && s.find(u'/') == Text::npos) {
     const std::size_t n = s.size();
-    Text day;
-    Text month;
+    const TextView typedText(s);
+    TextView day;
+    TextView month;
     Text year;
     if (n == 7 || n == 8) {
-      year = s.substr(n - 4);
-      month = s.substr(n - 6, 2);
-      day = s.substr(0, n - 6);
+      year = typedText.substr(n - 4);
+      month = typedText.substr(n - 6, 2);
+      day = typedText.substr(0, n - 6);
     } else if (n == 5 || n == 6) {
-      year = s.substr(n - 2);
-      month = s.substr(n - 4, 2);
-      day = s.substr(0, n - 4);
+      year = typedText.substr(n - 2);
+      month = typedText.substr(n - 4, 2);
+      day = typedText.substr(0, n - 4);
       // The part of the mask after its first "/" at or after position 4 holds
       // the year's digits; a two-digit year is widened when it asks for more.
       const Text mask = readMask();
@@ -99,9 +114,13 @@ std::optional<CompletedDate> TryCompleteDateRead(Text typed, const Text& fallbac
         year = Text(wide.begin(), wide.end());
       }
     }
-    s = day + u"/" + month + u"/" + year;
+    Text joined;
+    joined.reserve(day.size() + month.size() + year.size() + 2);
+    joined.append(day).append(1, u'/').append(month).append(1, u'/').append(year);
+    s = std::move(joined);
+    read = oleaut::ReadDateText(s, rs);
   }
-  if (const std::optional<double> read = oleaut::ReadDateText(s, rs)) return CompletedDate{std::move(s), read};
+  if (read) return CompletedDate{std::move(s), read};
   if (isDate(fallback)) {
     return CompletedDate{oleaut::FormatShortDate(oleaut::ToDate(Variant(fallback), rs), rs), std::nullopt};
   }

@@ -201,11 +201,19 @@ Verdict KivInput::EvaluateDate(bool write) {
     written = box_.GetText();
   }
   const Text& tested = write ? written : (box_.Fits(done->text) ? done->text : kNoDate);
-  const RegionalSettings testedIn = Settings();
+  // Without the write nothing runs between the readings of the settings
+  // (no event, no host code), so the first reading serves them all; after
+  // the write, whose Change a host may answer, each is read afresh.
+  std::optional<RegionalSettings> testedRead;
+  std::optional<RegionalSettings> againRead;
+  std::optional<RegionalSettings> nowRead;
+  if (write) testedRead = Settings();
+  const RegionalSettings& testedIn = write ? *testedRead : rs;
   // One reading tells whether the text is a date and which (IsDate and
   // ToDate of the text); the completion's own reading when it read this
   // very text under these settings.
-  const std::optional<double> read = done->serial && tested == done->text && testedIn == rs
+  const std::optional<double> read = done->serial && (&tested == &done->text || tested == done->text) &&
+                                             (&testedIn == &rs || testedIn == rs)
                                          ? done->serial
                                          : oleaut::ReadDateText(tested, testedIn);
   if (!read) return Refused(7, Message(platform_, messages::kBadDate));
@@ -224,11 +232,13 @@ Verdict KivInput::EvaluateDate(bool write) {
   Text writtenAgain;
   if (write) writtenAgain = box_.GetText();
   const Text& again = write ? writtenAgain : tested;
-  const RegionalSettings againIn = Settings();
-  const Variant d = again == tested && againIn == testedIn ? v.value : values::ToDate(Variant(again), againIn);
-  const Variant lower = ToDate(minDate);
-  const Variant upper = ToDate(maxDate);
-  const RegionalSettings now = Settings();
+  if (write) againRead = Settings();
+  const RegionalSettings& againIn = write ? *againRead : rs;
+  const Variant d = !write || (again == tested && againIn == testedIn) ? v.value : values::ToDate(Variant(again), againIn);
+  const Variant lower = write ? ToDate(minDate) : values::ToDate(minDate, rs);
+  const Variant upper = write ? ToDate(maxDate) : values::ToDate(maxDate, rs);
+  if (write) nowRead = Settings();
+  const RegionalSettings& now = write ? *nowRead : rs;
   if (minSet && !maxSet) {
     if (Less(d, lower)) Refuse(v, 4, Message(platform_, messages::kDateAtLeast, {validation::BoundText(lower, now)}));
   } else if (maxSet && !minSet) {

@@ -150,15 +150,22 @@ void FocusCoordinator::DeliverFocusEvents() {
       Raise(ErrorCode::OutOfStackSpace, "Out of stack space: the focus handlers of form \"" + ToUtf8(formName_) +
                                             "\" keep moving the focus");
     }
-    const Text activeName = active_ != nullptr ? active_->FocusName() : Text();
+    // The event made with its names in place (the active control's name
+    // read into it, not copied from a name read before).
+    FocusEvent event;
+    event.activeControl = active_ != nullptr ? active_->FocusName() : Text();
     if (focused_ != nullptr) {
       IFocusParticipant* leaving = focused_;
       focused_ = nullptr;
-      frontEnd_.FocusDelivering({FocusEvent::Lost, leaving->FocusName(), activeName});
+      event.kind = FocusEvent::Lost;
+      event.control = leaving->FocusName();
+      frontEnd_.FocusDelivering(event);
       leaving->FocusLeft();
     } else {
       focused_ = target();
-      frontEnd_.FocusDelivering({FocusEvent::Got, focused_->FocusName(), activeName});
+      event.kind = FocusEvent::Got;
+      event.control = focused_->FocusName();
+      frontEnd_.FocusDelivering(event);
       focused_->FocusArrived();
     }
   }

@@ -1,8 +1,11 @@
 #include <kivinput/platform/oleaut/NumberText.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -41,6 +44,16 @@ class NumberBuilder {
   NumberReading Finish() const {
     if (digits_ == 0) return {};
     if (!nonZero_) return {NumberStatus::Ok, negative_ ? -0.0 : 0.0};
+    if (exponent_ == 0 && significantDigits_ <= kExactDigits && fractionDigits_ < std::ssize(kPowersOfTen) &&
+        (fractionDigits_ == 0 || std::fegetround() == FE_TONEAREST)) {
+      // The digits as a whole number and a power of ten, both held exactly
+      // by a double: the one division is rounded once, to the double
+      // nearest the written number, which is what from_chars gives (under
+      // another rounding mode only a whole number, which needs no rounding).
+      const auto whole = static_cast<double>(whole_);
+      const double value = fractionDigits_ == 0 ? whole : whole / kPowersOfTen[fractionDigits_];
+      return {NumberStatus::Ok, negative_ ? -value : value};
+    }
     const long exponent = exponentNegative_ ? -exponent_ : exponent_;
     std::string text = mantissa_;
     text += 'e';
@@ -60,6 +73,8 @@ class NumberBuilder {
   void Push(char16_t c, bool integerPart) {
     ++digits_;
     if (c != u'0') nonZero_ = true;
+    if (!integerPart) ++fractionDigits_;
+    if (nonZero_ && ++significantDigits_ <= kExactDigits) whole_ = whole_ * 10 + static_cast<std::uint64_t>(c - u'0');
     if (integerPart) {
       if (nonZero_) ++significantIntegerDigits_;
     } else if (!nonZero_) {
@@ -74,7 +89,16 @@ class NumberBuilder {
     return significantIntegerDigits_ > 0 ? significantIntegerDigits_ : -leadingFractionZeros_;
   }
 
+  // Up to 15 significant digits make a whole number below 2^53; 10^0 to
+  // 10^22 are the powers of ten a double holds exactly.
+  static constexpr long kExactDigits = 15;
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
   std::string mantissa_;
+  std::uint64_t whole_ = 0;      // the first kExactDigits significant digits as a number
+  long significantDigits_ = 0;   // from the first digit that is not 0 on
+  long fractionDigits_ = 0;      // after the decimal separator
   bool negative_ = false;
   bool fraction_ = false;
   bool nonZero_ = false;

@@ -127,6 +127,21 @@ TEST(ToDate, GivesADateOrTheEmptyText) {
   EXPECT_DOUBLE_EQ(withTime.AsDate(), DateSerial(1998, 5, 12) + 10.5 / 24.0);
 }
 
+// A Date given as it is (a resolved bound) is still tested for its range:
+// one day past 31/12/9999 overflows as a text of that day would not read.
+TEST(ToDate, RefusesADateOutsideTheRange) {
+  const double last = DateSerial(9999, 12, 31);
+  EXPECT_EQ(values::ToDate(Variant::Date(last), kSpain), Variant::Date(last));
+  for (const double serial : {last + 1.0, DateSerial(100, 1, 1) - 1.0}) {
+    try {
+      (void)values::ToDate(Variant::Date(serial), kSpain);
+      ADD_FAILURE() << "no failure for serial " << serial;
+    } catch (const PlatformError& e) {
+      EXPECT_EQ(e.code(), ErrorCode::Overflow) << serial;
+    }
+  }
+}
+
 struct CompleteCase {
   const char* why;
   Text typed;
@@ -170,6 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CompleteCase{"window: 29 is 2029", u"010129", u"##/##/####", u"01/01/2029"},
                       CompleteCase{"window: 30 is 1930", u"010130", u"##/##/####", u"01/01/1930"},
                       CompleteCase{"already a date stays", u"12/05/98", u"##/##/####", u"12/05/98"},
+                      CompleteCase{"a date among blanks stays, trimmed", u" 12/05/98  ", u"##/##/####", u"12/05/98"},
+                      CompleteCase{"slashes and no date: nothing built", u"31/04/98", u"##/##/####", u""},
+                      CompleteCase{"blanks only: nothing built", u"   ", u"##/##/####", u""},
                       CompleteCase{"four digits build // and fall through", u"1205", u"##/##/####", u""},
                       CompleteCase{"nine digits fall through", u"120519981", u"##/##/####", u""},
                       CompleteCase{"impossible day falls through", u"310498", u"##/##/####", u""}));

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include <kivinput/platform/oleaut/Conversions.h>
 #include <kivinput/platform/oleaut/Errors.h>
@@ -323,6 +325,51 @@ TEST(NumberTextTest, WrittenNumbersReadBackToTheSameValue) {
   }
   EXPECT_EQ(U8(ToText(Variant::Double(kMax), English())), "1.79769313486231E+308");
   EXPECT_EQ(U8(ToText(Variant::Double(-kMax), Spanish())), "-1,79769313486231E+308");
+}
+
+// A written number reads as the standard library reads it: to the nearest
+// double under the default rounding mode, and as the library does under the
+// others. Short numbers are read through a whole number and a power of ten,
+// longer ones through the library, and the two must not differ.
+TEST(NumberTextTest, ReadsAsTheStandardLibraryUnderEveryRoundingMode) {
+  struct Row {
+    const char* why;
+    const char16_t* text;
+  };
+  const Row rows[] = {
+      {"two decimals", u"40.25"},
+      {"no binary fraction: one rounding", u"0.1"},
+      {"no binary fraction, three decimals", u"2.675"},
+      {"negative", u"-7.125"},
+      {"15 significant digits: the longest whole read exactly", u"123456789012345"},
+      {"16 significant digits", u"1234567890123456"},
+      {"2^53 + 1 rounds to even", u"9007199254740993"},
+      {"15 significant digits with a fraction", u"12345678901234.5"},
+      {"16 significant digits with a fraction", u"1234567890123.456"},
+      {"leading zeros are not significant", u"000000000000000000012.5"},
+      {"22 decimals: 10^22 is the last power of ten held exactly", u"0.0000000000000000000001"},
+      {"23 decimals", u"0.00000000000000000000001"},
+      {"23 decimals, nonzero first", u"1.2345678901234567890123"},
+      {"an exponent of zero", u"1.5e0"},
+      {"trailing zeros after the point", u"2.50000000000000000000000"},
+  };
+  const int saved = std::fegetround();
+  for (const Row& r : rows) {
+    const std::string ascii = U8(r.text);
+    for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+      std::fesetround(mode);
+      double library = 0.0;
+      const std::errc ec = std::from_chars(ascii.data(), ascii.data() + ascii.size(), library).ec;
+      const NumberReading read = ReadLocaleNumber(r.text, English());
+      const double val = Val(r.text);
+      std::fesetround(FE_TONEAREST);
+      ASSERT_EQ(ec, std::errc()) << r.why;
+      ASSERT_EQ(read.status, NumberStatus::Ok) << r.why;
+      EXPECT_EQ(read.value, library) << r.why << ", rounding mode " << mode;
+      EXPECT_EQ(val, library) << r.why << ", rounding mode " << mode;
+    }
+  }
+  std::fesetround(saved);
 }
 
 TEST(ValTest, LeadingNumberWithThePointAsTheOnlySeparator) {
