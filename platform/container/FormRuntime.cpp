@@ -1,11 +1,21 @@
 #include <kivinput/platform/container/FormRuntime.h>
 
+#include <cstddef>
 #include <string>
 
 #include <kivinput/platform/focus/TabOrder.h>
 #include <kivinput/platform/oleaut/Errors.h>
 
 namespace kiv {
+
+void FormRuntime::FocusDelivering(const FocusEvent& event) {
+  // Half the room is given back at once, so each event costs the same on
+  // average however long the form is open.
+  if (focusLog_.size() >= 2 * kFocusLogKept) {
+    focusLog_.erase(focusLog_.begin(), focusLog_.end() - static_cast<std::ptrdiff_t>(kFocusLogKept - 1));
+  }
+  focusLog_.push_back(event);
+}
 
 FormRuntime::FormRuntime(Text name) : name_(std::move(name)) {}
 

@@ -159,6 +159,25 @@ TEST_F(FocusTest, AnInactiveWindowTakesTheFocusButKeepsItsActiveControl) {
   EXPECT_EQ(inA.log.size(), 1U);
 }
 
+// A form open all day (a focus move per field and per submit) keeps the
+// latest focus events, not all of them.
+TEST_F(FocusTest, TheFocusLogKeepsTheLatestEventsOfALongSession) {
+  form.Focus(u"txtA");
+  const std::size_t tabs = 3 * FormRuntime::kFocusLogKept;  // past two rounds of dropping
+  for (std::size_t i = 0; i < tabs; ++i) form.Tab();
+  const std::vector<FocusEvent>& log = form.FocusLog();
+  EXPECT_GE(log.size(), FormRuntime::kFocusLogKept);
+  EXPECT_LE(log.size(), 2 * FormRuntime::kFocusLogKept);
+  // 3 * 4096 tabs round three controls end where they began: on txtA, from cmdOk.
+  ASSERT_GE(log.size(), 4U);
+  EXPECT_EQ(std::vector<FocusEvent>(log.end() - 4, log.end()), (std::vector<FocusEvent>{
+                                                                    Lost(u"txtB", u"cmdOk"), Got(u"cmdOk", u"cmdOk"),
+                                                                    Lost(u"cmdOk", u"txtA"), Got(u"txtA", u"txtA")}));
+  form.ClearFocusLog();
+  form.Tab();
+  EXPECT_EQ(form.FocusLog(), (std::vector<FocusEvent>{Lost(u"txtA", u"txtB"), Got(u"txtB", u"txtB")}));
+}
+
 TEST_F(FocusTest, ControlsAreFoundByName) {
   HeadlessEditSlot& second = form.AddEdit(u"txtA");  // a control array shares its name
   EXPECT_EQ(&form.Control(u"txtA"), &a);

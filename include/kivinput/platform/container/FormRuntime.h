@@ -100,7 +100,10 @@ class KIVINPUT_CONTAINER_EXPORT FormRuntime final : public IFormView, private IF
     focus_.ToolkitEvent(std::forward<Event>(event));
   }
 
-  /// Every focus event delivered, in order.
+  /// The focus events delivered, in order: every one of the last
+  /// kFocusLogKept at least. Older ones are dropped, so that a form open for
+  /// a long session (every submit moves the focus) does not grow with it.
+  static constexpr std::size_t kFocusLogKept = 4096;
   const std::vector<FocusEvent>& FocusLog() const { return focusLog_; }
   void ClearFocusLog() { focusLog_.clear(); }
   /// Failures reported from events no caller could receive, in order (the
@@ -112,7 +115,7 @@ class KIVINPUT_CONTAINER_EXPORT FormRuntime final : public IFormView, private IF
  private:
   /// IFocusFrontEnd
   IFocusParticipant* NextInTabOrder(const IFocusParticipant* from, bool backwards) override;
-  void FocusDelivering(const FocusEvent& event) override { focusLog_.push_back(event); }
+  void FocusDelivering(const FocusEvent& event) override;
   /// IFailureReport
   void Report(const PlatformError& failure) override { failures_.push_back(failure); }
 
