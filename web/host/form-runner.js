@@ -41,7 +41,9 @@ function run(host, line) {
 
 function quoted(text) { return `"${text.replace(/"/g, '""')}"`; }
 
+let opened = false;
 async function open(host, name, bytes) {
+  opened = true;
   status.textContent = '';
   fileName = name.split('/').pop() || 'form.json';
   const path = `${FOLDER}/${fileName}`;
@@ -126,6 +128,7 @@ function warmUp(module) {
   } finally {
     scratch.delete();
     if (module.FS.analyzePath(path).exists) module.FS.unlink(path);
+    module.FS.rmdir('/warm-up');
     module.lastError();
   }
 }
@@ -141,6 +144,7 @@ if (wanted) {
 } else {
   const idle = globalThis.requestIdleCallback || ((f) => setTimeout(f, 0));
   idle(() => {
+    if (opened) return;  // a file chosen first: no need
     try {
       warmUp(host.module);
     } catch (err) {
