@@ -33,7 +33,7 @@ await runChecks(page, async ({ evaluate, goto, press, type, clickAt, check }) =>
     ['txtVisita', 15, 0.25, 8.25],          // the common size again, after another
   ];
   // A font name that would end its declaration if written as it is: the
-  // label keeps its own colour and font size.
+  // label keeps the page's colour and the file's font size.
   const TRICKY_FONT = 'Ta"homa; color: rgb(255, 0, 0); font-size: 40px; x: "';
   const form = JSON.parse(readFileSync(join(webDir, 'forms', 'admision.json'), 'utf8'));
   for (const [name, left, top, size] of PLACES) {
