@@ -29,11 +29,6 @@ endif()
 # program links and then aborts at its first throw.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
-# The code is compiled for size (the preset's -Os); the test programs are
-# linked at -O1, without the linker's own size passes over each program's
-# wasm and JavaScript (they made the build longer for programs only Node
-# runs). The page's modules are linked for size (web/CMakeLists.txt).
-add_link_options(-O1)
 
 # pkg-config would answer with the machine's own libraries (ncursesw), none of
 # which is built for this target.

@@ -106,7 +106,9 @@ run(host, 'deliver toolkit');
 host.session.takeOutput();
 document.getElementById('picker').addEventListener('change', async (e) => {
   const file = e.target.files[0];
-  if (file) await open(host, file.name, new Uint8Array(await file.arrayBuffer())).catch((err) => { status.textContent = err.message; });
+  if (!file) return;
+  opened = true;  // no warming up while its bytes are read
+  await open(host, file.name, new Uint8Array(await file.arrayBuffer())).catch((err) => { status.textContent = err.message; });
 });
 saveButton.addEventListener('click', () => save(host).catch((err) => { status.textContent = err.message; }));
 // A page opened without a form waits for the clerk to choose one: meanwhile,
