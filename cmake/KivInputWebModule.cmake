@@ -38,6 +38,10 @@ else()
       INSTALL_COMMAND ""
       BUILD_ALWAYS ON
       USES_TERMINAL_BUILD ON)
+    # A changed preset (the wasm preset's flags) configures the sub-build
+    # again: its configure step would otherwise run once, keeping the flags
+    # of its first configure.
+    ExternalProject_Add_StepDependencies(kivinput_web_subbuild configure "${PROJECT_SOURCE_DIR}/CMakePresets.json")
     set(KIVINPUT_WEB_DIR "${_dir}/web")
     message(STATUS "kivinput-host --front web: the web module is built with em++ in ${_dir}")
   endif()

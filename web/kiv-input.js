@@ -219,6 +219,7 @@ class KivInputElement extends HTMLElement {
     this._refusal = '';
     this._pendingBox = null;
     this._ready = null;
+    this._listening = false;
     this._attach();
   }
 
@@ -398,7 +399,29 @@ class KivInputElement extends HTMLElement {
   }
 
   // --- input ---------------------------------------------------------------------
+  // A field's mouse and focus listeners from the start; the rest, which
+  // only a focused box hears (keys, input, composition, the clipboard, the
+  // focus leaving), from its first focus on (a form of many fields opens
+  // with a fifth of the listeners).
   _attach() {
+    const box = this._box;
+    box.addEventListener('mousedown', (e) => this._mouseDown(e));
+    box.addEventListener('contextmenu', (e) => {
+      e.preventDefault();
+      if (this._state && !this._disabled) this._openMenu(e.clientX, e.clientY);
+    });
+    box.addEventListener('focus', () => {
+      this._listen();
+      this._extras();
+      this._watchWindow();
+      if (this._state && this._form.active() !== this._index) this._engine(() => this._form.focusField(this._index));
+      else this._render();
+    });
+  }
+
+  _listen() {
+    if (this._listening) return;
+    this._listening = true;
     const box = this._box;
     box.addEventListener('keydown', (e) => this._keyDown(e));
     box.addEventListener('keyup', (e) => this._keyUp(e));
@@ -413,17 +436,6 @@ class KivInputElement extends HTMLElement {
     box.addEventListener('copy', (e) => this._clipboardEvent(e, 'copy'));
     box.addEventListener('cut', (e) => this._clipboardEvent(e, 'cut'));
     box.addEventListener('paste', (e) => this._paste(e));
-    box.addEventListener('mousedown', (e) => this._mouseDown(e));
-    box.addEventListener('contextmenu', (e) => {
-      e.preventDefault();
-      if (this._state && !this._disabled) this._openMenu(e.clientX, e.clientY);
-    });
-    box.addEventListener('focus', () => {
-      this._extras();
-      this._watchWindow();
-      if (this._state && this._form.active() !== this._index) this._engine(() => this._form.focusField(this._index));
-      else this._render();
-    });
     // The focus leaves the page's fields: to a native element, or to nothing
     // (a click outside every field). Not when it goes into this field's own
     // dialog or menu, into another field (its focus tells the engine), or

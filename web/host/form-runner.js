@@ -41,7 +41,9 @@ function run(host, line) {
 
 function quoted(text) { return `"${text.replace(/"/g, '""')}"`; }
 
+let opened = false;
 async function open(host, name, bytes) {
+  opened = true;
   status.textContent = '';
   fileName = name.split('/').pop() || 'form.json';
   const path = `${FOLDER}/${fileName}`;
@@ -104,9 +106,35 @@ run(host, 'deliver toolkit');
 host.session.takeOutput();
 document.getElementById('picker').addEventListener('change', async (e) => {
   const file = e.target.files[0];
-  if (file) await open(host, file.name, new Uint8Array(await file.arrayBuffer())).catch((err) => { status.textContent = err.message; });
+  if (!file) return;
+  opened = true;  // no warming up while its bytes are read
+  await open(host, file.name, new Uint8Array(await file.arrayBuffer())).catch((err) => { status.textContent = err.message; });
 });
 saveButton.addEventListener('click', () => save(host).catch((err) => { status.textContent = err.message; }));
+// A page opened without a form waits for the clerk to choose one: meanwhile,
+// when the page is idle, a throwaway session of its own writes and reads
+// back a small form and lays it out, so that the module's code for reading
+// a file, making its controls and laying them out has been run (the browser
+// compiles a module's functions when first called) before the chosen file
+// is read. Nothing of it stays: its session and its file go, and the page's
+// session is not touched.
+function warmUp(module) {
+  const path = '/warm-up/form.json';
+  module.FS.mkdirTree('/warm-up');
+  const scratch = new module.HostSession();
+  try {
+    ['add kivinput txtWarmDate', 'set txtWarmDate.TypeInput = 3', 'add kivinput txtWarmText', 'add button cmdWarm',
+      `save ${quoted(path)}`, `load ${quoted(path)}`].forEach((line, i) => scratch.runLine(line, i + 1));
+    scratch.layout();
+    scratch.takeOutput();
+  } finally {
+    scratch.delete();
+    if (module.FS.analyzePath(path).exists) module.FS.unlink(path);
+    module.FS.rmdir('/warm-up');
+    module.lastError();
+  }
+}
+
 if (wanted) {
   try {
     const { bytes, error } = await fetched;
@@ -115,5 +143,15 @@ if (wanted) {
   } catch (err) {
     status.textContent = `cannot open ${wanted}: ${err.message}`;
   }
+} else {
+  const idle = globalThis.requestIdleCallback || ((f) => setTimeout(f, 0));
+  idle(() => {
+    if (opened) return;  // a file chosen first: no need
+    try {
+      warmUp(host.module);
+    } catch (err) {
+      console.warn('form runner: warming up:', err);
+    }
+  });
 }
 document.body.dataset.ready = 'true';

@@ -20,16 +20,26 @@ function cssColour(ole) {
   return `rgb(${c & 0xff}, ${(c >>> 8) & 0xff}, ${(c >>> 16) & 0xff})`;
 }
 
-function cssFont(font) {
-  if (!font) return '';
-  return `${font.italic ? 'italic ' : ''}${font.bold ? 'bold ' : ''}${font.size}pt "${font.name}", Tahoma, sans-serif`;
+// A CSS string: its quotes, backslashes and line breaks escaped, so that no
+// text of the file ends the declaration it stands in.
+function cssString(text) {
+  return `"${String(text).replace(/["\\\n\r\f]/g, (c) => `\\${c.charCodeAt(0).toString(16)} `)}"`;
 }
 
-function place(el, c) {
-  el.style.left = px(c.left);
-  el.style.top = px(c.top);
-  el.style.width = px(c.width);
-  el.style.height = px(c.height);
+function cssFont(font) {
+  if (!font) return '';
+  return `${font.italic ? 'italic ' : ''}${font.bold ? 'bold ' : ''}${Number(font.size)}pt ${cssString(font.name)}, Tahoma, sans-serif`;
+}
+
+// An element's inline style in one attribute (one parse, where a property
+// set at a time made a large form slower to lay out): its place, then its
+// font and colours when the control has them.
+function styleText(c, { font = '', color = '', background = '' } = {}) {
+  let text = `left: ${px(c.left)}; top: ${px(c.top)}; width: ${px(c.width)}; height: ${px(c.height)};`;
+  if (font) text += ` font: ${font};`;
+  if (color) text += ` color: ${color};`;
+  if (background) text += ` background: ${background};`;
+  return text;
 }
 
 // A button's caption from its name: "cmdAceptar" shows "Aceptar".
@@ -47,18 +57,17 @@ export async function layOutForm(host, formDiv) {
   const ready = [];
   for (const c of layout.controls) {
     let el;
+    let style;
     if (c.kind === 'label') {
       el = document.createElement('label');
       el.textContent = c.caption;
-      el.style.font = cssFont(c.font);
+      style = { font: cssFont(c.font) };
       waitingLabel = el;
     } else if (c.kind === 'field') {
       el = document.createElement('kiv-input');
       el.id = `field-${c.field}`;
       el.setAttribute('name', c.name);
-      el.style.font = cssFont(c.font);
-      el.style.color = cssColour(c.foreColor);
-      el.style.background = cssColour(c.backColor);
+      style = { font: cssFont(c.font), color: cssColour(c.foreColor), background: cssColour(c.backColor) };
       if (waitingLabel) waitingLabel.htmlFor = el.id;
       waitingLabel = null;
       ready.push(el.ready);
@@ -74,7 +83,7 @@ export async function layOutForm(host, formDiv) {
       waitingLabel = null;
     }
     el.dataset.name = c.name;
-    place(el, c);
+    el.setAttribute('style', styleText(c, style));
     formDiv.append(el);
     right = Math.max(right, (c.left + c.width) / TWIPS_PER_PIXEL);
     bottom = Math.max(bottom, (c.top + c.height) / TWIPS_PER_PIXEL);

@@ -226,6 +226,29 @@ try {
   await page.goto(missing, 'document.body.dataset.ready');
   s = await state();
   check(s.status.includes('no-such-form.json') && s.status.includes('404'), 'a form that is not there is said so', s.status);
+
+  // --- a page opened without a form: its warming up, while idle, leaves ------
+  // nothing (no file in the module, no field on the page, no error or
+  // warning), and the file chosen afterwards opens as any other.
+  const warnings = [];
+  page.on('Runtime.consoleAPICalled', (p) => {
+    if (p.type === 'warning' || p.type === 'error') warnings.push(p.args.map((a) => a.value ?? a.description).join(' '));
+  });
+  await page.goto(`${url}form-runner.html`, 'document.body.dataset.ready');
+  // Idle callbacks run in the order asked: this one after the page's.
+  await page.evaluate('new Promise((done) => requestIdleCallback(() => done()))');
+  const left = await page.evaluate(`(async () => {
+    const module = await globalThis.kivInputPage.module;
+    return { warmUp: module.FS.analyzePath('/warm-up').exists, fields: document.querySelectorAll('kiv-input').length,
+             error: module.lastError() };
+  })()`);
+  check(JSON.stringify(left) === JSON.stringify({ warmUp: false, fields: 0, error: '' }) && warnings.length === 0,
+    'warming up leaves no file, no field, no error and no warning', `${JSON.stringify(left)} ${warnings.join(' | ')}`);
+  await pick(colouredFile);
+  await waitFor('document.getElementById("file").textContent === "coloured.json"', 'the form picked after warming up');
+  s = await state();
+  check(s.active === 'txtNombre' && Object.keys(s.texts).length === 6 && s.status === '',
+    'the form picked after warming up opens with the focus in its first field', JSON.stringify(s));
 } catch (e) {
   console.error(`FAILED: ${e.message}`);
   failures += 1;

@@ -32,12 +32,16 @@ await runChecks(page, async ({ evaluate, goto, press, type, clickAt, check }) =>
     ['txtNacimiento', 100000, 123456, 12],  // the first it leaves; a whole size
     ['txtVisita', 15, 0.25, 8.25],          // the common size again, after another
   ];
+  // A font name that would end its declaration if written as it is: the
+  // label keeps the page's colour and the file's font size.
+  const TRICKY_FONT = 'Ta"homa; color: rgb(255, 0, 0); font-size: 40px; x: "';
   const form = JSON.parse(readFileSync(join(webDir, 'forms', 'admision.json'), 'utf8'));
   for (const [name, left, top, size] of PLACES) {
     const c = form.controls.find((x) => x.name === name);
     Object.assign(c, { left, top });
     const font = c.class === 'Label' ? c.font : c.properties.find((p) => p.name === 'Font').value;
     font.size = size;
+    if (name === 'lblNombre') font.name = TRICKY_FONT;
   }
   await evaluate('globalThis.kivHost.ready');
   await evaluate(`globalThis.kivHost.writeFile('/open/places.json', ${JSON.stringify(Buffer.from(JSON.stringify(form)).toString('base64'))})`);
@@ -49,6 +53,15 @@ await runChecks(page, async ({ evaluate, goto, press, type, clickAt, check }) =>
     const c = layout.controls.find((x) => x.name === name);
     return [name, c.left, c.top, c.font.size];
   }), PLACES);
+  // The elements the page made: in pixels (15 twips each, rounded), sizes in
+  // points as pixels (8.25 pt: 11 px), the label's colour the page's.
+  check('the page places each control and gives it its font size', await evaluate(`${JSON.stringify(PLACES)}.map(([name]) => {
+    const s = getComputedStyle(document.querySelector('[data-name="' + name + '"]'));
+    return [name, s.left, s.top, s.fontSize, s.color];
+  })`), [['lblNombre', '0px', '82px', '11px', 'rgb(0, 0, 0)'], ['txtNombre', '6666px', '6667px', '13px', 'rgb(0, 0, 0)'],
+    ['txtNacimiento', '6667px', '8230px', '16px', 'rgb(0, 0, 0)'], ['txtVisita', '1px', '0px', '11px', 'rgb(0, 0, 0)']]);
+  check('the label\'s font is the file\'s name first', await evaluate(
+    `getComputedStyle(document.querySelector('[data-name="lblNombre"]')).fontFamily.startsWith('"Ta')`), true);
 
   // --- drawing, clicks and names on the element's own page ---------------------------
   // Three fields made in one turn: named by two labels, by a label around
