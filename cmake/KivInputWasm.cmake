@@ -30,6 +30,12 @@ endif()
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 
+# em++ runs emscripten's JavaScript tools under Node when it links with size
+# passes (the page modules' -Os), and they find their modules (acorn) only
+# through NODE_PATH: every link gets it, so a build started without it (the
+# native build's web-module sub-build, a plain cmake --build) links alike.
+set(CMAKE_CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
+
 # pkg-config would answer with the machine's own libraries (ncursesw), none of
 # which is built for this target.
 set(ENV{PKG_CONFIG_LIBDIR} "${CMAKE_BINARY_DIR}/no-pkg-config")

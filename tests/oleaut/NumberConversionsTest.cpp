@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include <kivinput/platform/oleaut/CharConv.h>
 #include <kivinput/platform/oleaut/Conversions.h>
 #include <kivinput/platform/oleaut/Errors.h>
 #include <kivinput/platform/oleaut/NumberText.h>
@@ -359,7 +360,7 @@ TEST(NumberTextTest, ReadsAsTheStandardLibraryUnderEveryRoundingMode) {
     for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
       std::fesetround(mode);
       double library = 0.0;
-      const std::errc ec = std::from_chars(ascii.data(), ascii.data() + ascii.size(), library).ec;
+      const std::errc ec = kiv::FromChars(ascii.data(), ascii.data() + ascii.size(), library).ec;
       const NumberReading read = ReadLocaleNumber(r.text, English());
       const double val = Val(r.text);
       std::fesetround(FE_TONEAREST);
