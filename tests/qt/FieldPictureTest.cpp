@@ -12,29 +12,19 @@
 #include <QFont>
 #include <QImage>
 #include <QTest>
-#include <functional>
 #include <memory>
 
-#include "QtFixture.h"
+#include "DrawnBeside.h"
 
 using kiv::qt::KivInputWidget;
 
 namespace {
 
-using Setup = std::function<void(KivInputWidget*)>;
+using Setup = kivtest::FieldSetup;
 
-std::unique_ptr<QWidget> Window() {
-  auto window = std::make_unique<QWidget>();
-  window->resize(240, 40);
-  return window;
-}
+std::unique_ptr<QWidget> Window() { return kivtest::BesideWindow(); }
 
-KivInputWidget* Field(QWidget* window, const Setup& setup) {
-  KivInputWidget* field = kivtest::NewField(window, "txtCampo");
-  field->setGeometry(10, 8, 200, 24);
-  if (setup) setup(field);
-  return field;
-}
+KivInputWidget* Field(QWidget* window, const Setup& setup) { return kivtest::BesideField(window, setup); }
 
 void Put(KivInputWidget* field, const char* property, const QVariant& value) {
   QVERIFY2(field->setProperty(property, value), property);
@@ -105,9 +95,6 @@ QImage Rendered(KivInputWidget* field, QImage::Format format) {
   return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-QImage Drawn(KivInputWidget* field) {
-  return field->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
 
 }  // namespace
 
@@ -161,31 +148,7 @@ class FieldPictureTest : public QObject {
     QFETCH(Setup, first);
     QFETCH(Setup, second);
     QFETCH(Setup, then);
-    const auto final = [&](KivInputWidget* f) {
-      second(f);
-      if (then) then(f);
-    };
-
-    // The second field as it stands at the end, drawn with no other field alive.
-    QImage alone;
-    {
-      const auto window = Window();
-      alone = Drawn(Field(window.get(), final));
-    }
-
-    const auto window = Window();
-    KivInputWidget* a = Field(window.get(), first);
-    const QImage drawnA = Drawn(a);
-    KivInputWidget* b = Field(window.get(), second);
-    (void)Drawn(b);
-    if (then) then(b);
-    const QImage drawnB = Drawn(b);
-    if (drawnB.size() == drawnA.size()) {
-      QVERIFY2(drawnB != drawnA, "both fields draw the same picture: the case shows nothing");
-    }
-    QCOMPARE(drawnB, alone);
-    // The first field still shows its own picture.
-    QCOMPARE(Drawn(a), drawnA);
+    kivtest::CheckDrawnBeside(first, second, then);
   }
 };
 
