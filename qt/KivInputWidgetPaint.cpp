@@ -11,9 +11,11 @@
 #include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTransform>
 #include <QTextLayout>
 #include <QtMath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -127,7 +129,15 @@ class FieldPictures {
     const QPaintDevice* device = engine->paintDevice();
     if (device == nullptr || device->devType() != QInternal::Image) return false;
     const QImage::Format format = static_cast<const QImage*>(device)->format();
-    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) return false;
+    // Only a move by whole pixels (and a whole pixel ratio) leaves the
+    // text's pixels as they are; a field drawn scaled, turned or at a
+    // fraction of a pixel draws directly.
+    const QTransform t = p.deviceTransform();
+    const qreal dpr = p.device()->devicePixelRatio();
+    const auto whole = [](qreal v) { return v == std::floor(v); };
+    return t.type() <= QTransform::TxScale && t.m11() == dpr && t.m22() == dpr && whole(dpr) && whole(t.dx()) &&
+           whole(t.dy());
   }
 
   // Draws the picture of `key` (made by `make` when there is none); false

@@ -4,13 +4,16 @@
 // - aPictureIsTheFieldsDrawing: each look drawn into a 32-bit premultiplied
 //   image (where the picture is used) and into a non-premultiplied one
 //   (where the field draws directly), on the same background: the two must
-//   be the same pixel for pixel.
+//   be the same pixel for pixel; also drawn scaled, turned or moved by a
+//   fraction of a pixel, where it draws itself.
 // - aFieldDrawsItsOwnPicture: a field drawn beside one that differs from it
 //   in one thing (or changed after its first paint) against the same field
 //   drawn while no other field is alive.
 
 #include <QFont>
 #include <QImage>
+#include <QPainter>
+#include <QTransform>
 #include <QTest>
 #include <memory>
 
@@ -88,10 +91,15 @@ Setup Selected(int start, int length) {
 const char* const kLong = "una entrada mucho más larga que el campo, que se desplaza hasta su final";
 
 // The field drawn on an opaque background into an image of `format`.
-QImage Rendered(KivInputWidget* field, QImage::Format format) {
-  QImage image(field->size(), format);
+QImage Rendered(KivInputWidget* field, QImage::Format format, const QTransform& transform = {}) {
+  const QRect bounds = transform.mapRect(field->rect()).adjusted(-1, -1, 1, 1);
+  QImage image(bounds.size(), format);
   image.fill(QColor(0x30, 0x70, 0xb0));
-  field->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+  QPainter p(&image);
+  p.translate(-bounds.topLeft());
+  p.setTransform(transform, true);
+  field->render(&p, QPoint(), QRegion(), QWidget::RenderFlags());
+  p.end();
   return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
@@ -123,6 +131,25 @@ class FieldPictureTest : public QObject {
     QCOMPARE(picture, direct);
     // Drawn again from the kept picture.
     QCOMPARE(Rendered(field, QImage::Format_ARGB32_Premultiplied), direct);
+  }
+
+  // Scaled, turned or moved by a fraction of a pixel, a picture would not
+  // give the pixels of the field's drawing: the field draws itself.
+  void aTransformedFieldDrawsItself_data() {
+    QTest::addColumn<QTransform>("transform");
+    QTest::newRow("scaled twice") << QTransform::fromScale(2, 2);
+    QTest::newRow("scaled by 1.5") << QTransform::fromScale(1.5, 1.5);
+    QTest::newRow("moved by half a pixel") << QTransform::fromTranslate(0.5, 0.25);
+    QTest::newRow("turned") << QTransform().rotate(10);
+  }
+  void aTransformedFieldDrawsItself() {
+    QFETCH(QTransform, transform);
+    const auto window = Window();
+    KivInputWidget* field = Field(window.get(), Then(DateMask(), Text("12/03/1998")));
+    // The picture of its look made first, untransformed.
+    (void)Rendered(field, QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(Rendered(field, QImage::Format_ARGB32_Premultiplied, transform),
+             Rendered(field, QImage::Format_ARGB32, transform));
   }
 
   void aFieldDrawsItsOwnPicture_data() {
