@@ -108,9 +108,10 @@ QPixmap PanelPicture(const QStyleOptionFrame& opt, const QWidget* w, OleColor ba
 // drawing it replaces: it is used only where that drawing would blend the
 // text onto the opaque panel in a 32-bit picture of the raster engine (a
 // panel with translucent pixels under the text, another target, draw
-// directly). The pictures live in Qt's pixmap cache; an entry names its
-// layout weakly, so a layout deleted and another made where it stood never
-// finds the old picture. Widgets paint on the GUI thread alone.
+// directly). An entry names its layout weakly, so a layout deleted and
+// another made where it stood never finds the old picture, and an entry
+// whose layout is gone is dropped; at most 16 are kept. Widgets paint on the
+// GUI thread alone.
 class FieldPictures {
  public:
   struct Key {
@@ -141,41 +142,60 @@ class FieldPictures {
   }
 
   // Draws the picture of `key` (made by `make` when there is none); false
-  // when the field must draw directly.
+  // when the field must draw directly. A look seen the first time draws
+  // itself: a field whose text no other field shows (a record's values)
+  // makes no picture; the second field of a look makes it.
   template <class Make>
   bool Draw(QPainter& p, const Key& key, const std::shared_ptr<const QTextLayout>& layout, const QPixmap& panel,
             Make make) {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-      return e.key == key && e.layout.lock() == layout;
-    });
-    QPixmap picture;
-    if (it != entries_.end()) {
-      std::rotate(entries_.begin(), it, it + 1);  // the latest first
-      Entry& entry = entries_.front();
-      if (!entry.opaque) return false;
-      if (!QPixmapCache::find(entry.picture, &picture)) {
-        picture = make();
-        entry.picture = QPixmapCache::insert(picture);
+    // Entries whose layout is gone are dropped on the way.
+    auto found = entries_.begin();
+    while (found != entries_.end()) {
+      const std::shared_ptr<const QTextLayout> held = found->layout.lock();
+      if (held == nullptr) {
+        found = entries_.erase(found);
+      } else if (held == layout && found->key == key) {
+        break;
+      } else {
+        ++found;
       }
-    } else {
-      if (entries_.size() == kEntries) entries_.pop_back();
-      const bool opaque = OpaqueUnder(panel, key.clip);
-      if (opaque) picture = make();
-      entries_.insert(entries_.begin(),
-                      Entry{key, layout, opaque ? QPixmapCache::insert(picture) : QPixmapCache::Key(), opaque});
-      if (!opaque) return false;
     }
-    p.drawPixmap(QPoint(0, 0), picture);
+    if (found == entries_.end()) {
+      if (entries_.size() == kEntries) entries_.pop_back();
+      entries_.insert(entries_.begin(), Entry{key, layout, QPixmap(), Under::Unknown});
+      return false;
+    }
+    std::rotate(entries_.begin(), found, found + 1);  // the latest first
+    Entry& entry = entries_.front();
+    if (entry.under == Under::Unknown) entry.under = OpaqueUnder(panel, key.clip) ? Under::Opaque : Under::Translucent;
+    if (entry.under == Under::Translucent) return false;
+    if (entry.picture.isNull()) {
+      entry.picture = make();
+      // Pixmaps go before the application does.
+      if (!clearing_) {
+        qAddPostRoutine([] { Instance().entries_.clear(); Instance().clearing_ = false; });
+        clearing_ = true;
+      }
+    }
+    p.drawPixmap(QPoint(0, 0), entry.picture);
     return true;
+  }
+
+  // The one store of the GUI thread.
+  static FieldPictures& Instance() {
+    static FieldPictures pictures;
+    return pictures;
   }
 
  private:
   static constexpr std::size_t kEntries = 16;
+  // What the panel is under the text: not looked at yet, opaque, translucent.
+  enum class Under { Unknown, Opaque, Translucent };
   struct Entry {
     Key key;
     std::weak_ptr<const QTextLayout> layout;
-    QPixmapCache::Key picture;
-    bool opaque;
+    QPixmap picture;  // null until the look's second field
+    Under under;
   };
 
   // Whether every pixel of the panel in `clip` (the text's area) is opaque.
@@ -197,6 +217,7 @@ class FieldPictures {
   }
 
   std::vector<Entry> entries_;
+  bool clearing_ = false;  // the clearing at the application's end is registered
 };
 
 // The laid-out texts of fields drawn without the focus, shared by the fields
@@ -380,7 +401,7 @@ void W::paintEvent(QPaintEvent* /*e*/) {
   };
   if (look && sharedLayout_ != nullptr && selections.isEmpty() && !caret && opt.rect.topLeft() == QPoint(0, 0) &&
       FieldPictures::Fits(p)) {
-    static FieldPictures pictures;
+    FieldPictures& pictures = FieldPictures::Instance();
     const FieldPictures::Key key{*look, r, origin, pen.rgba64()};
     const bool drawn = pictures.Draw(p, key, sharedLayout_, panel, [&] {
       QPixmap picture = panel;  // a copy of its own once painted on

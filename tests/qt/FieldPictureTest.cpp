@@ -126,10 +126,13 @@ class FieldPictureTest : public QObject {
     QFETCH(Setup, look);
     const auto window = Window();
     KivInputWidget* field = Field(window.get(), look);
+    // A look drawn the first time draws itself; the second time makes its
+    // picture, the third draws the kept one.
+    const QImage first = Rendered(field, QImage::Format_ARGB32_Premultiplied);
     const QImage picture = Rendered(field, QImage::Format_ARGB32_Premultiplied);
     const QImage direct = Rendered(field, QImage::Format_ARGB32);
+    QCOMPARE(first, direct);
     QCOMPARE(picture, direct);
-    // Drawn again from the kept picture.
     QCOMPARE(Rendered(field, QImage::Format_ARGB32_Premultiplied), direct);
   }
 
@@ -147,6 +150,7 @@ class FieldPictureTest : public QObject {
     const auto window = Window();
     KivInputWidget* field = Field(window.get(), Then(DateMask(), Text("12/03/1998")));
     // The picture of its look made first, untransformed.
+    (void)Rendered(field, QImage::Format_ARGB32_Premultiplied);
     (void)Rendered(field, QImage::Format_ARGB32_Premultiplied);
     QCOMPARE(Rendered(field, QImage::Format_ARGB32_Premultiplied, transform),
              Rendered(field, QImage::Format_ARGB32, transform));
