@@ -5,13 +5,17 @@
 // right, also in a right-to-left form (whose direction the frame follows,
 // and an empty field's caret).
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTransform>
 #include <QTextLayout>
+#include <QtMath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -38,36 +42,36 @@ void InitFrame(const QWidget* w, QStyleOptionFrame& opt) {
   opt.features = QStyleOptionFrame::None;
 }
 
+// What a field's panel looks like: the style (by address and class: a style
+// made where a deleted one stood is most likely of another class), size,
+// pixel ratio, state, palette, back colour and direction.
+struct Look {
+  const char* styleClass;
+  const QStyle* style;
+  int width, height;
+  qreal dpr;
+  unsigned state;
+  int lineWidth;
+  qint64 palette;
+  OleColor back;
+  int direction;
+  bool operator==(const Look&) const = default;
+};
+
 // The style's line-edit panel and frame. A style such as Fusion strokes an
 // antialiased rounded frame, which costs most of a paint; so the panel is
-// drawn once for each look (style, size, state, palette, back colour) into
-// Qt's pixmap cache, and fields of one size and look share the picture. A
-// style sheet can make the look depend on more than that: such a field
-// draws directly.
-void DrawPanel(QPainter& p, const QStyleOptionFrame& opt, const QWidget* w, OleColor back) {
+// drawn once for each look into Qt's pixmap cache, and fields of one size
+// and look share the picture. A style sheet can make the look depend on more
+// than that: such a field draws directly (a null picture, no look).
+QPixmap PanelPicture(const QStyleOptionFrame& opt, const QWidget* w, OleColor back, qreal dpr,
+                     std::optional<Look>& lookOut) {
   QStyle* style = w->style();
-  if (style->inherits("QStyleSheetStyle")) {
-    style->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, w);
-    return;
-  }
-  const qreal dpr = p.device()->devicePixelRatio();
-  // The style by address and class: a style made where a deleted one stood
-  // is most likely of another class. The fields of a window mostly share one
-  // look, so the key of the last look is kept and only a new look is
-  // formatted (into a buffer: the key must cost far less than the drawing it
-  // saves). Widgets paint on the GUI thread alone.
-  struct Look {
-    const char* styleClass;
-    const QStyle* style;
-    int width, height;
-    qreal dpr;
-    unsigned state;
-    int lineWidth;
-    qint64 palette;
-    OleColor back;
-    int direction;
-    bool operator==(const Look&) const = default;
-  };
+  lookOut.reset();
+  if (style->inherits("QStyleSheetStyle")) return {};
+  // The fields of a window mostly share one look, so the key of the last
+  // look is kept and only a new look is formatted (into a buffer: the key
+  // must cost far less than the drawing it saves). Widgets paint on the GUI
+  // thread alone.
   const Look look{style->metaObject()->className(), style, opt.rect.width(), opt.rect.height(), dpr,
                   static_cast<unsigned>(opt.state), opt.lineWidth, w->palette().cacheKey(), back,
                   static_cast<int>(opt.direction)};
@@ -92,8 +96,129 @@ void DrawPanel(QPainter& p, const QStyleOptionFrame& opt, const QWidget* w, OleC
     painter.end();
     QPixmapCache::insert(key, panel);
   }
-  p.drawPixmap(opt.rect.topLeft(), panel);
+  lookOut = look;
+  return panel;
 }
+
+// The whole pictures of fields drawn without the focus, a caret or a shown
+// selection: panel and text, shared by the fields that draw the same laid-out
+// text at the same place on the same panel in the same colour (a form's
+// fields mostly look alike), so that such a field copies one picture instead
+// of setting up the text's drawing again. A picture is the same pixels as the
+// drawing it replaces: it is used only where that drawing would blend the
+// text onto the opaque panel in a 32-bit picture of the raster engine (a
+// panel with translucent pixels under the text, another target, draw
+// directly). An entry names its layout weakly, so a layout deleted and
+// another made where it stood never finds the old picture, and an entry
+// whose layout is gone is dropped; at most 16 are kept. Widgets paint on the
+// GUI thread alone.
+class FieldPictures {
+ public:
+  struct Key {
+    Look look;
+    QRect clip;
+    QPointF origin;
+    QRgba64 pen;
+    bool operator==(const Key&) const = default;
+  };
+
+  // Whether a picture drawn into a pixmap gives the same pixels as drawing
+  // on `p`'s target.
+  static bool Fits(QPainter& p) {
+    QPaintEngine* engine = p.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster) return false;
+    const QPaintDevice* device = engine->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) return false;
+    const QImage::Format format = static_cast<const QImage*>(device)->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) return false;
+    // Only a move by whole pixels (and a whole pixel ratio) leaves the
+    // text's pixels as they are; a field drawn scaled, turned or at a
+    // fraction of a pixel draws directly.
+    const QTransform t = p.deviceTransform();
+    const qreal dpr = p.device()->devicePixelRatio();
+    const auto whole = [](qreal v) { return v == std::floor(v); };
+    return t.type() <= QTransform::TxScale && t.m11() == dpr && t.m22() == dpr && whole(dpr) && whole(t.dx()) &&
+           whole(t.dy());
+  }
+
+  // Draws the picture of `key` (made by `make` when there is none); false
+  // when the field must draw directly. A look seen the first time draws
+  // itself: a field whose text no other field shows (a record's values)
+  // makes no picture; the second field of a look makes it.
+  template <class Make>
+  bool Draw(QPainter& p, const Key& key, const std::shared_ptr<const QTextLayout>& layout, const QPixmap& panel,
+            Make make) {
+    // Entries whose layout is gone are dropped on the way.
+    auto found = entries_.begin();
+    while (found != entries_.end()) {
+      const std::shared_ptr<const QTextLayout> held = found->layout.lock();
+      if (held == nullptr) {
+        found = entries_.erase(found);
+      } else if (held == layout && found->key == key) {
+        break;
+      } else {
+        ++found;
+      }
+    }
+    if (found == entries_.end()) {
+      if (entries_.size() == kEntries) entries_.pop_back();
+      entries_.insert(entries_.begin(), Entry{key, layout, QPixmap(), Under::Unknown});
+      return false;
+    }
+    std::rotate(entries_.begin(), found, found + 1);  // the latest first
+    Entry& entry = entries_.front();
+    if (entry.under == Under::Unknown) entry.under = OpaqueUnder(panel, key.clip) ? Under::Opaque : Under::Translucent;
+    if (entry.under == Under::Translucent) return false;
+    if (entry.picture.isNull()) {
+      entry.picture = make();
+      // Pixmaps go before the application does.
+      if (!clearing_) {
+        qAddPostRoutine([] { Instance().entries_.clear(); Instance().clearing_ = false; });
+        clearing_ = true;
+      }
+    }
+    p.drawPixmap(QPoint(0, 0), entry.picture);
+    return true;
+  }
+
+  // The one store of the GUI thread.
+  static FieldPictures& Instance() {
+    static FieldPictures pictures;
+    return pictures;
+  }
+
+ private:
+  static constexpr std::size_t kEntries = 16;
+  // What the panel is under the text: not looked at yet, opaque, translucent.
+  enum class Under { Unknown, Opaque, Translucent };
+  struct Entry {
+    Key key;
+    std::weak_ptr<const QTextLayout> layout;
+    QPixmap picture;  // null until the look's second field
+    Under under;
+  };
+
+  // Whether every pixel of the panel in `clip` (the text's area) is opaque.
+  static bool OpaqueUnder(const QPixmap& panel, const QRect& clip) {
+    if (!panel.hasAlphaChannel()) return true;
+    const QImage image = panel.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const qreal dpr = panel.devicePixelRatio();
+    const QRect area =
+        QRect(QPoint(qFloor(clip.left() * dpr), qFloor(clip.top() * dpr)),
+              QPoint(qCeil((clip.right() + 1) * dpr) - 1, qCeil((clip.bottom() + 1) * dpr) - 1))
+            .intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      for (int x = area.left(); x <= area.right(); ++x) {
+        if (qAlpha(line[x]) != 255) return false;
+      }
+    }
+    return true;
+  }
+
+  std::vector<Entry> entries_;
+  bool clearing_ = false;  // the clearing at the application's end is registered
+};
 
 // The laid-out texts of fields drawn without the focus, shared by the fields
 // that show the same text in the same font and direction: a form's fields
@@ -224,10 +349,10 @@ void W::paintEvent(QPaintEvent* /*e*/) {
   const OleColor fore = box_.GetForeColor();
   if (back != kSysColorWindowBackground) opt.palette.setColor(QPalette::Base, ToQColor(back, palette()));
   if (fore != kSysColorWindowText) opt.palette.setColor(QPalette::Text, ToQColor(fore, palette()));
-  DrawPanel(p, opt, this, back);
+  std::optional<Look> look;
+  const QPixmap panel = PanelPicture(opt, this, back, p.device()->devicePixelRatio(), look);
 
   const QRect r = ContentsRect();
-  p.setClipRect(r);
   std::optional<QTextLayout> own;  // made only for a field that lays out its own text
   const QString& preedit = Preedit();
   if (!hasFocus() && preedit.isEmpty()) {
@@ -266,9 +391,36 @@ void W::paintEvent(QPaintEvent* /*e*/) {
     selected.format.setForeground(opt.palette.brush(group, QPalette::HighlightedText));
     selections.append(selected);
   }
-  p.setPen(opt.palette.color(group, QPalette::Text));
-  layout.draw(&p, origin, selections, r);
-  if (hasFocus() && caretOn_ && isEnabled()) {
+  const QColor pen = opt.palette.color(group, QPalette::Text);
+  const bool caret = hasFocus() && caretOn_ && isEnabled();
+  // Panel and text as one picture, for the fields that draw alike.
+  const auto drawText = [&](QPainter& on) {
+    on.setClipRect(r);
+    on.setPen(pen);
+    layout.draw(&on, origin, selections, r);
+  };
+  if (look && sharedLayout_ != nullptr && selections.isEmpty() && !caret && opt.rect.topLeft() == QPoint(0, 0) &&
+      FieldPictures::Fits(p)) {
+    FieldPictures& pictures = FieldPictures::Instance();
+    const FieldPictures::Key key{*look, r, origin, pen.rgba64()};
+    const bool drawn = pictures.Draw(p, key, sharedLayout_, panel, [&] {
+      QPixmap picture = panel;  // a copy of its own once painted on
+      QPainter on(&picture);
+      on.setLayoutDirection(p.layoutDirection());
+      on.setFont(p.font());
+      drawText(on);
+      on.end();
+      return picture;
+    });
+    if (drawn) return;
+  }
+  if (panel.isNull()) {
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
+  } else {
+    p.drawPixmap(opt.rect.topLeft(), panel);
+  }
+  drawText(p);
+  if (caret) {
     const int caretWidth = std::max(style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this), 1);
     layout.drawCursor(&p, origin, caretIndex, caretWidth);
   }

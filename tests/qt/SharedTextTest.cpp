@@ -5,35 +5,15 @@
 // another text, a text changed since) shows as different pixels.
 
 #include <QFont>
-#include <QImage>
 #include <QTest>
-#include <functional>
-#include <memory>
 
-#include "QtFixture.h"
+#include "DrawnBeside.h"
 
 using kiv::qt::KivInputWidget;
 
 namespace {
 
-using Setup = std::function<void(KivInputWidget*)>;
-
-QImage Drawn(KivInputWidget* field) {
-  return field->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
-std::unique_ptr<QWidget> Window() {
-  auto window = std::make_unique<QWidget>();
-  window->resize(220, 40);
-  return window;
-}
-
-KivInputWidget* Field(QWidget* window, const Setup& setup) {
-  KivInputWidget* field = kivtest::NewField(window, "txtCampo");
-  field->setGeometry(10, 8, 200, 24);
-  setup(field);
-  return field;
-}
+using Setup = kivtest::FieldSetup;
 
 void Text(KivInputWidget* field, const char* text) { field->setProperty("Text", QString::fromUtf8(text)); }
 
@@ -75,29 +55,7 @@ class SharedTextTest : public QObject {
     QFETCH(Setup, first);
     QFETCH(Setup, second);
     QFETCH(Setup, then);
-    const auto final = [&](KivInputWidget* f) {
-      second(f);
-      if (then) then(f);
-    };
-
-    // The second field as it stands at the end, drawn with no other field alive.
-    QImage alone;
-    {
-      const auto window = Window();
-      alone = Drawn(Field(window.get(), final));
-    }
-
-    const auto window = Window();
-    KivInputWidget* a = Field(window.get(), first);
-    const QImage drawnA = Drawn(a);
-    KivInputWidget* b = Field(window.get(), second);
-    (void)Drawn(b);
-    if (then) then(b);
-    const QImage drawnB = Drawn(b);
-    QVERIFY2(drawnB != drawnA, "both fields draw the same picture: the case shows nothing");
-    QCOMPARE(drawnB, alone);
-    // The first field still shows its own text.
-    QCOMPARE(Drawn(a), drawnA);
+    kivtest::CheckDrawnBeside(first, second, then);
   }
 };
 
