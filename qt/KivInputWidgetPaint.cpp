@@ -11,8 +11,8 @@
 #include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTransform>
 #include <QTextLayout>
+#include <QTransform>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>

@@ -13,8 +13,8 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
-#include <QTransform>
 #include <QTest>
+#include <QTransform>
 #include <memory>
 
 #include "DrawnBeside.h"
