@@ -4,7 +4,9 @@
 // (ncurses on /dev/null, 100 x 30). Beside it in the same run, the same key
 // through the headless form, which draws nothing. Both on the intake form,
 // in its name field; each iteration types a letter and takes it back with
-// Backspace: two keys.
+// Backspace: two keys. And ncurses' update alone for the same key (the
+// changed cell and the cursor, on the same screen): the least a front end
+// showing this field through ncurses pays.
 //
 // And a libform field on two screens. Bare: its fields underlined, nothing
 // else on the screen; the rows below the form are blank, and on such a
@@ -147,6 +149,63 @@ void BM_TerminalKeystroke(benchmark::State& state) {
   std::fclose(in);
 }
 
+// What ncurses' update alone costs for the key above: our session and screen
+// (drawn once by our view), and per key only the one cell the key changes put
+// into the pad, the cursor placed at the caret, the cell copied to the
+// virtual screen and the terminal updated, the same cell and cursor moves as
+// a key through the field writes; no decoder, no field, no view. What a
+// front end that shows this field through ncurses cannot go below: its
+// ratio to the libform field's key is the least ours can reach.
+void BM_NcursesUpdateOfTheKey(benchmark::State& state) {
+  Pinned p;
+  NoDialogs dialogs;
+  std::FILE* out = std::fopen("/dev/null", "w");
+  std::FILE* in = std::fopen("/dev/null", "r");
+  {
+    tui::TerminalSession session(out, in, "xterm-256color", 30, 100);
+    auto form = tui::TerminalForm::Load(kForm, p.platform, dialogs);
+    tui::FormView view(*form);
+    form->Start();
+    view.Paint();
+    WINDOW* pad = view.Pad();
+    const tui::GridRect g = view.GridOf(*form->Controls()[0]);
+    const int screenRow = g.row - view.ScrollRow() + 1, screenCol = g.col - view.ScrollCol();
+    // The field's first cell as the view drew it (a blank in the field's
+    // attributes and colours), and the same with the letter.
+    cchar_t blank, letter;
+    mvwin_wch(pad, g.row, g.col, &blank);
+    wchar_t wc[CCHARW_MAX + 1];
+    attr_t attr;
+    short pair;
+    getcchar(&blank, wc, &attr, &pair, nullptr);
+    const wchar_t a[] = {L'A', L'\0'};
+    setcchar(&letter, a, attr, pair, nullptr);
+    const auto key = [&](const cchar_t& cell, int caret) {
+      mvwadd_wch(pad, g.row, g.col, &cell);
+      wmove(pad, g.row, g.col + caret);
+      pnoutrefresh(pad, g.row, g.col, screenRow, screenCol, screenRow, screenCol + 1);
+      tui::TerminalSession::Update();
+    };
+    for (auto _ : state) {
+      key(letter, 1);
+      key(blank, 0);
+    }
+    // The virtual screen shows what the key through the field shows.
+    key(letter, 1);
+    const bool cursor = getcury(curscr) == screenRow && getcurx(curscr) == screenCol + 1;
+    cchar_t shown;
+    mvwin_wch(curscr, screenRow, screenCol, &shown);
+    wchar_t sw[CCHARW_MAX + 1];
+    getcchar(&shown, sw, &attr, &pair, nullptr);
+    if (!cursor || sw[0] != L'A') {
+      state.SkipWithError("the cell or the cursor did not reach the screen");
+    }
+    Counters(state);
+  }
+  std::fclose(out);
+  std::fclose(in);
+}
+
 void LibformKeystroke(benchmark::State& state, bool likeOurs) {
   std::FILE* out = std::fopen("/dev/null", "w");
   std::FILE* in = std::fopen("/dev/null", "r");
@@ -227,6 +286,7 @@ void BM_LibformKeystrokeLikeOurs(benchmark::State& state) { LibformKeystroke(sta
 
 BENCHMARK(BM_HeadlessKeystroke);
 BENCHMARK(BM_TerminalKeystroke);
+BENCHMARK(BM_NcursesUpdateOfTheKey);
 BENCHMARK(BM_LibformKeystroke);
 BENCHMARK(BM_LibformKeystrokeLikeOurs);
 
