@@ -4,7 +4,9 @@
 // (ncurses on /dev/null, 100 x 30). Beside it in the same run, the same key
 // through the headless form, which draws nothing. Both on the intake form,
 // in its name field; each iteration types a letter and takes it back with
-// Backspace: two keys.
+// Backspace: two keys. And ncurses' update alone for the same key (the
+// changed cell and the cursor, on the same screen): the least a front end
+// showing this field through ncurses pays.
 //
 // And a libform field on two screens. Bare: its fields underlined, nothing
 // else on the screen; the rows below the form are blank, and on such a
@@ -118,33 +120,97 @@ void BM_HeadlessKeystroke(benchmark::State& state) {
   Counters(state);
 }
 
-void BM_TerminalKeystroke(benchmark::State& state) {
-  Pinned p;
-  NoDialogs dialogs;
+// /dev/null to write to and read from, for as long as the object lives.
+struct DevNull {
   std::FILE* out = std::fopen("/dev/null", "w");
   std::FILE* in = std::fopen("/dev/null", "r");
-  {
-    tui::TerminalSession session(out, in, "xterm-256color", 30, 100);
-    auto form = tui::TerminalForm::Load(kForm, p.platform, dialogs);
-    tui::FormView view(*form);
+  DevNull() = default;
+  ~DevNull() {
+    std::fclose(out);
+    std::fclose(in);
+  }
+  DevNull(const DevNull&) = delete;
+  DevNull& operator=(const DevNull&) = delete;
+};
+
+// Our session on /dev/null (100 x 30) with the intake form drawn, its first
+// field (the name) focused. The members are made in this order and go in
+// the reverse one.
+struct OurScreen {
+  Pinned pinned;
+  NoDialogs dialogs;
+  DevNull files;
+  tui::TerminalSession session{files.out, files.in, "xterm-256color", 30, 100};
+  std::unique_ptr<tui::TerminalForm> form = tui::TerminalForm::Load(kForm, pinned.platform, dialogs);
+  tui::FormView view{*form};
+
+  OurScreen() {
     form->Start();
     view.Paint();
-    auto& box = static_cast<tui::TerminalEditSlot&>(*form->Controls()[0]).Box();
-    const tui::TerminalInput letter[] = {tui::TerminalInput::Char(U'a')};
-    const tui::TerminalInput back[] = {tui::TerminalInput::Char(127)};
-    bool typed = true;
-    for (auto _ : state) {
-      for (const tui::TerminalEvent& e : tui::DecodeInput(letter)) form->Key(e.key);
-      view.Paint();
-      typed = typed && box.TextRef() == u"A";
-      for (const tui::TerminalEvent& e : tui::DecodeInput(back)) form->Key(e.key);
-      view.Paint();
-    }
-    if (!typed || !box.TextRef().empty()) state.SkipWithError("the keys did not go through the field");
-    Counters(state);
   }
-  std::fclose(out);
-  std::fclose(in);
+};
+
+void BM_TerminalKeystroke(benchmark::State& state) {
+  OurScreen screen;
+  tui::TerminalForm& form = *screen.form;
+  auto& box = static_cast<tui::TerminalEditSlot&>(*form.Controls()[0]).Box();
+  const tui::TerminalInput letter[] = {tui::TerminalInput::Char(U'a')};
+  const tui::TerminalInput back[] = {tui::TerminalInput::Char(127)};
+  bool typed = true;
+  for (auto _ : state) {
+    for (const tui::TerminalEvent& e : tui::DecodeInput(letter)) form.Key(e.key);
+    screen.view.Paint();
+    typed = typed && box.TextRef() == u"A";
+    for (const tui::TerminalEvent& e : tui::DecodeInput(back)) form.Key(e.key);
+    screen.view.Paint();
+  }
+  if (!typed || !box.TextRef().empty()) state.SkipWithError("the keys did not go through the field");
+  Counters(state);
+}
+
+// What ncurses' update alone costs for the key above: our session and screen
+// (drawn once by our view), and per key only the one cell the key changes put
+// into the pad, the cursor placed at the caret, the cell copied to the
+// virtual screen and the terminal updated, the same cell and cursor moves as
+// a key through the field writes; no decoder, no field, no view. What a
+// front end that shows this field through ncurses cannot go below: its
+// ratio to the libform field's key is the least ours can reach.
+void BM_NcursesUpdateOfTheKey(benchmark::State& state) {
+  OurScreen screen;
+  const tui::FormView& view = screen.view;
+  WINDOW* pad = view.Pad();
+  const tui::GridRect g = view.GridOf(*screen.form->Controls()[0]);
+  const int screenRow = g.row - view.ScrollRow() + 1, screenCol = g.col - view.ScrollCol();
+  // The field's first cell as the view drew it (a blank in the field's
+  // attributes and colours), and the same with the letter.
+  cchar_t blank, letter;
+  mvwin_wch(pad, g.row, g.col, &blank);
+  wchar_t wc[CCHARW_MAX + 1];
+  attr_t attr;
+  short pair;
+  getcchar(&blank, wc, &attr, &pair, nullptr);
+  const wchar_t a[] = {L'A', L'\0'};
+  setcchar(&letter, a, attr, pair, nullptr);
+  const auto key = [&](const cchar_t& cell, int caret) {
+    mvwadd_wch(pad, g.row, g.col, &cell);
+    wmove(pad, g.row, g.col + caret);
+    pnoutrefresh(pad, g.row, g.col, screenRow, screenCol, screenRow, screenCol + 1);
+    tui::TerminalSession::Update();
+  };
+  for (auto _ : state) {
+    key(letter, 1);
+    key(blank, 0);
+  }
+  // The terminal's screen as ncurses has it shows what the key through the
+  // field shows: the letter, the cursor after it.
+  key(letter, 1);
+  const bool cursor = getcury(curscr) == screenRow && getcurx(curscr) == screenCol + 1;
+  cchar_t shown;
+  mvwin_wch(curscr, screenRow, screenCol, &shown);
+  wchar_t sw[CCHARW_MAX + 1];
+  getcchar(&shown, sw, &attr, &pair, nullptr);
+  if (!cursor || sw[0] != L'A') state.SkipWithError("the cell or the cursor did not reach the screen");
+  Counters(state);
 }
 
 void LibformKeystroke(benchmark::State& state, bool likeOurs) {
@@ -227,6 +293,7 @@ void BM_LibformKeystrokeLikeOurs(benchmark::State& state) { LibformKeystroke(sta
 
 BENCHMARK(BM_HeadlessKeystroke);
 BENCHMARK(BM_TerminalKeystroke);
+BENCHMARK(BM_NcursesUpdateOfTheKey);
 BENCHMARK(BM_LibformKeystroke);
 BENCHMARK(BM_LibformKeystrokeLikeOurs);
 
